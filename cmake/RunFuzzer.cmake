@@ -1,0 +1,20 @@
+# Runs one libFuzzer target for SECONDS seconds from a fresh copy of its seed
+# corpus; a finding (a crash, a leak, a sanitizer report) fails the test.
+if(NOT EXISTS ${FUZZER})
+  message(FATAL_ERROR "fuzz target not built: ${FUZZER}")
+endif()
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/corpus)
+if(EXISTS ${CORPUS})
+  file(GLOB seeds ${CORPUS}/*)
+  if(seeds)
+    file(COPY ${seeds} DESTINATION ${WORK}/corpus)
+  endif()
+endif()
+execute_process(
+  COMMAND ${FUZZER} -max_total_time=${SECONDS} -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
+          -artifact_prefix=${WORK}/ ${WORK}/corpus
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "fuzz target ${FUZZER} reported a finding (exit ${rc}); see ${WORK}")
+endif()

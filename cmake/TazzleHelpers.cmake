@@ -1,0 +1,72 @@
+# Helpers shared by every CMakeLists.txt of the project.
+
+# Adds every folder below ROOT that holds a CMakeLists.txt, in sorted order.
+# Such files never add subfolders themselves. The fuzz folder is added only by
+# the fuzzer build.
+function(tazzle_add_all_subdirs root)
+  file(GLOB_RECURSE lists RELATIVE ${root} CONFIGURE_DEPENDS ${root}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(l IN LISTS lists)
+    get_filename_component(dir ${l} DIRECTORY)
+    if(NOT TAZZLE_FUZZERS AND dir MATCHES "^fuzz(/|$)")
+      continue()
+    endif()
+    add_subdirectory(${root}/${dir})
+  endforeach()
+endfunction()
+
+# tazzle_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [DISPLAY])
+# One GoogleTest program; every TEST in it becomes one CTest test. The tests run
+# with the program's source folder's "fixtures" subfolder reachable through the
+# TAZZLE_FIXTURES environment variable. DISPLAY marks tests that need an X
+# display (the test script runs CTest under Xvfb).
+function(tazzle_add_gtest name)
+  cmake_parse_arguments(T "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "TAZZLE_FIXTURES=${CMAKE_CURRENT_SOURCE_DIR}/fixtures;TAZZLE_GAME_DIR=${CMAKE_SOURCE_DIR}/game"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# tazzle_add_benchmark(NAME SOURCES a.cpp LIBS lib1)
+function(tazzle_add_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
+endfunction()
+
+# tazzle_add_fuzzer(NAME SOURCES NAME.cpp LIBS lib1): a libFuzzer target in a
+# folder of its own below tests/fuzz, built only by the clang fuzzer build. Its
+# seed inputs lie in the folder's corpus/NAME subfolder. NAME ends in "_fuzz".
+function(tazzle_add_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
+  target_link_libraries(${name} PRIVATE ${F_LIBS} Threads::Threads)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzzers ${name})
+endfunction()
+
+# In the test build: every fuzz target (tests/fuzz/*/NAME_fuzz.cpp, built into
+# TAZZLE_FUZZ_BIN_DIR) runs for a bounded time as one CTest test, seeded from
+# the corpus/NAME folder beside its source.
+function(tazzle_register_fuzz_runs)
+  if(NOT TAZZLE_FUZZ_BIN_DIR)
+    return()
+  endif()
+  file(GLOB_RECURSE fuzz_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
+  foreach(src IN LISTS fuzz_sources)
+    get_filename_component(name ${src} NAME_WE)
+    get_filename_component(srcdir ${src} DIRECTORY)
+    set(corpus ${srcdir}/corpus/${name})
+    set(work ${CMAKE_BINARY_DIR}/fuzz-work/${name})
+    add_test(NAME ${name}
+      COMMAND ${CMAKE_COMMAND} -DFUZZER=${TAZZLE_FUZZ_BIN_DIR}/${name} -DCORPUS=${corpus}
+              -DWORK=${work} -DSECONDS=${TAZZLE_FUZZ_SECONDS} -P ${CMAKE_SOURCE_DIR}/cmake/RunFuzzer.cmake)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS fuzz)
+  endforeach()
+endfunction()

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs the game: installs what is missing, builds an optimised build and starts
+# "tazzle" in its working directory (game/), passing on the arguments (the name
+# of a start-up script; "autoexec.txt" when there is none). Without a display
+# the game runs under Xvfb.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+bash scripts/install-deps.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+generator=()
+if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+build=${TAZZLE_RUN_BUILD:-$root/build/release}
+
+cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DTAZZLE_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$jobs"
+
+game="$build/Source/tazzle_full/tazzle"
+if [ ! -x "$game" ]; then
+  echo "run.sh: built; the game program does not exist yet" >&2
+  exit 0
+fi
+
+cd "$root/game"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-}
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$game" "$@"
+fi
+exec "$game" "$@"

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The one test command: installs what is missing, builds everything with
+# AddressSanitizer and UndefinedBehaviorSanitizer, builds the fuzz targets with
+# clang's libFuzzer, and runs every test through CTest under a temporary HOME,
+# with an X display (Xvfb when there is none) and SDL's dummy audio driver.
+# Its exit code is the suite's verdict.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+bash scripts/install-deps.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+generator=()
+if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+
+build=${TAZZLE_TEST_BUILD:-$root/build/test}
+fuzzbuild=${TAZZLE_FUZZ_BUILD:-$root/build/fuzz}
+
+# Fuzz targets: clang, libFuzzer, sanitizers.
+cmake -S . -B "$fuzzbuild" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAZZLE_FUZZERS=ON >/dev/null
+cmake --build "$fuzzbuild" --target fuzzers -j "$jobs"
+
+# Everything else: GCC with the sanitizers.
+cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DTAZZLE_SANITIZE=ON \
+  -DTAZZLE_FUZZ_BIN_DIR="$fuzzbuild/fuzzers" >/dev/null
+cmake --build "$build" -j "$jobs"
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME="$home"
+export SDL_AUDIODRIVER=dummy
+export LIBGL_ALWAYS_SOFTWARE=1
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+ctest_cmd=(ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600)
+if [ -z "${DISPLAY:-}" ]; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" "${ctest_cmd[@]}"
+else
+  "${ctest_cmd[@]}"
+fi
