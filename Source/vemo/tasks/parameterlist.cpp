@@ -15,7 +15,9 @@ CVariable& EmptyValue() {
 
 }  // namespace
 
-CParameterList::CParameterList(const CParameterList& other) { *this = other; }
+CParameterList::CParameterList(const CParameterList& other) {
+  *this = other;
+}
 
 CParameterList& CParameterList::operator=(const CParameterList& other) {
   if (this == &other) return *this;
@@ -30,7 +32,9 @@ CParameterList& CParameterList::operator=(const CParameterList& other) {
   return *this;
 }
 
-CParameterList::~CParameterList() { DeleteAll(); }
+CParameterList::~CParameterList() {
+  DeleteAll();
+}
 
 void CParameterList::PushString(const std::string& text) {
   m_variables.push_back(new CVariableString(text));
@@ -40,15 +44,25 @@ void CParameterList::PushNumber(double number) {
   m_variables.push_back(new CVariableNumber(number));
 }
 
-void CParameterList::PushEmpty() { m_variables.push_back(new CVariable); }
+void CParameterList::PushEmpty() {
+  m_variables.push_back(new CVariable);
+}
 
-void CParameterList::Push(CVariable* variable) { m_variables.push_back(variable); }
+void CParameterList::Push(CVariable* variable) {
+  m_variables.push_back(variable);
+}
 
 void CParameterList::PushCopy(CVariable& variable) {
   switch (variable.GetType()) {
-    case CVariable::kString: PushString(variable.GetString()); break;
-    case CVariable::kNumber: PushNumber(variable.GetNumber()); break;
-    default: PushEmpty(); break;
+    case CVariable::kString:
+      PushString(variable.GetString());
+      break;
+    case CVariable::kNumber:
+      PushNumber(variable.GetNumber());
+      break;
+    default:
+      PushEmpty();
+      break;
   }
 }
 
@@ -57,7 +71,9 @@ CVariable* CParameterList::At(int index) {
   return m_variables[static_cast<std::size_t>(index)];
 }
 
-CVariable* CParameterList::GetVariable(int index) { return At(index); }
+CVariable* CParameterList::GetVariable(int index) {
+  return At(index);
+}
 
 int CParameterList::GetType(int index) {
   CVariable* variable = At(index);

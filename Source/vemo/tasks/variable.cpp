@@ -4,16 +4,24 @@ namespace vemo {
 
 CVariable::~CVariable() = default;
 
-std::string CVariable::GetString() { return std::string(); }
+std::string CVariable::GetString() {
+  return std::string();
+}
 
-double CVariable::GetNumber() { return 0.0; }
+double CVariable::GetNumber() {
+  return 0.0;
+}
 
 void CVariable::SetString(const std::string&) {}
 
 void CVariable::SetNumber(double) {}
 
-int CVariable::GetType() { return kEmpty; }
+int CVariable::GetType() {
+  return kEmpty;
+}
 
-bool CVariable::IsType(int type) { return type == kEmpty; }
+bool CVariable::IsType(int type) {
+  return type == kEmpty;
+}
 
 }  // namespace vemo

@@ -6,9 +6,13 @@ namespace vemo {
 
 CVariableNumber::CVariableNumber(double value) : m_value(value) {}
 
-std::string CVariableNumber::GetString() { return ValueToText(m_value); }
+std::string CVariableNumber::GetString() {
+  return ValueToText(m_value);
+}
 
-double CVariableNumber::GetNumber() { return m_value; }
+double CVariableNumber::GetNumber() {
+  return m_value;
+}
 
 void CVariableNumber::SetString(const std::string& text) {
   // A blank text reads nothing; the value is then 0 like any text without a
@@ -18,10 +22,16 @@ void CVariableNumber::SetString(const std::string& text) {
   m_value = number;
 }
 
-void CVariableNumber::SetNumber(double number) { m_value = number; }
+void CVariableNumber::SetNumber(double number) {
+  m_value = number;
+}
 
-int CVariableNumber::GetType() { return kNumber; }
+int CVariableNumber::GetType() {
+  return kNumber;
+}
 
-bool CVariableNumber::IsType(int type) { return type == kNumber; }
+bool CVariableNumber::IsType(int type) {
+  return type == kNumber;
+}
 
 }  // namespace vemo

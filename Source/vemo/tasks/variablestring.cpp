@@ -6,7 +6,9 @@ namespace vemo {
 
 CVariableString::CVariableString(const std::string& text) : m_text(text) {}
 
-std::string CVariableString::GetString() { return m_text; }
+std::string CVariableString::GetString() {
+  return m_text;
+}
 
 double CVariableString::GetNumber() {
   double number = 0.0;
@@ -14,12 +16,20 @@ double CVariableString::GetNumber() {
   return number;
 }
 
-void CVariableString::SetString(const std::string& text) { m_text = text; }
+void CVariableString::SetString(const std::string& text) {
+  m_text = text;
+}
 
-void CVariableString::SetNumber(double number) { m_text = ValueToText(number); }
+void CVariableString::SetNumber(double number) {
+  m_text = ValueToText(number);
+}
 
-int CVariableString::GetType() { return kString; }
+int CVariableString::GetType() {
+  return kString;
+}
 
-bool CVariableString::IsType(int type) { return type == kString; }
+bool CVariableString::IsType(int type) {
+  return type == kString;
+}
 
 }  // namespace vemo

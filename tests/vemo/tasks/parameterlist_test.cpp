@@ -1,8 +1,9 @@
+#include "vemo/tasks/parameterlist.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/variable.h"
 #include "vemo/tasks/variablenumber.h"
 #include "vemo/tasks/variablestring.h"
@@ -22,9 +23,9 @@ TEST(ConsoleValues, NumberTextFormHasSixSignificantDigits) {
     const char* text;
   };
   const Case kCases[] = {
-      {3, "3"},         {0.5, "0.5"},          {-1.5, "-1.5"},   {3.14159265, "3.14159"},
-      {2.0000004, "2"}, {100000, "100000"},    {1000000, "1e+06"}, {1234567, "1.23457e+06"},
-      {0.0001, "0.0001"}, {0.00001, "1e-05"}, {0.1, "0.1"},     {-0.0, "-0"},
+      {3, "3"},           {0.5, "0.5"},       {-1.5, "-1.5"},     {3.14159265, "3.14159"},
+      {2.0000004, "2"},   {100000, "100000"}, {1000000, "1e+06"}, {1234567, "1.23457e+06"},
+      {0.0001, "0.0001"}, {0.00001, "1e-05"}, {0.1, "0.1"},       {-0.0, "-0"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -42,8 +43,8 @@ TEST(ConsoleValues, NumberIsReadFromTheLongestPrefix) {
     double number;
   };
   const Case kCases[] = {
-      {"12abc", 12},  {"42 apples", 42}, {"   7", 7}, {".5", 0.5}, {"1e3", 1000},
-      {"-2.5e-1x", -0.25}, {"abc", 0},   {"", 0},     {"  ", 0},    {"+3", 3},
+      {"12abc", 12},       {"42 apples", 42}, {"   7", 7}, {".5", 0.5}, {"1e3", 1000},
+      {"-2.5e-1x", -0.25}, {"abc", 0},        {"", 0},     {"  ", 0},   {"+3", 3},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -118,7 +119,7 @@ TEST(ParameterList, PushCopyKeepsKindTextAndNumber) {
   list.PushCopy(number);
   list.PushCopy(empty);
   for (int i = 0; i < 3; ++i) {
-    vemo::CVariable* original = i == 0 ? static_cast<vemo::CVariable*>(&text)
+    vemo::CVariable* original = i == 0   ? static_cast<vemo::CVariable*>(&text)
                                 : i == 1 ? static_cast<vemo::CVariable*>(&number)
                                          : &empty;
     EXPECT_EQ(list.GetType(i), original->GetType());

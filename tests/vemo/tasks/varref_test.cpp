@@ -1,10 +1,11 @@
+#include "vemo/tasks/varref.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <typeinfo>
 
-#include "vemo/tasks/varref.h"
 #include "vemo/tasks/varrefconst.h"
 #include "vemo/tasks/varrefdummy.h"
 #include "vemo/tasks/varrefempty.h"
@@ -50,8 +51,8 @@ TEST(VarRef, IntReadsTheLongestPrefixAndKeepsValueOnBlankText) {
     int expected;
   };
   const Case kCases[] = {
-      {"  12 apples", 12}, {"12abc", 12}, {"3.5", 3}, {"-7", -7}, {"abc", 0},
-      {"", 41},            {"   ", 41},  // nothing read: the value stays
+      {"  12 apples", 12}, {"12abc", 12}, {"3.5", 3},  {"-7", -7},
+      {"abc", 0},          {"", 41},      {"   ", 41},  // nothing read: the value stays
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -122,8 +123,8 @@ TEST(EngineStringStream, TextFormsIgnoreTheGlobalLocale) {
     char do_decimal_point() const override { return ','; }
     std::string do_grouping() const override { return "\3"; }
   };
-  const std::locale previous = std::locale::global(std::locale(std::locale::classic(),
-                                                               new CommaDecimal));
+  const std::locale previous =
+      std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
   EXPECT_EQ(vemo::ValueToText(12345.5), "12345.5");
   double value = 0;
   vemo::ReadValueFromText("2.5", value);

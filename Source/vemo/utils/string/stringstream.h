@@ -18,8 +18,7 @@ namespace stl {
 class stringstream : public std::basic_istringstream<char> {
  public:
   // Input mode is added to whatever `mode` says.
-  explicit stringstream(const std::string& text,
-                        std::ios_base::openmode mode = std::ios_base::in)
+  explicit stringstream(const std::string& text, std::ios_base::openmode mode = std::ios_base::in)
       : std::basic_istringstream<char>(text, mode | std::ios_base::in), m_text(text) {
     imbue(std::locale::classic());
   }

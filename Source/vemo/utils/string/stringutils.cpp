@@ -78,8 +78,7 @@ int FindBytesIn(const std::string& needle, const unsigned char* buffer, int leng
 }  // namespace
 
 size_type FindOutsideQuotes(std::string needle, std::string text, size_type start) {
-  return FindSkippingQuoted(text, start,
-                            [&](size_type from) { return text.find(needle, from); });
+  return FindSkippingQuoted(text, start, [&](size_type from) { return text.find(needle, from); });
 }
 
 size_type FindFirstOfOutsideQuotes(std::string characters, std::string text, size_type start) {
@@ -219,16 +218,14 @@ std::vector<std::string> SplitLimited(std::string separator, std::string text, i
 }
 
 std::vector<std::string> SplitOutsideQuotes(std::string separator, std::string text) {
-  return SplitWith(separator, text, 0, false, [&](const std::string& rest) {
-    return FindOutsideQuotes(separator, rest, 0);
-  });
+  return SplitWith(separator, text, 0, false,
+                   [&](const std::string& rest) { return FindOutsideQuotes(separator, rest, 0); });
 }
 
 std::vector<std::string> SplitOutsideQuotesLimited(std::string separator, std::string text,
                                                    int limit) {
-  return SplitWith(separator, text, limit, true, [&](const std::string& rest) {
-    return FindOutsideQuotes(separator, rest, 0);
-  });
+  return SplitWith(separator, text, limit, true,
+                   [&](const std::string& rest) { return FindOutsideQuotes(separator, rest, 0); });
 }
 
 }  // namespace vemo

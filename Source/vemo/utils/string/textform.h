@@ -23,15 +23,16 @@ namespace vemo {
 template <class T, class = void>
 struct IsTextWritable : std::false_type {};
 template <class T>
-struct IsTextWritable<T, std::void_t<decltype(std::declval<std::ostream&>()
-                                              << std::declval<const T&>())>>
+struct IsTextWritable<
+    T, std::void_t<decltype(std::declval<std::ostream&>() << std::declval<const T&>())>>
     : std::true_type {};
 
 template <class T, class = void>
 struct IsTextReadable : std::false_type {};
 template <class T>
-struct IsTextReadable<T, std::void_t<decltype(std::declval<stl::stringstream&>() >>
-                                              std::declval<T&>())>> : std::true_type {};
+struct IsTextReadable<
+    T, std::void_t<decltype(std::declval<stl::stringstream&>() >> std::declval<T&>())>>
+    : std::true_type {};
 
 template <class T>
 std::string ValueToText(const T& value) {

@@ -1,3 +1,5 @@
+#include "vemo/utils/containers/anycontainer.h"
+
 #include <gtest/gtest.h>
 
 #include <list>
@@ -5,8 +7,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "vemo/utils/containers/anycontainer.h"
 
 namespace {
 

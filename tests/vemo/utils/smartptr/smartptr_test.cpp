@@ -1,8 +1,8 @@
+#include "vemo/utils/smartptr/smartptr.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "vemo/utils/smartptr/smartptr.h"
 
 namespace {
 
@@ -15,7 +15,9 @@ struct CThing {
 using Handle = vemo::CSmartPtr<CThing>;
 using Manager = Handle::Manager;
 
-size_t Holders(CThing* thing) { return Manager::GetSingletonPtr()->CountHolders(thing); }
+size_t Holders(CThing* thing) {
+  return Manager::GetSingletonPtr()->CountHolders(thing);
+}
 
 int g_customDeletions = 0;
 int g_customNullCalls = 0;

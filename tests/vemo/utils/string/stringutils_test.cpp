@@ -1,9 +1,9 @@
+#include "vemo/utils/string/stringutils.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "vemo/utils/string/stringutils.h"
 
 namespace {
 
@@ -18,13 +18,14 @@ TEST(StringUtils, FindOutsideQuotesSkipsQuotedMatches) {
     std::string::size_type expected;
   };
   const Case kCases[] = {
-      {";", "a \";\" b; c", 0, 7},      // quoted ';' before a plain one
-      {";", "a \"b; c", 0, kNotFound},  // an unclosed quote hides the only ';'
-      {";", "x; \"y\"", 0, 1},          // match before any quote
+      {";", "a \";\" b; c", 0, 7},       // quoted ';' before a plain one
+      {";", "a \"b; c", 0, kNotFound},   // an unclosed quote hides the only ';'
+      {";", "x; \"y\"", 0, 1},           // match before any quote
       {";", "\"a;\" \"b;\" c;", 0, 11},  // two pairs to step over
-      {";", "\"a\";", 0, 3},            // right after the closing quote
+      {";", "\"a\";", 0, 3},             // right after the closing quote
       {";", "ab", 0, kNotFound},
-      {";", "\"a;\" b;", 3, kNotFound},  // pairing starts at `start`: the quote at 3 opens, unclosed
+      {";", "\"a;\" b;", 3,
+       kNotFound},  // pairing starts at `start`: the quote at 3 opens, unclosed
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -64,10 +65,18 @@ TEST(StringUtils, SplitFunctionsFollowTheirRules) {
     SCOPED_TRACE(c.text);
     Parts got;
     switch (c.kind) {
-      case 0: got = vemo::Split(c.separator, c.text); break;
-      case 1: got = vemo::SplitLimited(c.separator, c.text, c.limit); break;
-      case 2: got = vemo::SplitOutsideQuotes(c.separator, c.text); break;
-      default: got = vemo::SplitOutsideQuotesLimited(c.separator, c.text, c.limit); break;
+      case 0:
+        got = vemo::Split(c.separator, c.text);
+        break;
+      case 1:
+        got = vemo::SplitLimited(c.separator, c.text, c.limit);
+        break;
+      case 2:
+        got = vemo::SplitOutsideQuotes(c.separator, c.text);
+        break;
+      default:
+        got = vemo::SplitOutsideQuotesLimited(c.separator, c.text, c.limit);
+        break;
     }
     EXPECT_EQ(got, c.expected);
   }
