@@ -23,12 +23,7 @@ CParameterList& CParameterList::operator=(const CParameterList& other) {
   if (this == &other) return *this;
   DeleteAll();
   m_variables.clear();
-  for (CVariable* variable : other.m_variables) {
-    if (variable != nullptr)
-      PushCopy(*variable);
-    else
-      PushEmpty();
-  }
+  for (CVariable* variable : other.m_variables) PushCopy(variable);
   return *this;
 }
 
@@ -64,6 +59,13 @@ void CParameterList::PushCopy(CVariable& variable) {
       PushEmpty();
       break;
   }
+}
+
+void CParameterList::PushCopy(CVariable* variable) {
+  if (variable != nullptr)
+    PushCopy(*variable);
+  else
+    PushEmpty();
 }
 
 CVariable* CParameterList::At(int index) {

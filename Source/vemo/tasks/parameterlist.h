@@ -32,6 +32,8 @@ class CParameterList {
   void Push(CVariable* variable);
   // Appends a new value of the same kind holding the same text or number.
   void PushCopy(CVariable& variable);
+  // The same; a null pointer appends an empty value.
+  void PushCopy(CVariable* variable);
 
   // Still owned by the list; null past the end.
   CVariable* GetVariable(int index);

@@ -108,6 +108,10 @@ std::string TrimWhiteSpace(std::string& text) {
     return text;
   }
   const size_type last = text.find_last_not_of(" \t\r");
+  if (last == kNotFound || last < first) {
+    text.clear();  // only blanks and carriage returns
+    return text;
+  }
   text = text.substr(first, last - first + 1);
   return text;
 }

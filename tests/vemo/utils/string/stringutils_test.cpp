@@ -92,6 +92,10 @@ TEST(StringUtils, TrimWhiteSpaceChangesItsArgument) {
 
   std::string blank = " \t ";
   EXPECT_EQ(vemo::TrimWhiteSpace(blank), "");
+  for (const char* onlyBlanks : {"\r", " \r", "\t\r\r "}) {
+    std::string trimmed = onlyBlanks;
+    EXPECT_EQ(vemo::TrimWhiteSpace(trimmed), "");
+  }
 }
 
 TEST(StringUtils, RemoveQuotesTakesOneFromEachEnd) {
