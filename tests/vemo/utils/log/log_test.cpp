@@ -10,6 +10,7 @@
 
 #include "vemo/io/temphome.h"
 #include "vemo/io/userfolders.h"
+#include "vemo/utils/log/logbridge.h"
 
 using vemo::CLog;
 using vemo_test::CTempHome;
@@ -239,4 +240,31 @@ TEST_F(LogTest, ThreadsLoggingAtOnceNeverMixWithinALine) {
     ++fileLines;
   }
   EXPECT_EQ(fileLines, kThreads * kLines);
+}
+
+TEST(LogBridge, ForwardReachesExtraListenersFirstAndRemoveSwapsInTheLast) {
+  CTempHome home;
+  struct COrder : vemo::ILogListener {
+    std::string* order;
+    char name;
+    COrder(std::string* o, char n) : order(o), name(n) {}
+    void OnLog(const std::string&, int) override { *order += name; }
+  };
+  std::string order;
+  COrder a(&order, 'a'), b(&order, 'b'), c(&order, 'c'), own(&order, 'o');
+  {
+    vemo::CLogBridge bridge;
+    bridge.AddListener(&own);
+    for (int i = 0; i < 6; ++i) bridge.Add(&b);  // grows past its first slots
+    EXPECT_EQ(bridge.Add(&a), 7);
+    bridge.Remove(&b);
+    EXPECT_EQ(bridge.Add(&c), 2);
+    bridge.Forward("x\n", 1);
+    EXPECT_EQ(order, "aco");
+    bridge.Remove(&a);
+    order.clear();
+    bridge.Forward("y\n", 1);
+    EXPECT_EQ(order, "co");
+  }
+  EXPECT_NE(ReadFile(home.Path() + "/.Tazzle/log.txt").find("( ) y\n"), std::string::npos);
 }
