@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "vemo/io/casttostring.h"
 #include "vemo/utils/log/log.h"
 
 namespace vemo {
@@ -181,7 +182,7 @@ std::string GetCheckedTempPath(const std::string& relativeName) {
 std::string GetUniqueFileName(const std::string& base, const std::string& extension) {
   if (!FileExists(base + "." + extension)) return base;
   for (unsigned long number = 1;; ++number) {
-    std::string candidate = base + std::to_string(number);
+    std::string candidate = base + CastToString(number);
     if (!FileExists(candidate + "." + extension)) return candidate;
   }
 }

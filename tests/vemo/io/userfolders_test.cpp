@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "vemo/io/casttostring.h"
 #include "vemo/io/temphome.h"
 #include "vemo/utils/log/log.h"
 
@@ -214,4 +215,11 @@ TEST(UserFolders, FileTimeTextGivesLocalModificationMinute) {
   EXPECT_EQ(vemo::GetFileTimeText(path), expected);
   EXPECT_EQ(vemo::GetFileTimeText(path), "1108230934");
   EXPECT_EQ(vemo::GetFileTimeText(home.Path() + "/none"), "");
+}
+
+TEST(UserFolders, CastToStringWritesAsAStreamDoes) {
+  EXPECT_EQ(vemo::CastToString<int>(-42), "-42");
+  EXPECT_EQ(vemo::CastToString<int>(0), "0");
+  EXPECT_EQ(vemo::CastToString(1234567.0), "1.23457e+06");
+  EXPECT_EQ(vemo::CastToString(true), "1");
 }
