@@ -12,8 +12,8 @@ namespace vemo {
 namespace {
 
 void ReportUnreadable(const std::string& path) {
-  CLog::GetSingletonPtr()->Error() << "Error! Could not open " << path << " for reading"
-                                   << std::endl;
+  CLog::GetSingletonPtr()->Error()
+      << "Error! Could not open " << path << " for reading" << std::endl;
 }
 
 // The full length as a 64-bit count, or -1 when the stream cannot seek.
@@ -33,8 +33,8 @@ long long MeasureStream(std::istream& stream) {
 
 bool TooLarge(const std::string& path, long long size) {
   if (size <= INT_MAX) return false;
-  CLog::GetSingletonPtr()->Error() << "Error! " << path << " is too large to read ("
-                                   << size << " bytes)" << std::endl;
+  CLog::GetSingletonPtr()->Error()
+      << "Error! " << path << " is too large to read (" << size << " bytes)" << std::endl;
   return true;
 }
 

@@ -13,9 +13,9 @@
 namespace vemo {
 
 enum EReadMode {
-  READ_RAW = 0,          // the bytes as they are
-  READ_DROP_CR = 1,      // every carriage return left out
-  READ_LF_TO_CRLF = 2,   // a CR put before every LF that does not follow one
+  READ_RAW = 0,         // the bytes as they are
+  READ_DROP_CR = 1,     // every carriage return left out
+  READ_LF_TO_CRLF = 2,  // a CR put before every LF that does not follow one
 };
 
 // Bytes from the stream's beginning to its end; the read position is kept.

@@ -72,9 +72,9 @@ std::string GetHomeFolder() {
   if (home != nullptr && home[0] != '\0') return home;
   std::string fromDatabase = HomeFromPasswordDatabase();
   if (!fromDatabase.empty()) {
-    ReportHomeProblem("HOME is not set; using the home folder " + fromDatabase +
-                          " of the password database",
-                      false);
+    ReportHomeProblem(
+        "HOME is not set; using the home folder " + fromDatabase + " of the password database",
+        false);
     return fromDatabase;
   }
   ReportHomeProblem(
@@ -107,8 +107,8 @@ bool CheckOutsideName(const std::string& relativeName) {
   if (IsSafeRelativeName(relativeName, &why)) return true;
   std::string shown;
   for (char c : relativeName) shown += (c == '\0') ? std::string("\\0") : std::string(1, c);
-  CLog::GetSingletonPtr()->Error() << "Refused the file name \"" << shown << "\": " << why
-                                   << std::endl;
+  CLog::GetSingletonPtr()->Error()
+      << "Refused the file name \"" << shown << "\": " << why << std::endl;
   return false;
 }
 
@@ -202,8 +202,8 @@ std::string GetFileTimeText(const std::string& path) {
   using namespace std::chrono;
   const auto fileNow = std::filesystem::file_time_type::clock::now();
   const auto systemNow = system_clock::now();
-  const seconds epochOffset = round<seconds>(fileNow.time_since_epoch()) -
-                              round<seconds>(systemNow.time_since_epoch());
+  const seconds epochOffset =
+      round<seconds>(fileNow.time_since_epoch()) - round<seconds>(systemNow.time_since_epoch());
   const seconds writtenSeconds = floor<seconds>(written.time_since_epoch()) - epochOffset;
   const std::time_t when = static_cast<std::time_t>(writtenSeconds.count());
   std::tm local{};

@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t keyLength = data[0] % 16;
   if (size < 1 + keyLength) return 0;
   const std::string key(reinterpret_cast<const char*>(data + 1), keyLength);
-  const std::string text(reinterpret_cast<const char*>(data + 1 + keyLength),
-                         size - 1 - keyLength);
+  const std::string text(reinterpret_cast<const char*>(data + 1 + keyLength), size - 1 - keyLength);
 
   const std::string unscrambled = vemo::UnscrambleText(text, key);
   if (unscrambled.size() > text.size() / 4 + 1) std::abort();

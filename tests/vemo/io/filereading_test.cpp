@@ -42,7 +42,8 @@ TEST(FileReading, ModesConvertLineEnds) {
       {"", vemo::READ_LF_TO_CRLF, ""},
   };
   for (const ModeCase& c : kCases) {
-    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " file " << testing::PrintToString(c.file));
+    SCOPED_TRACE(testing::Message()
+                 << "mode " << c.mode << " file " << testing::PrintToString(c.file));
     WriteFile(path, c.file);
     CByteBuffer buffer;
     vemo::ReadFileToBuffer(path, buffer, c.mode);

@@ -1,8 +1,8 @@
 #include "vemo/io/userfolders.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <pwd.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,16 +96,11 @@ TEST(UserFolders, CheckedFormsRefuseNamesThatLeaveTheFolder) {
     bool safe;
   };
   const NameCase kCases[] = {
-      {"levels/a.xml", true},
-      {"a..b/c.xml", true},
-      {"..hidden", true},
-      {"", false},
-      {"/etc/passwd", false},
-      {"..", false},
-      {"../x", false},
-      {"a/../../x", false},
-      {"a/..", false},
-      {std::string("a\0b", 3), false},
+      {"levels/a.xml", true}, {"a..b/c.xml", true},
+      {"..hidden", true},     {"", false},
+      {"/etc/passwd", false}, {"..", false},
+      {"../x", false},        {"a/../../x", false},
+      {"a/..", false},        {std::string("a\0b", 3), false},
   };
   for (const NameCase& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -153,16 +148,11 @@ TEST(UserFolders, FileNamePartsFollowLastSeparatorAndDot) {
     const char* extension;
   };
   const PartsCase kCases[] = {
-      {"file.txt", "", "", "", "txt"},
-      {"a/b/c.txt", "a/b", "c.txt", "c", "txt"},
-      {"/c.txt", "", "c.txt", "c", "txt"},
-      {"a/b.tar.gz", "a", "b.tar.gz", "b.tar", "gz"},
-      {"b.png", "", "", "", "png"},
-      {"a/Level.PNG", "a", "Level.PNG", "Level", "png"},
-      {"a/b.", "a", "b.", "b", ""},
-      {"a.old/file", "a.old", "file", "file", "old/file"},
-      {"a\\b.txt", "", "", "", "txt"},
-      {"", "", "", "", ""},
+      {"file.txt", "", "", "", "txt"},     {"a/b/c.txt", "a/b", "c.txt", "c", "txt"},
+      {"/c.txt", "", "c.txt", "c", "txt"}, {"a/b.tar.gz", "a", "b.tar.gz", "b.tar", "gz"},
+      {"b.png", "", "", "", "png"},        {"a/Level.PNG", "a", "Level.PNG", "Level", "png"},
+      {"a/b.", "a", "b.", "b", ""},        {"a.old/file", "a.old", "file", "file", "old/file"},
+      {"a\\b.txt", "", "", "", "txt"},     {"", "", "", "", ""},
   };
   for (const PartsCase& c : kCases) {
     SCOPED_TRACE(c.path);
@@ -203,9 +193,9 @@ TEST(UserFolders, FileTimeTextGivesLocalModificationMinute) {
   WriteFile(path, "");
   // 2011-08-23 09:34:48 UTC
   const std::time_t when = 1314092088;
-  fs::last_write_time(path, fs::file_time_type::clock::now() +
-                                (std::chrono::system_clock::from_time_t(when) -
-                                 std::chrono::system_clock::now()));
+  fs::last_write_time(
+      path, fs::file_time_type::clock::now() +
+                (std::chrono::system_clock::from_time_t(when) - std::chrono::system_clock::now()));
   struct stat status;
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   std::tm local{};

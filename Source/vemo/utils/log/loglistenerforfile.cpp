@@ -49,7 +49,9 @@ CLogListenerForFile::CLogListenerForFile(const std::string& path, const std::str
   Open(path, versionText, collect);
 }
 
-CLogListenerForFile::~CLogListenerForFile() { Close(); }
+CLogListenerForFile::~CLogListenerForFile() {
+  Close();
+}
 
 void CLogListenerForFile::Open(const std::string& path, const std::string& versionText,
                                bool collect) {
@@ -58,8 +60,8 @@ void CLogListenerForFile::Open(const std::string& path, const std::string& versi
   m_file->path = path;
   m_file->versionText = versionText;
   m_file->collect = collect;
-  m_file->markers = {{1, "( ) "}, {3, "<!> "}, {2, "(!) "},
-                     {0, "(d) "},  {-2, "(+) "}, {-1, "(-) "}};
+  m_file->markers = {{1, "( ) "}, {3, "<!> "},  {2, "(!) "},
+                     {0, "(d) "}, {-2, "(+) "}, {-1, "(-) "}};
   {
     std::lock_guard<std::mutex> lock(g_lastPathMutex);
     if (LastOpenedPath() == path) return;
@@ -90,8 +92,7 @@ void CLogListenerForFile::WriteLine(const std::string& text, int type) {
   if (m_file->collect && (type == 2 || type == 3)) {
     const std::tm local = LocalTimeNow();
     char clock[16];
-    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", local.tm_hour, local.tm_min,
-                  local.tm_sec);
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
     m_file->problems.push_back(std::string(clock) + (type == 2 ? " [WARNING] " : " [ERROR] ") +
                                text);
   }

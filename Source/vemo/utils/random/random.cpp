@@ -49,7 +49,9 @@ double RandomUnit() {
   return t * kScale;
 }
 
-float RandomFloat(float a, float b) { return a + (b - a) * static_cast<float>(RandomUnit()); }
+float RandomFloat(float a, float b) {
+  return a + (b - a) * static_cast<float>(RandomUnit());
+}
 
 int RandomInt(int a, int b) {
   // Reseeds only the system generator: a seed the caller gave the engine

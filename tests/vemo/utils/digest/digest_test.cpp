@@ -36,7 +36,8 @@ TEST(Digest, ValuesNeverChange) {
   // Digests kept in level, solution and identity files are compared with new
   // ones; a change here breaks every such file.
   EXPECT_EQ(vemo::DigestString("Tazzle", 16), R"(Szz4vr\vvMzll*hl)");
-  EXPECT_EQ(vemo::DigestString("data/levels/level01.xml", 32), R"( z[[v4\vvz:wS=hl.K`\\Xyl}."LnHj|)");
+  EXPECT_EQ(vemo::DigestString("data/levels/level01.xml", 32),
+            R"( z[[v4\vvz:wS=hl.K`\\Xyl}."LnHj|)");
 }
 
 TEST(Digest, OneByteChangesOnlyTheFirstCharacter) {

@@ -93,9 +93,8 @@ TEST_F(LogTest, InsertionsFormatEachValueAfresh) {
         << " " << 'c' << " " << std::string("s") << std::endl;
   Log() << std::hex << 255 << std::endl;  // a manipulator does not carry over
   Log() << reinterpret_cast<void*>(0x10) << std::endl;
-  EXPECT_EQ(recorder.lines, (Lines{{"0.1 1 0.333333 1.23457e+06 -7 42 c s\n", 1},
-                                   {"255\n", 1},
-                                   {"0x10\n", 1}}));
+  EXPECT_EQ(recorder.lines,
+            (Lines{{"0.1 1 0.333333 1.23457e+06 -7 42 c s\n", 1}, {"255\n", 1}, {"0x10\n", 1}}));
 }
 
 TEST_F(LogTest, PrintfWritesLongOutputWhole) {
@@ -160,7 +159,8 @@ TEST_F(LogTest, FileHoldsHeaderMarkersAndGroupIndentation) {
   const std::string rule = "( ) " + std::string(62, '-');
   EXPECT_EQ(got[0], rule);
   EXPECT_TRUE(std::regex_match(
-      got[1], std::regex(R"(\( \) New log created on [A-Z][a-z]{2},[A-Z][a-z]{2} \d\d,\d\d:\d\d [AP]M)")))
+      got[1],
+      std::regex(R"(\( \) New log created on [A-Z][a-z]{2},[A-Z][a-z]{2} \d\d,\d\d:\d\d [AP]M)")))
       << got[1];
   EXPECT_EQ(got[2], "( ) Using Vemo version 0.3.0");
   EXPECT_TRUE(std::regex_match(

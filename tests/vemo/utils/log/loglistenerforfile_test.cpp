@@ -101,7 +101,9 @@ TEST(LogListenerForFile, SummaryListsWarningsAndErrorsWithCounts) {
   const std::string rule(24, '-');
   const std::regex summary(
       "\\(!\\) w1\n\\( \\) fine\n<!> e1 \\[WARNING\\]\n\\(!\\) w2\n"
-      "\n" + rule + "Vemo version 0.3.0" + rule + "\n\n"
+      "\n" +
+      rule + "Vemo version 0.3.0" + rule +
+      "\n\n"
       "\\d\\d:\\d\\d:\\d\\d \\[WARNING\\] w1\n\n"
       "\\d\\d:\\d\\d:\\d\\d \\[ERROR\\] e1 \\[WARNING\\]\n\n"
       "\\d\\d:\\d\\d:\\d\\d \\[WARNING\\] w2\n\n"

@@ -11,7 +11,9 @@ namespace {
 constexpr double kScale = 4.656612875e-10;
 
 // The generator's state behind a RandomUnit result.
-long long StateOf(double unit) { return std::llround(unit / kScale); }
+long long StateOf(double unit) {
+  return std::llround(unit / kScale);
+}
 
 }  // namespace
 
@@ -36,7 +38,11 @@ TEST(Random, DegenerateSeedsStickAtTheTopValue) {
 }
 
 TEST(Random, OddSeedsStillGiveOrdinaryValues) {
-  const double kSeeds[] = {-5.0, -2147483648.0, 1e12, -1e15, 3.7,
+  const double kSeeds[] = {-5.0,
+                           -2147483648.0,
+                           1e12,
+                           -1e15,
+                           3.7,
                            std::numeric_limits<double>::quiet_NaN(),
                            std::numeric_limits<double>::infinity()};
   for (double seed : kSeeds) {

@@ -18,8 +18,12 @@ bool IsLowerHex(const std::string& text) {
 }  // namespace
 
 TEST(Scrambler, TextsRoundTripAtFourCharactersPerByteAndLead) {
-  const std::string kTexts[] = {"", "a", "hello", std::string("\0\xff", 2),
-                                std::string("x\0y\x80\x7f", 5), std::string(300, 'q')};
+  const std::string kTexts[] = {"",
+                                "a",
+                                "hello",
+                                std::string("\0\xff", 2),
+                                std::string("x\0y\x80\x7f", 5),
+                                std::string(300, 'q')};
   for (const std::string& text : kTexts) {
     SCOPED_TRACE(testing::PrintToString(text));
     const std::string scrambled = vemo::ScrambleText(text, kKey);
@@ -39,8 +43,9 @@ TEST(Scrambler, EachCallScramblesDifferently) {
 
 TEST(Scrambler, UpperCaseDigitsReadLikeLowerCase) {
   std::string scrambled = vemo::ScrambleText("Mixed Case", kKey);
-  std::transform(scrambled.begin(), scrambled.end(), scrambled.begin(),
-                 [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+  std::transform(scrambled.begin(), scrambled.end(), scrambled.begin(), [](char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  });
   EXPECT_EQ(vemo::UnscrambleText(scrambled, kKey), "Mixed Case");
 }
 
@@ -65,8 +70,13 @@ TEST(Scrambler, HexTextReadsPairsFromTheStart) {
     std::vector<unsigned char> bytes;
   };
   const HexCase kCases[] = {
-      {"", {}},         {"a", {}},           {"00ff", {0x00, 0xff}}, {"0A1", {0x0a, 0x01}},
-      {"zz10", {0, 0x10}}, {"f?", {0x0f}}, {"AbCd", {0xab, 0xcd}},
+      {"", {}},
+      {"a", {}},
+      {"00ff", {0x00, 0xff}},
+      {"0A1", {0x0a, 0x01}},
+      {"zz10", {0, 0x10}},
+      {"f?", {0x0f}},
+      {"AbCd", {0xab, 0xcd}},
   };
   for (const HexCase& c : kCases) {
     SCOPED_TRACE(c.text);
