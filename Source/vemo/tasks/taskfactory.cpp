@@ -18,7 +18,9 @@ void LogPrintf(const char* format, const std::string& name) {
   std::clog << buffer;
 }
 
-void LogDebugLine(const std::string& text) { std::clog << text << std::endl; }
+void LogDebugLine(const std::string& text) {
+  std::clog << text << std::endl;
+}
 
 }  // namespace
 
@@ -28,7 +30,9 @@ void CPlugFactory<std::string, CTask>::Register(const std::string& typeName, CGe
   if (!CTaskFactory::GetSingletonPtr()->AddMaker(typeName, maker)) delete maker;
 }
 
-CTaskFactory::CTaskFactory() { CKernel::GetSingletonPtr(); }
+CTaskFactory::CTaskFactory() {
+  CKernel::GetSingletonPtr();
+}
 
 CTaskFactory::~CTaskFactory() {
   for (auto& entry : m_startedTasks) delete entry.second;
@@ -140,6 +144,8 @@ bool CTaskFactory::AddMaker(const std::string& typeName, Maker* maker) {
   return m_makers.emplace(typeName, maker).second;
 }
 
-bool CTaskFactory::HasMaker(const std::string& typeName) const { return m_makers.count(typeName) != 0; }
+bool CTaskFactory::HasMaker(const std::string& typeName) const {
+  return m_makers.count(typeName) != 0;
+}
 
 }  // namespace vemo

@@ -17,11 +17,14 @@ std::map<std::string, std::vector<CTaskLibraryEntry>>& Libraries() {
 
 }  // namespace
 
-void RegisterTaskLibrary(const std::string& libraryName, const std::vector<CTaskLibraryEntry>& classes) {
+void RegisterTaskLibrary(const std::string& libraryName,
+                         const std::vector<CTaskLibraryEntry>& classes) {
   Libraries()[libraryName] = classes;
 }
 
-bool HasTaskLibrary(const std::string& libraryName) { return Libraries().count(libraryName) != 0; }
+bool HasTaskLibrary(const std::string& libraryName) {
+  return Libraries().count(libraryName) != 0;
+}
 
 void LoadTaskLibrary(const std::string& libraryName) {
   auto library = Libraries().find(libraryName);
@@ -39,7 +42,8 @@ void LoadTaskLibrary(const std::string& libraryName) {
     if (!factory->AddMaker(entry.typeName, maker)) delete maker;
   }
   // Never started; each marks itself dead through the kernel as it goes.
-  for (auto instance = instances.rbegin(); instance != instances.rend(); ++instance) delete *instance;
+  for (auto instance = instances.rbegin(); instance != instances.rend(); ++instance)
+    delete *instance;
 }
 
 }  // namespace vemo

@@ -23,7 +23,8 @@ class CTaskLibraryEntry {
 };
 
 // Makes `classes` the library `libraryName` (replacing one of that name).
-void RegisterTaskLibrary(const std::string& libraryName, const std::vector<CTaskLibraryEntry>& classes);
+void RegisterTaskLibrary(const std::string& libraryName,
+                         const std::vector<CTaskLibraryEntry>& classes);
 bool HasTaskLibrary(const std::string& libraryName);
 void LoadTaskLibrary(const std::string& libraryName);
 
