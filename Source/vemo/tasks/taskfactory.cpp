@@ -1,32 +1,17 @@
 #include "vemo/tasks/taskfactory.h"
 
-#include <cstdio>
-#include <iostream>
+#include <ostream>
 #include <vector>
 
 #include "vemo/tasks/kernel.h"
 #include "vemo/tasks/task.h"
+#include "vemo/utils/log/log.h"
 
 namespace vemo {
 
-namespace {
-
-// Printf-style normal text; "%s" stands for `name`.
-void LogPrintf(const char* format, const std::string& name) {
-  char buffer[1024];
-  std::snprintf(buffer, sizeof buffer, format, name.c_str());
-  std::clog << buffer;
-}
-
-void LogDebugLine(const std::string& text) {
-  std::clog << text << std::endl;
-}
-
-}  // namespace
-
 template <>
 void CPlugFactory<std::string, CTask>::Register(const std::string& typeName, CGenericMaker* maker) {
-  LogDebugLine("Registered task: " + typeName);
+  CLog::GetSingletonPtr()->Debug() << "Registered task: " << typeName << std::endl;
   if (!CTaskFactory::GetSingletonPtr()->AddMaker(typeName, maker)) delete maker;
 }
 
@@ -48,7 +33,8 @@ bool CTaskFactory::StartTask(const std::string& typeName, const std::string& tas
   auto maker = m_makers.find(typeName);
   CTask* task = maker != m_makers.end() ? maker->second->Create() : nullptr;
   if (task == nullptr) {
-    LogPrintf("[ERROR] Trying to start a task %s that doesn't exist.\n", typeName);
+    CLog::GetSingletonPtr()->Printf("[ERROR] Trying to start a task %s that doesn't exist.\n",
+                                    typeName.c_str());
     return false;
   }
   task->SetPriority(priority);
@@ -60,10 +46,11 @@ bool CTaskFactory::StartTask(const std::string& typeName, const std::string& tas
 
 void CTaskFactory::StopTask(const std::string& taskName) {
   // No line end: the text begins the next finished line.
-  LogPrintf("CTaskFactory::StopTask() called", taskName);
+  CLog::GetSingletonPtr()->Printf("CTaskFactory::StopTask() called");
   CTask* task = GetTask(taskName);
   if (task == nullptr) {
-    LogPrintf("[ERROR] Trying to stop a task %s that doesn't exist.\n", taskName);
+    CLog::GetSingletonPtr()->Printf("[ERROR] Trying to stop a task %s that doesn't exist.\n",
+                                    taskName.c_str());
     return;
   }
   CKernel::GetSingletonPtr()->StopTask(task);
@@ -72,7 +59,8 @@ void CTaskFactory::StopTask(const std::string& taskName) {
 void CTaskFactory::PauseTask(const std::string& taskName) {
   CTask* task = GetTask(taskName);
   if (task == nullptr) {
-    LogPrintf("[ERROR] Trying to pause a task %s that doesn't exist.\n", taskName);
+    CLog::GetSingletonPtr()->Printf("[ERROR] Trying to pause a task %s that doesn't exist.\n",
+                                    taskName.c_str());
     return;
   }
   CKernel::GetSingletonPtr()->PauseTask(task);
@@ -81,7 +69,8 @@ void CTaskFactory::PauseTask(const std::string& taskName) {
 void CTaskFactory::ResumeTask(const std::string& taskName) {
   CTask* task = GetTask(taskName);
   if (task == nullptr) {
-    LogPrintf("[ERROR] Trying to resume a task %s that doesn't exist.\n", taskName);
+    CLog::GetSingletonPtr()->Printf("[ERROR] Trying to resume a task %s that doesn't exist.\n",
+                                    taskName.c_str());
     return;
   }
   CKernel::GetSingletonPtr()->ResumeTask(task);
@@ -95,7 +84,8 @@ CTask* CTaskFactory::GetTask(const std::string& taskName) const {
 bool CTaskFactory::ExecuteInNamespace(const std::string& nameSpace, const std::string& line) {
   CTask* task = GetTask(nameSpace);
   if (task == nullptr) {
-    LogPrintf("[ERROR] Sorry the namespace or task %s doesn't exist.\n", nameSpace);
+    CLog::GetSingletonPtr()->Printf("[ERROR] Sorry the namespace or task %s doesn't exist.\n",
+                                    nameSpace.c_str());
     return false;
   }
   return task->ExecuteCommand(line);
@@ -111,7 +101,7 @@ void CTaskFactory::RemoveTask(CTask* task) {
     }
   }
   if (!found || lastName.empty()) {
-    LogPrintf("[ERROR] You tried to remove a task that doesn't exist.\n", std::string());
+    CLog::GetSingletonPtr()->Printf("[ERROR] You tried to remove a task that doesn't exist.\n");
     return;
   }
   m_startedTasks.erase(lastName);

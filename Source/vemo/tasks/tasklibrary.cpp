@@ -1,9 +1,10 @@
 #include "vemo/tasks/tasklibrary.h"
 
-#include <iostream>
 #include <map>
+#include <ostream>
 
 #include "vemo/tasks/task.h"
+#include "vemo/utils/log/log.h"
 
 namespace vemo {
 
@@ -29,7 +30,8 @@ bool HasTaskLibrary(const std::string& libraryName) {
 void LoadTaskLibrary(const std::string& libraryName) {
   auto library = Libraries().find(libraryName);
   if (library == Libraries().end()) {
-    std::clog << "TaskLoad failed - Couldn't load task: " << libraryName << std::endl;
+    CLog::GetSingletonPtr()->Error()
+        << "TaskLoad failed - Couldn't load task: " << libraryName << std::endl;
     return;
   }
   CTaskFactory* factory = CTaskFactory::GetSingletonPtr();

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kernelfixture.h"
+#include "vemo/io/temphome.h"
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/tasklibrary.h"
+#include "vemo/utils/log/log.h"
 
 namespace vemo {
 namespace {
@@ -36,21 +42,99 @@ class CSilentTask : public CTask {
   void Update() override {}
 };
 
+using LogLines = std::vector<std::pair<std::string, int>>;
+
+class CLogRecorder : public ILogListener {
+ public:
+  void OnLog(const std::string& text, int type) override { lines.emplace_back(text, type); }
+  LogLines lines;
+};
+
+// A fresh factory with the "probe" type, its log in a temporary home and
+// recorded.
 class TaskFactory : public testing::KernelFixture {
  protected:
   void SetUp() override {
     KernelFixture::SetUp();
     if (CTaskFactory::HasInstance()) delete CTaskFactory::GetSingletonPtr();
+    if (CLog::HasInstance()) delete CLog::GetSingletonPtr();
     factory = CTaskFactory::GetSingletonPtr();
     factory->AddMaker("probe", CTaskPlugFactory::NewMaker<CProbeTask>());
+    CLog::GetSingletonPtr()->AddListener(&recorder);
     g_journal.Take();
   }
   void TearDown() override {
     delete CTaskFactory::GetSingletonPtr();
     KernelFixture::TearDown();
+    CLog::GetSingletonPtr()->RemoveListener(&recorder);
+    *CLog::GetSingletonPtr() << std::endl;  // ends a line a test left pending
+    delete CLog::GetSingletonPtr();
   }
+  LogLines TakeLog() { return std::exchange(recorder.lines, LogLines()); }
+
+  vemo_test::CTempHome home;
+  CLogRecorder recorder;
   CTaskFactory* factory = nullptr;
 };
+
+TEST_F(TaskFactory, FailuresAndRegistrationsWriteTheirLogLines) {
+  struct Case {
+    const char* what;
+    std::function<void(CTaskFactory*)> act;
+    LogLines expected;
+  };
+  const Case kCases[] = {
+      {"start of an unknown type",
+       [](CTaskFactory* f) { EXPECT_FALSE(f->StartTask("nosuch", "n", 10, nullptr)); },
+       {{"[ERROR] Trying to start a task nosuch that doesn't exist.\n", 1}}},
+      {"stop of an unknown name",
+       [](CTaskFactory* f) { f->StopTask("ghost"); },
+       {{"CTaskFactory::StopTask() called[ERROR] Trying to stop a task ghost that doesn't "
+         "exist.\n",
+         1}}},
+      {"pause of an unknown name",
+       [](CTaskFactory* f) { f->PauseTask("ghost"); },
+       {{"[ERROR] Trying to pause a task ghost that doesn't exist.\n", 1}}},
+      {"resume of an unknown name",
+       [](CTaskFactory* f) { f->ResumeTask("ghost"); },
+       {{"[ERROR] Trying to resume a task ghost that doesn't exist.\n", 1}}},
+      {"routing to an unknown namespace",
+       [](CTaskFactory* f) { EXPECT_FALSE(f->ExecuteInNamespace("ghost", "Foo()")); },
+       {{"[ERROR] Sorry the namespace or task ghost doesn't exist.\n", 1}}},
+      {"removing an unregistered task",
+       [](CTaskFactory* f) {
+         CSilentTask stranger;
+         f->RemoveTask(&stranger);
+       },
+       {{"[ERROR] You tried to remove a task that doesn't exist.\n", 1}}},
+      {"a successful stop leaves its text pending for the next line",
+       [](CTaskFactory* f) {
+         f->StartTask("probe", "known", 10, nullptr);
+         f->StopTask("known");
+         f->PauseTask("ghost");
+       },
+       {{"CTaskFactory::StopTask() called[ERROR] Trying to pause a task ghost that doesn't "
+         "exist.\n",
+         1}}},
+      {"a registrar",
+       [](CTaskFactory*) { CTaskPlugFactory::RegisterMaker<CSilentTask> registrar("fresh"); },
+       {{"Registered task: fresh\n", 0}}},
+      {"a registrar of a taken name logs too",
+       [](CTaskFactory*) { CTaskPlugFactory::RegisterMaker<CSilentTask> registrar("probe"); },
+       {{"Registered task: probe\n", 0}}},
+      {"an unknown task library",
+       [](CTaskFactory*) { LoadTaskLibrary("nosuchlib"); },
+       {{"TaskLoad failed - Couldn't load task: nosuchlib\n", 3}}},
+      {"a platform library while no platform layer is linked",
+       [](CTaskFactory*) { LoadTaskLibrary("opengl"); },
+       {{"TaskLoad failed - Couldn't load task: opengl\n", 3}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    c.act(factory);
+    EXPECT_EQ(TakeLog(), c.expected);
+  }
+}
 
 TEST_F(TaskFactory, StartsANamedTaskWithItsPriorityAndRoutesLinesToIt) {
   EXPECT_TRUE(factory->StartTask("probe", "Dbg", 5, nullptr));
