@@ -60,17 +60,29 @@ void CEventBridge::RemoveWindowListener(IWindowListener* listener) {
   m_windowListeners.erase(listener);
 }
 
-void CEventBridge::AddKeyboardListener(IKeyboardListener* listener) { m_keyboardListeners.insert(listener); }
+void CEventBridge::AddKeyboardListener(IKeyboardListener* listener) {
+  m_keyboardListeners.insert(listener);
+}
 
-void CEventBridge::RemoveKeyboardListener(IKeyboardListener* listener) { m_keyboardListeners.erase(listener); }
+void CEventBridge::RemoveKeyboardListener(IKeyboardListener* listener) {
+  m_keyboardListeners.erase(listener);
+}
 
-void CEventBridge::AddMouseListener(IMouseListener* listener) { m_mouseListeners.insert(listener); }
+void CEventBridge::AddMouseListener(IMouseListener* listener) {
+  m_mouseListeners.insert(listener);
+}
 
-void CEventBridge::RemoveMouseListener(IMouseListener* listener) { m_mouseListeners.erase(listener); }
+void CEventBridge::RemoveMouseListener(IMouseListener* listener) {
+  m_mouseListeners.erase(listener);
+}
 
-void CEventBridge::SetMouseHardware(IMouseHardware* hardware) { m_mouseHardware = hardware; }
+void CEventBridge::SetMouseHardware(IMouseHardware* hardware) {
+  m_mouseHardware = hardware;
+}
 
-void CEventBridge::ClearMouseHardware() { m_mouseHardware = nullptr; }
+void CEventBridge::ClearMouseHardware() {
+  m_mouseHardware = nullptr;
+}
 
 void CEventBridge::SendResize(int width, int height) {
   m_windowWidth = width;
@@ -114,11 +126,13 @@ void CEventBridge::SendMouseMove(int x, int y, int dx, int dy) {
 }
 
 void CEventBridge::SendMouseButtonDown(int buttonMask) {
-  FanOut(m_mouseListeners, [buttonMask](IMouseListener* listener) { listener->OnMouseButtonDown(buttonMask); });
+  FanOut(m_mouseListeners,
+         [buttonMask](IMouseListener* listener) { listener->OnMouseButtonDown(buttonMask); });
 }
 
 void CEventBridge::SendMouseButtonUp(int buttonMask) {
-  FanOut(m_mouseListeners, [buttonMask](IMouseListener* listener) { listener->OnMouseButtonUp(buttonMask); });
+  FanOut(m_mouseListeners,
+         [buttonMask](IMouseListener* listener) { listener->OnMouseButtonUp(buttonMask); });
 }
 
 void CEventBridge::ShowCursor() {

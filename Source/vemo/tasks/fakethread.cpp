@@ -66,7 +66,9 @@ void CFakeThread::Resume() {
   m_timer.Resume();
 }
 
-unsigned int CFakeThread::GetTime() { return m_timer.GetMilliseconds(); }
+unsigned int CFakeThread::GetTime() {
+  return m_timer.GetMilliseconds();
+}
 
 bool CFakeThread::Sweep() {
   Registry* registry = GetList();
@@ -89,7 +91,8 @@ bool CFakeThread::Sweep() {
       thread->Update();
       // Unless someone deleted it during its step (the cursor moved on).
       if (!cursor.advanced) {
-        thread->m_nextRunTime = thread->m_timer.GetMilliseconds() + static_cast<unsigned int>(thread->m_interval);
+        thread->m_nextRunTime =
+            thread->m_timer.GetMilliseconds() + static_cast<unsigned int>(thread->m_interval);
         if (thread->m_dead) delete thread;
       }
     }

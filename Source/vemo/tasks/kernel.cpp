@@ -62,7 +62,9 @@ void CKernel::KillTask(CTask* task) {
   m_taskDied = true;
 }
 
-void CKernel::StopTask(CTask* task) { KillTask(task); }
+void CKernel::StopTask(CTask* task) {
+  KillTask(task);
+}
 
 void CKernel::PauseTask(CTask* task) {
   auto entry = std::find(m_running.begin(), m_running.end(), task);
@@ -99,7 +101,9 @@ CTask* CKernel::FindTask(const std::string& name) const {
   return nullptr;
 }
 
-void CKernel::Quit() { m_quitRequested = true; }
+void CKernel::Quit() {
+  m_quitRequested = true;
+}
 
 int CKernel::Run() {
   for (;;) {
@@ -127,7 +131,8 @@ void CKernel::Pass() {
   if (m_taskDied) RemoveDeadTasks();
   UpdateRunningTasks();
   if (m_quitRequested) KillAllTasks();
-  if (!m_running.empty() && m_runFakeThreads && m_focusHandler != nullptr && m_focusHandler->HasFocus()) {
+  if (!m_running.empty() && m_runFakeThreads && m_focusHandler != nullptr &&
+      m_focusHandler->HasFocus()) {
     CFakeThread::UpdateAll(0);
   }
 }
@@ -197,7 +202,8 @@ void CKernel::PauseForFocusLoss() {
   // OnPause may change the lists, so walk a copy and skip entries that left.
   const std::vector<CTask*> toPause(m_focusPaused.begin(), m_focusPaused.end());
   for (CTask* task : toPause) {
-    if (std::find(m_focusPaused.begin(), m_focusPaused.end(), task) != m_focusPaused.end()) PauseTask(task);
+    if (std::find(m_focusPaused.begin(), m_focusPaused.end(), task) != m_focusPaused.end())
+      PauseTask(task);
   }
 }
 
@@ -209,9 +215,13 @@ void CKernel::ResumeAfterFocusLoss() {
   }
 }
 
-void CKernel::SetPauseOnFocusLoss(bool pause) { m_pauseOnFocusLoss = pause; }
+void CKernel::SetPauseOnFocusLoss(bool pause) {
+  m_pauseOnFocusLoss = pause;
+}
 
-bool CKernel::GetPauseOnFocusLoss() const { return m_pauseOnFocusLoss; }
+bool CKernel::GetPauseOnFocusLoss() const {
+  return m_pauseOnFocusLoss;
+}
 
 void CKernel::ForgetTask(CTask* task) {
   for (auto entry = m_running.begin(); entry != m_running.end();) {

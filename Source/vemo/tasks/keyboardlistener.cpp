@@ -4,6 +4,8 @@
 
 namespace vemo {
 
-IKeyboardListener::~IKeyboardListener() { CEventBridge::GetSingletonPtr()->RemoveKeyboardListener(this); }
+IKeyboardListener::~IKeyboardListener() {
+  CEventBridge::GetSingletonPtr()->RemoveKeyboardListener(this);
+}
 
 }  // namespace vemo

@@ -4,7 +4,9 @@
 
 namespace vemo {
 
-IMouseListener::~IMouseListener() { CEventBridge::GetSingletonPtr()->RemoveMouseListener(this); }
+IMouseListener::~IMouseListener() {
+  CEventBridge::GetSingletonPtr()->RemoveMouseListener(this);
+}
 
 void IMouseListener::OnMouseMoveRelative(int, int) {}
 

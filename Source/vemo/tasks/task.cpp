@@ -18,9 +18,13 @@ bool CTask::Precedes(const CTask* other) const {
   return m_priority < other->GetPriority();
 }
 
-bool CTask::Init() { return true; }
+bool CTask::Init() {
+  return true;
+}
 
-bool CTask::InitWithParameters(CParameterList*) { return Init(); }
+bool CTask::InitWithParameters(CParameterList*) {
+  return Init();
+}
 
 void CTask::Exit() {}
 
@@ -28,26 +32,48 @@ void CTask::OnPause() {}
 
 void CTask::OnResume() {}
 
-void CTask::SetPriority(int priority) { m_priority = priority; }
+void CTask::SetPriority(int priority) {
+  m_priority = priority;
+}
 
-int CTask::GetPriority() const { return m_priority; }
+int CTask::GetPriority() const {
+  return m_priority;
+}
 
-bool CTask::IsDead() const { return m_dead; }
+bool CTask::IsDead() const {
+  return m_dead;
+}
 
-void CTask::SetDead(bool dead) { m_dead = dead; }
+void CTask::SetDead(bool dead) {
+  m_dead = dead;
+}
 
-std::string CTask::GetName() const { return m_name; }
+std::string CTask::GetName() const {
+  return m_name;
+}
 
-void CTask::SetName(const std::string& name) { m_name = name; }
+void CTask::SetName(const std::string& name) {
+  m_name = name;
+}
 
-bool CTask::ExecuteCommand(const std::string&) { return false; }
+bool CTask::ExecuteCommand(const std::string&) {
+  return false;
+}
 
-bool CTask::IsTimed() const { return m_sleepTime != 0; }
+bool CTask::IsTimed() const {
+  return m_sleepTime != 0;
+}
 
-void CTask::SetSleepTime(unsigned int milliseconds) { m_sleepTime = milliseconds; }
+void CTask::SetSleepTime(unsigned int milliseconds) {
+  m_sleepTime = milliseconds;
+}
 
-unsigned int CTask::GetSleepTime() const { return m_sleepTime; }
+unsigned int CTask::GetSleepTime() const {
+  return m_sleepTime;
+}
 
-bool CTask::PauseOnFocusLoss() const { return false; }
+bool CTask::PauseOnFocusLoss() const {
+  return false;
+}
 
 }  // namespace vemo

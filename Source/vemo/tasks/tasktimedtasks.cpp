@@ -11,14 +11,17 @@ CTaskTimedTasks::CTaskTimedTasks(int priority, const std::string& name) : CTask(
 
 CTaskTimedTasks::~CTaskTimedTasks() = default;
 
-bool CTaskTimedTasks::Init() { return !m_timed.empty(); }
+bool CTaskTimedTasks::Init() {
+  return !m_timed.empty();
+}
 
 void CTaskTimedTasks::Update() {
   if (m_taskDied) RemoveDeadTimedTasks();
   m_isStepping = true;
   for (;;) {
     const unsigned int now = GetGlobalTime();
-    auto due = std::find_if(m_timed.begin(), m_timed.end(), [](const Entry& e) { return !e.task->IsDead(); });
+    auto due = std::find_if(m_timed.begin(), m_timed.end(),
+                            [](const Entry& e) { return !e.task->IsDead(); });
     if (due == m_timed.end() || !(due->nextRunTime < now)) break;
     m_stepping = due;
     m_steppingErased = false;
@@ -32,7 +35,9 @@ void CTaskTimedTasks::Update() {
   m_isStepping = false;
 }
 
-void CTaskTimedTasks::Exit() { KillAllTimedTasks(); }
+void CTaskTimedTasks::Exit() {
+  KillAllTimedTasks();
+}
 
 void CTaskTimedTasks::AddTask(CTask* task) {
   if (task->Init()) {
@@ -58,7 +63,8 @@ void CTaskTimedTasks::KillAllTimedTasks() {
   while (!m_timed.empty()) {
     CTask* first = m_timed.front().task;
     KillTimedTask(first);
-    auto entry = std::find_if(m_timed.begin(), m_timed.end(), [first](const Entry& e) { return e.task == first; });
+    auto entry = std::find_if(m_timed.begin(), m_timed.end(),
+                              [first](const Entry& e) { return e.task == first; });
     if (entry != m_timed.end()) EraseEntry(entry);
   }
 }

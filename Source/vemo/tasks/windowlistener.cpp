@@ -4,7 +4,9 @@
 
 namespace vemo {
 
-IWindowListener::~IWindowListener() { CEventBridge::GetSingletonPtr()->RemoveWindowListener(this); }
+IWindowListener::~IWindowListener() {
+  CEventBridge::GetSingletonPtr()->RemoveWindowListener(this);
+}
 
 void IWindowListener::OnFileDrop(const std::string&) {}
 

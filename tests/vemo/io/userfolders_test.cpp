@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -84,6 +85,37 @@ TEST(UserFolders, MissingHomeFallsBackToPasswordDatabase) {
   EXPECT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find("HOME is not set", first + expected.size()), std::string::npos) << log;
   delete vemo::CLog::GetSingletonPtr();
+}
+
+TEST(UserFolders, AccountWithoutHomeUsesWorkingFolderAndLogsAnError) {
+  // Needs an account without a password-database entry: a child process that
+  // drops to an unused user id, which only root can do.
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to take an unknown user id";
+  uid_t unknown = 54321;
+  while (getpwuid(unknown) != nullptr) ++unknown;
+  CTempHome home;
+  ASSERT_EQ(chmod(home.Path().c_str(), 0777), 0);
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int code = 0;
+    if (chdir(home.Path().c_str()) != 0 || setgid(unknown) != 0 || setuid(unknown) != 0) _exit(10);
+    unsetenv("HOME");
+    if (vemo::GetWritePath("x/y.txt") != "./.Tazzle/x/y.txt") code |= 1;
+    if (!fs::is_directory("./.Tazzle/x")) code |= 2;
+    vemo::CLog::GetSingletonPtr();  // the log reports what its file placement found
+    const std::string log = ReadFile("./.Tazzle/log.txt");
+    if (log.find("<!> HOME is not set and the account has no home folder; per-user files go to "
+                 "the working folder\n") == std::string::npos)
+      code |= 4;
+    delete vemo::CLog::GetSingletonPtr();
+    _exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(UserFolders, CheckedFormsRefuseNamesThatLeaveTheFolder) {

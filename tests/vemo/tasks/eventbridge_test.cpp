@@ -68,8 +68,12 @@ class CKeySpy : public IKeyboardListener {
     IKeyboardListener::SetCharacter(character);
     if (leaveOnCharacter) CEventBridge::GetSingletonPtr()->RemoveKeyboardListener(this);
   }
-  void OnKeyDown(int key) override { Note("down" + std::to_string(key) + "/" + std::to_string(GetCharacter())); }
-  void OnKeyUp(int key) override { Note("up" + std::to_string(key) + "/" + std::to_string(GetCharacter())); }
+  void OnKeyDown(int key) override {
+    Note("down" + std::to_string(key) + "/" + std::to_string(GetCharacter()));
+  }
+  void OnKeyUp(int key) override {
+    Note("up" + std::to_string(key) + "/" + std::to_string(GetCharacter()));
+  }
   bool leaveOnCharacter = false;
 };
 

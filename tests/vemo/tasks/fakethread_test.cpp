@@ -19,11 +19,11 @@ TEST_F(FakeThread, IntervalCountsFromTheEndOfEachStep) {
     const char* ran;
   };
   const Sweep kSweeps[] = {
-      {0, "T:t"},  // due at once: next run 3 + 10
-      {9, ""},     // reads 12
-      {1, "T:t"},  // reads 13; next run 16 + 10
-      {9, ""},     // reads 25
-      {50, "T:t"}, // late: no catching up, one step
+      {0, "T:t"},   // due at once: next run 3 + 10
+      {9, ""},      // reads 12
+      {1, "T:t"},   // reads 13; next run 16 + 10
+      {9, ""},      // reads 25
+      {50, "T:t"},  // late: no catching up, one step
       {0, ""},
   };
   for (const Sweep& s : kSweeps) {

@@ -27,7 +27,8 @@ TEST_F(Kernel, RunOrderIsByPriorityLaterOfEqualFirst) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.expected);
     SetUp();
-    for (size_t i = 0; i < c.priorities.size(); ++i) AddTask("t" + std::to_string(i), c.priorities[i]);
+    for (size_t i = 0; i < c.priorities.size(); ++i)
+      AddTask("t" + std::to_string(i), c.priorities[i]);
     journal.Take();
     EXPECT_TRUE(kernel->UpdateOnce());
     EXPECT_EQ(journal.Take(), c.expected);

@@ -28,7 +28,8 @@ class CJournal {
 
 class CRecordingTask : public CTask {
  public:
-  CRecordingTask(CJournal* journal, const std::string& name, int priority = 10) : m_journal(journal) {
+  CRecordingTask(CJournal* journal, const std::string& name, int priority = 10)
+      : m_journal(journal) {
     SetName(name);
     SetPriority(priority);
   }

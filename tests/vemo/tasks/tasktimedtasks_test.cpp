@@ -40,12 +40,8 @@ TEST_F(TimedTasks, DueOnlyStrictlyAfterItsRunTimeAndCatchesUp) {
     unsigned int nextRunTime;
   };
   const Step kSteps[] = {
-      {1100, "", 1100},
-      {1101, "U:t", 1200},
-      {1200, "", 1200},
-      {1451, "U:t U:t U:t", 1500},
-      {1500, "", 1500},
-      {1501, "U:t", 1600},
+      {1100, "", 1100}, {1101, "U:t", 1200}, {1200, "", 1200}, {1451, "U:t U:t U:t", 1500},
+      {1500, "", 1500}, {1501, "U:t", 1600},
   };
   for (const Step& s : kSteps) {
     SCOPED_TRACE(s.now);

@@ -8,6 +8,8 @@ CDerivedGlobalTimer::CDerivedGlobalTimer() : CTimer(RootTag{}, GetGlobalTime()) 
 
 CDerivedGlobalTimer::~CDerivedGlobalTimer() {}
 
-unsigned int CDerivedGlobalTimer::GetMilliseconds() { return GetGlobalTime(); }
+unsigned int CDerivedGlobalTimer::GetMilliseconds() {
+  return GetGlobalTime();
+}
 
 }  // namespace vemo

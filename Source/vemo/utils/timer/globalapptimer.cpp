@@ -18,6 +18,8 @@ CGlobalAppTimer::CGlobalAppTimer() : CTimer(), m_focusHandler(new CGlobalAppFocu
   CEventBridge::GetSingletonPtr()->AddWindowListener(m_focusHandler);
 }
 
-CGlobalAppTimer::~CGlobalAppTimer() { delete m_focusHandler; }
+CGlobalAppTimer::~CGlobalAppTimer() {
+  delete m_focusHandler;
+}
 
 }  // namespace vemo

@@ -14,7 +14,9 @@ void SetGlobalTimerImpl(IGlobalTimerImpl* impl) {
   delete previous;
 }
 
-IGlobalTimerImpl* GetGlobalTimerImpl() { return g_installedSource; }
+IGlobalTimerImpl* GetGlobalTimerImpl() {
+  return g_installedSource;
+}
 
 unsigned int GetGlobalTime() {
   return g_installedSource != nullptr ? g_installedSource->GetTicks() : 0u;

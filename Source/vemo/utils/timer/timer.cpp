@@ -25,7 +25,11 @@ CTimer::CTimer(RootTag, std::int64_t startPoint)
     : m_parent(this), m_startPoint(startPoint), m_heldValue(0), m_paused(false), m_updateMark(0) {}
 
 CTimer::CTimer(ChildTag, CTimer* parent, std::int64_t startPoint)
-    : m_parent(parent), m_startPoint(startPoint), m_heldValue(0), m_paused(false), m_updateMark(0) {}
+    : m_parent(parent),
+      m_startPoint(startPoint),
+      m_heldValue(0),
+      m_paused(false),
+      m_updateMark(0) {}
 
 CTimer* CTimer::GetGlobalTimer() {
   // Made on first use, so timers built by static initialisers of other units
@@ -47,8 +51,9 @@ CTimer CTimer::operator-(const CTimer& other) {
 }
 
 CTimer CTimer::operator-(unsigned int milliseconds) {
-  return CTimer(ChildTag{}, this,
-                static_cast<std::int64_t>(GetMilliseconds()) + static_cast<std::int64_t>(milliseconds));
+  return CTimer(
+      ChildTag{}, this,
+      static_cast<std::int64_t>(GetMilliseconds()) + static_cast<std::int64_t>(milliseconds));
 }
 
 CTimer& CTimer::operator-=(const CTimer& other) {
@@ -69,16 +74,23 @@ unsigned int CTimer::RunningReading() {
 
 unsigned int CTimer::GetMilliseconds() {
   if (m_paused) {
-    return m_heldValue >= 0 ? static_cast<unsigned int>(static_cast<std::uint64_t>(m_heldValue)) : 0u;
+    return m_heldValue >= 0 ? static_cast<unsigned int>(static_cast<std::uint64_t>(m_heldValue))
+                            : 0u;
   }
   return RunningReading();
 }
 
-float CTimer::GetSeconds() { return static_cast<float>(GetMilliseconds()) / 1000.0f; }
+float CTimer::GetSeconds() {
+  return static_cast<float>(GetMilliseconds()) / 1000.0f;
+}
 
-unsigned int CTimer::GetDeltaMilliseconds() { return GetMilliseconds() - m_updateMark; }
+unsigned int CTimer::GetDeltaMilliseconds() {
+  return GetMilliseconds() - m_updateMark;
+}
 
-float CTimer::GetDeltaSeconds() { return static_cast<float>(GetDeltaMilliseconds()) / 1000.0f; }
+float CTimer::GetDeltaSeconds() {
+  return static_cast<float>(GetDeltaMilliseconds()) / 1000.0f;
+}
 
 unsigned int CTimer::MarkUpdate() {
   m_updateMark = GetMilliseconds();
@@ -104,10 +116,13 @@ void CTimer::Reset() {
 }
 
 void CTimer::SetTime(unsigned int milliseconds) {
-  m_startPoint = static_cast<std::int64_t>(m_parent->GetMilliseconds()) - static_cast<std::int64_t>(milliseconds);
+  m_startPoint = static_cast<std::int64_t>(m_parent->GetMilliseconds()) -
+                 static_cast<std::int64_t>(milliseconds);
   m_heldValue = milliseconds;
 }
 
-bool CTimer::IsPaused() { return m_paused; }
+bool CTimer::IsPaused() {
+  return m_paused;
+}
 
 }  // namespace vemo

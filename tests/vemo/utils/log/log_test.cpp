@@ -268,3 +268,12 @@ TEST(LogBridge, ForwardReachesExtraListenersFirstAndRemoveSwapsInTheLast) {
   }
   EXPECT_NE(ReadFile(home.Path() + "/.Tazzle/log.txt").find("( ) y\n"), std::string::npos);
 }
+
+TEST_F(LogTest, PendingLineOutlivesTheLogButItsTypeDoesNot) {
+  Log().Error() << "begun";
+  Log().RemoveListener(&recorder);
+  delete CLog::GetSingletonPtr();
+  Log().AddListener(&recorder);
+  Log() << " ended" << std::endl;
+  EXPECT_EQ(recorder.lines, (Lines{{"begun ended\n", 1}}));
+}

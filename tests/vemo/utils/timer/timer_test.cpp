@@ -33,21 +33,37 @@ std::string RunScript(CFakeClock* clock, const std::string& script) {
   std::string word;
   while (words >> word) {
     const char op = word[0];
-    const unsigned int n = word.size() > 1 ? static_cast<unsigned int>(std::stoul(word.substr(1))) : 0u;
+    const unsigned int n =
+        word.size() > 1 ? static_cast<unsigned int>(std::stoul(word.substr(1))) : 0u;
     std::ostringstream failure;
     switch (op) {
-      case '+': clock->Advance(n); break;
-      case 'p': timer.Pause(); break;
-      case 'r': timer.Resume(); break;
-      case 'z': timer.Reset(); break;
-      case 's': timer.SetTime(n); break;
-      case 'b': timer -= n; break;
-      case 'm': timer.MarkUpdate(); break;
+      case '+':
+        clock->Advance(n);
+        break;
+      case 'p':
+        timer.Pause();
+        break;
+      case 'r':
+        timer.Resume();
+        break;
+      case 'z':
+        timer.Reset();
+        break;
+      case 's':
+        timer.SetTime(n);
+        break;
+      case 'b':
+        timer -= n;
+        break;
+      case 'm':
+        timer.MarkUpdate();
+        break;
       case '=':
         if (timer.GetMilliseconds() != n) failure << word << " read " << timer.GetMilliseconds();
         break;
       case 'd':
-        if (timer.GetDeltaMilliseconds() != n) failure << word << " delta " << timer.GetDeltaMilliseconds();
+        if (timer.GetDeltaMilliseconds() != n)
+          failure << word << " delta " << timer.GetDeltaMilliseconds();
         break;
       case 'P':
         if (!timer.IsPaused()) failure << "expected paused";
@@ -55,7 +71,8 @@ std::string RunScript(CFakeClock* clock, const std::string& script) {
       case 'R':
         if (timer.IsPaused()) failure << "expected running";
         break;
-      default: failure << "bad word " << word;
+      default:
+        failure << "bad word " << word;
     }
     if (!failure.str().empty()) return failure.str();
   }
