@@ -7,8 +7,7 @@
 
 namespace vemo {
 
-CApplicationFactory::CApplicationFactory()
-    : m_consoleMaker(new CConsoleMaker<CConsoleBridge>) {}
+CApplicationFactory::CApplicationFactory() : m_consoleMaker(new CConsoleMaker<CConsoleBridge>) {}
 
 CApplicationFactory::~CApplicationFactory() {
   delete m_consoleMaker;
@@ -16,7 +15,8 @@ CApplicationFactory::~CApplicationFactory() {
   if (m_console != nullptr) {
     // The libraries would otherwise keep the address of a dead console, which
     // a later console could be given.
-    if (CCommandFactory::HasInstance()) CCommandFactory::GetSingletonPtr()->DetachConsole(m_console);
+    if (CCommandFactory::HasInstance())
+      CCommandFactory::GetSingletonPtr()->DetachConsole(m_console);
     delete m_console;
     m_console = nullptr;
   }
@@ -31,6 +31,8 @@ CConsole* CApplicationFactory::GetConsole() {
   return m_console;
 }
 
-CConsole* CApplicationFactory::CreateConsole() { return m_consoleMaker->Create(); }
+CConsole* CApplicationFactory::CreateConsole() {
+  return m_consoleMaker->Create();
+}
 
 }  // namespace vemo

@@ -1,9 +1,9 @@
 #include "vemo/tasks/applicationrunner.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <system_error>
-#include <filesystem>
 
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
@@ -49,8 +49,12 @@ CApplicationRunner::~CApplicationRunner() {
   if (CApplicationFactory::HasInstance()) delete CApplicationFactory::GetSingletonPtr();
 }
 
-int CApplicationRunner::Run() { return CKernel::GetSingletonPtr()->Run(); }
+int CApplicationRunner::Run() {
+  return CKernel::GetSingletonPtr()->Run();
+}
 
-bool CApplicationRunner::RunOnce() { return CKernel::GetSingletonPtr()->UpdateOnce(); }
+bool CApplicationRunner::RunOnce() {
+  return CKernel::GetSingletonPtr()->UpdateOnce();
+}
 
 }  // namespace vemo

@@ -246,7 +246,8 @@ std::string CConsole::ExecuteCompound(const std::string& line) {
     const std::vector<std::string> pieces = SplitOutsideQuotes("::", body);
     // One namespace level per line: pieces after the second are not used.
     if (pieces.size() < 2) return std::string();
-    return ExecuteInNamespace(pieces[0], pieces[1]);
+    // "A(1); Game::B()" reaches Game: no task name starts or ends in a blank.
+    return ExecuteInNamespace(TrimBlanks(pieces[0]), pieces[1]);
   }
 
   return Execute(body, false);

@@ -170,6 +170,7 @@ const LineCase kLineCases[] = {
     {nullptr, "A(1);;B(2); // both", "A[1] B[2]", "rA\nrB\n\n"},
     {nullptr, "A::B::C()", "<A>{B}", ""},
     {nullptr, "Game::OpenPopUp(popup_login)", "<Game>{OpenPopUp(popup_login)}", ""},
+    {nullptr, "A(1); \tGame::Bar(2)", "A[1] <Game>{Bar(2)}", "rA\n\n"},
     {nullptr, "Foo(Game::Bar())", "<Foo(Game>{Bar())}", ""},
     {nullptr, "::", "", ""},
     {nullptr, "Foo(\"a, b\", 2)", "Foo['a, b',2]", "rFoo"},
