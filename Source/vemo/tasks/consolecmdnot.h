@@ -1,7 +1,7 @@
-// CConsoleCmdNot: the basic command "not": the logical negation of a number or of the texts "true"
-// and "false", as "0" or "1". Registered in the "basic" command library (see basiccommands.h). A
-// missing or wrongly typed argument gives the command's usage text as its result and does nothing
-// else.
+// CConsoleCmdNot: the basic command "not": the logical negation of a number or
+// of the texts "true" and "false", as "0" or "1". Registered in the "basic"
+// command library (see basiccommands.h). A missing or wrongly typed argument
+// gives the command's usage text as its result and does nothing else.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
-// CConsoleCmdPauseTask: the basic command "pausetask": pauses the task of the name given.
-// Registered in the "basic" command library (see basiccommands.h). A missing
-// or wrongly typed argument gives the command's usage text as its result and
-// does nothing else.
+// CConsoleCmdPauseTask: the basic command "pausetask": pauses the task of the
+// name given. Registered in the "basic" command library (see basiccommands.h).
+// A missing or wrongly typed argument gives the command's usage text as its
+// result and does nothing else.
 #pragma once
 
 #include <string>

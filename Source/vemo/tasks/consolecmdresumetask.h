@@ -1,7 +1,7 @@
-// CConsoleCmdResumeTask: the basic command "resumetask": resumes the task of the name given.
-// Registered in the "basic" command library (see basiccommands.h). A missing
-// or wrongly typed argument gives the command's usage text as its result and
-// does nothing else.
+// CConsoleCmdResumeTask: the basic command "resumetask": resumes the task of
+// the name given. Registered in the "basic" command library (see
+// basiccommands.h). A missing or wrongly typed argument gives the command's
+// usage text as its result and does nothing else.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
-// CConsoleCmdTaskLoad: the basic command "taskload": loads the task library named by its first
-// argument. Registered in the "basic" command library (see basiccommands.h). A missing or wrongly
-// typed argument gives the command's usage text as its result and does nothing else.
+// CConsoleCmdTaskLoad: the basic command "taskload": loads the task library
+// named by its first argument. Registered in the "basic" command library (see
+// basiccommands.h). A missing or wrongly typed argument gives the command's
+// usage text as its result and does nothing else.
 #pragma once
 
 #include <string>
