@@ -143,7 +143,7 @@ class CMemoryPoolObject {
     CBlock* block = new CBlock;
     block->objectSize = static_cast<unsigned int>(sizeof(T));
     const std::size_t slotSize = SlotSize();
-    block->storage = static_cast<unsigned char*>(::operator new(slotSize * N, std::nothrow));
+    block->storage = static_cast<unsigned char*>(::operator new(slotSize* N, std::nothrow));
     if (block->storage == nullptr) return block;
     block->storageSize = static_cast<unsigned int>(slotSize * N);
     // Threaded so that the last slot of the storage is handed out first.
@@ -152,7 +152,8 @@ class CMemoryPoolObject {
       CSlot* slot = reinterpret_cast<CSlot*>(block->storage + slotSize * i);
       slot->next = head;
       head = slot;
-      VEMO_POOL_POISON(reinterpret_cast<unsigned char*>(slot) + kHeaderSize, slotSize - kHeaderSize);
+      VEMO_POOL_POISON(reinterpret_cast<unsigned char*>(slot) + kHeaderSize,
+                       slotSize - kHeaderSize);
     }
     block->freeHead = head;
     return block;

@@ -1,9 +1,9 @@
+#include "vemo/utils/memory/memorypoolobject.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
-
-#include "vemo/utils/memory/memorypoolobject.h"
 
 namespace {
 
