@@ -7,24 +7,11 @@
 #include <iterator>
 #include <vector>
 
+#include "vemo/utils/string/stringutils.h"
+
 namespace vemo {
 
 namespace {
-
-// Interim until the shared string utilities land: the literal parts of a
-// mask between its stars, empty parts dropped.
-std::vector<std::string> Split(const std::string& separator, const std::string& text) {
-  std::vector<std::string> parts;
-  std::string::size_type start = 0;
-  while (start <= text.size()) {
-    const std::string::size_type at = text.find(separator, start);
-    const std::string::size_type end = at == std::string::npos ? text.size() : at;
-    if (end > start) parts.push_back(text.substr(start, end - start));
-    if (at == std::string::npos) break;
-    start = at + separator.size();
-  }
-  return parts;
-}
 
 const char kStar[] = "*";
 

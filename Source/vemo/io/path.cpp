@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "vemo/utils/string/stringutils.h"
+
 namespace vemo {
 
 namespace {
@@ -19,31 +21,6 @@ std::string ConvertBackslashes(std::string text) {
   for (char& c : text)
     if (c == '\\') c = '/';
   return text;
-}
-
-// Interim until the shared string utilities land.
-std::string TrimWhiteSpace(std::string& text) {
-  const std::string::size_type first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) {
-    text.clear();
-    return text;
-  }
-  const std::string::size_type last = text.find_last_not_of(" \t\r");
-  text = text.substr(first, last - first + 1);
-  return text;
-}
-
-std::vector<std::string> Split(const std::string& separator, const std::string& text) {
-  std::vector<std::string> parts;
-  std::string::size_type start = 0;
-  while (start <= text.size()) {
-    const std::string::size_type at = text.find(separator, start);
-    const std::string::size_type end = at == std::string::npos ? text.size() : at;
-    if (end > start) parts.push_back(text.substr(start, end - start));
-    if (at == std::string::npos) break;
-    start = at + separator.size();
-  }
-  return parts;
 }
 
 bool IsLetter(char c) {
