@@ -144,4 +144,17 @@ class CSGenericEvent2 : public CGenericEventBase {
   Function m_function;
 };
 
+// A new member event of the right argument count for `method`, bound to
+// `object` (null for a prototype); the caller owns it.
+template <class T, class Ret, class... Params>
+CGenericEventBase* MakeMemberEvent(T* object, Ret (T::*method)(Params...)) {
+  static_assert(sizeof...(Params) <= 2, "slots take at most two parameters");
+  if constexpr (sizeof...(Params) == 0)
+    return new CGenericEvent0<T, Ret>(object, method);
+  else if constexpr (sizeof...(Params) == 1)
+    return new CGenericEvent1<T, Ret, Params...>(object, method);
+  else
+    return new CGenericEvent2<T, Ret, Params...>(object, method);
+}
+
 }  // namespace vemo

@@ -62,9 +62,11 @@ class CSignal {
 
   const std::list<CSlotConnection*>& GetConnections() const { return m_connections; }
 
-  // Reading recreates connections from "Slot" elements, writing writes the
-  // serialisable ones.
-  void Serialize(CXmlSerializer& serializer);
+  // Reading recreates connections from "Slot" elements naming a live
+  // ICVSSObject and one of its class's registered slots; writing writes the
+  // serialisable connections whose slot is registered. Anything else is
+  // skipped without a message.
+  void Serialize(CXmlSerializer* serializer);
 
  private:
   using Snapshot = std::vector<std::pair<CSlotConnection*, std::uint64_t>>;
@@ -95,17 +97,9 @@ void EmitSignal1(CSignal& signal, const A1& a1) {
 
 template <class T, class Ret, class... Params>
 void CSignal::Connect(T* receiver, Ret (T::*method)(Params...), CSlotHolder& holder) {
-  static_assert(sizeof...(Params) <= 2, "slots take at most two parameters");
-  CGenericEventBase* event = nullptr;
-  if constexpr (sizeof...(Params) == 0)
-    event = new CGenericEvent0<T, Ret>(receiver, method);
-  else if constexpr (sizeof...(Params) == 1)
-    event = new CGenericEvent1<T, Ret, Params...>(receiver, method);
-  else
-    event = new CGenericEvent2<T, Ret, Params...>(receiver, method);
   auto* connection = new CSlotConnection;
   connection->m_serializable = vss::VSSObject<T>::GetSingletonPtr()->m_hasSlots;
-  Attach(connection, event, &holder);
+  Attach(connection, MakeMemberEvent(receiver, method), &holder);
 }
 
 template <class Ret>
