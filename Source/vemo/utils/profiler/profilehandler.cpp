@@ -2,7 +2,7 @@
 
 namespace vemo {
 
-CProfileHandler::CProfileHandler() = default;
+CProfileHandler::CProfileHandler() { m_pool.emplace_back(new SEntry[kPoolStep]); }
 
 CProfileHandler::~CProfileHandler() = default;
 
