@@ -145,10 +145,10 @@ void CFilePacker::WriteHeader(std::ostream& out) {
 
 void CFilePacker::WriteData(std::ostream& out) {
   for (const SEntry& entry : m_entries) {
-    if (entry.size <= 0) continue;
     // A file that cannot be read any more is written as zeros: the header has
     // already promised its size, and later entries must stay in step.
     std::unique_ptr<char[]> bytes = ReadWholeFile(entry.name, entry.size);
+    if (entry.size <= 0) continue;
     if (bytes == nullptr) bytes.reset(new char[entry.size]());
     out.write(bytes.get(), entry.size);
   }
