@@ -261,6 +261,30 @@ TEST_F(TaskFactory, LoadingALibraryEntersItsMakersOnceAndMakesThrowawayInstances
   EXPECT_EQ(g_journal.Take(), "new1 U1");
 }
 
+// Like the platform's event task, its constructor tells every window
+// listener the focus went and came back.
+class CFocusBouncingTask : public CTask {
+ public:
+  CFocusBouncingTask() {
+    CEventBridge::GetSingletonPtr()->SendFocus(false);
+    CEventBridge::GetSingletonPtr()->SendFocus(true);
+  }
+  void Update() override {}
+};
+
+TEST_F(TaskFactory, LoadingALibraryRunsWhatItsConstructorsDoOnce) {
+  CRecordingTask* menu = AddTask("menu", 5);
+  menu->pauseOnFocusLoss = true;
+  AddTask("other", 6);
+  RegisterTaskLibrary("bouncing", {{"event", CTaskPlugFactory::NewMaker<CFocusBouncingTask>}});
+  journal.Take();
+  LoadTaskLibrary("bouncing");
+  EXPECT_EQ(journal.Take(), "P:menu R:menu");
+  EXPECT_EQ(Names(kernel->GetRunningList()), "menu other");
+  kernel->UpdateOnce();
+  EXPECT_EQ(journal.Take(), "U:menu U:other");
+}
+
 TEST_F(TaskFactory, UnknownLibraryLoadsNothing) {
   EXPECT_FALSE(HasTaskLibrary("nosuchlib"));
   LoadTaskLibrary("nosuchlib");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "vemo/xml/xml_test_support.h"
 #include "vemo/xml/xmlfile.h"
@@ -191,4 +193,29 @@ TEST_F(XmlParser, AttributeWithoutElementNameStillParses) {
   // No defined reading: only that the parse ends with some tree.
   EXPECT_EQ(ParseStringDump(R"(<a="1"></a>)"), "[a=1]");
   EXPECT_EQ(ParseStringDump("<r\na=\"1\"></r>"), "[r\na=1]");
+}
+
+TEST_F(XmlParser, ThreadsParseAndReleaseTreesAtTheSameTime) {
+  // Enough nodes per tree that the threads share and outgrow pool blocks.
+  std::string text = "<Level>";
+  for (int i = 0; i < 3000; ++i)
+    text += "<Body id=\"" + std::to_string(i) + "\"><Position x=\"1\" y=\"2\"/>text</Body>";
+  text += "</Level>";
+  CXmlNode* reference = vemo::XmlParseStringToTree(text);
+  const std::string expected = xmltest::Dump(reference);
+  CXmlNode::DeleteNode(reference);
+
+  std::vector<std::string> dumps(4);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < dumps.size(); ++t) {
+    threads.emplace_back([&text, &dumps, t] {
+      for (int round = 0; round < 3; ++round) {
+        CXmlNode* root = vemo::XmlParseStringToTree(text);
+        dumps[t] = xmltest::Dump(root);
+        CXmlNode::DeleteNode(root);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::string& dump : dumps) EXPECT_EQ(dump, expected);
 }

@@ -22,7 +22,7 @@ struct CEntry {
 };
 
 // All arithmetic in unsigned 32 bits, so that it wraps instead of overflowing.
-int32_t Checksum(const std::string& name, int32_t score) {
+int32_t Checksum(uint32_t tableConstant, const std::string& name, int32_t score) {
   uint32_t nameSum = 0;
   for (std::size_t i = 0; i < name.size(); ++i) {
     const uint32_t character =
@@ -33,7 +33,7 @@ int32_t Checksum(const std::string& name, int32_t score) {
   const int64_t scaled =
       static_cast<int64_t>(std::floor(static_cast<double>(score) * kScoreFactor));
   const uint32_t scoreTerm = ~static_cast<uint32_t>(scaled) * static_cast<uint32_t>(score);
-  return static_cast<int32_t>(scoreTerm ^ kTableConstant ^ nameSum);
+  return static_cast<int32_t>(scoreTerm ^ tableConstant ^ nameSum);
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ void CHighScoreData::Serialize(CXmlSerializer* serializer) {
     const std::string name = child->GetAttribute("name")->Get<std::string>();
     const int score = child->GetAttribute("score")->Get<int>();
     const int checksum = child->GetAttribute("checksum")->Get<int>();
-    if (Checksum(name, score) == checksum) AddScore(name, score);
+    if (Checksum(m_impl->tableConstant, name, score) == checksum) AddScore(name, score);
   }
 }
 
@@ -112,7 +112,8 @@ void CHighScoreData::CHighScoreDataImpl::Serialize(CXmlSerializer* serializer) {
       serializer->currentNode->AddAttribute("name", CAnyContainer(entry.name));
       serializer->currentNode->AddAttribute("score", CAnyContainer(static_cast<int>(entry.score)));
       serializer->currentNode->AddAttribute(
-          "checksum", CAnyContainer(static_cast<int>(Checksum(entry.name, entry.score))));
+          "checksum",
+          CAnyContainer(static_cast<int>(Checksum(tableConstant, entry.name, entry.score))));
       serializer->EndNode(kScoreElement);
     }
   } else if (serializer->mode == CXmlSerializer::kRead) {
