@@ -6,6 +6,8 @@
 #include "Common/rbBlockAllocator.h"
 #include "Common/rbMath.h"
 #include "Common/rbStackAllocator.h"
+#include "vemo/io/temphome.h"
+#include "vemo/utils/log/log.h"
 
 TEST(BlockAllocator, RequestSizesMapToTheSmallestClassThatHoldsThem) {
   struct Case {
@@ -104,7 +106,16 @@ TEST(StackAllocator, RequestPastTheBufferComesFromTheHeapAndTheIndexIsKept) {
   EXPECT_EQ(stack->GetMaxAllocation(), 105000);
 }
 
-TEST(StackAllocator, AllocationsBeyondThirtyTwoComeFromTheHeapAndAreReleasedInOrder) {
+// The allocator logs what it refuses or works around; the log writes into a
+// temporary home.
+struct StackLogFixture : public ::testing::Test {
+  void TearDown() override {
+    if (vemo::CLog::HasInstance()) delete vemo::CLog::GetSingletonPtr();
+  }
+  vemo_test::CTempHome home;
+};
+
+TEST_F(StackLogFixture, AllocationsBeyondThirtyTwoComeFromTheHeapAndAreReleasedInOrder) {
   std::unique_ptr<rbStackAllocator> stack(new rbStackAllocator);
   std::vector<char*> blocks;
   for (int i = 0; i < 34; ++i) blocks.push_back(static_cast<char*>(stack->Allocate(8)));
@@ -116,7 +127,7 @@ TEST(StackAllocator, AllocationsBeyondThirtyTwoComeFromTheHeapAndAreReleasedInOr
   EXPECT_EQ(stack->GetIndex(), 0);
 }
 
-TEST(StackAllocator, ReleaseOutOfOrderIsIgnored) {
+TEST_F(StackLogFixture, ReleaseOutOfOrderIsIgnored) {
   std::unique_ptr<rbStackAllocator> stack(new rbStackAllocator);
   void* a = stack->Allocate(16);
   void* b = stack->Allocate(16);

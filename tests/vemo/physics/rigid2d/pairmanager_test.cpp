@@ -7,6 +7,8 @@
 #include "Collision/rbBroadPhase.h"
 #include "Collision/rbPairManager.h"
 #include "test_world.h"
+#include "vemo/io/temphome.h"
+#include "vemo/utils/log/log.h"
 
 namespace {
 
@@ -26,6 +28,11 @@ class RecordingCallback : public rbPairCallback {
   int pairData = 0;
   bool refuse = false;
   std::vector<std::string> events;
+};
+
+struct LogRecorder : vemo::ILogListener {
+  void OnLog(const std::string& text, int type) override { lines.push_back(std::to_string(type) + " " + text); }
+  std::vector<std::string> lines;
 };
 
 struct PairFixture : public ::testing::Test {
@@ -100,6 +107,29 @@ TEST_F(PairFixture, FinalPairRemovedAndAddedAgainStaysFinalSilently) {
   EXPECT_EQ(pm().m_pairCount, 0);
 }
 
+TEST_F(PairFixture, BufferedPairMissingFromTheTableIsLoggedAndSkipped) {
+  vemo_test::CTempHome home;
+  LogRecorder log;
+  vemo::CLog::GetSingletonPtr()->AddListener(&log);
+  pm().AddBufferedPair(1, 2);
+  // An entry without its pair: only a corrupted state gets here.
+  pm().m_pairBuffer[pm().m_pairBufferCount].proxyId1 = 9;
+  pm().m_pairBuffer[pm().m_pairBufferCount].proxyId2 = 10;
+  ++pm().m_pairBufferCount;
+  pm().AddBufferedPair(3, 4);
+  pm().Commit();
+  vemo::CLog::GetSingletonPtr()->RemoveListener(&log);
+  delete vemo::CLog::GetSingletonPtr();
+
+  const std::vector<std::string> expected = {
+      "0 Crashing or ending up in a endless loop in Source/vemo/physics/rigid2d/Source/Collision/"
+      "rbPairManager at line 309\n",
+      "0 Reason: Find() returned NULL\n"};
+  EXPECT_EQ(log.lines, expected);
+  EXPECT_EQ(callback.events, (std::vector<std::string>{"add 1 2", "add 3 4"}));
+  EXPECT_EQ(pm().m_pairBufferCount, 0);
+}
+
 TEST_F(PairFixture, CommitWithAnEmptyBufferDoesNothing) {
   pm().Commit();
   pm().RemoveBufferedPair(4, 5);  // never existed
@@ -138,15 +168,21 @@ TEST_F(PairFixture, PairBeyondTheTableRaisesTheOverflowFlagAndIsNotStored) {
 }
 
 TEST_F(PairFixture, RefusedPairIsLoggedAndStaysUnreported) {
+  vemo_test::CTempHome home;
+  LogRecorder log;
+  vemo::CLog::GetSingletonPtr()->AddListener(&log);
   callback.refuse = true;
-  testing::internal::CaptureStderr();
   pm().AddBufferedPair(1, 2);
   pm().Commit();
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("Crashing in rbPairManager::Commit()Source/vemo/physics/rigid2d/Source/Collision/rbPairManager "
-                     "at line 350\nReason: PairAdded returned NULL\n"),
-            std::string::npos)
-      << err;
+  vemo::CLog::GetSingletonPtr()->RemoveListener(&log);
+  delete vemo::CLog::GetSingletonPtr();
+
+  const std::vector<std::string> expected = {
+      "0 Crashing in rbPairManager::Commit()Source/vemo/physics/rigid2d/Source/Collision/"
+      "rbPairManager at line 350\n",
+      "0 Reason: PairAdded returned NULL\n"};
+  EXPECT_EQ(log.lines, expected);
+  EXPECT_EQ(callback.events, std::vector<std::string>{"add 1 2"});
   rbPair* pair = pm().Find(1, 2);
   ASSERT_NE(pair, nullptr);
   EXPECT_FALSE(pair->IsFinal());

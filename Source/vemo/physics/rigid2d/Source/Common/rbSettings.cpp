@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
+
+#include "vemo/utils/log/log.h"
 
 namespace {
 bool s_pairOverflow = false;
@@ -28,5 +31,5 @@ void rbSetPairOverflow(bool flag) { s_pairOverflow = flag; }
 bool rbGetPairOverflow() { return s_pairOverflow; }
 
 void rbLogDebug(const char* line) {
-  std::fprintf(stderr, "%s\n", line ? line : "");
+  vemo::CLog::GetSingletonPtr()->Debug() << (line ? line : "") << std::endl;
 }
