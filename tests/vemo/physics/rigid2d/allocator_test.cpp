@@ -14,7 +14,8 @@ TEST(BlockAllocator, RequestSizesMapToTheSmallestClassThatHoldsThem) {
     int32_t request;
     int32_t blockSize;
   };
-  const Case kCases[] = {{1, 16}, {16, 16}, {17, 32}, {96, 96}, {97, 128}, {321, 384}, {639, 640}, {640, 640}};
+  const Case kCases[] = {{1, 16},   {16, 16},   {17, 32},   {96, 96},
+                         {97, 128}, {321, 384}, {639, 640}, {640, 640}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.request);
     EXPECT_EQ(rbBlockAllocator::GetClassBlockSize(c.request), c.blockSize);

@@ -212,13 +212,15 @@ TEST(World, DefaultFilterFollowsGroupsThenCategoryAndMaskBits) {
     bool collide;
   };
   const Case kCases[] = {
-      {0, 0, 1, 0xFFFF, 1, 0xFFFF, true},  {2, 2, 1, 0, 1, 0, true},        {-2, -2, 1, 0xFFFF, 1, 0xFFFF, false},
-      {2, 3, 1, 0, 1, 0xFFFF, false},      {0, 0, 2, 0xFFFD, 1, 0xFFFF, true}, {0, 0, 2, 0xFFFE, 1, 0xFFFF, false},
+      {0, 0, 1, 0xFFFF, 1, 0xFFFF, true},    {2, 2, 1, 0, 1, 0, true},
+      {-2, -2, 1, 0xFFFF, 1, 0xFFFF, false}, {2, 3, 1, 0, 1, 0xFFFF, false},
+      {0, 0, 2, 0xFFFD, 1, 0xFFFF, true},    {0, 0, 2, 0xFFFE, 1, 0xFFFF, false},
       {0, 0, 2, 0xFFFF, 1, 0xFFFD, false},
   };
   auto world = rbtest::MakeWorld();
   for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::Message() << c.group1 << " " << c.group2 << " " << c.category1 << " " << c.mask1);
+    SCOPED_TRACE(testing::Message()
+                 << c.group1 << " " << c.group2 << " " << c.category1 << " " << c.mask1);
     rbCircleDef d1, d2;
     d1.groupIndex = c.group1;
     d1.categoryBits = c.category1;

@@ -24,7 +24,9 @@ struct Item {
 
 typedef std::pair<int, int> SerialPair;
 
-SerialPair Ordered(int a, int b) { return a < b ? SerialPair(a, b) : SerialPair(b, a); }
+SerialPair Ordered(int a, int b) {
+  return a < b ? SerialPair(a, b) : SerialPair(b, a);
+}
 
 // Keeps the set of live pairs as the callbacks report them, and fails on any
 // report that does not fit that set.
@@ -73,8 +75,8 @@ void CheckStructure(const rbBroadPhase& bp) {
 }
 
 bool FloatOverlap(const rbAABB& a, const rbAABB& b) {
-  return a.minVertex.x <= b.maxVertex.x && b.minVertex.x <= a.maxVertex.x && a.minVertex.y <= b.maxVertex.y &&
-         b.minVertex.y <= a.maxVertex.y;
+  return a.minVertex.x <= b.maxVertex.x && b.minVertex.x <= a.maxVertex.x &&
+         a.minVertex.y <= b.maxVertex.y && b.minVertex.y <= a.maxVertex.y;
 }
 
 struct BroadPhaseFixture : public ::testing::Test {
@@ -90,7 +92,9 @@ struct BroadPhaseFixture : public ::testing::Test {
     return item;
   }
 
-  bool HasPair(const Item* a, const Item* b) const { return callback.pairs.count(Ordered(a->serial, b->serial)) > 0; }
+  bool HasPair(const Item* a, const Item* b) const {
+    return callback.pairs.count(Ordered(a->serial, b->serial)) > 0;
+  }
 
   PairSet callback;
   std::unique_ptr<rbBroadPhase> bp;
@@ -271,7 +275,8 @@ TEST_F(BroadPhaseFixture, RandomisedPairsMatchBruteForceOverlap) {
   auto check = [&]() {
     CheckStructure(*bp);
     quantized.resize(live.size());
-    for (size_t i = 0; i < live.size(); ++i) bp->ComputeBounds(quantized[i].lower, quantized[i].upper, live[i]->box);
+    for (size_t i = 0; i < live.size(); ++i)
+      bp->ComputeBounds(quantized[i].lower, quantized[i].upper, live[i]->box);
     // Brute force, but swept along x so that only pairs overlapping on x are
     // looked at (float overlap implies quantized overlap on each axis).
     order.resize(live.size());
@@ -282,7 +287,8 @@ TEST_F(BroadPhaseFixture, RandomisedPairsMatchBruteForceOverlap) {
     for (size_t oi = 0; oi < order.size(); ++oi) {
       size_t i = order[oi];
       const Quantized& a = quantized[i];
-      for (size_t oj = oi + 1; oj < order.size() && quantized[order[oj]].lower[0] <= a.upper[0]; ++oj) {
+      for (size_t oj = oi + 1; oj < order.size() && quantized[order[oj]].lower[0] <= a.upper[0];
+           ++oj) {
         size_t j = order[oj];
         const Quantized& b = quantized[j];
         if (a.lower[1] <= b.upper[1] && b.lower[1] <= a.upper[1]) {
@@ -293,7 +299,8 @@ TEST_F(BroadPhaseFixture, RandomisedPairsMatchBruteForceOverlap) {
       }
     }
     std::sort(expected.begin(), expected.end());
-    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), callback.pairs.begin(), callback.pairs.end()));
+    ASSERT_TRUE(
+        std::equal(expected.begin(), expected.end(), callback.pairs.begin(), callback.pairs.end()));
   };
 
   for (int i = 0; i < 300; ++i) addOne();
@@ -315,8 +322,8 @@ TEST_F(BroadPhaseFixture, RandomisedPairsMatchBruteForceOverlap) {
         if (percent(rng) < 80) {
           // Frame-to-frame motion: a small shift, sometimes a change of size.
           float dx = jitter(rng), dy = jitter(rng);
-          box = Box(item->box.minVertex.x + dx, item->box.minVertex.y + dy, item->box.maxVertex.x + dx,
-                    item->box.maxVertex.y + dy);
+          box = Box(item->box.minVertex.x + dx, item->box.minVertex.y + dy,
+                    item->box.maxVertex.x + dx, item->box.maxVertex.y + dy);
           if (percent(rng) < 30) box.maxVertex = box.minVertex + rbVec2(size(rng), size(rng));
         } else {
           box = randomBox();

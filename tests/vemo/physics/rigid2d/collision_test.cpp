@@ -14,8 +14,12 @@ void ExpectVec(const rbVec2& v, float x, float y, float tolerance = 1e-5f) {
   EXPECT_NEAR(v.y, y, tolerance);
 }
 
-const rbCircleShape* Circle(rbBody* b) { return static_cast<const rbCircleShape*>(b->m_shapeList); }
-const rbPolyShape* Poly(rbBody* b) { return static_cast<const rbPolyShape*>(b->m_shapeList); }
+const rbCircleShape* Circle(rbBody* b) {
+  return static_cast<const rbCircleShape*>(b->m_shapeList);
+}
+const rbPolyShape* Poly(rbBody* b) {
+  return static_cast<const rbPolyShape*>(b->m_shapeList);
+}
 
 struct CollisionFixture : public ::testing::Test {
   void SetUp() override { world = rbtest::MakeWorld(); }
@@ -116,8 +120,8 @@ TEST_F(CollisionFixture, StackedSquaresGiveTwoPointsAndSwappingReversesTheNormal
 TEST_F(CollisionFixture, SecondPolygonIsTheReferenceOnlyWhenClearlyBetter) {
   // A diamond's corner dips 0.1 into a box's top face.
   rbBody* box = AddBox(world.get(), rbVec2(0.0f, 0.0f), rbVec2(1.0f, 1.0f), 1.0f);
-  rbBody* diamond = AddBox(world.get(), rbVec2(0.0f, 1.0f + 1.41421356f - 0.1f), rbVec2(1.0f, 1.0f), 1.0f,
-                           0.25f * rb_pi);
+  rbBody* diamond = AddBox(world.get(), rbVec2(0.0f, 1.0f + 1.41421356f - 0.1f), rbVec2(1.0f, 1.0f),
+                           1.0f, 0.25f * rb_pi);
 
   rbCollidePoly(&m, Poly(box), Poly(diamond));
   ASSERT_EQ(m.pointCount, 1);
@@ -150,7 +154,8 @@ TEST_F(CollisionFixture, GjkDistanceBetweenCores) {
 
   rbBody* boxA = AddBox(world.get(), rbVec2(20.0f, 0.0f), rbVec2(1.0f, 1.0f), 1.0f);
   rbBody* boxB = AddBox(world.get(), rbVec2(23.0f, 0.5f), rbVec2(1.0f, 1.0f), 1.0f);
-  EXPECT_NEAR(rbDistance(&x1, &x2, boxA->m_shapeList, boxB->m_shapeList), 3.0f - 2.0f * 0.96f, 1e-5f);
+  EXPECT_NEAR(rbDistance(&x1, &x2, boxA->m_shapeList, boxB->m_shapeList), 3.0f - 2.0f * 0.96f,
+              1e-5f);
   EXPECT_NEAR(x1.x, 20.96f, 1e-5f);
   EXPECT_NEAR(x2.x, 22.04f, 1e-5f);
 

@@ -81,10 +81,8 @@ TEST_F(ContactFixture, ContactClassAndShapeOrderFollowTheShapeTypesAndStaticBodi
   // classes applies after that, so a static circle against a dynamic polygon
   // ends up second.
   const Case kCases[] = {
-      {dynCircle, staticCircle, staticCircle},
-      {staticCircle, dynCircle, staticCircle},
-      {dynBox, staticBox, staticBox},
-      {dynCircle, staticBox, staticBox},
+      {dynCircle, staticCircle, staticCircle}, {staticCircle, dynCircle, staticCircle},
+      {dynBox, staticBox, staticBox},          {dynCircle, staticBox, staticBox},
       {dynBox, staticCircle, dynBox},
   };
   for (const Case& k : kCases) {
@@ -294,7 +292,8 @@ TEST_F(ContactFixture, DynamicPairsAndTouchingPairsAreNotAdvanced) {
 
   // Against a static wall, but with the cores within a slop at the start.
   rbBody* fixed = AddBox(world.get(), rbVec2(20.0f, 0.0f), rbVec2(0.05f, 5.0f), 0.0f);
-  rbBody* resting = AddCircle(world.get(), rbVec2(20.0f - 0.01f - 0.46f - 0.002f, 0.0f), 0.5f, 1.0f);
+  rbBody* resting =
+      AddCircle(world.get(), rbVec2(20.0f - 0.01f - 0.46f - 0.002f, 0.0f), 0.5f, 1.0f);
   resting->m_position0 = resting->m_position;
   resting->m_position.x += 0.5f;
   EXPECT_EQ(rbConservative(fixed->m_shapeList, resting->m_shapeList), 1.0f);

@@ -31,7 +31,9 @@ class RecordingCallback : public rbPairCallback {
 };
 
 struct LogRecorder : vemo::ILogListener {
-  void OnLog(const std::string& text, int type) override { lines.push_back(std::to_string(type) + " " + text); }
+  void OnLog(const std::string& text, int type) override {
+    lines.push_back(std::to_string(type) + " " + text);
+  }
   std::vector<std::string> lines;
 };
 
@@ -141,7 +143,8 @@ TEST_F(PairFixture, CommitWithAnEmptyBufferDoesNothing) {
 TEST_F(PairFixture, PairBeyondTheTableRaisesTheOverflowFlagAndIsNotStored) {
   int added = 0;
   for (int a = 0; a < 16 && added < rb_maxPairs; ++a) {
-    for (int b = a + 1; b < rb_maxProxies && added < rb_maxPairs; ++b, ++added) pm().AddBufferedPair(a, b);
+    for (int b = a + 1; b < rb_maxProxies && added < rb_maxPairs; ++b, ++added)
+      pm().AddBufferedPair(a, b);
   }
   pm().Commit();
   EXPECT_EQ(pm().m_pairCount, rb_maxPairs);
@@ -200,7 +203,8 @@ TEST(PairOverflow, FourThousandNinetySeventhPairOfAWorldRaisesTheFlagUntilTheNex
     auto world = rbtest::MakeWorld();
     EXPECT_FALSE(rbGetPairOverflow());
     // 91 overlapping circles make 91 * 90 / 2 = 4095 pairs.
-    for (int i = 0; i < 91; ++i) rbtest::AddCircle(world.get(), rbVec2(0.01f * i, 0.0f), 1.0f, 1.0f);
+    for (int i = 0; i < 91; ++i)
+      rbtest::AddCircle(world.get(), rbVec2(0.01f * i, 0.0f), 1.0f, 1.0f);
     EXPECT_EQ(world->m_broadPhase->m_pairManager.m_pairCount, 4095);
     EXPECT_FALSE(rbGetPairOverflow());
 

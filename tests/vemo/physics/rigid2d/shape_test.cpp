@@ -96,7 +96,8 @@ TEST(PolyShape, BoxBecomesAPolygonWithNormalsAndCore) {
 
 TEST(PolyShape, RotatedBoxGetsTheBroadPhaseBoxOfItsRotatedExtents) {
   auto world = rbtest::MakeWorld();
-  rbBody* body = rbtest::AddBox(world.get(), rbVec2(10.0f, 0.0f), rbVec2(2.0f, 1.0f), 1.0f, 0.5f * rb_pi);
+  rbBody* body =
+      rbtest::AddBox(world.get(), rbVec2(10.0f, 0.0f), rbVec2(2.0f, 1.0f), 1.0f, 0.5f * rb_pi);
   const rbShape* shape = body->m_shapeList;
   const rbBroadPhase* bp = world->m_broadPhase;
   uint16_t lower[2], upper[2];
@@ -136,7 +137,8 @@ TEST(Shape, PointsOnTheBoundaryTestInside) {
   EXPECT_TRUE(circle->TestPoint(rbVec2(0.0f, -1.0f)));
   EXPECT_FALSE(circle->TestPoint(rbVec2(1.0f, 0.01f)));
 
-  rbShape* box = rbtest::AddBox(world.get(), rbVec2(5.0f, 0.0f), rbVec2(1.0f, 1.0f), 1.0f)->m_shapeList;
+  rbShape* box =
+      rbtest::AddBox(world.get(), rbVec2(5.0f, 0.0f), rbVec2(1.0f, 1.0f), 1.0f)->m_shapeList;
   EXPECT_TRUE(box->TestPoint(rbVec2(6.0f, 0.5f)));
   EXPECT_TRUE(box->TestPoint(rbVec2(5.0f, 0.0f)));
   EXPECT_FALSE(box->TestPoint(rbVec2(6.01f, 0.5f)));

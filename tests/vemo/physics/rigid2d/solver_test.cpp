@@ -145,7 +145,8 @@ TEST_F(SolverFixture, PositionCorrectionIgnoresTheSlopAndIsCappedPerIteration) {
     float correction;
     bool okay;
   };
-  const Case kCases[] = {{0.004f, 0.0f, true}, {0.1f, 0.2f * (0.1f - 0.005f), false}, {1.0f, 0.04f, false}};
+  const Case kCases[] = {
+      {0.004f, 0.0f, true}, {0.1f, 0.2f * (0.1f - 0.005f), false}, {1.0f, 0.04f, false}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.penetration);
     rbBody* ball = rbtest::AddCircle(world.get(), rbVec2(0.0f, 1.0f - c.penetration), 0.5f, 1.0f);
@@ -185,17 +186,20 @@ TEST_F(SolverFixture, RepeatedRunsGiveBitIdenticalResults) {
     std::vector<rbContact*> contacts;
     for (rbContact* c = world->m_contactList; c; c = c->m_next) contacts.push_back(c);
     {
-      rbContactSolver solver(contacts.data(), static_cast<int32_t>(contacts.size()), &world->m_stackAllocator);
+      rbContactSolver solver(contacts.data(), static_cast<int32_t>(contacts.size()),
+                             &world->m_stackAllocator);
       solver.PreSolve();
       for (int i = 0; i < 10; ++i) solver.SolveVelocityConstraints();
       solver.PostSolve();
     }
     {
-      rbContactSolver solver(contacts.data(), static_cast<int32_t>(contacts.size()), &world->m_stackAllocator);
+      rbContactSolver solver(contacts.data(), static_cast<int32_t>(contacts.size()),
+                             &world->m_stackAllocator);
       for (int i = 0; i < 10 && !solver.SolvePositionConstraints(); ++i) {
       }
     }
-    return std::vector<float>{box->m_position.x, box->m_position.y, box->m_rotation, box->m_linearVelocity.x,
+    return std::vector<float>{box->m_position.x,       box->m_position.y,
+                              box->m_rotation,         box->m_linearVelocity.x,
                               box->m_linearVelocity.y, box->m_angularVelocity};
   };
   std::vector<float> first = run();

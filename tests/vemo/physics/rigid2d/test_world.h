@@ -20,7 +20,8 @@ inline rbAABB Box(float x0, float y0, float x1, float y1) {
 }
 
 inline std::unique_ptr<rbWorld> MakeWorld(const rbVec2& gravity = rbVec2(0.0f, 0.0f)) {
-  return std::unique_ptr<rbWorld>(new rbWorld(Box(-100.0f, -100.0f, 100.0f, 100.0f), gravity, true));
+  return std::unique_ptr<rbWorld>(
+      new rbWorld(Box(-100.0f, -100.0f, 100.0f, 100.0f), gravity, true));
 }
 
 inline rbBody* AddCircle(rbWorld* world, const rbVec2& position, float radius, float density) {

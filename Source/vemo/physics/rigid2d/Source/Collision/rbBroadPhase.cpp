@@ -77,15 +77,18 @@ rbProxy* rbBroadPhase::GetProxy(int32_t proxyId) {
   return m_proxyPool + proxyId;
 }
 
-void rbBroadPhase::ComputeBounds(uint16_t* lowerValues, uint16_t* upperValues, const rbAABB& aabb) const {
+void rbBroadPhase::ComputeBounds(uint16_t* lowerValues, uint16_t* upperValues,
+                                 const rbAABB& aabb) const {
   rbVec2 minVertex = rbClamp(aabb.minVertex, m_worldAABB.minVertex, m_worldAABB.maxVertex);
   rbVec2 maxVertex = rbClamp(aabb.maxVertex, m_worldAABB.minVertex, m_worldAABB.maxVertex);
 
   // Lower bounds even, upper bounds odd: a lower bound sorts before an upper
   // bound of the same coordinate, so boxes sharing an edge overlap.
-  lowerValues[0] = Quantize(m_quantizationFactor.x, minVertex.x - m_worldAABB.minVertex.x) & (rb_maxUint16 - 1);
+  lowerValues[0] =
+      Quantize(m_quantizationFactor.x, minVertex.x - m_worldAABB.minVertex.x) & (rb_maxUint16 - 1);
   upperValues[0] = Quantize(m_quantizationFactor.x, maxVertex.x - m_worldAABB.minVertex.x) | 1;
-  lowerValues[1] = Quantize(m_quantizationFactor.y, minVertex.y - m_worldAABB.minVertex.y) & (rb_maxUint16 - 1);
+  lowerValues[1] =
+      Quantize(m_quantizationFactor.y, minVertex.y - m_worldAABB.minVertex.y) & (rb_maxUint16 - 1);
   upperValues[1] = Quantize(m_quantizationFactor.y, maxVertex.y - m_worldAABB.minVertex.y) | 1;
 }
 
@@ -113,7 +116,8 @@ void rbBroadPhase::IncrementOverlapCount(int32_t proxyId) {
 }
 
 void rbBroadPhase::QueryAxis(int32_t* lowerQueryOut, int32_t* upperQueryOut, uint16_t lowerValue,
-                             uint16_t upperValue, const rbBound* bounds, int32_t boundCount, int32_t axis) {
+                             uint16_t upperValue, const rbBound* bounds, int32_t boundCount,
+                             int32_t axis) {
   int32_t lowerQuery = BinarySearch(bounds, boundCount, lowerValue);
   int32_t upperQuery = BinarySearch(bounds, boundCount, upperValue);
 
@@ -160,10 +164,13 @@ uint16_t rbBroadPhase::CreateProxy(const rbAABB& aabb, void* userData) {
   for (int32_t axis = 0; axis < 2; ++axis) {
     rbBound* bounds = m_bounds[axis];
     int32_t lowerIndex, upperIndex;
-    QueryAxis(&lowerIndex, &upperIndex, lowerValues[axis], upperValues[axis], bounds, boundCount, axis);
+    QueryAxis(&lowerIndex, &upperIndex, lowerValues[axis], upperValues[axis], bounds, boundCount,
+              axis);
 
-    std::memmove(bounds + upperIndex + 2, bounds + upperIndex, (boundCount - upperIndex) * sizeof(rbBound));
-    std::memmove(bounds + lowerIndex + 1, bounds + lowerIndex, (upperIndex - lowerIndex) * sizeof(rbBound));
+    std::memmove(bounds + upperIndex + 2, bounds + upperIndex,
+                 (boundCount - upperIndex) * sizeof(rbBound));
+    std::memmove(bounds + lowerIndex + 1, bounds + lowerIndex,
+                 (upperIndex - lowerIndex) * sizeof(rbBound));
     ++upperIndex;
 
     bounds[lowerIndex].value = lowerValues[axis];
@@ -187,7 +194,8 @@ uint16_t rbBroadPhase::CreateProxy(const rbAABB& aabb, void* userData) {
 
   ++m_proxyCount;
 
-  for (int32_t i = 0; i < m_queryResultCount; ++i) m_pairManager.AddBufferedPair(proxyId, m_queryResults[i]);
+  for (int32_t i = 0; i < m_queryResultCount; ++i)
+    m_pairManager.AddBufferedPair(proxyId, m_queryResults[i]);
 
   m_pairManager.Commit();
   m_queryResultCount = 0;
@@ -209,8 +217,10 @@ void rbBroadPhase::DestroyProxy(int32_t proxyId) {
     uint16_t lowerValue = bounds[lowerIndex].value;
     uint16_t upperValue = bounds[upperIndex].value;
 
-    std::memmove(bounds + lowerIndex, bounds + lowerIndex + 1, (upperIndex - lowerIndex - 1) * sizeof(rbBound));
-    std::memmove(bounds + upperIndex - 1, bounds + upperIndex + 1, (boundCount - upperIndex - 1) * sizeof(rbBound));
+    std::memmove(bounds + lowerIndex, bounds + lowerIndex + 1,
+                 (upperIndex - lowerIndex - 1) * sizeof(rbBound));
+    std::memmove(bounds + upperIndex - 1, bounds + upperIndex + 1,
+                 (boundCount - upperIndex - 1) * sizeof(rbBound));
 
     for (int32_t index = lowerIndex; index < boundCount - 2; ++index) {
       rbProxy& p = m_proxyPool[bounds[index].proxyId];
@@ -227,7 +237,8 @@ void rbBroadPhase::DestroyProxy(int32_t proxyId) {
     QueryAxis(&ignored1, &ignored2, lowerValue, upperValue, bounds, boundCount - 2, axis);
   }
 
-  for (int32_t i = 0; i < m_queryResultCount; ++i) m_pairManager.RemoveBufferedPair(proxyId, m_queryResults[i]);
+  for (int32_t i = 0; i < m_queryResultCount; ++i)
+    m_pairManager.RemoveBufferedPair(proxyId, m_queryResults[i]);
 
   m_pairManager.Commit();
   m_queryResultCount = 0;
@@ -304,7 +315,8 @@ void rbBroadPhase::MoveProxy(int32_t proxyId, const rbAABB& aabb) {
 
         ++prevBound->stabbingCount;
         if (prevBound->IsUpper()) {
-          if (TestOverlap(newValues, prevProxy)) m_pairManager.AddBufferedPair(proxyId, prevProxyId);
+          if (TestOverlap(newValues, prevProxy))
+            m_pairManager.AddBufferedPair(proxyId, prevProxyId);
           ++prevProxy->upperBounds[axis];
           ++bound->stabbingCount;
         } else {
@@ -327,7 +339,8 @@ void rbBroadPhase::MoveProxy(int32_t proxyId, const rbAABB& aabb) {
 
         ++nextBound->stabbingCount;
         if (nextBound->IsLower()) {
-          if (TestOverlap(newValues, nextProxy)) m_pairManager.AddBufferedPair(proxyId, nextProxyId);
+          if (TestOverlap(newValues, nextProxy))
+            m_pairManager.AddBufferedPair(proxyId, nextProxyId);
           --nextProxy->lowerBounds[axis];
           ++bound->stabbingCount;
         } else {
@@ -351,7 +364,8 @@ void rbBroadPhase::MoveProxy(int32_t proxyId, const rbAABB& aabb) {
 
         --nextBound->stabbingCount;
         if (nextBound->IsUpper()) {
-          if (TestOverlap(oldValues, nextProxy)) m_pairManager.RemoveBufferedPair(proxyId, nextProxyId);
+          if (TestOverlap(oldValues, nextProxy))
+            m_pairManager.RemoveBufferedPair(proxyId, nextProxyId);
           --nextProxy->upperBounds[axis];
           --bound->stabbingCount;
         } else {
@@ -374,7 +388,8 @@ void rbBroadPhase::MoveProxy(int32_t proxyId, const rbAABB& aabb) {
 
         --prevBound->stabbingCount;
         if (prevBound->IsLower()) {
-          if (TestOverlap(oldValues, prevProxy)) m_pairManager.RemoveBufferedPair(proxyId, prevProxyId);
+          if (TestOverlap(oldValues, prevProxy))
+            m_pairManager.RemoveBufferedPair(proxyId, prevProxyId);
           ++prevProxy->lowerBounds[axis];
           --bound->stabbingCount;
         } else {
@@ -389,15 +404,19 @@ void rbBroadPhase::MoveProxy(int32_t proxyId, const rbAABB& aabb) {
   }
 }
 
-void rbBroadPhase::Commit() { m_pairManager.Commit(); }
+void rbBroadPhase::Commit() {
+  m_pairManager.Commit();
+}
 
 int32_t rbBroadPhase::Query(const rbAABB& aabb, void** userData, int32_t maxCount) {
   uint16_t lowerValues[2], upperValues[2];
   ComputeBounds(lowerValues, upperValues, aabb);
 
   int32_t lowerIndex, upperIndex;
-  QueryAxis(&lowerIndex, &upperIndex, lowerValues[0], upperValues[0], m_bounds[0], 2 * m_proxyCount, 0);
-  QueryAxis(&lowerIndex, &upperIndex, lowerValues[1], upperValues[1], m_bounds[1], 2 * m_proxyCount, 1);
+  QueryAxis(&lowerIndex, &upperIndex, lowerValues[0], upperValues[0], m_bounds[0], 2 * m_proxyCount,
+            0);
+  QueryAxis(&lowerIndex, &upperIndex, lowerValues[1], upperValues[1], m_bounds[1], 2 * m_proxyCount,
+            1);
 
   int32_t count = 0;
   for (int32_t i = 0; i < m_queryResultCount && count < maxCount; ++i, ++count) {

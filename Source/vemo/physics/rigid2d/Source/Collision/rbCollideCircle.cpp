@@ -7,7 +7,8 @@
 
 namespace {
 
-void CollideCircles(rbManifold* manifold, const rbVec2& center1, float r1, const rbVec2& center2, float r2) {
+void CollideCircles(rbManifold* manifold, const rbVec2& center1, float r1, const rbVec2& center2,
+                    float r2) {
   manifold->pointCount = 0;
 
   rbVec2 d = center2 - center1;
@@ -41,8 +42,9 @@ void SetFeatures(rbContactID* id, uint8_t incidentEdge, uint8_t incidentVertex) 
   id->features.flip = 0;
 }
 
-void CollidePolyAndCircle(rbManifold* manifold, const rbMat22& R, const rbVec2& position, const rbVec2* vertices,
-                          const rbVec2* normals, int32_t vertexCount, const rbVec2& center, float radius) {
+void CollidePolyAndCircle(rbManifold* manifold, const rbMat22& R, const rbVec2& position,
+                          const rbVec2* vertices, const rbVec2* normals, int32_t vertexCount,
+                          const rbVec2& center, float radius) {
   manifold->pointCount = 0;
 
   rbVec2 p = rbMulT(R, center - position);
@@ -117,21 +119,26 @@ void CollidePolyAndCircle(rbManifold* manifold, const rbMat22& R, const rbVec2& 
 
 }  // namespace
 
-void rbCollideCircle(rbManifold* manifold, const rbCircleShape* circle1, const rbCircleShape* circle2) {
-  CollideCircles(manifold, circle1->m_position, circle1->m_radius, circle2->m_position, circle2->m_radius);
+void rbCollideCircle(rbManifold* manifold, const rbCircleShape* circle1,
+                     const rbCircleShape* circle2) {
+  CollideCircles(manifold, circle1->m_position, circle1->m_radius, circle2->m_position,
+                 circle2->m_radius);
 }
 
-void rbCollideCircleGeoms(rbManifold* manifold, const rbCircleGeom* circle1, const rbCircleGeom* circle2) {
-  CollideCircles(manifold, rbVec2(circle1->x, circle1->y), circle1->radius, rbVec2(circle2->x, circle2->y),
-                 circle2->radius);
+void rbCollideCircleGeoms(rbManifold* manifold, const rbCircleGeom* circle1,
+                          const rbCircleGeom* circle2) {
+  CollideCircles(manifold, rbVec2(circle1->x, circle1->y), circle1->radius,
+                 rbVec2(circle2->x, circle2->y), circle2->radius);
 }
 
-void rbCollidePolyAndCircle(rbManifold* manifold, const rbPolyShape* poly, const rbCircleShape* circle) {
+void rbCollidePolyAndCircle(rbManifold* manifold, const rbPolyShape* poly,
+                            const rbCircleShape* circle) {
   CollidePolyAndCircle(manifold, poly->m_R, poly->m_position, poly->m_vertices, poly->m_normals,
                        poly->m_vertexCount, circle->m_position, circle->m_radius);
 }
 
-void rbCollidePolyGeomAndCircleGeom(rbManifold* manifold, const rbPolyGeom* poly, const rbCircleGeom* circle) {
-  CollidePolyAndCircle(manifold, poly->R, poly->position, poly->vertices, poly->normals, poly->vertexCount,
-                       rbVec2(circle->x, circle->y), circle->radius);
+void rbCollidePolyGeomAndCircleGeom(rbManifold* manifold, const rbPolyGeom* poly,
+                                    const rbCircleGeom* circle) {
+  CollidePolyAndCircle(manifold, poly->R, poly->position, poly->vertices, poly->normals,
+                       poly->vertexCount, rbVec2(circle->x, circle->y), circle->radius);
 }

@@ -11,7 +11,8 @@ struct ClipVertex {
   rbContactID id;
 };
 
-int32_t ClipSegmentToLine(ClipVertex vOut[2], const ClipVertex vIn[2], const rbVec2& normal, float offset) {
+int32_t ClipSegmentToLine(ClipVertex vOut[2], const ClipVertex vIn[2], const rbVec2& normal,
+                          float offset) {
   int32_t numOut = 0;
 
   float distance0 = rbDot(normal, vIn[0].v) - offset;
@@ -115,7 +116,8 @@ float FindMaxSeparation(int32_t* edgeIndex, const rbPolyShape* poly1, const rbPo
   return bestSeparation;
 }
 
-void FindIncidentEdge(ClipVertex c[2], const rbPolyShape* poly1, int32_t edge1, const rbPolyShape* poly2) {
+void FindIncidentEdge(ClipVertex c[2], const rbPolyShape* poly1, int32_t edge1,
+                      const rbPolyShape* poly2) {
   int32_t count1 = poly1->m_vertexCount;
   const rbVec2* vert1s = poly1->m_vertices;
   int32_t count2 = poly2->m_vertexCount;

@@ -34,7 +34,7 @@ union rbContactID {
 };
 
 struct rbContactPoint {
-  rbVec2 position;  // world
+  rbVec2 position;   // world
   float separation;  // negative when penetrating
   float normalImpulse;
   float tangentImpulse;
@@ -47,16 +47,23 @@ struct rbManifold {
   int32_t pointCount;
 };
 
-void rbCollideCircle(rbManifold* manifold, const rbCircleShape* circle1, const rbCircleShape* circle2);
-void rbCollidePolyAndCircle(rbManifold* manifold, const rbPolyShape* poly, const rbCircleShape* circle);
+void rbCollideCircle(rbManifold* manifold, const rbCircleShape* circle1,
+                     const rbCircleShape* circle2);
+void rbCollidePolyAndCircle(rbManifold* manifold, const rbPolyShape* poly,
+                            const rbCircleShape* circle);
 void rbCollidePoly(rbManifold* manifold, const rbPolyShape* polyA, const rbPolyShape* polyB);
 
-void rbCollideCircleGeoms(rbManifold* manifold, const rbCircleGeom* circle1, const rbCircleGeom* circle2);
-void rbCollidePolyGeomAndCircleGeom(rbManifold* manifold, const rbPolyGeom* poly, const rbCircleGeom* circle);
+void rbCollideCircleGeoms(rbManifold* manifold, const rbCircleGeom* circle1,
+                          const rbCircleGeom* circle2);
+void rbCollidePolyGeomAndCircleGeom(rbManifold* manifold, const rbPolyGeom* poly,
+                                    const rbCircleGeom* circle);
 
 // Distance between the cores and the two closest points (x1 on shape 1).
 float rbDistance(rbVec2* x1, rbVec2* x2, const rbShape* shape1, const rbShape* shape2);
 
-float rbDistancePolyGeomAndPoint(rbVec2* x1, rbVec2* x2, const rbPolyGeom* poly, const rbVec2& point);
-float rbDistancePolyGeomAndCircleGeom(rbVec2* x1, rbVec2* x2, const rbPolyGeom* poly, const rbCircleGeom* circle);
-float rbDistanceCircleGeoms(rbVec2* x1, rbVec2* x2, const rbCircleGeom* circle1, const rbCircleGeom* circle2);
+float rbDistancePolyGeomAndPoint(rbVec2* x1, rbVec2* x2, const rbPolyGeom* poly,
+                                 const rbVec2& point);
+float rbDistancePolyGeomAndCircleGeom(rbVec2* x1, rbVec2* x2, const rbPolyGeom* poly,
+                                      const rbCircleGeom* circle);
+float rbDistanceCircleGeoms(rbVec2* x1, rbVec2* x2, const rbCircleGeom* circle1,
+                            const rbCircleGeom* circle2);

@@ -112,8 +112,8 @@ int32_t ProcessThree(rbVec2* x1, rbVec2* x2, Simplex* s) {
 }
 
 template <class Support1, class Support2>
-float Gjk(rbVec2* x1, rbVec2* x2, const rbVec2& start1, const rbVec2& start2, const Support1& support1,
-          const Support2& support2) {
+float Gjk(rbVec2* x1, rbVec2* x2, const rbVec2& start1, const rbVec2& start2,
+          const Support1& support1, const Support2& support2) {
   Simplex simplex;
   int32_t pointCount = 0;
 
@@ -164,7 +164,8 @@ float Gjk(rbVec2* x1, rbVec2* x2, const rbVec2& start1, const rbVec2& start2, co
     if (pointCount == 3) return 0.0f;
 
     float maxSqr = -FLT_MAX;
-    for (int32_t i = 0; i < pointCount; ++i) maxSqr = rbMax(maxSqr, rbDot(simplex.points[i], simplex.points[i]));
+    for (int32_t i = 0; i < pointCount; ++i)
+      maxSqr = rbMax(maxSqr, rbDot(simplex.points[i], simplex.points[i]));
 
     if (vSqr <= 100.0f * rb_epsilon * maxSqr) {
       v = *x2 - *x1;
@@ -180,17 +181,21 @@ float Gjk(rbVec2* x1, rbVec2* x2, const rbVec2& start1, const rbVec2& start2, co
 
 float rbDistance(rbVec2* x1, rbVec2* x2, const rbShape* shape1, const rbShape* shape2) {
   return Gjk(
-      x1, x2, shape1->m_position, shape2->m_position, [shape1](const rbVec2& d) { return shape1->Support(d); },
+      x1, x2, shape1->m_position, shape2->m_position,
+      [shape1](const rbVec2& d) { return shape1->Support(d); },
       [shape2](const rbVec2& d) { return shape2->Support(d); });
 }
 
-float rbDistancePolyGeomAndPoint(rbVec2* x1, rbVec2* x2, const rbPolyGeom* poly, const rbVec2& point) {
+float rbDistancePolyGeomAndPoint(rbVec2* x1, rbVec2* x2, const rbPolyGeom* poly,
+                                 const rbVec2& point) {
   return Gjk(
       x1, x2, poly->position + rbMul(poly->R, poly->centroid), point,
-      [poly](const rbVec2& d) { return poly->Support(d); }, [&point](const rbVec2&) { return point; });
+      [poly](const rbVec2& d) { return poly->Support(d); },
+      [&point](const rbVec2&) { return point; });
 }
 
-float rbDistancePolyGeomAndCircleGeom(rbVec2* x1, rbVec2* x2, const rbPolyGeom* poly, const rbCircleGeom* circle) {
+float rbDistancePolyGeomAndCircleGeom(rbVec2* x1, rbVec2* x2, const rbPolyGeom* poly,
+                                      const rbCircleGeom* circle) {
   float dist = rbDistancePolyGeomAndPoint(x1, x2, poly, rbVec2(circle->x, circle->y));
   if (dist > circle->radius) {
     rbVec2 d = *x2 - *x1;
@@ -202,7 +207,8 @@ float rbDistancePolyGeomAndCircleGeom(rbVec2* x1, rbVec2* x2, const rbPolyGeom* 
   return 0.0f;
 }
 
-float rbDistanceCircleGeoms(rbVec2* x1, rbVec2* x2, const rbCircleGeom* circle1, const rbCircleGeom* circle2) {
+float rbDistanceCircleGeoms(rbVec2* x1, rbVec2* x2, const rbCircleGeom* circle1,
+                            const rbCircleGeom* circle2) {
   rbVec2 center1(circle1->x, circle1->y);
   rbVec2 center2(circle2->x, circle2->y);
   rbVec2 d = center2 - center1;

@@ -168,7 +168,8 @@ void rbPairManager::Commit() {
   for (int32_t i = 0; i < m_pairBufferCount; ++i) {
     rbPair* pair = Find(m_pairBuffer[i].proxyId1, m_pairBuffer[i].proxyId2);
     if (!pair) {
-      LogInconsistency("Crashing or ending up in a endless loop in ", 309, "Reason: Find() returned NULL");
+      LogInconsistency("Crashing or ending up in a endless loop in ", 309,
+                       "Reason: Find() returned NULL");
       continue;
     }
     pair->ClearBuffered();
@@ -177,7 +178,8 @@ void rbPairManager::Commit() {
     void* userData2 = ProxyUserData(pair->proxyId2);
 
     if (pair->IsRemoved()) {
-      if (pair->IsFinal() && m_callback) m_callback->PairRemoved(userData1, userData2, pair->userData);
+      if (pair->IsFinal() && m_callback)
+        m_callback->PairRemoved(userData1, userData2, pair->userData);
       // removeCount never passes i, so the buffer is reused in place.
       m_pairBuffer[removeCount].proxyId1 = pair->proxyId1;
       m_pairBuffer[removeCount].proxyId2 = pair->proxyId2;
@@ -187,12 +189,14 @@ void rbPairManager::Commit() {
       if (pair->userData) {
         pair->SetFinal();
       } else {
-        LogInconsistency("Crashing in rbPairManager::Commit()", 350, "Reason: PairAdded returned NULL");
+        LogInconsistency("Crashing in rbPairManager::Commit()", 350,
+                         "Reason: PairAdded returned NULL");
       }
     }
   }
 
-  for (int32_t i = 0; i < removeCount; ++i) RemovePair(m_pairBuffer[i].proxyId1, m_pairBuffer[i].proxyId2);
+  for (int32_t i = 0; i < removeCount; ++i)
+    RemovePair(m_pairBuffer[i].proxyId1, m_pairBuffer[i].proxyId2);
 
   m_pairBufferCount = 0;
 }

@@ -1,6 +1,5 @@
-#include "Collision/rbGeoms.h"
-
 #include "Collision/Shapes/rbShapeDef.h"
+#include "Collision/rbGeoms.h"
 
 rbPolyGeom::rbPolyGeom(const rbVec2& position_, const rbMat22& R_, const rbVec2* vertices_,
                        int32_t vertexCount_) {

@@ -10,7 +10,8 @@ struct rbBlock {
 
 namespace {
 
-const int32_t kBlockSizes[rb_blockSizes] = {16, 32, 64, 96, 128, 160, 192, 224, 256, 320, 384, 448, 512, 640};
+const int32_t kBlockSizes[rb_blockSizes] = {16,  32,  64,  96,  128, 160, 192,
+                                            224, 256, 320, 384, 448, 512, 640};
 
 // Entry i: index of the smallest class whose blocks hold i bytes.
 uint8_t s_sizeClassOf[rb_maxBlockSize + 1];

@@ -13,24 +13,43 @@
 
 const float rb_epsilon = FLT_EPSILON;  // 1.1920929e-7
 
-inline bool rbIsValid(float x) { return std::isfinite(x); }
+inline bool rbIsValid(float x) {
+  return std::isfinite(x);
+}
 
-inline float rbSqrt(float x) { return std::sqrt(x); }
+inline float rbSqrt(float x) {
+  return std::sqrt(x);
+}
 
 struct rbVec2 {
   rbVec2() : x(0.0f), y(0.0f) {}
   rbVec2(float x_, float y_) : x(x_), y(y_) {}
 
-  void SetZero() { x = 0.0f; y = 0.0f; }
-  void Set(float x_, float y_) { x = x_; y = y_; }
+  void SetZero() {
+    x = 0.0f;
+    y = 0.0f;
+  }
+  void Set(float x_, float y_) {
+    x = x_;
+    y = y_;
+  }
 
   rbVec2 operator-() const { return rbVec2(-x, -y); }
   float operator()(int i) const { return i == 0 ? x : y; }
   float& operator()(int i) { return i == 0 ? x : y; }
 
-  void operator+=(const rbVec2& v) { x += v.x; y += v.y; }
-  void operator-=(const rbVec2& v) { x -= v.x; y -= v.y; }
-  void operator*=(float a) { x *= a; y *= a; }
+  void operator+=(const rbVec2& v) {
+    x += v.x;
+    y += v.y;
+  }
+  void operator-=(const rbVec2& v) {
+    x -= v.x;
+    y -= v.y;
+  }
+  void operator*=(float a) {
+    x *= a;
+    y *= a;
+  }
 
   float Length() const { return rbSqrt(x * x + y * y); }
 
@@ -54,25 +73,38 @@ struct rbMat22 {
   rbMat22(const rbVec2& c1, const rbVec2& c2) : col1(c1), col2(c2) {}
   explicit rbMat22(float angle) { Set(angle); }
 
-  void Set(const rbVec2& c1, const rbVec2& c2) { col1 = c1; col2 = c2; }
+  void Set(const rbVec2& c1, const rbVec2& c2) {
+    col1 = c1;
+    col2 = c2;
+  }
 
   // A rotation by `angle` radians.
   void Set(float angle) {
     float c = std::cos(angle), s = std::sin(angle);
-    col1.x = c; col2.x = -s;
-    col1.y = s; col2.y = c;
+    col1.x = c;
+    col2.x = -s;
+    col1.y = s;
+    col2.y = c;
   }
 
-  void SetIdentity() { col1.Set(1.0f, 0.0f); col2.Set(0.0f, 1.0f); }
-  void SetZero() { col1.SetZero(); col2.SetZero(); }
+  void SetIdentity() {
+    col1.Set(1.0f, 0.0f);
+    col2.Set(0.0f, 1.0f);
+  }
+  void SetZero() {
+    col1.SetZero();
+    col2.SetZero();
+  }
 
   rbMat22 Invert() const {
     float a = col1.x, b = col2.x, c = col1.y, d = col2.y;
     float det = a * d - b * c;
     det = 1.0f / det;
     rbMat22 B;
-    B.col1.x = det * d;  B.col2.x = -det * b;
-    B.col1.y = -det * c; B.col2.y = det * a;
+    B.col1.x = det * d;
+    B.col2.x = -det * b;
+    B.col1.y = -det * c;
+    B.col2.y = det * a;
     return B;
   }
 
@@ -90,37 +122,73 @@ struct rbMat22 {
   rbVec2 col1, col2;
 };
 
-inline rbVec2 operator+(const rbVec2& a, const rbVec2& b) { return rbVec2(a.x + b.x, a.y + b.y); }
-inline rbVec2 operator-(const rbVec2& a, const rbVec2& b) { return rbVec2(a.x - b.x, a.y - b.y); }
-inline rbVec2 operator*(float s, const rbVec2& a) { return rbVec2(s * a.x, s * a.y); }
+inline rbVec2 operator+(const rbVec2& a, const rbVec2& b) {
+  return rbVec2(a.x + b.x, a.y + b.y);
+}
+inline rbVec2 operator-(const rbVec2& a, const rbVec2& b) {
+  return rbVec2(a.x - b.x, a.y - b.y);
+}
+inline rbVec2 operator*(float s, const rbVec2& a) {
+  return rbVec2(s * a.x, s * a.y);
+}
 
-inline float rbDot(const rbVec2& a, const rbVec2& b) { return a.x * b.x + a.y * b.y; }
-inline float rbCross(const rbVec2& a, const rbVec2& b) { return a.x * b.y - a.y * b.x; }
+inline float rbDot(const rbVec2& a, const rbVec2& b) {
+  return a.x * b.x + a.y * b.y;
+}
+inline float rbCross(const rbVec2& a, const rbVec2& b) {
+  return a.x * b.y - a.y * b.x;
+}
 // The cross of an edge with 1 is its right-hand normal.
-inline rbVec2 rbCross(const rbVec2& a, float s) { return rbVec2(s * a.y, -s * a.x); }
+inline rbVec2 rbCross(const rbVec2& a, float s) {
+  return rbVec2(s * a.y, -s * a.x);
+}
 // w x r for an angular speed w: the velocity of a point at r.
-inline rbVec2 rbCross(float s, const rbVec2& a) { return rbVec2(-s * a.y, s * a.x); }
+inline rbVec2 rbCross(float s, const rbVec2& a) {
+  return rbVec2(-s * a.y, s * a.x);
+}
 
 inline rbVec2 rbMul(const rbMat22& A, const rbVec2& v) {
   return rbVec2(A.col1.x * v.x + A.col2.x * v.y, A.col1.y * v.x + A.col2.y * v.y);
 }
-inline rbVec2 rbMulT(const rbMat22& A, const rbVec2& v) { return rbVec2(rbDot(v, A.col1), rbDot(v, A.col2)); }
-inline rbMat22 rbMul(const rbMat22& A, const rbMat22& B) { return rbMat22(rbMul(A, B.col1), rbMul(A, B.col2)); }
+inline rbVec2 rbMulT(const rbMat22& A, const rbVec2& v) {
+  return rbVec2(rbDot(v, A.col1), rbDot(v, A.col2));
+}
+inline rbMat22 rbMul(const rbMat22& A, const rbMat22& B) {
+  return rbMat22(rbMul(A, B.col1), rbMul(A, B.col2));
+}
 
 template <typename T>
-inline T rbMin(T a, T b) { return a < b ? a : b; }
+inline T rbMin(T a, T b) {
+  return a < b ? a : b;
+}
 template <typename T>
-inline T rbMax(T a, T b) { return a > b ? a : b; }
+inline T rbMax(T a, T b) {
+  return a > b ? a : b;
+}
 template <typename T>
-inline T rbClamp(T a, T low, T high) { return rbMax(low, rbMin(a, high)); }
+inline T rbClamp(T a, T low, T high) {
+  return rbMax(low, rbMin(a, high));
+}
 
-inline float rbAbs(float a) { return a > 0.0f ? a : -a; }
-inline rbVec2 rbAbs(const rbVec2& a) { return rbVec2(rbAbs(a.x), rbAbs(a.y)); }
-inline rbMat22 rbAbs(const rbMat22& A) { return rbMat22(rbAbs(A.col1), rbAbs(A.col2)); }
+inline float rbAbs(float a) {
+  return a > 0.0f ? a : -a;
+}
+inline rbVec2 rbAbs(const rbVec2& a) {
+  return rbVec2(rbAbs(a.x), rbAbs(a.y));
+}
+inline rbMat22 rbAbs(const rbMat22& A) {
+  return rbMat22(rbAbs(A.col1), rbAbs(A.col2));
+}
 
-inline rbVec2 rbMin(const rbVec2& a, const rbVec2& b) { return rbVec2(rbMin(a.x, b.x), rbMin(a.y, b.y)); }
-inline rbVec2 rbMax(const rbVec2& a, const rbVec2& b) { return rbVec2(rbMax(a.x, b.x), rbMax(a.y, b.y)); }
-inline rbVec2 rbClamp(const rbVec2& a, const rbVec2& low, const rbVec2& high) { return rbMax(low, rbMin(a, high)); }
+inline rbVec2 rbMin(const rbVec2& a, const rbVec2& b) {
+  return rbVec2(rbMin(a.x, b.x), rbMin(a.y, b.y));
+}
+inline rbVec2 rbMax(const rbVec2& a, const rbVec2& b) {
+  return rbVec2(rbMax(a.x, b.x), rbMax(a.y, b.y));
+}
+inline rbVec2 rbClamp(const rbVec2& a, const rbVec2& low, const rbVec2& high) {
+  return rbMax(low, rbMin(a, high));
+}
 
 struct rbAABB {
   // Valid when not inverted and every coordinate is finite.

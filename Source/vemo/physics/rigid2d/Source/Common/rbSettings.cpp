@@ -26,9 +26,13 @@ void rbFree(void* mem) {
   if (mem) std::free(mem);
 }
 
-void rbSetPairOverflow(bool flag) { s_pairOverflow = flag; }
+void rbSetPairOverflow(bool flag) {
+  s_pairOverflow = flag;
+}
 
-bool rbGetPairOverflow() { return s_pairOverflow; }
+bool rbGetPairOverflow() {
+  return s_pairOverflow;
+}
 
 void rbLogDebug(const char* line) {
   vemo::CLog::GetSingletonPtr()->Debug() << (line ? line : "") << std::endl;

@@ -28,10 +28,10 @@ const uint16_t rb_invalid = 0xFFFF;
 const uint8_t rb_nullFeature = 255;
 
 const float rb_linearSlop = 0.005f;
-const float rb_angularSlop = 0.034906588f;             // 2 degrees
+const float rb_angularSlop = 0.034906588f;  // 2 degrees
 const float rb_velocityThreshold = 1.0f;
 const float rb_maxLinearCorrection = 0.2f;
-const float rb_maxAngularCorrection = 0.13962635f;     // 8 degrees
+const float rb_maxAngularCorrection = 0.13962635f;  // 8 degrees
 const float rb_contactBaumgarte = 0.2f;
 const float rb_coreMargin = 0.04f;
 

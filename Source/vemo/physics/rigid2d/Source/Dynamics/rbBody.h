@@ -39,7 +39,7 @@ struct rbBodyDef {
 
   void* userData = nullptr;
   rbShapeDef* shapes[rb_maxShapesPerBody];  // the list ends at the first null
-  rbVec2 position;  // of the body origin
+  rbVec2 position;                          // of the body origin
   float rotation = 0.0f;
   rbVec2 linearVelocity;  // of the body origin
   float angularVelocity = 0.0f;
@@ -96,9 +96,13 @@ class rbBody {
   }
 
   rbVec2 GetOriginPosition() const { return m_position - rbMul(m_R, m_center); }
-  rbVec2 GetWorldPoint(const rbVec2& localPoint) const { return m_position + rbMul(m_R, localPoint); }
+  rbVec2 GetWorldPoint(const rbVec2& localPoint) const {
+    return m_position + rbMul(m_R, localPoint);
+  }
   rbVec2 GetWorldVector(const rbVec2& localVector) const { return rbMul(m_R, localVector); }
-  rbVec2 GetLocalPoint(const rbVec2& worldPoint) const { return rbMulT(m_R, worldPoint - m_position); }
+  rbVec2 GetLocalPoint(const rbVec2& worldPoint) const {
+    return rbMulT(m_R, worldPoint - m_position);
+  }
   rbVec2 GetLocalVector(const rbVec2& worldVector) const { return rbMulT(m_R, worldVector); }
 
   uint32_t m_flags;

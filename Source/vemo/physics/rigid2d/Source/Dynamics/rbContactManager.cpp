@@ -191,7 +191,8 @@ float rbConservative(rbShape* shape1, rbShape* shape2) {
 
   const uint32_t advanced = rbBody::e_staticFlag | rbBody::e_continuousFlag;
   if (!(body1->m_flags & advanced) && !(body2->m_flags & advanced)) return 1.0f;
-  if ((body1->m_flags & rbBody::e_toiFixedFlag) && (body2->m_flags & rbBody::e_toiFixedFlag)) return 1.0f;
+  if ((body1->m_flags & rbBody::e_toiFixedFlag) && (body2->m_flags & rbBody::e_toiFixedFlag))
+    return 1.0f;
 
   // Start pose and displacement over the step of each body; a settled body
   // stays where it was settled.
@@ -244,7 +245,8 @@ float rbConservative(rbShape* shape1, rbShape* shape2) {
     if (i == 0) {
       rbVec2 n = p2 - p1;
       n.Normalize();
-      denominator = rbDot(n, d1 - d2) + rbAbs(dr1) * shape1->m_maxRadius + rbAbs(dr2) * shape2->m_maxRadius;
+      denominator =
+          rbDot(n, d1 - d2) + rbAbs(dr1) * shape1->m_maxRadius + rbAbs(dr2) * shape2->m_maxRadius;
       if (rbAbs(denominator) < rb_epsilon) {
         result = 1.0f;
         stopped = true;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct rbTimeStep {
-  float dt;  // seconds
-  float inv_dt;  // 1/dt, or 0 when dt is 0
+  float dt;            // seconds
+  float inv_dt;        // 1/dt, or 0 when dt is 0
   int32_t iterations;  // velocity iterations, and the most position iterations
 };

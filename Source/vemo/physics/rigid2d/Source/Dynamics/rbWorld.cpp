@@ -93,7 +93,8 @@ void rbWorld::CleanBodyList() {
 
 int32_t rbWorld::Query(const rbAABB& aabb, rbShape** shapes, int32_t maxCount) {
   if (maxCount <= 0 || !shapes) return 0;
-  void** results = static_cast<void**>(m_stackAllocator.Allocate(maxCount * static_cast<int32_t>(sizeof(void*))));
+  void** results = static_cast<void**>(
+      m_stackAllocator.Allocate(maxCount * static_cast<int32_t>(sizeof(void*))));
   int32_t count = m_broadPhase->Query(aabb, results, maxCount);
   for (int32_t i = 0; i < count; ++i) shapes[i] = static_cast<rbShape*>(results[i]);
   m_stackAllocator.Free(results);

@@ -41,8 +41,8 @@ void rbCircleShape::ResetProxy(rbBroadPhase* broadPhase) {
   if (m_proxyId == rb_nullProxy) m_body->Freeze();
 }
 
-void rbCircleShape::Synchronize(const rbVec2& position1, const rbMat22& R1,
-                                const rbVec2& position2, const rbMat22& R2) {
+void rbCircleShape::Synchronize(const rbVec2& position1, const rbMat22& R1, const rbVec2& position2,
+                                const rbMat22& R2) {
   m_R = R2;
   m_position = position2 + rbMul(R2, m_localPosition);
   if (m_proxyId == rb_nullProxy) return;

@@ -100,8 +100,8 @@ void rbPolyShape::ResetProxy(rbBroadPhase* broadPhase) {
   if (m_proxyId == rb_nullProxy) m_body->Freeze();
 }
 
-void rbPolyShape::Synchronize(const rbVec2& position1, const rbMat22& R1,
-                              const rbVec2& position2, const rbMat22& R2) {
+void rbPolyShape::Synchronize(const rbVec2& position1, const rbMat22& R1, const rbVec2& position2,
+                              const rbMat22& R2) {
   m_R = R2;
   m_position = position2 + rbMul(R2, m_localCentroid);
   if (m_proxyId == rb_nullProxy) return;

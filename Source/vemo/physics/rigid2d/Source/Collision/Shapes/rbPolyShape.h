@@ -13,8 +13,8 @@ class rbPolyShape : public rbShape {
 
   bool TestPoint(const rbVec2& p) override;
   void ResetProxy(rbBroadPhase* broadPhase) override;
-  void Synchronize(const rbVec2& position1, const rbMat22& R1,
-                   const rbVec2& position2, const rbMat22& R2) override;
+  void Synchronize(const rbVec2& position1, const rbMat22& R1, const rbVec2& position2,
+                   const rbMat22& R2) override;
   void QuickSync(const rbVec2& position, const rbMat22& R) override;
   rbVec2 Support(const rbVec2& d) const override;
 

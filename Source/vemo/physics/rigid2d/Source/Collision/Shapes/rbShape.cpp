@@ -8,8 +8,10 @@
 #include "Dynamics/rbBody.h"
 #include "Dynamics/rbWorld.h"
 
-static_assert(sizeof(rbCircleShape) <= rb_maxBlockSize, "circle shapes come from the block allocator");
-static_assert(sizeof(rbPolyShape) <= rb_maxBlockSize, "polygon shapes come from the block allocator");
+static_assert(sizeof(rbCircleShape) <= rb_maxBlockSize,
+              "circle shapes come from the block allocator");
+static_assert(sizeof(rbPolyShape) <= rb_maxBlockSize,
+              "polygon shapes come from the block allocator");
 
 rbShape* rbShape::Create(const rbShapeDef* def, rbBody* body, const rbVec2& centerOffset) {
   rbBlockAllocator* allocator = &body->m_world->m_blockAllocator;
@@ -72,7 +74,9 @@ void rbShape::DestroyProxy() {
   m_proxyId = rb_nullProxy;
 }
 
-rbBroadPhase* rbShape::GetBroadPhase() const { return m_body->m_world->m_broadPhase; }
+rbBroadPhase* rbShape::GetBroadPhase() const {
+  return m_body->m_world->m_broadPhase;
+}
 
 void rbShape::CreateProxyOrFreeze(const rbAABB& box) {
   m_proxyId = rb_nullProxy;

@@ -31,8 +31,8 @@ class rbShape {
   virtual ~rbShape();
   // Moves from pose 1 to pose 2; the proxy covers the swept box. The caller
   // commits the broad phase afterwards.
-  virtual void Synchronize(const rbVec2& position1, const rbMat22& R1,
-                           const rbVec2& position2, const rbMat22& R2) = 0;
+  virtual void Synchronize(const rbVec2& position1, const rbMat22& R1, const rbVec2& position2,
+                           const rbMat22& R2) = 0;
   // Moves the world pose only; the broad phase is not touched.
   virtual void QuickSync(const rbVec2& position, const rbMat22& R) = 0;
   // The point of the core shape farthest along `d`, in world coordinates.

@@ -23,7 +23,7 @@ enum rbShapeType {
 
 struct rbMassData {
   float mass = 0.0f;
-  rbVec2 center;  // relative to the definition's local position, not rotated
+  rbVec2 center;   // relative to the definition's local position, not rotated
   float I = 0.0f;  // about `center`
 };
 

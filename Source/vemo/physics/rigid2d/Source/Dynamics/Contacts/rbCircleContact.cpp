@@ -23,6 +23,7 @@ rbCircleContact::rbCircleContact(rbShape* shape1, rbShape* shape2) : rbContact(s
 
 void rbCircleContact::Evaluate() {
   // Point 0 keeps the impulses of the previous step whatever the point.
-  rbCollideCircle(&m_manifold, static_cast<rbCircleShape*>(m_shape1), static_cast<rbCircleShape*>(m_shape2));
+  rbCollideCircle(&m_manifold, static_cast<rbCircleShape*>(m_shape1),
+                  static_cast<rbCircleShape*>(m_shape2));
   m_manifoldCount = m_manifold.pointCount > 0 ? 1 : 0;
 }

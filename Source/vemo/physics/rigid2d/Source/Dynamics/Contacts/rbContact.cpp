@@ -8,7 +8,8 @@
 #include "Dynamics/rbBody.h"
 
 static_assert(sizeof(rbCircleContact) <= rb_maxBlockSize, "contacts come from the block allocator");
-static_assert(sizeof(rbPolyAndCircleContact) <= rb_maxBlockSize, "contacts come from the block allocator");
+static_assert(sizeof(rbPolyAndCircleContact) <= rb_maxBlockSize,
+              "contacts come from the block allocator");
 static_assert(sizeof(rbPolyContact) <= rb_maxBlockSize, "contacts come from the block allocator");
 
 namespace {
@@ -17,11 +18,13 @@ const int32_t kTableSize = 4;
 rbContactRegister s_registers[kTableSize][kTableSize];
 bool s_initialized = false;
 
-bool InTable(int32_t type) { return type >= 0 && type < kTableSize; }
+bool InTable(int32_t type) {
+  return type >= 0 && type < kTableSize;
+}
 }  // namespace
 
-void rbContact::AddType(rbContactCreateFcn* createFcn, rbContactDestroyFcn* destroyFcn, int32_t type1,
-                        int32_t type2) {
+void rbContact::AddType(rbContactCreateFcn* createFcn, rbContactDestroyFcn* destroyFcn,
+                        int32_t type1, int32_t type2) {
   s_registers[type1][type2].createFcn = createFcn;
   s_registers[type1][type2].destroyFcn = destroyFcn;
   s_registers[type1][type2].primary = true;
@@ -34,7 +37,8 @@ void rbContact::AddType(rbContactCreateFcn* createFcn, rbContactDestroyFcn* dest
 
 void rbContact::InitializeRegisters() {
   AddType(rbCircleContact::Create, rbCircleContact::Destroy, e_circleShape, e_circleShape);
-  AddType(rbPolyAndCircleContact::Create, rbPolyAndCircleContact::Destroy, e_polyShape, e_circleShape);
+  AddType(rbPolyAndCircleContact::Create, rbPolyAndCircleContact::Destroy, e_polyShape,
+          e_circleShape);
   AddType(rbPolyContact::Create, rbPolyContact::Destroy, e_polyShape, e_polyShape);
   s_initialized = true;
 }

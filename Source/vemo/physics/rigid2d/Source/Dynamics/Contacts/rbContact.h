@@ -24,7 +24,8 @@ struct rbContactNode {
   rbContactNode* next;
 };
 
-typedef rbContact* rbContactCreateFcn(rbShape* shape1, rbShape* shape2, rbBlockAllocator* allocator);
+typedef rbContact* rbContactCreateFcn(rbShape* shape1, rbShape* shape2,
+                                      rbBlockAllocator* allocator);
 typedef void rbContactDestroyFcn(rbContact* contact, rbBlockAllocator* allocator);
 
 struct rbContactRegister {
@@ -70,6 +71,7 @@ class rbContact {
   rbContact(rbShape* shape1, rbShape* shape2);
 
  private:
-  static void AddType(rbContactCreateFcn* createFcn, rbContactDestroyFcn* destroyFcn, int32_t type1, int32_t type2);
+  static void AddType(rbContactCreateFcn* createFcn, rbContactDestroyFcn* destroyFcn, int32_t type1,
+                      int32_t type2);
   static void InitializeRegisters();
 };

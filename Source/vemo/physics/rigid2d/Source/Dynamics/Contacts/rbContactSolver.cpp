@@ -6,7 +6,8 @@
 #include "Dynamics/rbBody.h"
 #include "Dynamics/rbWorld.h"
 
-rbContactSolver::rbContactSolver(rbContact** contacts, int32_t contactCount, rbStackAllocator* allocator) {
+rbContactSolver::rbContactSolver(rbContact** contacts, int32_t contactCount,
+                                 rbStackAllocator* allocator) {
   m_allocator = allocator;
 
   m_constraintCount = 0;
@@ -86,7 +87,9 @@ rbContactSolver::rbContactSolver(rbContact** contacts, int32_t contactCount, rbS
   }
 }
 
-rbContactSolver::~rbContactSolver() { m_allocator->Free(m_constraints); }
+rbContactSolver::~rbContactSolver() {
+  m_allocator->Free(m_constraints);
+}
 
 void rbContactSolver::PreSolve() {
   for (int32_t i = 0; i < m_constraintCount; ++i) {
@@ -216,7 +219,8 @@ bool rbContactSolver::SolvePositionConstraints() {
       float separation = rbDot(p2 - p1, normal) + ccp->separation;
       minSeparation = rbMin(minSeparation, separation);
 
-      float C = rb_contactBaumgarte * rbClamp(separation + rb_linearSlop, -rb_maxLinearCorrection, 0.0f);
+      float C =
+          rb_contactBaumgarte * rbClamp(separation + rb_linearSlop, -rb_maxLinearCorrection, 0.0f);
 
       float dImpulse = -ccp->normalMass * C;
       float impulse0 = ccp->positionImpulse;

@@ -6,7 +6,8 @@
 #include "Collision/Shapes/rbPolyShape.h"
 #include "Common/rbBlockAllocator.h"
 
-rbContact* rbPolyAndCircleContact::Create(rbShape* shape1, rbShape* shape2, rbBlockAllocator* allocator) {
+rbContact* rbPolyAndCircleContact::Create(rbShape* shape1, rbShape* shape2,
+                                          rbBlockAllocator* allocator) {
   void* mem = allocator->Allocate(sizeof(rbPolyAndCircleContact));
   return new (mem) rbPolyAndCircleContact(shape1, shape2);
 }
@@ -16,7 +17,8 @@ void rbPolyAndCircleContact::Destroy(rbContact* contact, rbBlockAllocator* alloc
   allocator->Free(contact, sizeof(rbPolyAndCircleContact));
 }
 
-rbPolyAndCircleContact::rbPolyAndCircleContact(rbShape* shape1, rbShape* shape2) : rbContact(shape1, shape2) {
+rbPolyAndCircleContact::rbPolyAndCircleContact(rbShape* shape1, rbShape* shape2)
+    : rbContact(shape1, shape2) {
   m_manifold.pointCount = 0;
   m_manifold.points[0].normalImpulse = 0.0f;
   m_manifold.points[0].tangentImpulse = 0.0f;
@@ -24,6 +26,7 @@ rbPolyAndCircleContact::rbPolyAndCircleContact(rbShape* shape1, rbShape* shape2)
 
 void rbPolyAndCircleContact::Evaluate() {
   // Point 0 keeps the impulses of the previous step whatever the point.
-  rbCollidePolyAndCircle(&m_manifold, static_cast<rbPolyShape*>(m_shape1), static_cast<rbCircleShape*>(m_shape2));
+  rbCollidePolyAndCircle(&m_manifold, static_cast<rbPolyShape*>(m_shape1),
+                         static_cast<rbCircleShape*>(m_shape2));
   m_manifoldCount = m_manifold.pointCount > 0 ? 1 : 0;
 }

@@ -1,4 +1,5 @@
-// rbPolyAndCircleContact: the contact of two shapes of the types polygon (shape 1) and circle (shape 2).
+// rbPolyAndCircleContact: the contact of two shapes of the types polygon (shape 1) and circle
+// (shape 2).
 #pragma once
 
 #include "Dynamics/Contacts/rbContact.h"

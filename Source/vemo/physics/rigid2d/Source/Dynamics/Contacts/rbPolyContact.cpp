@@ -22,7 +22,8 @@ rbPolyContact::rbPolyContact(rbShape* shape1, rbShape* shape2) : rbContact(shape
 void rbPolyContact::Evaluate() {
   rbManifold oldManifold = m_manifold;
 
-  rbCollidePoly(&m_manifold, static_cast<rbPolyShape*>(m_shape1), static_cast<rbPolyShape*>(m_shape2));
+  rbCollidePoly(&m_manifold, static_cast<rbPolyShape*>(m_shape1),
+                static_cast<rbPolyShape*>(m_shape2));
 
   if (m_manifold.pointCount > 0) {
     // Carry the impulses of points whose features still touch; each old point
