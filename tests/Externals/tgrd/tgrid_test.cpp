@@ -222,7 +222,7 @@ TEST_F(TGrdGridTest, InsideCellAtABoxCornerFailsTheRun) {
   grid.RecoverBoundary();
   ASSERT_FALSE(grid.Failed());
   grid.MarkOuterCells();
-  EXPECT_NE(Raised([&] { grid.CheckCornersOutside(); }), nullptr);
+  EXPECT_NE(Raised([&] { grid.CheckInnerCells(); }), nullptr);
 
   TGrdGrid run;
   tgrd_test::ReadLoops(run, {crossing});

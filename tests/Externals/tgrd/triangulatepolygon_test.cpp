@@ -161,6 +161,22 @@ TEST_F(TriangulatePolygonTest, FailedRunsGiveNoTriangles) {
   }
 }
 
+TEST_F(TriangulatePolygonTest, HugeNextToTinyCoordinatesGiveNoTurnedOverTriangle) {
+  // Found by fuzzing: rounding made a kept cell clockwise.
+  CTriangulationPolygon polygon = Outline({
+      {1.04401335e+21f, 1.04401335e+21f}, {1.04401335e+21f, 1.04401335e+21f},
+      {1.04401335e+21f, 1.04401335e+21f}, {1.04401335e+21f, 1.04401335e+21f},
+      {1.04401335e+21f, 1.04401335e+21f}, {1.04401335e+21f, 1.04401335e+21f},
+      {-4.57179469e-26f, 1.04401335e+21f}, {1.04401335e+21f, 1.04401335e+21f},
+      {1.04401335e+21f, 1.04401335e+21f}, {1.04401335e+21f, 1.04401335e+21f},
+      {1.04401335e+21f, 1.04401335e+21f}, {1.04401335e+21f, 1.04401335e+21f},
+      {1.04401335e+21f, -7.28479148e+28f}, {6.14295098e+26f, 54.7800179f},
+      {-6.7064297e-37f, 6.2918301e-43f},  {32.2949219f, -66.1685867f},
+  });
+  polygon.count = 30;  // the rest are (0, 0)
+  EXPECT_EQ(tgrd_test::CheckResult(polygon, TriangulatePolygon(polygon)), "");
+}
+
 TEST_F(TriangulatePolygonTest, MoreThanSixtyFourTrianglesAreCountedButNotStored) {
   const CTriangulationPolygon tangle = Outline({
       {43.2281876f, -56.0139084f}, {57.5792351f, -55.178894f},  {51.9455948f, -61.6850319f},

@@ -267,7 +267,7 @@ void TGrdGrid::Generate() {
     RecoverBoundary();
     if (failed) return;
     MarkOuterCells();
-    CheckCornersOutside();
+    CheckInnerCells();
   } catch (Except* e) {
     delete e;
     failed = true;

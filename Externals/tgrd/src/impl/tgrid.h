@@ -50,9 +50,9 @@ class TGrdGrid {
   bool FindCavity(TGrdTriRef c, std::list<TGrdEdge>& front, const TGrdPoint& p, TGrdTriRef from);
   void RecoverBoundary();
   void MarkOuterCells();
-  // Raises when a cell kept inside still uses a box corner, which happens only
-  // when the outline crosses itself.
-  void CheckCornersOutside() const;
+  // Raises when a cell kept inside still uses a box corner (the outline crosses
+  // itself) or is not counter-clockwise (rounding): such a run must fail.
+  void CheckInnerCells() const;
   void RemoveOuterCells();
   bool SwapPossible(TGrdTriRef t1, TGrdTriRef t2) const;
   void SwapCells(TGrdTriRef t1, TGrdTriRef t2, bool update);

@@ -23,6 +23,7 @@ constexpr int kTooManySwapsLine = 1650;
 constexpr int kRecoveryLine = 1714;
 constexpr int kCellsInconsistentLine = 1874;
 constexpr int kCornerInsideLine = 1890;
+constexpr int kInnerWindingLine = 1892;
 
 [[noreturn]] inline void RaiseInter(const char* message, int line) {
   throw new ExceptInter(message, kTGrdSourceFile, line);

@@ -260,12 +260,17 @@ void TGrdGrid::MarkOuterCells() {
   for (TGrdTri* cell : cells) cell->outside = cell->crossings % 2 == 0;
 }
 
-void TGrdGrid::CheckCornersOutside() const {
+void TGrdGrid::CheckInnerCells() const {
   for (const TGrdTri* cell : cells) {
     if (cell->outside) continue;
     if (cell->HasNode(corner0) || cell->HasNode(corner1) || cell->HasNode(corner2) ||
         cell->HasNode(corner3)) {
       RaiseInter("Inner cell uses a box corner !!!", kCornerInsideLine);
+    }
+    // Rounding on outlines that mix huge and tiny coordinates can leave a cell
+    // flat or turned over; the caller builds solid shapes from these.
+    if (!(cell->DoubleArea() > 0.0)) {
+      RaiseInter("Inner cell is not counter-clockwise !!!", kInnerWindingLine);
     }
   }
 }
