@@ -1,0 +1,114 @@
+// CKernel: the one scheduler of the process. It steps every live running task
+// once per pass, on the main thread, in priority order (lower values first; of
+// equal priorities the task added later runs first), then runs one sweep of
+// the fake threads while the window has the focus. Run loops until the
+// running list is empty; a quit request kills every running task at the end
+// of the pass it was made in.
+//
+// What a caller must know:
+//  - The kernel holds plain pointers and deletes no task. A destroyed task
+//    takes itself out of every kernel list (CTask's destructor).
+//  - A task may pause, kill or resume itself or others, start new tasks, or
+//    receive focus events in the middle of a pass: the walk continues with
+//    the entry that follows the current one as the list stands after its
+//    Update returns (with the entry that followed it, if it left the list).
+//  - A killed task gets Exit once and stays listed until the start of the
+//    next pass; paused tasks are never killed by a quit.
+// Main thread only.
+#pragma once
+
+#include <list>
+#include <string>
+
+#include "vemo/designpatterns/singleton/staticsingleton.h"
+#include "vemo/tasks/tasktimedtasks.h"
+#include "vemo/tasks/windowlistener.h"
+
+namespace vemo {
+
+class CParameterList;
+class CTask;
+
+class CKernel : public CStaticSingleton<CKernel> {
+ public:
+  // Pauses and resumes the tasks that ask for it when the window loses and
+  // regains the input focus.
+  class CWindowFocusHandler : public IWindowListener {
+   public:
+    void OnResize(int, int) override {}
+    void OnFocus(bool hasFocus) override;
+    bool HasFocus() const { return m_hasFocus; }
+
+   private:
+    friend class CKernel;
+    bool m_hasFocus = true;
+    CKernel* m_kernel = nullptr;
+  };
+
+  using TaskList = std::list<CTask*>;
+
+  CKernel();
+  ~CKernel() override;
+
+  // Starts `task`: Init (InitWithParameters when `parameters` is given) puts
+  // it in the running list when true, the paused list when false. A timed
+  // task goes to the timed-task container instead.
+  void AddTask(CTask* task, CParameterList* parameters = nullptr);
+  void KillTask(CTask* task);
+  void StopTask(CTask* task);
+  void PauseTask(CTask* task);
+  void ResumeTask(CTask* task);
+  // First task of that name in the running, then the paused list.
+  CTask* FindTask(const std::string& name) const;
+  void Quit();
+  // The main loop; returns 0 once the running list is empty.
+  int Run();
+  // One pass without the yield; whether running tasks remain.
+  bool UpdateOnce();
+  void KillAllTasks();
+  void RemoveDeadTasks();
+  void InsertByPriority(CTask* task);
+  void PauseForFocusLoss();
+  void ResumeAfterFocusLoss();
+  void SetPauseOnFocusLoss(bool pause);
+  bool GetPauseOnFocusLoss() const;
+
+  // Takes every entry of `task` out of the kernel's lists and the timed-task
+  // container's; called by a task's destructor.
+  void ForgetTask(CTask* task);
+
+  const TaskList& GetRunningList() const { return m_running; }
+  const TaskList& GetPausedList() const { return m_paused; }
+  const TaskList& GetFocusPausedList() const { return m_focusPaused; }
+  CTaskTimedTasks& GetTimedTasks() { return m_timedTasks; }
+  bool IsQuitRequested() const { return m_quitRequested; }
+
+ private:
+  // One walk over the running list (nested walks chain through `outer`).
+  struct Walk {
+    TaskList::iterator position;
+    // The entry at `position` replaced a visited entry that left the list.
+    bool positionAdvanced;
+    Walk* outer;
+  };
+
+  void Pass();
+  void UpdateRunningTasks();
+  // Erases a running-list entry, moving any walk that stands on it on.
+  TaskList::iterator EraseRunning(TaskList::iterator entry);
+
+  TaskList m_running;
+  TaskList m_paused;
+  TaskList m_focusPaused;
+  CWindowFocusHandler* m_focusHandler;
+  bool m_taskDied = false;
+  bool m_quitRequested = false;
+  bool m_runFakeThreads = true;
+  bool m_pauseOnFocusLoss = true;
+  Walk* m_activeWalk = nullptr;
+  bool m_destroying = false;
+  // Declared last: its destructor (a task's) still finds the fields above.
+  CTaskTimedTasks m_timedTasks;
+};
+
+}  // namespace vemo

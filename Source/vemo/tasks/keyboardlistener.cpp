@@ -1,0 +1,11 @@
+#include "vemo/tasks/keyboardlistener.h"
+
+#include "vemo/tasks/eventbridge.h"
+
+namespace vemo {
+
+IKeyboardListener::~IKeyboardListener() {
+  CEventBridge::GetSingletonPtr()->RemoveKeyboardListener(this);
+}
+
+}  // namespace vemo

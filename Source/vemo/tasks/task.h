@@ -1,0 +1,62 @@
+// CTask: the base of everything the program does each frame. The kernel
+// steps a running task's Update once per pass, in priority order (lower
+// values first); a task with a non-zero sleep time is a timed task, stepped
+// by the kernel's timed-task container whenever its sleep time has passed.
+//
+// What a subclass and its owner must know:
+//  - Init (or InitWithParameters) runs once, when the task is added to the
+//    kernel; false parks the task in the paused list. Exit runs once, when
+//    the task is killed. Resuming never calls Init again.
+//  - The kernel never deletes a task; whoever made it does (the task factory
+//    for the tasks it starts). Destroying a task kills it through the kernel
+//    (the subclass's Exit does not run then, its part being gone) and takes
+//    it out of every kernel list.
+//  - SetPriority does not move a task that is already listed.
+// Main thread only.
+#pragma once
+
+#include <string>
+
+namespace vemo {
+
+class CParameterList;
+
+class CTask {
+ public:
+  explicit CTask(int priority = 10, const std::string& name = "AnonymousTask");
+  virtual ~CTask();
+
+  // Run order: by sleep time for a timed task, else by priority.
+  virtual bool Precedes(const CTask* other) const;
+  virtual bool Init();
+  // The parameters are the start request's; they must not be kept.
+  virtual bool InitWithParameters(CParameterList* parameters);
+  virtual void Update() = 0;
+  virtual void Exit();
+  virtual void OnPause();
+  virtual void OnResume();
+  virtual void SetPriority(int priority);
+  virtual int GetPriority() const;
+  virtual bool IsDead() const;
+  virtual void SetDead(bool dead);
+  virtual std::string GetName() const;
+  virtual void SetName(const std::string& name);
+  // A console line routed to this task's namespace; true when handled.
+  virtual bool ExecuteCommand(const std::string& line);
+  virtual bool IsTimed() const;
+  virtual void SetSleepTime(unsigned int milliseconds);
+  virtual unsigned int GetSleepTime() const;
+  // Whether the kernel pauses the task while the window has no focus.
+  virtual bool PauseOnFocusLoss() const;
+
+ private:
+  CTask(const CTask&) = delete;
+  CTask& operator=(const CTask&) = delete;
+
+  std::string m_name;
+  int m_priority;
+  bool m_dead = false;
+  unsigned int m_sleepTime = 0;
+};
+
+}  // namespace vemo

@@ -1,0 +1,141 @@
+#include "vemo/tasks/taskfactory.h"
+
+#include <ostream>
+#include <vector>
+
+#include "vemo/tasks/kernel.h"
+#include "vemo/tasks/task.h"
+#include "vemo/utils/log/log.h"
+
+namespace vemo {
+
+template <>
+void CPlugFactory<std::string, CTask>::Register(const std::string& typeName, CGenericMaker* maker) {
+  CLog::GetSingletonPtr()->Debug() << "Registered task: " << typeName << std::endl;
+  if (!CTaskFactory::GetSingletonPtr()->AddMaker(typeName, maker)) delete maker;
+}
+
+CTaskFactory::CTaskFactory() {
+  CKernel::GetSingletonPtr();
+}
+
+CTaskFactory::~CTaskFactory() {
+  for (auto& entry : m_startedTasks) delete entry.second;
+  m_startedTasks.clear();
+  for (CTask* task : m_unnamedTasks) delete task;
+  m_unnamedTasks.clear();
+  for (auto& entry : m_makers) delete entry.second;
+  m_makers.clear();
+}
+
+bool CTaskFactory::StartTask(const std::string& typeName, const std::string& taskName, int priority,
+                             CParameterList* parameters) {
+  auto maker = m_makers.find(typeName);
+  CTask* task = maker != m_makers.end() ? maker->second->Create() : nullptr;
+  if (task == nullptr) {
+    CLog::GetSingletonPtr()->Printf("[ERROR] Trying to start a task %s that doesn't exist.\n",
+                                    typeName.c_str());
+    return false;
+  }
+  task->SetPriority(priority);
+  task->SetName(taskName);
+  if (!m_startedTasks.emplace(taskName, task).second) m_unnamedTasks.push_back(task);
+  CKernel::GetSingletonPtr()->AddTask(task, parameters);
+  return true;
+}
+
+void CTaskFactory::StopTask(const std::string& taskName) {
+  // No line end: the text begins the next finished line.
+  CLog::GetSingletonPtr()->Printf("CTaskFactory::StopTask() called");
+  CTask* task = GetTask(taskName);
+  if (task == nullptr) {
+    CLog::GetSingletonPtr()->Printf("[ERROR] Trying to stop a task %s that doesn't exist.\n",
+                                    taskName.c_str());
+    return;
+  }
+  CKernel::GetSingletonPtr()->StopTask(task);
+}
+
+void CTaskFactory::PauseTask(const std::string& taskName) {
+  CTask* task = GetTask(taskName);
+  if (task == nullptr) {
+    CLog::GetSingletonPtr()->Printf("[ERROR] Trying to pause a task %s that doesn't exist.\n",
+                                    taskName.c_str());
+    return;
+  }
+  CKernel::GetSingletonPtr()->PauseTask(task);
+}
+
+void CTaskFactory::ResumeTask(const std::string& taskName) {
+  CTask* task = GetTask(taskName);
+  if (task == nullptr) {
+    CLog::GetSingletonPtr()->Printf("[ERROR] Trying to resume a task %s that doesn't exist.\n",
+                                    taskName.c_str());
+    return;
+  }
+  CKernel::GetSingletonPtr()->ResumeTask(task);
+}
+
+CTask* CTaskFactory::GetTask(const std::string& taskName) const {
+  auto entry = m_startedTasks.find(taskName);
+  return entry != m_startedTasks.end() ? entry->second : nullptr;
+}
+
+bool CTaskFactory::ExecuteInNamespace(const std::string& nameSpace, const std::string& line) {
+  CTask* task = GetTask(nameSpace);
+  if (task == nullptr) {
+    CLog::GetSingletonPtr()->Printf("[ERROR] Sorry the namespace or task %s doesn't exist.\n",
+                                    nameSpace.c_str());
+    return false;
+  }
+  return task->ExecuteCommand(line);
+}
+
+void CTaskFactory::RemoveTask(CTask* task) {
+  std::string lastName;
+  bool found = false;
+  for (const auto& entry : m_startedTasks) {
+    if (entry.second == task) {
+      lastName = entry.first;
+      found = true;
+    }
+  }
+  if (!found || lastName.empty()) {
+    CLog::GetSingletonPtr()->Printf("[ERROR] You tried to remove a task that doesn't exist.\n");
+    return;
+  }
+  m_startedTasks.erase(lastName);
+}
+
+void CTaskFactory::CleanDeadTasks() {
+  std::vector<CTask*> dead;
+  for (auto entry = m_startedTasks.begin(); entry != m_startedTasks.end();) {
+    if (entry->second->IsDead()) {
+      dead.push_back(entry->second);
+      entry = m_startedTasks.erase(entry);
+    } else {
+      ++entry;
+    }
+  }
+  for (auto task = m_unnamedTasks.begin(); task != m_unnamedTasks.end();) {
+    if ((*task)->IsDead()) {
+      dead.push_back(*task);
+      task = m_unnamedTasks.erase(task);
+    } else {
+      ++task;
+    }
+  }
+  // Deleted once unlisted: a destructor may call back into the factory.
+  for (CTask* task : dead) delete task;
+}
+
+bool CTaskFactory::AddMaker(const std::string& typeName, Maker* maker) {
+  if (maker == nullptr) return false;
+  return m_makers.emplace(typeName, maker).second;
+}
+
+bool CTaskFactory::HasMaker(const std::string& typeName) const {
+  return m_makers.count(typeName) != 0;
+}
+
+}  // namespace vemo

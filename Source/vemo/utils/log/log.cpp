@@ -1,0 +1,189 @@
+#include "vemo/utils/log/log.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+
+#include "vemo/io/userfolders.h"
+#include "vemo/utils/log/loglistenerforfile.h"
+#include "vemo/version.h"
+
+namespace vemo {
+
+namespace {
+
+constexpr size_t kPrintfBufferSize = 1024;
+
+std::atomic<unsigned long> g_lastGeneration{0};
+
+// What one thread has written since its last line end. It belongs to the
+// thread, not to a log, so it survives the log's deletion at tear-down.
+struct SThreadLine {
+  std::string pending;
+  int type = CLog::MESSAGE_NORMAL;
+  unsigned long generation = 0;
+};
+
+SThreadLine& ThreadLine(unsigned long generation) {
+  thread_local SThreadLine line;
+  if (line.generation != generation) {
+    line.generation = generation;
+    line.type = CLog::MESSAGE_NORMAL;
+  }
+  return line;
+}
+
+}  // namespace
+
+CLog::CLog() : m_generation(++g_lastGeneration) {
+  m_fileListener = new CLogListenerForFile(GetWritePath("log.txt"), GetVersionText(), false);
+  m_fileListener->SetMinimumLevel(MESSAGE_DEBUG);
+  m_listeners.push_back(m_fileListener);
+
+  // Placing the log file may have had to guess the home folder before any log
+  // existed to say so.
+  std::string homeProblem;
+  bool isError = false;
+  if (TakeUnreportedHomeProblem(&homeProblem, &isError)) {
+    if (isError)
+      Error();
+    else
+      Warning();
+    *this << homeProblem << std::endl;
+  }
+}
+
+CLog::~CLog() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  auto own = std::find(m_listeners.begin(), m_listeners.end(), m_fileListener);
+  if (own != m_listeners.end()) m_listeners.erase(own);
+  delete m_fileListener;
+  m_fileListener = nullptr;
+}
+
+CLog& CLog::Error() {
+  ThreadLine(m_generation).type = MESSAGE_ERROR;
+  return *this;
+}
+
+CLog& CLog::Warning() {
+  ThreadLine(m_generation).type = MESSAGE_WARNING;
+  return *this;
+}
+
+CLog& CLog::Debug() {
+  ThreadLine(m_generation).type = MESSAGE_DEBUG;
+  return *this;
+}
+
+CLog& CLog::operator<<(const char* text) {
+  if (text != nullptr) Write(text);
+  return *this;
+}
+
+CLog& CLog::ApplyManipulator(std::ostream& (*manipulator)(std::ostream&)) {
+  std::ostringstream text;
+  manipulator(text);
+  Write(text.str());
+  return *this;
+}
+
+void CLog::Write(const std::string& text) {
+  if (text.empty()) return;
+  SThreadLine& line = ThreadLine(m_generation);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n' || c == '\r' || c == '\0') {
+      // "\n\r" is one line end; "\r\n" is two.
+      if (c == '\n' && i + 1 < text.size() && text[i + 1] == '\r') ++i;
+      // Taken out first: a listener that logs on this thread starts a line of
+      // its own.
+      std::string finished;
+      finished.swap(line.pending);
+      finished += '\n';
+      const int type = line.type;
+      line.type = MESSAGE_NORMAL;
+      Dispatch(finished, type);
+    } else {
+      line.pending += c;
+    }
+  }
+}
+
+void CLog::WriteVarargs(const char* format, va_list arguments) {
+  char buffer[kPrintfBufferSize];
+  va_list again;
+  va_copy(again, arguments);
+  const int needed = std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  if (needed < 0) {
+    va_end(again);
+    return;
+  }
+  if (static_cast<size_t>(needed) < sizeof buffer) {
+    va_end(again);
+    Write(std::string(buffer, static_cast<size_t>(needed)));
+    return;
+  }
+  std::string large(static_cast<size_t>(needed) + 1, '\0');
+  std::vsnprintf(&large[0], large.size(), format, again);
+  va_end(again);
+  large.resize(static_cast<size_t>(needed));
+  Write(large);
+}
+
+void CLog::Printf(const char* format, ...) {
+  if (format == nullptr) return;
+  va_list arguments;
+  va_start(arguments, format);
+  WriteVarargs(format, arguments);
+  va_end(arguments);
+}
+
+CLog& CLog::PrintfChain(const char* format, ...) {
+  if (format == nullptr) return *this;
+  va_list arguments;
+  va_start(arguments, format);
+  WriteVarargs(format, arguments);
+  va_end(arguments);
+  return *this;
+}
+
+void CLog::Dispatch(const std::string& text, int type) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  // By index: a listener may add or remove listeners while it is called.
+  for (size_t i = 0; i < m_listeners.size(); ++i) m_listeners[i]->OnLog(text, type);
+}
+
+CLog& CLog::BeginGroup() {
+  Dispatch(std::string(), MESSAGE_GROUP_BEGIN);
+  return *this;
+}
+
+CLog& CLog::EndGroup() {
+  Dispatch(std::string(), MESSAGE_GROUP_END);
+  return *this;
+}
+
+void CLog::AddListener(ILogListener* listener) {
+  if (listener == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_listeners.push_back(listener);
+}
+
+void CLog::RemoveListener(ILogListener* listener) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
+  if (found != m_listeners.end()) m_listeners.erase(found);
+}
+
+void CLog::SetLogFile(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  if (m_fileListener != nullptr) m_fileListener->Open(path, GetVersionText(), false);
+}
+
+void CLog::SetFileLogLevel(int level) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  if (m_fileListener != nullptr) m_fileListener->SetMinimumLevel(level);
+}
+
+}  // namespace vemo

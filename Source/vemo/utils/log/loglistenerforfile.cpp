@@ -1,0 +1,145 @@
+#include "vemo/utils/log/loglistenerforfile.h"
+
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+#include "vemo/version.h"
+
+namespace vemo {
+
+namespace {
+
+#if defined(__clang__)
+const char kCompilerText[] = "Clang " __clang_version__;
+#elif defined(__GNUC__)
+const char kCompilerText[] = "GCC " __VERSION__;
+#else
+const char kCompilerText[] = "an unknown compiler";
+#endif
+
+// The path opened last by any file listener of the process: opening it again
+// appends instead of starting a new file.
+std::mutex g_lastPathMutex;
+std::string& LastOpenedPath() {
+  static std::string* path = new std::string;  // never freed: used until exit
+  return *path;
+}
+
+std::tm LocalTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+void AppendToFile(const std::string& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "ab");
+  if (file == nullptr) return;
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+}
+
+}  // namespace
+
+CLogListenerForFile::CLogListenerForFile() = default;
+
+CLogListenerForFile::CLogListenerForFile(const std::string& path, const std::string& versionText,
+                                         bool collect) {
+  Open(path, versionText, collect);
+}
+
+CLogListenerForFile::~CLogListenerForFile() {
+  Close();
+}
+
+void CLogListenerForFile::Open(const std::string& path, const std::string& versionText,
+                               bool collect) {
+  Close();
+  m_file = std::make_unique<SOpenFile>();
+  m_file->path = path;
+  m_file->versionText = versionText;
+  m_file->collect = collect;
+  m_file->markers = {{1, "( ) "}, {3, "<!> "},  {2, "(!) "},
+                     {0, "(d) "}, {-2, "(+) "}, {-1, "(-) "}};
+  {
+    std::lock_guard<std::mutex> lock(g_lastPathMutex);
+    if (LastOpenedPath() == path) return;
+    LastOpenedPath() = path;
+  }
+  if (std::FILE* file = std::fopen(path.c_str(), "wb")) std::fclose(file);
+  WriteHeader();
+}
+
+void CLogListenerForFile::Close() {
+  if (!m_file) return;
+  if (m_file->collect) WriteSummary();
+  m_file.reset();
+}
+
+CLogListenerForFile& CLogListenerForFile::SetMinimumLevel(int level) {
+  m_minimumLevel = level;
+  return *this;
+}
+
+void CLogListenerForFile::OnLog(const std::string& text, int type) {
+  if (!m_file) return;
+  if (type >= 0 && type < m_minimumLevel) return;
+  WriteLine(text, type);
+}
+
+void CLogListenerForFile::WriteLine(const std::string& text, int type) {
+  if (m_file->collect && (type == 2 || type == 3)) {
+    const std::tm local = LocalTimeNow();
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    m_file->problems.push_back(std::string(clock) + (type == 2 ? " [WARNING] " : " [ERROR] ") +
+                               text);
+  }
+  if (type == -2) ++m_file->depth;
+  if (type == -1) --m_file->depth;
+  if (text.empty()) return;
+
+  std::string line;
+  auto marker = m_file->markers.find(type);
+  if (marker != m_file->markers.end()) line = marker->second;
+  if (m_file->depth < 1) {
+    m_file->depth = 0;
+  } else {
+    for (int level = 0; level < m_file->depth; ++level) line += m_file->indentUnit;
+  }
+  line += text;
+  AppendToFile(m_file->path, line);
+}
+
+void CLogListenerForFile::WriteHeader() {
+  const std::string rule(62, '-');
+  const std::tm local = LocalTimeNow();
+  char created[80];
+  if (std::strftime(created, sizeof created, "%a,%b %d,%I:%M %p", &local) == 0) created[0] = '\0';
+
+  WriteLine(rule + "\n", 1);
+  WriteLine(std::string("New log created on ") + created + "\n", 1);
+  WriteLine("Using " + m_file->versionText + "\n", 1);
+  WriteLine(std::string("Build in ") + kCompilerText + " at " + __DATE__ + " " + __TIME__ + "\n",
+            1);
+  WriteLine(rule + "\n", 1);
+}
+
+void CLogListenerForFile::WriteSummary() {
+  const std::string rule(24, '-');
+  const std::string version = GetVersionText();
+  std::string summary = "\n" + rule + version + rule + "\n\n";
+  int errors = 0;
+  int warnings = 0;
+  for (const std::string& entry : m_file->problems) {
+    summary += entry + "\n";
+    if (entry.find("[ERROR]") != std::string::npos) ++errors;
+    if (entry.find("[WARNING]") != std::string::npos) ++warnings;
+  }
+  summary += "\n" + version + " - " + std::to_string(errors) + " error(s), " +
+             std::to_string(warnings) + " warning(s)\n";
+  AppendToFile(m_file->path, summary);
+}
+
+}  // namespace vemo

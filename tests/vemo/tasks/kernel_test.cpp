@@ -1,0 +1,324 @@
+#include "vemo/tasks/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kernelfixture.h"
+
+namespace vemo {
+namespace {
+
+using testing::CRecordingTask;
+using testing::CRecordingThread;
+using Kernel = testing::KernelFixture;
+
+TEST_F(Kernel, RunOrderIsByPriorityLaterOfEqualFirst) {
+  struct Case {
+    std::vector<int> priorities;  // tasks t0, t1, ... added in this order
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {{5, 10, 10, 1}, "U:t3 U:t0 U:t2 U:t1"},
+      {{3, 3, 3}, "U:t2 U:t1 U:t0"},
+      {{-1, 7, 0}, "U:t0 U:t2 U:t1"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.expected);
+    SetUp();
+    for (size_t i = 0; i < c.priorities.size(); ++i)
+      AddTask("t" + std::to_string(i), c.priorities[i]);
+    journal.Take();
+    EXPECT_TRUE(kernel->UpdateOnce());
+    EXPECT_EQ(journal.Take(), c.expected);
+    TearDown();
+  }
+}
+
+TEST_F(Kernel, TaskStartedDuringAPassLandsByPriority) {
+  struct Case {
+    int newPriority;
+    const char* firstPass;
+    const char* secondPass;
+  };
+  // The starter has priority 10, a later task priority 20.
+  const Case kCases[] = {
+      {11, "U:starter I:new U:new U:late", "U:starter U:new U:late"},
+      {10, "U:starter I:new U:late", "U:new U:starter U:late"},
+      {3, "U:starter I:new U:late", "U:new U:starter U:late"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.newPriority);
+    SetUp();
+    CRecordingTask* starter = AddTask("starter", 10);
+    AddTask("late", 20);
+    CRecordingTask* fresh = MakeTask("new", c.newPriority);
+    bool started = false;
+    starter->onUpdate = [this, fresh, &started] {
+      if (started) return;
+      started = true;
+      kernel->AddTask(fresh);
+    };
+    journal.Take();
+    kernel->UpdateOnce();
+    EXPECT_EQ(journal.Take(), c.firstPass);
+    kernel->UpdateOnce();
+    EXPECT_EQ(journal.Take(), c.secondPass);
+    TearDown();
+  }
+}
+
+TEST_F(Kernel, TaskWhoseInitFailsWaitsPausedAndIsNotInitAgain) {
+  CRecordingTask* task = MakeTask("lazy");
+  task->initResult = false;
+  kernel->AddTask(task);
+  AddTask("other");
+  EXPECT_EQ(Names(kernel->GetPausedList()), "lazy");
+  journal.Take();
+  kernel->UpdateOnce();
+  EXPECT_EQ(journal.Take(), "U:other");
+  kernel->ResumeTask(task);
+  kernel->UpdateOnce();
+  EXPECT_EQ(journal.Take(), "R:lazy U:lazy U:other");
+}
+
+TEST_F(Kernel, KilledTaskExitsOnceAndLeavesAtTheNextPass) {
+  CRecordingTask* task = AddTask("victim");
+  AddTask("other", 20);
+  journal.Take();
+  kernel->KillTask(task);
+  kernel->KillTask(task);
+  EXPECT_EQ(journal.Take(), "X:victim");
+  EXPECT_TRUE(task->IsDead());
+  EXPECT_EQ(Names(kernel->GetRunningList()), "victim other");
+  kernel->UpdateOnce();
+  EXPECT_EQ(journal.Take(), "U:other");
+  EXPECT_EQ(Names(kernel->GetRunningList()), "other");
+}
+
+TEST_F(Kernel, QuitMidPassFinishesThePassThenExitsRunningTasksOnce) {
+  AddTask("a", 1);
+  CRecordingTask* b = AddTask("b", 2);
+  AddTask("c", 3);
+  CRecordingTask* dead = AddTask("dead", 4);
+  CRecordingTask* parked = AddTask("parked", 5);
+  kernel->PauseTask(parked);
+  kernel->KillTask(dead);
+  b->onUpdate = [this] { kernel->Quit(); };
+  auto* thread = new CRecordingThread(&journal, "thread");
+  thread->Start();
+  journal.Take();
+  EXPECT_EQ(kernel->Run(), 0);
+  // The dead task left at the pass start; the fake threads did not run.
+  EXPECT_EQ(journal.Take(), "U:a U:b U:c X:a X:b X:c");
+  EXPECT_TRUE(kernel->GetRunningList().empty());
+  EXPECT_EQ(Names(kernel->GetPausedList()), "parked");
+}
+
+TEST_F(Kernel, RunEndsWhenEveryTaskPausedItself) {
+  CRecordingTask* a = AddTask("a", 1);
+  CRecordingTask* b = AddTask("b", 2);
+  a->onUpdate = [this, a] { kernel->PauseTask(a); };
+  b->onUpdate = [this, b] { kernel->PauseTask(b); };
+  journal.Take();
+  EXPECT_EQ(kernel->Run(), 0);
+  EXPECT_EQ(journal.Take(), "U:a P:a U:b P:b");
+  EXPECT_EQ(Names(kernel->GetPausedList()), "a b");
+}
+
+TEST_F(Kernel, EmptyTimedTaskContainerStaysPausedAndKeepsNothingRunning) {
+  EXPECT_TRUE(kernel->GetRunningList().empty());
+  ASSERT_EQ(kernel->GetPausedList().size(), 1u);
+  EXPECT_EQ(kernel->GetPausedList().front(), &kernel->GetTimedTasks());
+  EXPECT_EQ(kernel->GetTimedTasks().GetName(), "TimedTasks");
+  EXPECT_EQ(kernel->GetTimedTasks().GetPriority(), 100);
+  EXPECT_EQ(kernel->Run(), 0);
+  EXPECT_FALSE(kernel->UpdateOnce());
+  EXPECT_TRUE(kernel->IsQuitRequested());
+}
+
+TEST_F(Kernel, TaskThatLeavesDuringItsOwnUpdateDoesNotBreakTheWalk) {
+  struct Case {
+    const char* what;
+    const char* firstPass;
+    const char* listedAfter;
+  };
+  const Case kCases[] = {
+      {"pause", "U:a U:self P:self U:c", "a c"},
+      {"kill", "U:a U:self X:self U:c", "a self c"},
+      {"pause then resume", "U:a U:self P:self R:self U:c", "a self c"},
+      {"delete", "U:a U:self U:c", "a c"},
+      {"delete the next", "U:a U:self U:c", "a self c"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    AddTask("a", 1);
+    CRecordingTask* self = AddTask("self", 2);
+    CRecordingTask* next = AddTask("next", 3);
+    AddTask("c", 4);
+    const std::string what = c.what;
+    if (what != "delete the next") kernel->PauseTask(next);
+    bool done = false;
+    // The lambda may destroy its own task, so it captures nothing by copy
+    // that it reads after that.
+    self->onUpdate = [this, self, next, what, &done] {
+      if (done) return;
+      done = true;
+      // Copied to the stack: deleting this task destroys this closure.
+      CKernel* k = kernel;
+      auto& owned = tasks;
+      const std::string kind = what;
+      if (kind == "pause") k->PauseTask(self);
+      if (kind == "kill") k->KillTask(self);
+      if (kind == "pause then resume") {
+        k->PauseTask(self);
+        k->ResumeTask(self);
+      }
+      if (kind == "delete" || kind == "delete the next") {
+        CTask* victim = kind == "delete" ? static_cast<CTask*>(self) : next;
+        for (auto& task : owned) {
+          if (task.get() == victim) task.reset();
+        }
+      }
+    };
+    journal.Take();
+    kernel->UpdateOnce();
+    EXPECT_EQ(journal.Take(), c.firstPass);
+    EXPECT_EQ(Names(kernel->GetRunningList()), c.listedAfter);
+    TearDown();
+  }
+}
+
+TEST_F(Kernel, FocusLossPausesExactlyTheTasksThatAskAndGainResumesThem) {
+  CRecordingTask* menu = AddTask("menu", 5);
+  menu->pauseOnFocusLoss = true;
+  AddTask("gfx", 1);
+  CRecordingTask* game = AddTask("game", 20);
+  game->pauseOnFocusLoss = true;
+  CRecordingTask* parked = AddTask("parked", 7);
+  parked->pauseOnFocusLoss = true;
+  kernel->PauseTask(parked);
+  auto* thread = new CRecordingThread(&journal, "thread");
+  thread->Start();
+  journal.Take();
+
+  CEventBridge::GetSingletonPtr()->SendFocus(false);
+  EXPECT_EQ(journal.Take(), "P:menu P:game");
+  EXPECT_EQ(Names(kernel->GetRunningList()), "gfx");
+  EXPECT_EQ(Names(kernel->GetFocusPausedList()), "menu game");
+  kernel->UpdateOnce();
+  EXPECT_EQ(journal.Take(), "U:gfx");  // no fake-thread step without focus
+
+  CEventBridge::GetSingletonPtr()->SendFocus(true);
+  EXPECT_EQ(journal.Take(), "R:menu R:game");
+  EXPECT_EQ(Names(kernel->GetRunningList()), "gfx menu game");
+  EXPECT_EQ(Names(kernel->GetPausedList()), "parked");
+  EXPECT_TRUE(kernel->GetFocusPausedList().empty());
+  kernel->UpdateOnce();
+  EXPECT_EQ(journal.Take(), "U:gfx U:menu U:game T:thread");
+}
+
+TEST_F(Kernel, WithoutPauseOnFocusLossNothingPausesButFakeThreadsStillStop) {
+  kernel->SetPauseOnFocusLoss(false);
+  EXPECT_FALSE(kernel->GetPauseOnFocusLoss());
+  CRecordingTask* menu = AddTask("menu", 5);
+  menu->pauseOnFocusLoss = true;
+  auto* thread = new CRecordingThread(&journal, "thread");
+  thread->Start();
+  journal.Take();
+  CEventBridge::GetSingletonPtr()->SendFocus(false);
+  kernel->UpdateOnce();
+  EXPECT_EQ(journal.Take(), "U:menu");
+  CEventBridge::GetSingletonPtr()->SendFocus(true);
+  kernel->UpdateOnce();
+  EXPECT_EQ(journal.Take(), "U:menu T:thread");
+}
+
+TEST_F(Kernel, FocusLossAfterAQuitRequestPausesNothing) {
+  CRecordingTask* menu = AddTask("menu");
+  menu->pauseOnFocusLoss = true;
+  kernel->Quit();
+  journal.Take();
+  CEventBridge::GetSingletonPtr()->SendFocus(false);
+  EXPECT_EQ(journal.Take(), "");
+  EXPECT_EQ(Names(kernel->GetRunningList()), "menu");
+}
+
+TEST_F(Kernel, FocusEventsInTheMiddleOfAPass) {
+  // The event task sends the focus events during its own update, as the
+  // platform's does; the current task itself may be one that pauses.
+  struct Case {
+    bool eventTaskPausesItself;
+    const char* firstPass;
+    const char* secondPass;
+  };
+  // A task resumed behind the current one runs in the same pass.
+  const Case kCases[] = {
+      {false, "U:menu U:events P:menu P:game U:gfx", "U:events R:menu R:game U:game U:gfx"},
+      {true, "U:menu U:events P:menu P:events P:game U:gfx", "U:gfx"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.eventTaskPausesItself);
+    SetUp();
+    CRecordingTask* menu = AddTask("menu", 1);
+    menu->pauseOnFocusLoss = true;
+    CRecordingTask* events = AddTask("events", 2);
+    events->pauseOnFocusLoss = c.eventTaskPausesItself;
+    CRecordingTask* game = AddTask("game", 3);
+    game->pauseOnFocusLoss = true;
+    AddTask("gfx", 4);
+    int pass = 0;
+    events->onUpdate = [&pass] { CEventBridge::GetSingletonPtr()->SendFocus(pass++ != 0); };
+    journal.Take();
+    kernel->UpdateOnce();
+    EXPECT_EQ(journal.Take(), c.firstPass);
+    kernel->UpdateOnce();
+    EXPECT_EQ(journal.Take(), c.secondPass);
+    TearDown();
+  }
+}
+
+TEST_F(Kernel, DestroyedTaskLeavesEveryList) {
+  CRecordingTask* running = AddTask("running");
+  CRecordingTask* paused = AddTask("paused");
+  CRecordingTask* focusPaused = AddTask("focus");
+  focusPaused->pauseOnFocusLoss = true;
+  kernel->PauseTask(paused);
+  CEventBridge::GetSingletonPtr()->SendFocus(false);
+  ASSERT_EQ(Names(kernel->GetFocusPausedList()), "focus");
+  for (CTask* doomed : std::vector<CTask*>{running, paused, focusPaused}) {
+    for (auto& owned : tasks) {
+      if (owned.get() == doomed) owned.reset();
+    }
+  }
+  EXPECT_TRUE(kernel->GetRunningList().empty());
+  EXPECT_EQ(Names(kernel->GetPausedList()), "");
+  EXPECT_TRUE(kernel->GetFocusPausedList().empty());
+  CEventBridge::GetSingletonPtr()->SendFocus(true);
+  EXPECT_EQ(kernel->Run(), 0);
+}
+
+TEST_F(Kernel, FindTaskLooksInRunningThenPaused) {
+  AddTask("x", 1);
+  CRecordingTask* pausedTwin = AddTask("twin", 2);
+  kernel->PauseTask(pausedTwin);
+  CRecordingTask* runningTwin = AddTask("twin", 3);
+  EXPECT_EQ(kernel->FindTask("twin"), runningTwin);
+  kernel->PauseTask(runningTwin);
+  EXPECT_EQ(kernel->FindTask("twin"), pausedTwin);
+  EXPECT_EQ(kernel->FindTask("TWIN"), nullptr);
+  EXPECT_EQ(kernel->FindTask("TimedTasks"), &kernel->GetTimedTasks());
+}
+
+TEST_F(Kernel, PausingOrResumingAnUnlistedTaskDoesNothing) {
+  CRecordingTask* stray = MakeTask("stray");
+  kernel->PauseTask(stray);
+  kernel->ResumeTask(stray);
+  EXPECT_EQ(journal.Take(), "");
+  EXPECT_TRUE(kernel->GetRunningList().empty());
+}
+
+}  // namespace
+}  // namespace vemo

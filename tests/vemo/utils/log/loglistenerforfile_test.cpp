@@ -1,0 +1,112 @@
+#include "vemo/utils/log/loglistenerforfile.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "vemo/io/temphome.h"
+
+using vemo::CLogListenerForFile;
+using vemo_test::CTempHome;
+using vemo_test::ReadFile;
+
+namespace {
+
+const char kVersion[] = "Vemo version 0.3.0";
+
+// The file's text after its five header lines.
+std::string Body(const std::string& path) {
+  const std::string text = ReadFile(path);
+  size_t at = 0;
+  for (int line = 0; line < 5 && at != std::string::npos; ++line) {
+    at = text.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  return at == std::string::npos ? std::string() : text.substr(at);
+}
+
+}  // namespace
+
+TEST(LogListenerForFile, MinimumLevelFiltersLinesButNotGroupMarkers) {
+  CTempHome home;
+  const std::string path = home.Path() + "/a.txt";
+  CLogListenerForFile listener(path, kVersion, false);
+  listener.SetMinimumLevel(2);
+  listener.OnLog("normal\n", 1);
+  listener.OnLog("debug\n", 0);
+  listener.OnLog("", -2);
+  listener.OnLog("warn\n", 2);
+  listener.OnLog("err\n", 3);
+  EXPECT_EQ(Body(path), "(!)   warn\n<!>   err\n");
+}
+
+TEST(LogListenerForFile, GroupDepthIndentsAndNeverGoesBelowZero) {
+  CTempHome home;
+  const std::string path = home.Path() + "/a.txt";
+  CLogListenerForFile listener(path, kVersion, false);
+  listener.OnLog("", -2);
+  listener.OnLog("in\n", 1);
+  listener.OnLog("", -1);
+  listener.OnLog("out\n", 1);
+  listener.OnLog("", -1);  // an end without a begin
+  listener.OnLog("still out\n", 1);
+  listener.OnLog("", -2);  // the depth was reset to 0, so this is level 1
+  listener.OnLog("again in\n", 1);
+  listener.OnLog("begin with text\n", -2);
+  listener.OnLog("untyped\n", 7);
+  listener.OnLog("end with text\n", -1);
+  EXPECT_EQ(Body(path),
+            "( )   in\n( ) out\n( ) still out\n( )   again in\n(+)     begin with text\n"
+            "    untyped\n(-)   end with text\n");
+}
+
+TEST(LogListenerForFile, OnlyAnotherPathInBetweenStartsTheFileAfresh) {
+  CTempHome home;
+  const std::string a = home.Path() + "/a.txt";
+  const std::string b = home.Path() + "/b.txt";
+  CLogListenerForFile listener(a, kVersion, false);
+  listener.OnLog("one\n", 1);
+  listener.Open(a, kVersion, false);  // same path: append, no header
+  listener.OnLog("two\n", 1);
+  EXPECT_EQ(Body(a), "( ) one\n( ) two\n");
+
+  listener.Open(b, kVersion, false);
+  listener.Open(a, kVersion, false);
+  listener.OnLog("three\n", 1);
+  EXPECT_EQ(Body(a), "( ) three\n");
+  EXPECT_EQ(ReadFile(a).rfind("( ) " + std::string(62, '-') + "\n", 0), 0u);
+}
+
+TEST(LogListenerForFile, ClosedOrUnwritableListenerLosesLinesSilently) {
+  CTempHome home;
+  CLogListenerForFile closed;
+  closed.OnLog("nothing\n", 1);
+  CLogListenerForFile missing(home.Path() + "/no/such/folder/log.txt", kVersion, true);
+  missing.OnLog("lost\n", 3);
+  missing.Close();
+  SUCCEED();
+}
+
+TEST(LogListenerForFile, SummaryListsWarningsAndErrorsWithCounts) {
+  CTempHome home;
+  const std::string path = home.Path() + "/a.txt";
+  {
+    CLogListenerForFile listener(path, kVersion, true);
+    listener.OnLog("w1\n", 2);
+    listener.OnLog("fine\n", 1);
+    listener.OnLog("e1 [WARNING]\n", 3);
+    listener.OnLog("w2\n", 2);
+  }
+  const std::string body = Body(path);
+  const std::string rule(24, '-');
+  const std::regex summary(
+      "\\(!\\) w1\n\\( \\) fine\n<!> e1 \\[WARNING\\]\n\\(!\\) w2\n"
+      "\n" +
+      rule + "Vemo version 0.3.0" + rule +
+      "\n\n"
+      "\\d\\d:\\d\\d:\\d\\d \\[WARNING\\] w1\n\n"
+      "\\d\\d:\\d\\d:\\d\\d \\[ERROR\\] e1 \\[WARNING\\]\n\n"
+      "\\d\\d:\\d\\d:\\d\\d \\[WARNING\\] w2\n\n"
+      "\nVemo version 0.3.0 - 1 error\\(s\\), 3 warning\\(s\\)\n");
+  EXPECT_TRUE(std::regex_match(body, summary)) << body;
+}
