@@ -3,10 +3,14 @@
 // simple outlines as players draw them, and self-crossing scribbles, which
 // mostly end in a failed run.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <random>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "tgrd.h"
@@ -48,9 +52,25 @@ std::vector<CTriangulationPolygon> ScribbleOutlines() {
   return outlines;
 }
 
+// Failed runs write their plot files; keep them in a folder of our own.
+class DumpFolder {
+ public:
+  DumpFolder() {
+    char pattern[] = "/tmp/tgrd_bench_XXXXXX";
+    if (mkdtemp(pattern) != nullptr) folder = pattern;
+    SetTriangulationDumpFolder(folder);
+  }
+  ~DumpFolder() {
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+  }
+
+ private:
+  std::string folder;
+};
+
 void Run(benchmark::State& state, const std::vector<CTriangulationPolygon>& outlines) {
-  // Failed runs write their plot files; keep them out of the user's folder.
-  SetTriangulationDumpFolder("/tmp");
+  static DumpFolder dumps;
   size_t next = 0;
   long triangles = 0;
   for (auto _ : state) {

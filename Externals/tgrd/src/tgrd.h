@@ -50,7 +50,8 @@ struct CTriangulationResult {
 CTriangulationResult TriangulatePolygon(const CTriangulationPolygon& polygon);
 
 // Where a failing triangulation writes its diagnostic plot files. Empty (the
-// default) means the per-user temporary folder; tests set a folder of their own.
+// default) means the per-user temporary folder ("$HOME/.Tazzle/temp/", made on
+// first use); tests and tools set a folder of their own.
 void SetTriangulationDumpFolder(const std::string& folder);
 // The full path of the dump file of that name under the current dump folder.
 std::string GetTriangulationDumpPath(const std::string& fileName);

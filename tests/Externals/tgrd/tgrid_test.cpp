@@ -1,5 +1,7 @@
 // The grid: reading loops into nodes and edges, the box mesh and node
 // insertion, boundary recovery, marking and the consistency checks.
+#include "impl/tgrid.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <set>
 #include <vector>
 
-#include "impl/tgrid.h"
 #include "tgridtesting.h"
 
 namespace {
@@ -52,8 +53,8 @@ class TGrdGridTest : public tgrd_test::DumpFolderTest {};
 
 TEST_F(TGrdGridTest, ReadLoopsMergesCloseAndRepeatedPointsIntoTheEarliestNode) {
   TGrdGrid grid;
-  tgrd_test::ReadLoops(grid, {{{0, 0}, {2, 0}, {2 + 5e-13, 5e-13}, {2, 2}, {0, 2}, {2, 2 - 1e-13},
-                               {1e-13, 0}}});
+  tgrd_test::ReadLoops(
+      grid, {{{0, 0}, {2, 0}, {2 + 5e-13, 5e-13}, {2, 2}, {0, 2}, {2, 2 - 1e-13}, {1e-13, 0}}});
   const std::vector<const TGrdNode*> nodes = NodesOf(grid);
   ASSERT_EQ(nodes.size(), 4u);
   EXPECT_EQ(nodes[0]->index, 0);
@@ -200,10 +201,10 @@ TEST_F(TGrdGridTest, WalkThatRunsOutOfCellsFailsTheRunWithoutDumps) {
 
 TEST_F(TGrdGridTest, EndlessSwappingIsStoppedAsAnInternalError) {
   TGrdGrid grid;
-  tgrd_test::ReadLoops(grid, {{{53, -20}, {44, -18}, {31, -7},  {29, -9},  {31, -16}, {13, -6},
-                               {30, -20}, {18, -22}, {13, -24}, {8, -34},  {17, -46}, {32, -27},
-                               {39, -29}, {40, -30}, {44, -36}, {38, -27}, {39, -27}, {51, -32},
-                               {49, -29}, {44, -25}, {53, -20}}});
+  tgrd_test::ReadLoops(
+      grid, {{{53, -20}, {44, -18}, {31, -7},  {29, -9},  {31, -16}, {13, -6},  {30, -20},
+              {18, -22}, {13, -24}, {8, -34},  {17, -46}, {32, -27}, {39, -29}, {40, -30},
+              {44, -36}, {38, -27}, {39, -27}, {51, -32}, {49, -29}, {44, -25}, {53, -20}}});
   grid.Triangulate();
   const std::unique_ptr<Except> e = Raised([&] { grid.RecoverBoundary(); });
   ASSERT_NE(e, nullptr);
@@ -212,10 +213,10 @@ TEST_F(TGrdGridTest, EndlessSwappingIsStoppedAsAnInternalError) {
 }
 
 TEST_F(TGrdGridTest, InsideCellAtABoxCornerFailsTheRun) {
-  const std::vector<TGrdPoint> crossing = {
-      {-1.13968396f, -174.74881f}, {1.18143737f, -157.681229f}, {8.76430607f, -174.18277f},
-      {1.00537002f, -176.157364f}, {1.0593884f, -154.287872f},  {12.1699934f, -183.299271f},
-      {-1.13968396f, -174.74881f}};
+  const std::vector<TGrdPoint> crossing = {{-1.13968396f, -174.74881f}, {1.18143737f, -157.681229f},
+                                           {8.76430607f, -174.18277f},  {1.00537002f, -176.157364f},
+                                           {1.0593884f, -154.287872f},  {12.1699934f, -183.299271f},
+                                           {-1.13968396f, -174.74881f}};
   TGrdGrid grid;
   tgrd_test::ReadLoops(grid, {crossing});
   grid.Triangulate();
@@ -239,14 +240,20 @@ TEST(TGrdGridCrossings, HalfOpenRuleCountsAVertexOnTheRayOnceOrNotAtAll) {
     bool outside;
   };
   const Case cases[] = {
-      {"diamond, through both side vertices", {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}},
-       {-2, 0}, true},
+      {"diamond, through both side vertices",
+       {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}},
+       {-2, 0},
+       true},
       {"diamond, centre", {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}}, {0, 0}, false},
       {"V, both edges above the vertex", {{-1, 0}, {1, 2}, {-3, 2}, {-1, 0}}, {-2, 0}, true},
       {"V, inside above the vertex", {{-1, 0}, {1, 2}, {-3, 2}, {-1, 0}}, {-1, 1}, false},
-      {"square, ray along the bottom edge", {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}, {-1, 0},
+      {"square, ray along the bottom edge",
+       {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}},
+       {-1, 0},
        true},
-      {"square, from inside the bottom edge", {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}, {1, 0},
+      {"square, from inside the bottom edge",
+       {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}},
+       {1, 0},
        false},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 // The plot files a failing run leaves, byte for byte.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -114,11 +116,23 @@ TEST_F(TGrdDumpTest, DumpsGoToTheChosenFolderAndAreSkippedWhenItCannotTakeThem) 
   EXPECT_FALSE(std::filesystem::exists(dumpFolder + "/missing"));
 }
 
-TEST(TGrdDumpFolder, DefaultsToATemporaryFolder) {
+TEST_F(TGrdDumpTest, DumpsGoToThePerUserTemporaryFolderByDefault) {
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  setenv("HOME", dumpFolder.c_str(), 1);
   SetTriangulationDumpFolder("");
-  const std::string path = GetTriangulationDumpPath("recovery.plt");
-  EXPECT_EQ(std::filesystem::path(path).filename(), "recovery.plt");
-  EXPECT_NE(std::filesystem::current_path() / "recovery.plt", std::filesystem::path(path));
+  EXPECT_EQ(GetTriangulationDumpPath("recovery.plt"), dumpFolder + "/.Tazzle/temp/recovery.plt");
+
+  TGrdGrid grid;
+  tgrd_test::ReadLoops(grid, {{{0, 0}, {1, 0}, {2, 0}, {0, 0}}});
+  EXPECT_NE(Raised([&] { grid.Triangulate(); }), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(dumpFolder + "/.Tazzle/temp/cavity.plt"));
+  EXPECT_TRUE(std::filesystem::exists(dumpFolder + "/.Tazzle/temp/cavity_front.plt"));
+  EXPECT_FALSE(std::filesystem::exists("cavity.plt"));
+  if (oldHome)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 }  // namespace

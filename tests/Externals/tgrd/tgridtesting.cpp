@@ -39,6 +39,8 @@ void DumpFolderTest::TearDown() {
   std::filesystem::remove_all(dumpFolder);
 }
 
-bool DumpFolderTest::DumpFolderEmpty() const { return std::filesystem::is_empty(dumpFolder); }
+bool DumpFolderTest::DumpFolderEmpty() const {
+  return std::filesystem::is_empty(dumpFolder);
+}
 
 }  // namespace tgrd_test

@@ -62,8 +62,12 @@ class DumpFolderTest : public ::testing::Test {
 // (0,0)-(2,2), and a third cell beyond the side (2,0)-(2,2).
 struct Quad {
   Quad() {
-    tgrd_test::ReadLoops(grid, {{{0, 0}, {0, 0}}, {{2, 0}, {2, 0}}, {{2, 2}, {2, 2}},
-                                {{0, 2}, {0, 2}}, {{4, 1}, {4, 1}}, {{-4, -1}, {-4, -1}}});
+    tgrd_test::ReadLoops(grid, {{{0, 0}, {0, 0}},
+                                {{2, 0}, {2, 0}},
+                                {{2, 2}, {2, 2}},
+                                {{0, 2}, {0, 2}},
+                                {{4, 1}, {4, 1}},
+                                {{-4, -1}, {-4, -1}}});
     auto it = grid.nodes.begin();
     for (TGrdNodeRef& n : node) n = TGrdGrid::RefOf(it++);
     t1 = Add(node[0], node[1], node[2]);  // a b c with a = (0,0), b = (2,2) shared

@@ -64,7 +64,8 @@ TEST_F(TriangulatePolygonTest, ClockwiseOutlineStillGivesCounterClockwiseTriangl
   const CTriangulationPolygon square = Outline({{0, 0}, {0, 2}, {3, 2}, {3, 0}, {0, 0}});
   const CTriangulationResult result = TriangulatePolygon(square);
   ASSERT_EQ(result.count, 2);
-  for (int i = 0; i < 2; ++i) EXPECT_GT(tgrd_test::TriangleDoubleArea(square, result.triangles[i]), 0);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_GT(tgrd_test::TriangleDoubleArea(square, result.triangles[i]), 0);
 }
 
 TEST_F(TriangulatePolygonTest, OutlinesThatEncloseNothingGiveNoTriangles) {
@@ -128,8 +129,7 @@ TEST_F(TriangulatePolygonTest, RepeatedPointsAreReportedByTheirFirstIndex) {
 
 TEST_F(TriangulatePolygonTest, ConcaveOutlineKeepsOnlyTheInside) {
   // An L: the cell over the notch must go.
-  const CTriangulationPolygon l =
-      Outline({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 0}});
+  const CTriangulationPolygon l = Outline({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 0}});
   const CTriangulationResult result = TriangulatePolygon(l);
   EXPECT_EQ(result.count, 4);
   EXPECT_EQ(tgrd_test::CheckResult(l, result), "");
@@ -144,11 +144,13 @@ TEST_F(TriangulatePolygonTest, FailedRunsGiveNoTriangles) {
       // The walk along the edge to (-17, 17) runs out of cells.
       {"walk runs out", Outline({{-6, 6}, {-14, 14}, {-17, 17}, {-6, 6}})},
       // Crossing edges leave a cell at a box corner marked inside.
-      {"corner cell inside",
-       Outline({{-1.13968396f, -174.74881f}, {1.18143737f, -157.681229f},
-                {8.76430607f, -174.18277f}, {1.00537002f, -176.157364f},
-                {1.0593884f, -154.287872f}, {12.1699934f, -183.299271f},
-                {-1.13968396f, -174.74881f}})},
+      {"corner cell inside", Outline({{-1.13968396f, -174.74881f},
+                                      {1.18143737f, -157.681229f},
+                                      {8.76430607f, -174.18277f},
+                                      {1.00537002f, -176.157364f},
+                                      {1.0593884f, -154.287872f},
+                                      {12.1699934f, -183.299271f},
+                                      {-1.13968396f, -174.74881f}})},
       // Swaps go round in a circle until the bound stops them.
       {"endless swapping",
        Outline({{53, -20}, {44, -18}, {31, -7},  {29, -9},  {31, -16}, {13, -6},  {30, -20},
@@ -164,14 +166,22 @@ TEST_F(TriangulatePolygonTest, FailedRunsGiveNoTriangles) {
 TEST_F(TriangulatePolygonTest, HugeNextToTinyCoordinatesGiveNoTurnedOverTriangle) {
   // Found by fuzzing: rounding made a kept cell clockwise.
   CTriangulationPolygon polygon = Outline({
-      {1.04401335e+21f, 1.04401335e+21f}, {1.04401335e+21f, 1.04401335e+21f},
-      {1.04401335e+21f, 1.04401335e+21f}, {1.04401335e+21f, 1.04401335e+21f},
-      {1.04401335e+21f, 1.04401335e+21f}, {1.04401335e+21f, 1.04401335e+21f},
-      {-4.57179469e-26f, 1.04401335e+21f}, {1.04401335e+21f, 1.04401335e+21f},
-      {1.04401335e+21f, 1.04401335e+21f}, {1.04401335e+21f, 1.04401335e+21f},
-      {1.04401335e+21f, 1.04401335e+21f}, {1.04401335e+21f, 1.04401335e+21f},
-      {1.04401335e+21f, -7.28479148e+28f}, {6.14295098e+26f, 54.7800179f},
-      {-6.7064297e-37f, 6.2918301e-43f},  {32.2949219f, -66.1685867f},
+      {1.04401335e+21f, 1.04401335e+21f},
+      {1.04401335e+21f, 1.04401335e+21f},
+      {1.04401335e+21f, 1.04401335e+21f},
+      {1.04401335e+21f, 1.04401335e+21f},
+      {1.04401335e+21f, 1.04401335e+21f},
+      {1.04401335e+21f, 1.04401335e+21f},
+      {-4.57179469e-26f, 1.04401335e+21f},
+      {1.04401335e+21f, 1.04401335e+21f},
+      {1.04401335e+21f, 1.04401335e+21f},
+      {1.04401335e+21f, 1.04401335e+21f},
+      {1.04401335e+21f, 1.04401335e+21f},
+      {1.04401335e+21f, 1.04401335e+21f},
+      {1.04401335e+21f, -7.28479148e+28f},
+      {6.14295098e+26f, 54.7800179f},
+      {-6.7064297e-37f, 6.2918301e-43f},
+      {32.2949219f, -66.1685867f},
   });
   polygon.count = 30;  // the rest are (0, 0)
   EXPECT_EQ(tgrd_test::CheckResult(polygon, TriangulatePolygon(polygon)), "");

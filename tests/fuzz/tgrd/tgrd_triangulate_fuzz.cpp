@@ -11,14 +11,35 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "tgrd.h"
 
+namespace {
+
+// The plot files of failing runs go to a folder of the fuzzer's own.
+std::string& DumpFolder() {
+  static std::string folder;
+  return folder;
+}
+
+void RemoveDumpFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(DumpFolder(), ignored);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char pattern[] = "/tmp/tgrd_fuzz_XXXXXX";
-  if (mkdtemp(pattern) != nullptr) SetTriangulationDumpFolder(pattern);
+  if (mkdtemp(pattern) == nullptr) return 0;
+  DumpFolder() = pattern;
+  SetTriangulationDumpFolder(DumpFolder());
+  std::atexit(RemoveDumpFolder);
   return 0;
 }
 
@@ -32,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CTriangulationPolygon polygon;
   polygon.count = count;
-  const int filled = polygon.count < CTriangulationPolygon::kMaxPoints ? polygon.count
-                                                                       : CTriangulationPolygon::kMaxPoints;
+  const int filled = polygon.count < CTriangulationPolygon::kMaxPoints
+                         ? polygon.count
+                         : CTriangulationPolygon::kMaxPoints;
   for (int i = 0; i < filled; ++i) {
     float xy[2] = {0.0f, 0.0f};
     for (float& v : xy) {

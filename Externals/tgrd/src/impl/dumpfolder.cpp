@@ -5,9 +5,9 @@
 
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "tgrd.h"
+#include "vemo/io/userfolders.h"
 
 namespace {
 
@@ -16,20 +16,17 @@ std::string& DumpFolder() {
   return folder;
 }
 
-std::string DefaultDumpPath(const std::string& fileName) {
-  std::error_code error;
-  std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-  if (error) folder = "/tmp";
-  return (folder / fileName).string();
-}
-
 }  // namespace
 
-void SetTriangulationDumpFolder(const std::string& folder) { DumpFolder() = folder; }
+void SetTriangulationDumpFolder(const std::string& folder) {
+  DumpFolder() = folder;
+}
 
 std::string GetTriangulationDumpPath(const std::string& fileName) {
   const std::string& folder = DumpFolder();
-  if (folder.empty()) return DefaultDumpPath(fileName);
+  // The per-user temporary folder: the working folder of an installed game may
+  // not be writable, and a shared one would mix up the files of two users.
+  if (folder.empty()) return vemo::GetTempPath(fileName);
   return (std::filesystem::path(folder) / fileName).string();
 }
 

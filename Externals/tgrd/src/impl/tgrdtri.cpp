@@ -7,7 +7,9 @@ namespace {
 constexpr double kWedgeTolerance = 1e-12;
 constexpr double kFlatTolerance = 1e-12;
 
-double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+double Cross(double ax, double ay, double bx, double by) {
+  return ax * by - ay * bx;
+}
 
 }  // namespace
 

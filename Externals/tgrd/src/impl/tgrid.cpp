@@ -28,9 +28,13 @@ struct PositionLess {
   }
 };
 
-double Distance(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
+double Distance(double ax, double ay, double bx, double by) {
+  return std::hypot(ax - bx, ay - by);
+}
 
-TGrdPoint PositionOf(const TGrdNode& n) { return TGrdPoint{n.x, n.y}; }
+TGrdPoint PositionOf(const TGrdNode& n) {
+  return TGrdPoint{n.x, n.y};
+}
 
 }  // namespace
 
@@ -41,7 +45,9 @@ TGrdGrid::~TGrdGrid() {
   for (TGrdNode* node : nodes) delete node;
 }
 
-TGrdGrid& TGrdGrid::operator=(const TGrdGrid&) { RaiseInter("Should not be used !!!", kNotUsedLine); }
+TGrdGrid& TGrdGrid::operator=(const TGrdGrid&) {
+  RaiseInter("Should not be used !!!", kNotUsedLine);
+}
 
 TGrdNodeRef TGrdGrid::AddNode(double x, double y, int index) {
   auto node = std::make_unique<TGrdNode>(x, y, index);

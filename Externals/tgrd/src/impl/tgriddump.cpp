@@ -3,8 +3,8 @@
 #include <map>
 
 #include "impl/dumpfolder.h"
-#include "impl/tgriderrors.h"
 #include "impl/tgrid.h"
+#include "impl/tgriderrors.h"
 
 using namespace tgrd_errors;
 

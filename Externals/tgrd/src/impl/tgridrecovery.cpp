@@ -4,8 +4,8 @@
 #include <map>
 #include <utility>
 
-#include "impl/tgriderrors.h"
 #include "impl/tgrid.h"
+#include "impl/tgriderrors.h"
 
 using namespace tgrd_errors;
 
@@ -15,9 +15,13 @@ constexpr double kParallelTolerance = 1e-12;
 constexpr double kSideTolerance = 1e-12;
 constexpr double kSwapFlatTolerance = 1e-16;
 
-TGrdPoint PositionOf(const TGrdNodeRef& n) { return TGrdPoint{n->x, n->y}; }
+TGrdPoint PositionOf(const TGrdNodeRef& n) {
+  return TGrdPoint{n->x, n->y};
+}
 
-double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+double Cross(double ax, double ay, double bx, double by) {
+  return ax * by - ay * bx;
+}
 
 // The shared edge (a, b) of two cells in t1's orientation: t1.node[i] = a,
 // t1.node[i + 1] = b, t2.node[j] = b, t2.node[j + 1] = a.
@@ -201,7 +205,8 @@ bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
     if (!samePair && SwapPossible(cur, nxt)) {
       RemoveFromIndex(index, cur);
       RemoveFromIndex(index, nxt);
-      if (!SwapPossible(cur, nxt)) RaiseInter("Recovery: Swap not possible !!!", kSwapNotPossibleLine);
+      if (!SwapPossible(cur, nxt))
+        RaiseInter("Recovery: Swap not possible !!!", kSwapNotPossibleLine);
       SwapCells(cur, nxt, true);
       AddToIndex(index, cur);
       AddToIndex(index, nxt);
