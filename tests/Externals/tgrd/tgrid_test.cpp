@@ -141,6 +141,43 @@ TEST_F(TGrdGridTest, EveryInsertionLeavesConsistentCounterClockwiseCells) {
   }
 }
 
+TEST_F(TGrdGridTest, CavityThatIsNoTreeStopsTheInsertion) {
+  // Three cells around (0,0) whose circles all hold P = (0.5,-1): the search
+  // comes back to the first cell through the third instead of recursing on.
+  TGrdGrid grid;
+  tgrd_test::ReadLoops(grid, {{{0, 0}, {0, 0}},
+                              {{-3, -2}, {-3, -2}},
+                              {{3, -2}, {3, -2}},
+                              {{0, 3}, {0, 3}},
+                              {{0.5, -1}, {0.5, -1}}});
+  TGrdNodeRef n[5];
+  auto it = grid.nodes.begin();
+  for (TGrdNodeRef& ref : n) ref = TGrdGrid::RefOf(it++);
+  const TGrdNodeRef x = n[0], a = n[1], b = n[2], c = n[3];
+  TGrdTriRef t[3];
+  const TGrdNodeRef corners[3][3] = {{a, b, x}, {b, c, x}, {c, a, x}};
+  for (int i = 0; i < 3; ++i) {
+    TGrdTri* cell = new TGrdTri;
+    for (int k = 0; k < 3; ++k) cell->node[k] = corners[i][k];
+    cell->centreX = 0.5;
+    cell->centreY = -1;
+    grid.cells.push_back(cell);
+    t[i] = TGrdGrid::RefOf(std::prev(grid.cells.end()));
+  }
+  t[0]->neighbour[1] = t[1];
+  t[1]->neighbour[2] = t[0];
+  t[0]->neighbour[2] = t[2];
+  t[2]->neighbour[1] = t[0];
+  t[1]->neighbour[1] = t[2];
+  t[2]->neighbour[2] = t[1];
+  ASSERT_EQ(Raised([&] { grid.CheckCells(); }), nullptr);
+
+  const std::unique_ptr<Except> e = Raised([&] { grid.InsertNode(n[4]); });
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->Code(), 104);
+  EXPECT_EQ(e->Message(), "Cavity: cell met twice !!!");
+}
+
 TEST_F(TGrdGridTest, EdgesAlreadyInTheMeshAreLeftAsTheyAre) {
   TGrdGrid grid;
   tgrd_test::ReadLoops(grid, {{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}});
