@@ -1,8 +1,9 @@
 // Boundary recovery, marking and removal of the outer cells.
 
+#include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
+#include <vector>
 
 #include "impl/tgrid.h"
 #include "impl/tgriderrors.h"
@@ -243,22 +244,34 @@ bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
 }
 
 void TGrdGrid::MarkOuterCells() {
-  // Centroid height to (centroid x, cell).
-  std::multimap<double, std::pair<double, TGrdTri*>> byHeight;
+  // The cells by centroid height, so that each edge tests only the cells level
+  // with it. Cells of equal height keep no particular order: only counts result.
+  struct Level {
+    double y;
+    double x;
+    TGrdTri* cell;
+  };
+  std::vector<Level> byHeight;
+  byHeight.reserve(cells.size());
   for (TGrdTri* cell : cells) {
     cell->crossings = 0;
     const TGrdPoint c = cell->Centroid();
-    byHeight.emplace(c.y, std::make_pair(c.x, cell));
+    byHeight.push_back({c.y, c.x, cell});
   }
+  std::sort(byHeight.begin(), byHeight.end(),
+            [](const Level& a, const Level& b) { return a.y < b.y; });
   for (const Loop& loop : boundary) {
     for (const TGrdEdge& e : loop) {
       const TGrdNode& a = *e.node0;
       const TGrdNode& b = *e.node1;
-      const auto begin = byHeight.lower_bound(std::min(a.y, b.y));
-      const auto end = byHeight.upper_bound(std::max(a.y, b.y));
+      const auto begin =
+          std::lower_bound(byHeight.begin(), byHeight.end(), std::min(a.y, b.y),
+                           [](const Level& l, double y) { return l.y < y; });
+      const auto end = std::upper_bound(begin, byHeight.end(), std::max(a.y, b.y),
+                                        [](double y, const Level& l) { return y < l.y; });
       for (auto it = begin; it != end; ++it) {
         // The ray from the centroid towards +x crosses the edge.
-        if (CrossesRay(a, b, it->second.first, it->first)) ++it->second.second->crossings;
+        if (CrossesRay(a, b, it->x, it->y)) ++it->cell->crossings;
       }
     }
   }
