@@ -17,7 +17,6 @@
 
 #include <cstdio>
 #include <list>
-#include <map>
 #include <vector>
 
 #include "impl/tgrdedge.h"
@@ -29,8 +28,8 @@
 class TGrdGrid {
  public:
   using Loop = std::list<TGrdEdge>;
-  // The cells that use a node, oldest entry first.
-  using NodeIndex = std::map<const TGrdNode*, std::vector<TGrdTriRef>>;
+  // Per node (by its slot), the cells that use it, oldest entry first.
+  using NodeIndex = std::vector<std::vector<TGrdTriRef>>;
 
   TGrdGrid();
   ~TGrdGrid();

@@ -80,14 +80,12 @@ bool SwapCore(TGrdTri& t1, TGrdTri& t2, TGrdTriRef r1, TGrdTriRef r2, bool updat
 }
 
 void AddToIndex(TGrdGrid::NodeIndex& index, TGrdTriRef cell) {
-  for (const TGrdNodeRef& n : cell->node) index[n.Get()].push_back(cell);
+  for (const TGrdNodeRef& n : cell->node) index[n->slot].push_back(cell);
 }
 
 void RemoveFromIndex(TGrdGrid::NodeIndex& index, TGrdTriRef cell) {
   for (const TGrdNodeRef& n : cell->node) {
-    auto entries = index.find(n.Get());
-    if (entries == index.end()) continue;
-    std::vector<TGrdTriRef>& list = entries->second;
+    std::vector<TGrdTriRef>& list = index[n->slot];
     for (auto it = list.begin(); it != list.end(); ++it) {
       if (*it == cell) {
         list.erase(it);
@@ -158,7 +156,9 @@ void TGrdGrid::SwapCells(TGrdTriRef t1, TGrdTriRef t2, bool update) {
 }
 
 void TGrdGrid::RecoverBoundary() {
-  NodeIndex index;
+  int slot = 0;
+  for (TGrdNode* node : nodes) node->slot = slot++;
+  NodeIndex index(nodes.size());
   for (auto it = cells.begin(); it != cells.end(); ++it) AddToIndex(index, RefOf(it));
   for (const Loop& loop : boundary) {
     for (const TGrdEdge& s : loop) {
@@ -171,9 +171,8 @@ void TGrdGrid::RecoverBoundary() {
 }
 
 bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
-  std::vector<TGrdTriRef> around;
-  auto entries = index.find(s.node0.Get());
-  if (entries != index.end()) around = entries->second;
+  // Read only before the walk: its swaps change the index under it.
+  const std::vector<TGrdTriRef>& around = index[s.node0->slot];
   for (const TGrdTriRef& c : around) {
     if (c->HasNode(s.node1)) return true;
   }
@@ -264,9 +263,8 @@ void TGrdGrid::MarkOuterCells() {
     for (const TGrdEdge& e : loop) {
       const TGrdNode& a = *e.node0;
       const TGrdNode& b = *e.node1;
-      const auto begin =
-          std::lower_bound(byHeight.begin(), byHeight.end(), std::min(a.y, b.y),
-                           [](const Level& l, double y) { return l.y < y; });
+      const auto begin = std::lower_bound(byHeight.begin(), byHeight.end(), std::min(a.y, b.y),
+                                          [](const Level& l, double y) { return l.y < y; });
       const auto end = std::upper_bound(begin, byHeight.end(), std::max(a.y, b.y),
                                         [](double y, const Level& l) { return y < l.y; });
       for (auto it = begin; it != end; ++it) {
