@@ -128,6 +128,12 @@ TEST_F(TaskFactory, FailuresAndRegistrationsWriteTheirLogLines) {
       {"a platform library while no platform layer is linked",
        [](CTaskFactory*) { LoadTaskLibrary("opengl"); },
        {{"TaskLoad failed - Couldn't load task: opengl\n", 3}}},
+      {"a library registered under a name taskload does not know",
+       [](CTaskFactory*) {
+         RegisterTaskLibrary("mylib", {{"mine", CTaskPlugFactory::NewMaker<CSilentTask>}});
+         LoadTaskLibrary("mylib");
+       },
+       {{"TaskLoad failed - Couldn't load task: mylib\n", 3}}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -241,10 +247,10 @@ class CLibraryTask : public CTask {
 };
 
 TEST_F(TaskFactory, LoadingALibraryEntersItsMakersOnceAndMakesThrowawayInstances) {
-  RegisterTaskLibrary("testlib", {{"window", CTaskPlugFactory::NewMaker<CLibraryTask<1>>},
-                                  {"event", CTaskPlugFactory::NewMaker<CLibraryTask<2>>},
-                                  {"gfx", CTaskPlugFactory::NewMaker<CLibraryTask<3>>}});
-  LoadTaskLibrary("testlib");
+  RegisterTaskLibrary("opengl", {{"window", CTaskPlugFactory::NewMaker<CLibraryTask<1>>},
+                                 {"event", CTaskPlugFactory::NewMaker<CLibraryTask<2>>},
+                                 {"gfx", CTaskPlugFactory::NewMaker<CLibraryTask<3>>}});
+  LoadTaskLibrary("opengl");
   EXPECT_EQ(g_journal.Take(), "new1 new2 new3 del3 del2 del1");
   EXPECT_TRUE(factory->HasMaker("window"));
   EXPECT_TRUE(factory->HasMaker("event"));
@@ -252,10 +258,12 @@ TEST_F(TaskFactory, LoadingALibraryEntersItsMakersOnceAndMakesThrowawayInstances
   EXPECT_TRUE(kernel->GetRunningList().empty());
 
   // A second load (or a library that reuses a type name) keeps the first maker.
-  RegisterTaskLibrary("otherlib", {{"window", CTaskPlugFactory::NewMaker<CLibraryTask<4>>}});
-  LoadTaskLibrary("testlib");
-  LoadTaskLibrary("otherlib");
-  g_journal.Take();
+  LoadTaskLibrary("opengl");
+  RegisterTaskLibrary("sdl_mixer", {{"window", CTaskPlugFactory::NewMaker<CLibraryTask<4>>},
+                                    {"audio", CTaskPlugFactory::NewMaker<CLibraryTask<5>>}});
+  LoadTaskLibrary("sdl_mixer");
+  EXPECT_EQ(g_journal.Take(), "new1 new2 new3 del3 del2 del1 new4 new5 del5 del4");
+  EXPECT_TRUE(factory->HasMaker("audio"));
   factory->StartTask("window", "window", 1000, nullptr);
   kernel->UpdateOnce();
   EXPECT_EQ(g_journal.Take(), "new1 U1");
@@ -276,9 +284,9 @@ TEST_F(TaskFactory, LoadingALibraryRunsWhatItsConstructorsDoOnce) {
   CRecordingTask* menu = AddTask("menu", 5);
   menu->pauseOnFocusLoss = true;
   AddTask("other", 6);
-  RegisterTaskLibrary("bouncing", {{"event", CTaskPlugFactory::NewMaker<CFocusBouncingTask>}});
+  RegisterTaskLibrary("opengl", {{"event", CTaskPlugFactory::NewMaker<CFocusBouncingTask>}});
   journal.Take();
-  LoadTaskLibrary("bouncing");
+  LoadTaskLibrary("opengl");
   EXPECT_EQ(journal.Take(), "P:menu R:menu");
   EXPECT_EQ(Names(kernel->GetRunningList()), "menu other");
   kernel->UpdateOnce();
