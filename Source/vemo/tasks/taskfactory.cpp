@@ -41,10 +41,14 @@ CTaskFactory::CTaskFactory() {
 }
 
 CTaskFactory::~CTaskFactory() {
-  for (auto& entry : m_startedTasks) delete entry.second;
-  m_startedTasks.clear();
-  for (CTask* task : m_unnamedTasks) delete task;
-  m_unnamedTasks.clear();
+  // Unlisted before they are deleted: a task's destructor may call back into
+  // the factory (GetTask, RemoveTask) and must find neither itself nor others.
+  std::map<std::string, CTask*> started;
+  started.swap(m_startedTasks);
+  std::list<CTask*> unnamed;
+  unnamed.swap(m_unnamedTasks);
+  for (auto& entry : started) delete entry.second;
+  for (CTask* task : unnamed) delete task;
   for (auto& entry : m_makers) delete entry.second;
   m_makers.clear();
 }

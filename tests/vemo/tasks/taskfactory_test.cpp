@@ -228,6 +228,27 @@ TEST_F(TaskFactory, CleanDeadTasksDeletesOnlyTheDead) {
   EXPECT_EQ(Names(kernel->GetRunningList()), "alive");
 }
 
+// Takes the task it looks after out of the factory when it goes, as a task
+// that tidies up after itself may.
+class CTidyingTask : public CTask {
+ public:
+  ~CTidyingTask() override {
+    CTaskFactory* factory = CTaskFactory::GetSingletonPtr();
+    if (CTask* ward = factory->GetTask(GetName() + "-ward")) factory->RemoveTask(ward);
+  }
+  void Update() override {}
+};
+
+TEST_F(TaskFactory, DestroyingTheFactoryDeletesTasksThatUnregisterOthers) {
+  factory->AddMaker("tidy", CTaskPlugFactory::NewMaker<CTidyingTask>());
+  for (const char* name : {"a", "a-ward", "b", "b-ward"})
+    factory->StartTask("tidy", name, 10, nullptr);
+  factory->StartTask("tidy", "b", 10, nullptr);  // an unnamed twin
+  delete factory;  // every task deleted once, none touched after
+  factory = CTaskFactory::GetSingletonPtr();
+  EXPECT_TRUE(kernel->GetRunningList().empty());
+}
+
 TEST_F(TaskFactory, FirstRegistrationOfATypeNameWins) {
   CTaskPlugFactory::RegisterMaker<CSilentTask> first("silent");
   CTaskPlugFactory::RegisterMaker<CProbeTask> second("silent");
