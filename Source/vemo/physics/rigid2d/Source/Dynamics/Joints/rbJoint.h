@@ -9,6 +9,8 @@
 // a type it does not know, and the world then links nothing.
 #pragma once
 
+#include <cstdint>
+
 #include "Common/rbMath.h"
 #include "Dynamics/rbTimeStep.h"
 
@@ -16,7 +18,9 @@ class rbBlockAllocator;
 class rbBody;
 class rbJoint;
 
-enum rbJointType {
+// Fixed to int32: a definition may carry any number, and the factory must be
+// able to read one it does not know.
+enum rbJointType : int32_t {
   e_noJoint = 0,
   e_revoluteJoint = 1,
   e_prismaticJoint = 2,
@@ -27,7 +31,7 @@ enum rbJointType {
   e_removeCollisionJoint = 7,
 };
 
-enum rbLimitState {
+enum rbLimitState : int32_t {
   e_inactiveLimit = 0,
   e_atLowerLimit = 1,
   e_atUpperLimit = 2,
