@@ -3,6 +3,7 @@
 #include <ostream>
 #include <vector>
 
+#include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/kernel.h"
 #include "vemo/tasks/task.h"
 #include "vemo/utils/log/log.h"
@@ -16,7 +17,11 @@ void CPlugFactory<std::string, CTask>::Register(const std::string& typeName, CGe
 }
 
 CTaskFactory::CTaskFactory() {
+  // The first task registration, before main, makes the engine's core
+  // singletons through here.
   CKernel::GetSingletonPtr();
+  CApplicationFactory::GetSingletonPtr();
+  CLog::GetSingletonPtr();
 }
 
 CTaskFactory::~CTaskFactory() {

@@ -2,6 +2,9 @@
 
 #include "vemo/utils/timer/derivedglobaltimer.h"
 #include "vemo/utils/timer/globaltimerimpl.h"
+#include "vemo/xml/xmlnode.h"
+#include "vemo/xml/xmlserializer.h"
+#include "vemo/xml/xmlvalue.h"
 
 namespace vemo {
 
@@ -123,6 +126,29 @@ void CTimer::SetTime(unsigned int milliseconds) {
 
 bool CTimer::IsPaused() {
   return m_paused;
+}
+
+void CTimer::Serialize(CXmlSerializer* serializer) {
+  if (serializer == nullptr || serializer->currentNode == nullptr) return;
+  if (serializer->IsWriting()) {
+    const unsigned int reading = GetMilliseconds();
+    serializer->currentNode->AddChild(ValueToXmlNode<unsigned int>(&reading, "time"));
+    if (m_paused) {
+      const bool paused = true;
+      serializer->currentNode->AddChild(ValueToXmlNode<bool>(&paused, "pause"));
+    }
+    return;
+  }
+  if (!serializer->IsReading()) return;
+  if (serializer->HasChild("time")) {
+    unsigned int reading = GetMilliseconds();
+    XmlNodeToValue<unsigned int>(serializer->GetChild("time"), &reading);
+    // Kept as the low 32 bits, as every reading uses them.
+    m_startPoint = static_cast<std::int64_t>(
+        static_cast<std::uint32_t>(m_parent->GetMilliseconds() - reading));
+  }
+  if (serializer->HasChild("pause")) XmlNodeToValue<bool>(serializer->GetChild("pause"), &m_paused);
+  if (m_paused) m_heldValue = RunningReading();
 }
 
 }  // namespace vemo

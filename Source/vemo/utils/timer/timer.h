@@ -20,6 +20,8 @@
 
 namespace vemo {
 
+class CXmlSerializer;
+
 class CTimer {
  public:
   // Parent: the root timer; starts now, reading 0.
@@ -55,6 +57,9 @@ class CTimer {
   // The timer reads `milliseconds`; paused flag and update mark stay.
   virtual void SetTime(unsigned int milliseconds);
   virtual bool IsPaused();
+  // Writes the reading as a child "time" (and "pause" with 1 when paused), or
+  // reads them back: a timer read from XML continues from the stored reading.
+  virtual void Serialize(CXmlSerializer* serializer);
 
   // The root timer, whose reading is the global time.
   static CTimer* GetGlobalTimer();

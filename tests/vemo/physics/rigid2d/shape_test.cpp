@@ -205,3 +205,17 @@ TEST(Shape, SynchronizeSweepsTheProxyOverBothPoses) {
   EXPECT_EQ(world->m_broadPhase->m_pairManager.m_pairCount, 0);
   EXPECT_FALSE(between->IsFrozen());
 }
+
+TEST(Shape, ShapeThatFindsNoFreeProxyFreezesItsBody) {
+  auto world = rbtest::MakeWorld();
+  for (int i = 0; i < rb_maxProxies; ++i) {
+    rbBody* b = rbtest::AddCircle(
+        world.get(), rbVec2(-88.0f + (i % 23) * 8.0f, -88.0f + (i / 23) * 8.0f), 0.5f, 0.0f);
+    ASSERT_FALSE(b->IsFrozen()) << i;
+  }
+  EXPECT_EQ(world->m_broadPhase->m_proxyCount, rb_maxProxies);
+  rbBody* extra = rbtest::AddCircle(world.get(), rbVec2(0.0f, 0.0f), 0.5f, 1.0f);
+  EXPECT_TRUE(extra->IsFrozen());
+  EXPECT_EQ(extra->m_shapeList->m_proxyId, rb_nullProxy);
+  EXPECT_FALSE(rbGetPairOverflow());
+}

@@ -9,6 +9,9 @@
 #include "vemo/utils/timer/fakeclock.h"
 #include "vemo/utils/timer/globalapptimer.h"
 #include "vemo/utils/timer/globaltimerimpl.h"
+#include "vemo/xml/xmlfile.h"
+#include "vemo/xml/xmlnode.h"
+#include "vemo/xml/xmlserializer.h"
 
 namespace vemo {
 namespace {
@@ -220,6 +223,59 @@ TEST_F(TimerTest, ApplicationTimerStopsWithoutFocus) {
   EXPECT_EQ(onApp.GetMilliseconds(), before);
   clock->Advance(10);
   EXPECT_EQ(onApp.GetMilliseconds(), before + 10);
+}
+
+}  // namespace
+}  // namespace vemo
+
+namespace vemo {
+namespace {
+
+std::string WriteTimer(CTimer& timer) {
+  CXmlNode* root = CXmlNode::CreateNode();
+  root->SetName("Timer");
+  CXmlSerializer writer(CXmlSerializer::kWrite, root);
+  timer.Serialize(&writer);
+  std::string text = XmlTreeToString(root, true);
+  CXmlNode::DeleteNode(root);
+  return text;
+}
+
+void ReadTimer(CTimer& timer, const std::string& text) {
+  CXmlNode* root = XmlParseStringToTree(text);
+  ASSERT_NE(root, nullptr);
+  CXmlSerializer reader(CXmlSerializer::kRead, root);
+  timer.Serialize(&reader);
+  CXmlNode::DeleteNode(root);
+}
+
+TEST_F(TimerTest, PausedTimerRoundTripsThroughXml) {
+  CTimer timer;
+  clock->Advance(1234);
+  timer.Pause();
+  clock->Advance(50);
+  const std::string text = WriteTimer(timer);
+  EXPECT_EQ(text, "<Timer><time>1234</time><pause>1</pause></Timer>");
+
+  CTimer fresh;
+  ReadTimer(fresh, text);
+  EXPECT_TRUE(fresh.IsPaused());
+  EXPECT_EQ(fresh.GetMilliseconds(), 1234u);
+  clock->Advance(100);
+  EXPECT_EQ(fresh.GetMilliseconds(), 1234u);
+  fresh.Resume();
+  clock->Advance(6);
+  EXPECT_EQ(fresh.GetMilliseconds(), 1240u);
+}
+
+TEST_F(TimerTest, TimeOnlyXmlSetsTheReadingAndKeepsTheTimerRunning) {
+  CTimer timer;
+  EXPECT_EQ(WriteTimer(timer), "<Timer><time>0</time></Timer>");
+  ReadTimer(timer, "<Timer><time>700</time></Timer>");
+  EXPECT_FALSE(timer.IsPaused());
+  EXPECT_EQ(timer.GetMilliseconds(), 700u);
+  clock->Advance(25);
+  EXPECT_EQ(timer.GetMilliseconds(), 725u);
 }
 
 }  // namespace

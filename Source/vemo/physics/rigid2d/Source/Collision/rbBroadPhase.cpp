@@ -21,12 +21,13 @@ int32_t BinarySearch(const rbBound* bounds, int32_t count, uint16_t value) {
   return low;
 }
 
-// factor * offset truncated toward zero, kept within 16 bits.
+// factor * offset truncated toward zero, kept within 16 bits (and never cast
+// from a value out of int range: a degenerate world box gives inf or NaN).
 uint16_t Quantize(float factor, float offset) {
-  int32_t q = static_cast<int32_t>(factor * offset);
-  if (q < 0) q = 0;
-  if (q > rb_maxUint16) q = rb_maxUint16;
-  return static_cast<uint16_t>(q);
+  float q = factor * offset;
+  if (!(q > 0.0f)) return 0;
+  if (q >= static_cast<float>(rb_maxUint16)) return rb_maxUint16;
+  return static_cast<uint16_t>(static_cast<int32_t>(q));
 }
 
 void SwapBounds(rbBound* a, rbBound* b) {

@@ -12,13 +12,12 @@
 #include "Common/rbMath.h"
 #include "Common/rbSettings.h"
 
+// e_unknownShape is the type of a bare rbShapeDef, which makes no shape.
 enum rbShapeType {
   e_unknownShape = -1,
   e_circleShape = 0,
-  e_boxShape = 1,
+  e_boxShape = 1,  // definitions only: boxes become polygon shapes
   e_polyShape = 2,
-  e_meshShape,
-  e_shapeTypeCount
 };
 
 struct rbMassData {

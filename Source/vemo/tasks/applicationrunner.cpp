@@ -1,0 +1,60 @@
+#include "vemo/tasks/applicationrunner.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+#include "vemo/tasks/applicationfactory.h"
+#include "vemo/tasks/console.h"
+#include "vemo/tasks/kernel.h"
+#include "vemo/tasks/taskfactory.h"
+#include "vemo/utils/log/log.h"
+
+namespace vemo {
+
+namespace {
+
+bool CanOpenForReading(const std::string& path) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) return false;
+  return std::ifstream(path).is_open();
+}
+
+}  // namespace
+
+CApplicationRunner::CApplicationRunner(const std::vector<std::string>& arguments)
+    : m_kernel(nullptr), m_scriptName(arguments.empty() ? "autoexec.txt" : arguments.front()) {
+  // The task classes' registrars normally make these before main; a program
+  // without any gets the same order here.
+  CLog::GetSingletonPtr();
+  CTaskFactory::GetSingletonPtr();
+  m_kernel = CKernel::GetSingletonPtr();
+  CApplicationFactory* applications = CApplicationFactory::GetSingletonPtr();
+  CConsole* console = applications->GetConsole();
+
+  if (!CanOpenForReading(m_scriptName)) {
+    m_scriptFailed = true;
+    const std::string message = "Unable to open start-up script: " + m_scriptName;
+    CLog::GetSingletonPtr()->Error() << message << std::endl;
+    std::cerr << message << std::endl;
+    return;
+  }
+  console->ExecuteFile(m_scriptName);
+}
+
+CApplicationRunner::~CApplicationRunner() {
+  if (CKernel::HasInstance()) delete CKernel::GetSingletonPtr();
+  m_kernel = nullptr;
+  if (CApplicationFactory::HasInstance()) delete CApplicationFactory::GetSingletonPtr();
+}
+
+int CApplicationRunner::Run() {
+  return CKernel::GetSingletonPtr()->Run();
+}
+
+bool CApplicationRunner::RunOnce() {
+  return CKernel::GetSingletonPtr()->UpdateOnce();
+}
+
+}  // namespace vemo

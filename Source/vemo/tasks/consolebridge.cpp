@@ -1,0 +1,23 @@
+#include "vemo/tasks/consolebridge.h"
+
+#include "vemo/tasks/taskfactory.h"
+#include "vemo/utils/log/log.h"
+
+namespace vemo {
+
+std::string CConsoleBridge::Execute(const std::string& line, bool echo) {
+  if (!echo) return CConsole::Execute(line, false);
+  CLog* log = CLog::GetSingletonPtr();
+  log->Write(line + "\n");
+  const std::string result = CConsole::Execute(line, false);
+  if (!result.empty()) log->Write(result + "\n");
+  return result;
+}
+
+std::string CConsoleBridge::ExecuteInNamespace(const std::string& nameSpace,
+                                               const std::string& rest) {
+  if (CTaskFactory::GetSingletonPtr()->ExecuteInNamespace(nameSpace, rest)) return std::string();
+  return "No namespace named space\n";
+}
+
+}  // namespace vemo

@@ -1,0 +1,20 @@
+// CConsoleCmdLoad: the basic command "load": runs the script file named by its
+// first argument in the shared application console, whichever console called
+// it. Registered in the "basic" command library (see basiccommands.h). A
+// missing or wrongly typed argument gives the command's usage text as its
+// result and does nothing else.
+#pragma once
+
+#include <string>
+
+#include "vemo/tasks/consolecommand.h"
+
+namespace vemo {
+
+class CConsoleCmdLoad : public CConsoleCommand {
+ public:
+  std::string Execute() override;
+  std::string ExecuteWithParameters(CParameterList* parameters) override;
+};
+
+}  // namespace vemo

@@ -1,0 +1,143 @@
+// The families that run records' two-way bindings and move whole trees to and
+// from files and texts:
+// - XmlSerializeObject<T>(serializer, object): object->Serialize(serializer)
+//   unless the serializer is null.
+// - XmlRead<T>(node, object): reads the object from the element (a null
+//   element does nothing); XmlWriteNode<T>(object, name): a new element that
+//   holds the object, owned by the caller. For CVector2 and CRect the binding
+//   is their attribute binding (xmlattributes.h), for everything else the
+//   object's Serialize.
+// - XmlSaveToFile<T>(object, file, root name): builds the whole tree, then
+//   replaces the file safely: the text goes to a temporary file beside it,
+//   the write is checked, and the temporary file is renamed over the target.
+//   A failure leaves the earlier file as it was and logs an error line naming
+//   the file.
+// - XmlLoadFromFile<T>(object, file): parses the file and reads the object
+//   from its root, whatever the root's name. A file that cannot be opened logs
+//   "Unable to open xml-file: " and leaves the object as it was.
+// - XmlBindValue / XmlBindObject / XmlBindAttribute: the usual binding steps
+//   (a value as a child's content, a nested record as a child, a value as an
+//   attribute), each following the serializer's mode.
+// Paths are used as given: callers pass GetReadPath/GetWritePath results.
+#pragma once
+
+#include <string>
+
+#include "vemo/xml/xmlattributes.h"
+#include "vemo/xml/xmlnode.h"
+#include "vemo/xml/xmlserializer.h"
+#include "vemo/xml/xmlvalue.h"
+
+namespace vemo {
+
+// The root of the tree parsed from a file or a text (trimming on), owned by
+// the caller; null when the input holds no element.
+CXmlNode* XmlParseFileToTree(const std::string& fileName);
+CXmlNode* XmlParseStringToTree(const std::string& text);
+
+// The tree as XML text: indented, or compact as one line.
+std::string XmlTreeToString(const CXmlNode* root, bool compact);
+
+// Replaces `fileName` with the tree's indented text through a temporary file
+// and a rename; false (with an error line in the log) when that failed, in
+// which case any earlier file is unchanged.
+bool XmlWriteTreeToFile(const CXmlNode* root, const std::string& fileName);
+
+namespace xml_detail {
+
+// The two halves of a safe save. WriteTemporaryFileBeside writes and syncs
+// `text` to a new file in the target's folder and gives its name (empty on
+// failure, with nothing left behind); ReplaceWithTemporaryFile renames it over
+// the target (on failure it is removed). A crash between the two leaves the
+// target untouched.
+std::string WriteTemporaryFileBeside(const std::string& fileName, const std::string& text);
+bool ReplaceWithTemporaryFile(const std::string& temporaryName, const std::string& fileName);
+
+// The binding used for each kind of object.
+template <class T>
+void RunBinding(CXmlSerializer* serializer, T* object) {
+  if (serializer != nullptr) object->Serialize(serializer);
+}
+template <class T>
+void RunBinding(CXmlSerializer* serializer, CVector2<T>* value) {
+  XmlSerialize(serializer, value);
+}
+template <class T>
+void RunBinding(CXmlSerializer* serializer, CRect<T>* value) {
+  XmlSerialize(serializer, value);
+}
+
+}  // namespace xml_detail
+
+template <class T>
+void XmlSerializeObject(CXmlSerializer* serializer, T* object) {
+  if (serializer != nullptr) object->Serialize(serializer);
+}
+
+template <class T>
+void XmlRead(CXmlNode* node, T* object) {
+  if (node == nullptr || object == nullptr) return;
+  CXmlSerializer serializer(CXmlSerializer::kRead, node);
+  xml_detail::RunBinding(&serializer, object);
+}
+
+template <class T>
+CXmlNode* XmlWriteNode(T* object, const std::string& name) {
+  CXmlNode* node = CXmlNode::CreateNode();
+  node->SetName(name);
+  if (object != nullptr) {
+    CXmlSerializer serializer(CXmlSerializer::kWrite, node);
+    xml_detail::RunBinding(&serializer, object);
+  }
+  return node;
+}
+
+// True when the file now holds the object's text.
+template <class T>
+bool XmlSaveToFile(T* object, const std::string& fileName, const std::string& rootName) {
+  CXmlNode* root = XmlWriteNode(object, rootName);
+  const bool saved = XmlWriteTreeToFile(root, fileName);
+  CXmlNode::DeleteNode(root);
+  return saved;
+}
+
+template <class T>
+void XmlLoadFromFile(T* object, const std::string& fileName) {
+  CXmlNode* root = XmlParseFileToTree(fileName);
+  XmlRead(root, object);
+  CXmlNode::DeleteNode(root);
+}
+
+// A value as the content of a child element `name`.
+template <class T>
+void XmlBindValue(CXmlSerializer* serializer, const std::string& name, T* value) {
+  if (serializer == nullptr || value == nullptr) return;
+  if (serializer->mode == CXmlSerializer::kWrite)
+    serializer->currentNode->AddChild(ValueToXmlNode(value, name));
+  else if (serializer->mode == CXmlSerializer::kRead && serializer->HasChild(name))
+    XmlNodeToValue(serializer->GetChild(name), value);
+}
+
+// A record (or vector, or rectangle) as a child element `name`.
+template <class T>
+void XmlBindObject(CXmlSerializer* serializer, const std::string& name, T* object) {
+  if (serializer == nullptr || object == nullptr) return;
+  if (serializer->mode == CXmlSerializer::kWrite)
+    serializer->currentNode->AddChild(XmlWriteNode(object, name));
+  else if (serializer->mode == CXmlSerializer::kRead && serializer->HasChild(name))
+    XmlRead(serializer->GetChild(name), object);
+}
+
+// A value as the attribute `name` of the current node.
+template <class T>
+void XmlBindAttribute(CXmlSerializer* serializer, const std::string& name, T* value) {
+  if (serializer == nullptr || value == nullptr) return;
+  if (serializer->mode == CXmlSerializer::kWrite) {
+    serializer->currentNode->AddAttribute(name, CAnyContainer(*value));
+  } else if (serializer->mode == CXmlSerializer::kRead) {
+    const CAnyContainer* stored = serializer->currentNode->GetAttribute(name);
+    if (stored != nullptr) *value = stored->Get<T>();
+  }
+}
+
+}  // namespace vemo

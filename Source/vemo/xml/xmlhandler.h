@@ -1,0 +1,41 @@
+// CXmlHandler: the parser receiver that builds a CXmlNode tree. After a parse,
+// GetRootNode hands the root over to the caller, who releases it with
+// CXmlNode::DeleteNode. A root that nobody took (a parse never asked for, a
+// top-level element that a later one replaced) is released by the handler
+// itself, so malformed input never leaks nodes.
+#pragma once
+
+#include <string>
+
+#include "vemo/xml/xmlhandlerinterface.h"
+#include "vemo/xml/xmlnode.h"
+
+namespace vemo {
+
+class CXmlHandler : public CXmlHandlerInterface {
+ public:
+  CXmlHandler() = default;
+  ~CXmlHandler() override;
+
+  void StartDocument() override;
+  void EndDocument() override;
+  void Content(const std::string& text) override;
+  void StartElement(const std::string& name, const CXmlAttributeMap& attributes) override;
+  void EndElement(const std::string& name) override;
+
+  // The root of the last parse, or null when no element was started. The
+  // caller owns it from now on.
+  virtual CXmlNode* GetRootNode();
+
+ private:
+  CXmlHandler(const CXmlHandler&) = delete;
+  CXmlHandler& operator=(const CXmlHandler&) = delete;
+
+  void DropUntakenRoot();
+
+  CXmlNode* m_root = nullptr;
+  CXmlNode* m_current = nullptr;
+  bool m_rootTaken = false;
+};
+
+}  // namespace vemo

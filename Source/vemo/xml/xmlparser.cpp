@@ -1,0 +1,243 @@
+#include "vemo/xml/xmlparser.h"
+
+#include <fstream>
+
+#include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
+
+namespace vemo {
+
+namespace {
+
+// Lines up to this length are parsed whole; longer ones are cut after every
+// ">" first, which bounds the work done on any one piece.
+constexpr std::size_t kLongLine = 256;
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool IsTrailingBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
+
+// The first space, tab or "/" in text[start, end) that does not lie between
+// two double quotes, paired from `start` on; npos when there is none (an
+// unclosed quote hides everything after it). This is the quote-aware search
+// of the string utilities done in place on a range, and every scan stops at
+// the value's end: a tag may hold very many attributes, and looking through
+// (or copying) the rest of the tag for each of them would make long tags
+// quadratic.
+std::size_t FindValueEnd(const std::string& text, std::size_t start, std::size_t end) {
+  constexpr std::size_t npos = std::string::npos;
+  auto findEnder = [&](std::size_t from) {
+    for (std::size_t i = from; i < end; ++i)
+      if (IsBlank(text[i]) || text[i] == '/') return i;
+    return npos;
+  };
+  auto findQuote = [&](std::size_t from, std::size_t until) {
+    for (std::size_t i = from; i < until; ++i)
+      if (text[i] == '"') return i;
+    return npos;
+  };
+  std::size_t match = findEnder(start);
+  if (match == npos) return npos;
+  std::size_t open = findQuote(start, match);
+  while (open != npos) {
+    // The match lies after an opening quote: look past the closing one.
+    const std::size_t close = findQuote(open + 1, end);
+    if (close == npos) return npos;
+    if (match < close) {
+      match = findEnder(close + 1);
+      if (match == npos) return npos;
+    }
+    open = findQuote(close + 1, match);
+  }
+  return match;
+}
+
+void RemoveTrailingLineFeeds(std::string& text) {
+  while (text.size() >= 2 && text.back() == '\n') text.pop_back();
+}
+
+}  // namespace
+
+CXmlParser::CXmlParser(CXmlHandlerInterface* handler, bool trim)
+    : m_trim(trim), m_handler(handler) {}
+
+void CXmlParser::ParseFile(const std::string& fileName) {
+  if (m_handler == nullptr) return;
+  m_handler->StartDocument();
+  if (!fileName.empty()) {
+    std::ifstream file(fileName, std::ios::in | std::ios::binary);
+    if (!file.is_open()) {
+      CLog::GetSingletonPtr()->Error() << "Unable to open xml-file: " << fileName << std::endl;
+    } else {
+      std::string line;
+      while (std::getline(file, line)) {
+        if (line.size() <= kLongLine)
+          ParseText(line);
+        else
+          ParseInPieces(line);
+      }
+    }
+  }
+  m_handler->EndDocument();
+}
+
+void CXmlParser::ParseString(const std::string& text) {
+  if (m_handler == nullptr) return;
+  m_handler->StartDocument();
+  ParseInPieces(text);
+  m_handler->EndDocument();
+}
+
+void CXmlParser::ParseInPieces(const std::string& text) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t close = text.find('>', start);
+    if (close == std::string::npos) break;
+    ParseText(text.substr(start, close + 1 - start));
+    start = close + 1;
+  }
+  ParseText(text.substr(start));
+}
+
+void CXmlParser::ParseText(std::string piece) {
+  for (;;) {
+    if (m_trim) TrimWhiteSpace(piece);
+    if (m_state == 0) {
+      const std::size_t open = piece.find('<');
+      if (open == std::string::npos) {
+        m_content += piece;
+        return;
+      }
+      m_content.append(piece, 0, open);
+      m_state = 1;
+      FlushContent();
+      piece.erase(0, open + 1);
+    } else {
+      const std::size_t close = piece.find('>');
+      if (close == std::string::npos) {
+        m_tag += piece;
+        return;
+      }
+      m_tag.append(piece, 0, close);
+      m_state = 0;
+      ParseTag();
+      piece.erase(0, close + 1);
+    }
+  }
+}
+
+void CXmlParser::FlushContent() {
+  if (m_trim) RemoveTrailingLineFeeds(m_content);
+  if (m_content.empty()) return;
+  if (m_trim) TrimWhiteSpace(m_content);
+  m_handler->Content(m_content);
+  m_content.clear();
+}
+
+void CXmlParser::ParseTag() {
+  if (m_trim) {
+    TrimWhiteSpace(m_tag);
+    RemoveTrailingLineFeeds(m_tag);
+  }
+  if (m_tag.empty()) return;
+  std::string text;
+  text.swap(m_tag);
+
+  if (text[0] == '/') {
+    m_handler->EndElement(text.substr(1));
+    return;
+  }
+  // Comments, document types, character data and declarations.
+  if (text[0] == '!' || text[0] == '?') return;
+
+  if (text.find('=') != std::string::npos) text = ParseAttributes(text);
+  if (!text.empty() && text.back() == '/') {
+    text.pop_back();
+    TrimWhiteSpace(text);
+    m_handler->StartElement(text, m_attributes);
+    m_attributes.clear();
+    m_handler->EndElement(text);
+  } else {
+    m_handler->StartElement(text, m_attributes);
+    m_attributes.clear();
+  }
+}
+
+std::string CXmlParser::ParseAttributes(const std::string& tagText) {
+  // The text being worked on is `remainder` followed by tagText[pos, end).
+  // The remainder never holds a "=", so the next "=" is always in the tail.
+  // The tail always runs to the end of the tag, whose trailing blanks the
+  // first value's trimming removes once and for all.
+  std::size_t end = tagText.size();
+  while (end > 0 && IsTrailingBlank(tagText[end - 1])) --end;
+  std::string remainder;
+  std::size_t pos = 0;
+  std::size_t equals = tagText.find('=');
+  if (equals == std::string::npos) return tagText;
+
+  while (equals != std::string::npos) {
+    // The part before the "=", trimmed: the attribute name follows its last blank.
+    std::size_t segmentStart = pos;
+    std::size_t segmentEnd = equals;
+    if (remainder.empty())
+      while (segmentStart < segmentEnd && IsBlank(tagText[segmentStart])) ++segmentStart;
+    while (segmentEnd > segmentStart && IsTrailingBlank(tagText[segmentEnd - 1])) --segmentEnd;
+    if (segmentEnd == segmentStart)
+      while (!remainder.empty() && IsTrailingBlank(remainder.back())) remainder.pop_back();
+
+    std::string name;
+    std::size_t blank = std::string::npos;
+    for (std::size_t i = segmentEnd; i > segmentStart; --i) {
+      if (IsBlank(tagText[i - 1])) {
+        blank = i - 1;
+        break;
+      }
+    }
+    if (blank != std::string::npos) {
+      name.assign(tagText, blank + 1, segmentEnd - blank - 1);
+      remainder.append(tagText, segmentStart, blank - segmentStart);
+    } else {
+      std::size_t remainderBlank = std::string::npos;
+      for (std::size_t i = remainder.size(); i > 0; --i) {
+        if (IsBlank(remainder[i - 1])) {
+          remainderBlank = i - 1;
+          break;
+        }
+      }
+      // Without any blank there is no element name before the attribute.
+      const std::size_t nameStart = remainderBlank == std::string::npos ? 0 : remainderBlank + 1;
+      name = remainder.substr(nameStart);
+      name.append(tagText, segmentStart, segmentEnd - segmentStart);
+      remainder.resize(remainderBlank == std::string::npos ? 0 : remainderBlank);
+    }
+
+    // The part after the "=", trimmed: the value runs to the first space, tab
+    // or "/" outside double quotes; what follows goes back to the tail.
+    std::size_t valueStart = equals + 1;
+    while (valueStart < end && IsBlank(tagText[valueStart])) ++valueStart;
+    if (valueStart > end) valueStart = end;
+    const std::size_t valueEnd = FindValueEnd(tagText, valueStart, end);
+    std::string value;
+    if (valueEnd != std::string::npos) {
+      value.assign(tagText, valueStart, valueEnd - valueStart);
+      pos = valueEnd;
+    } else {
+      value.assign(tagText, valueStart, end - valueStart);
+      pos = end;
+    }
+    TrimWhiteSpace(value);
+    RemoveQuotes(value);
+    if (m_attributes.find(name) == m_attributes.end())
+      m_attributes.emplace(name, CAnyContainer(value));
+
+    equals = tagText.find('=', pos);
+    if (equals != std::string::npos && equals >= end) equals = std::string::npos;
+  }
+  remainder.append(tagText, pos, end - pos);
+  return remainder;
+}
+
+}  // namespace vemo

@@ -1,0 +1,151 @@
+#include "vemo/xml/xmlnode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "vemo/xml/xml_test_support.h"
+
+using vemo::CAnyContainer;
+using vemo::CXmlNode;
+
+namespace {
+
+using NodePool = vemo::CMemoryPoolObject<CXmlNode, 5000>;
+
+struct CDecodeCase {
+  const char* given;
+  const char* stored;
+};
+
+}  // namespace
+
+TEST(XmlNode, SetContentDecodesThePredefinedEntitiesInOneLeftToRightPass) {
+  const CDecodeCase kCases[] = {
+      {"a &lt; b", "a < b"},
+      {"&gt;&amp;&apos;&quot;", ">&'\""},
+      {"plain text", "plain text"},
+      {"&#60; &#x3C; &nbsp;", "&#60; &#x3C; &nbsp;"},  // nothing else is decoded
+      {"&amp;lt;", "&lt;"},
+      {"&amp;gt;", "&gt;"},
+      // A decoded "&" is never read again, so an escaped entity stays escaped.
+      {"&amp;amp;", "&amp;"},
+      {"&amp;apos;", "&apos;"},
+      {"&amp;quot;", "&quot;"},
+      {"&", "&"},
+      {"&lt", "&lt"},
+      {"x&", "x&"},
+  };
+  CXmlNode* node = CXmlNode::CreateNode();
+  for (const CDecodeCase& c : kCases) {
+    SCOPED_TRACE(c.given);
+    node->SetContent(c.given);
+    EXPECT_EQ(node->GetContent(), c.stored);
+  }
+  CXmlNode::DeleteNode(node);
+}
+
+TEST(XmlNode, NamesAndAttributeValuesAreStoredUndecoded) {
+  CXmlNode* node = CXmlNode::CreateNode();
+  node->SetName("&lt;");
+  node->AddAttribute("v", CAnyContainer(std::string("&lt;")));
+  EXPECT_EQ(node->GetName(), "&lt;");
+  EXPECT_EQ(node->GetAttribute("v")->Get<std::string>(), "&lt;");
+  CXmlNode::DeleteNode(node);
+}
+
+TEST(XmlNode, AttributesKeepAdditionOrderPositionsAndTheFirstValueOfAName) {
+  CXmlNode* node = CXmlNode::CreateNode();
+  node->AddAttribute("b", CAnyContainer(1));
+  node->AddAttribute("a", CAnyContainer(2));
+  node->AddAttribute("c", CAnyContainer(3));
+  node->AddAttribute("a", CAnyContainer(99));
+  ASSERT_EQ(node->GetAttributeCount(), 3);
+  EXPECT_EQ(node->GetAttributeName(0), "b");
+  EXPECT_EQ(node->GetAttributeName(1), "a");
+  EXPECT_EQ(node->GetAttributeName(2), "c");
+  EXPECT_EQ(node->GetAttributeName(3), "");
+  EXPECT_EQ(node->GetAttributeValue(1)->Get<int>(), 2);
+  EXPECT_EQ(node->GetAttribute("a")->Get<int>(), 2);
+  EXPECT_TRUE(node->HasAttribute("c"));
+  EXPECT_FALSE(node->HasAttribute("C"));
+  EXPECT_EQ(node->GetAttribute("missing"), nullptr);
+  EXPECT_EQ(node->GetAttributeValue(3), nullptr);
+  CXmlNode::DeleteNode(node);
+}
+
+TEST(XmlNode, ChildrenKeepTheirOrderAndKnowTheirParent) {
+  CXmlNode* root = CXmlNode::CreateNode();
+  EXPECT_TRUE(root->HasNoChildren());
+  for (const char* name : {"first", "second", "third"}) {
+    CXmlNode* child = CXmlNode::CreateNode();
+    child->SetName(name);
+    root->AddChild(child);
+  }
+  ASSERT_EQ(root->GetChildCount(), 3);
+  EXPECT_EQ(root->GetChild(2)->GetName(), "third");
+  EXPECT_EQ(root->GetChild(0)->GetParent(), root);
+  EXPECT_EQ(root->GetChild(3), nullptr);
+  EXPECT_EQ(root->GetChild(-1), nullptr);
+  EXPECT_EQ(root->GetParent(), nullptr);
+  CXmlNode::DeleteNode(root);
+}
+
+TEST(XmlNode, DeletingARootReleasesItsWholeTreeAndNullIsIgnored) {
+  CXmlNode::DeleteNode(nullptr);
+  const unsigned int before = NodePool::GetLiveCount();
+  CXmlNode* root = CXmlNode::CreateNode();
+  for (int i = 0; i < 3; ++i) {
+    CXmlNode* child = CXmlNode::CreateNode();
+    for (int j = 0; j < 3; ++j) child->AddChild(CXmlNode::CreateNode());
+    root->AddChild(child);
+  }
+  EXPECT_EQ(NodePool::GetLiveCount(), before + 13);
+  CXmlNode::DeleteNode(root);
+  EXPECT_EQ(NodePool::GetLiveCount(), before);
+}
+
+TEST(XmlNode, AVeryDeepChainIsReleasedWithoutRecursion) {
+  CXmlNode* root = CXmlNode::CreateNode();
+  CXmlNode* tip = root;
+  for (int i = 0; i < 200000; ++i) {
+    CXmlNode* child = CXmlNode::CreateNode();
+    tip->AddChild(child);
+    tip = child;
+  }
+  CXmlNode::DeleteNode(root);
+  EXPECT_EQ(NodePool::GetLiveCount(), 0u);
+}
+
+TEST(XmlNode, ClearEmptiesEverythingAndRecyclingHandsTheNodeBack) {
+  CXmlNode* node = CXmlNode::CreateNode();
+  node->SetName("n");
+  node->SetContent("c");
+  node->AddAttribute("a", CAnyContainer(1));
+  node->AddChild(CXmlNode::CreateNode());
+  std::vector<CXmlNode*> recycled;
+  CXmlNode::RecycleNode(recycled, nullptr);
+  EXPECT_TRUE(recycled.empty());
+  CXmlNode::RecycleNode(recycled, node);
+  ASSERT_EQ(recycled.size(), 1u);
+  EXPECT_EQ(xmltest::Dump(node), "");
+  EXPECT_EQ(CXmlNode::TakeRecycledNode(recycled), node);
+  EXPECT_EQ(CXmlNode::TakeRecycledNode(recycled), nullptr);
+  CXmlNode::DeleteNode(node);
+}
+
+TEST(XmlNodePool, MoreNodesThanOneBlockHoldsStartASecondBlockFreedAgainOnRelease) {
+  std::vector<CXmlNode*> nodes;
+  for (int i = 0; i < 5000; ++i) nodes.push_back(CXmlNode::CreateNode());
+  EXPECT_EQ(NodePool::GetBlockCount(), 1);
+  nodes.push_back(CXmlNode::CreateNode());
+  EXPECT_EQ(NodePool::GetBlockCount(), 2);
+  for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i]->SetContent(std::to_string(i));
+  EXPECT_EQ(nodes[4321]->GetContent(), "4321");
+  // Released in the order of making: the clean-up pass of the 5001st release
+  // frees the emptied first block.
+  for (CXmlNode* node : nodes) CXmlNode::DeleteNode(node);
+  EXPECT_EQ(NodePool::GetBlockCount(), 1);
+  EXPECT_EQ(NodePool::GetLiveCount(), 0u);
+}

@@ -1,0 +1,221 @@
+#include "vemo/xml/xmlparser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "vemo/xml/xml_test_support.h"
+#include "vemo/xml/xmlfile.h"
+#include "vemo/xml/xmlhandler.h"
+
+using vemo::CXmlNode;
+
+namespace {
+
+std::string ParseStringDump(const std::string& text) {
+  CXmlNode* root = vemo::XmlParseStringToTree(text);
+  const std::string dump = xmltest::Dump(root);
+  CXmlNode::DeleteNode(root);
+  return dump;
+}
+
+std::string ParseFixtureDump(const std::string& name) {
+  CXmlNode* root = vemo::XmlParseFileToTree(xmltest::FixturePath(name));
+  const std::string dump = xmltest::Dump(root);
+  CXmlNode::DeleteNode(root);
+  return dump;
+}
+
+struct CParseCase {
+  const char* text;
+  const char* tree;
+};
+
+class XmlParser : public ::testing::Test {
+ protected:
+  void SetUp() override { m_home = xmltest::MakeTemporaryHome(); }
+  std::string m_home;
+};
+
+}  // namespace
+
+TEST_F(XmlParser, TextsGiveTheTreesOfTheDialect) {
+  const CParseCase kCases[] = {
+      // Attributes arrive in name order whatever their order in the tag.
+      {R"(<Tag b="two words" a="1"></Tag>)", "Tag[a=1,b=two words]"},
+      {R"(<Tag a = "1" ></Tag>)", "Tag[a=1]"},
+      // Self-closing, with or without a blank and attributes.
+      {R"(<r><A/><B /><C a="1"/><D a="1" /></r>)", "r(A B C[a=1] D[a=1])"},
+      // Blanks and "/" end a value unless they lie between double quotes.
+      {R"(<r><T a="x/y z"/></r>)", "r(T[a=x/y z])"},
+      {R"(<T a=x/y></T>)", "T/y[a=x]"},
+      {R"(<T a='x y'></T>)", "T y'[a=x]"},
+      // Each blank beyond the first in a gap stays on the element name.
+      {R"(<Tag  a="1"  b="2"></Tag>)", "Tag  [a=1,b=2]"},
+      // The first of two attributes of one name wins.
+      {R"(<T a="1" a="2"></T>)", "T[a=1]"},
+      // Values stay undecoded; content is decoded.
+      {R"(<T a="&amp;">x &amp; y &lt;z&gt;</T>)", "T[a=&amp;]{x & y <z>}"},
+      // A later run of text replaces the earlier one.
+      {R"(<a>x<b/>y</a>)", "a{y}(b)"},
+      // Text outside every element is dropped; the last top-level element wins.
+      {R"(pre<a>in</a>mid<b>z</b>post)", "b{z}"},
+      // Unclosed elements stay open; end tags close whatever is open.
+      {R"(<a><b></a><c></c>)", "a(b c)"},
+      {R"(</x><a></a></y>)", "a"},
+      // Comments, document types, character data and declarations are skipped.
+      {R"(<a><!-- note --><b/></a>)", "a(b)"},
+      {R"(<a><!-- x > y --></a>)", "a{y -->}"},
+      {R"(<a><![CDATA[data]]></a>)", "a"},
+      {R"(<?xml version="1.0"?><root><c/></root>)", "root(c)"},
+      // Line breaks inside content stay, trailing ones go.
+      {"<a>line1\nline2\n\n</a>", "a{line1\nline2}"},
+      // Nothing to read.
+      {"", "null"},
+      {"just text", "null"},
+      {"<", "null"},
+      {">", "null"},
+      {"<>", "null"},
+      {"<!-- only a comment -->", "null"},
+  };
+  for (const CParseCase& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseStringDump(c.text), c.tree);
+  }
+}
+
+TEST_F(XmlParser, FixtureFilesGiveTheTreesOfTheDialect) {
+  struct CFileCase {
+    std::string file;
+    std::string tree;
+  };
+  const CFileCase kCases[] = {
+      {"multiline_content.xml", "Text{HelloWorld}"},
+      {"crlf_lines.xml", "Root(Item[a=1] Item{two})"},
+      {"multiline_comment.xml", "Root(Kept)"},
+      {"declaration.xml", "Root(Child)"},
+      {"two_roots.xml", "Second[a=2]{text}"},
+      {"unclosed.xml", "Root(Open(Inner{x} Sibling))"},
+      {"truncated_level.xml", "Level(Body[type=box](Position[x=1.5,y=-2]))"},
+      {"no_final_newline.xml", "Tag[a=1,b=2]{last line without a line feed}"},
+      {"long_line_content.xml",
+       "Root{" + std::string(150, 'x') + " y " + std::string(150, 'z') + "}"},
+      // In a line longer than 256 characters the blank after a ">" inside
+      // content is lost with the trimming of the next piece.
+      {"long_line_gt_in_content.xml", "Root(A{1 >2} B{" + std::string(260, 'p') + "})"},
+  };
+  for (const CFileCase& c : kCases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(ParseFixtureDump(c.file), c.tree);
+  }
+}
+
+TEST_F(XmlParser, ALongLineOfElementsParsesAsIfItWereShort) {
+  std::string shortLines = "<Root>\n";
+  std::string expected = "Root(";
+  for (int i = 0; i < 20; ++i) {
+    shortLines += "<I n=\"" + std::to_string(i) + "\">v" + std::to_string(i) + "</I>\n";
+    expected += (i > 0 ? " I[n=" : "I[n=") + std::to_string(i) + "]{v" + std::to_string(i) + "}";
+  }
+  shortLines += "</Root>\n";
+  expected += ")";
+  EXPECT_EQ(ParseFixtureDump("long_line_elements.xml"), expected);
+  const std::string shortFile = m_home + "/short_lines.xml";
+  xmltest::WriteWholeFile(shortFile, shortLines);
+  CXmlNode* root = vemo::XmlParseFileToTree(shortFile);
+  EXPECT_EQ(xmltest::Dump(root), expected);
+  CXmlNode::DeleteNode(root);
+}
+
+TEST_F(XmlParser, AMissingFileLogsTheErrorLineAndGivesNoRootEveryTime) {
+  xmltest::CLogCapture log;
+  const std::string missing = xmltest::FixturePath("no_such_file.xml");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    CXmlNode* root = vemo::XmlParseFileToTree(missing);
+    EXPECT_EQ(root, nullptr);
+  }
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_EQ(log.lines[0], "Unable to open xml-file: " + missing + "\n");
+  EXPECT_EQ(log.types[0], 3);
+}
+
+TEST_F(XmlParser, AnEmptyFileNameGivesNoRootAndNoMessage) {
+  xmltest::CLogCapture log;
+  EXPECT_EQ(vemo::XmlParseFileToTree(""), nullptr);
+  EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(XmlParser, HandlerSeesDocumentEventsEvenForAMissingFile) {
+  struct CCounter : vemo::CXmlHandlerInterface {
+    void StartDocument() override { events += "S"; }
+    void EndDocument() override { events += "E"; }
+    void StartElement(const std::string&, const vemo::CXmlAttributeMap&) override { events += "<"; }
+    std::string events;
+  } counter;
+  vemo::CXmlParser parser(&counter, true);
+  parser.ParseFile(xmltest::FixturePath("no_such_file.xml"));
+  EXPECT_EQ(counter.events, "SE");
+}
+
+TEST_F(XmlParser, HostileInputEndsWithoutLeaksOrDeepRecursion) {
+  // Deep nesting: every start tag left open.
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  CXmlNode* root = vemo::XmlParseStringToTree(deep);
+  ASSERT_NE(root, nullptr);
+  int depth = 1;
+  for (const CXmlNode* node = root; node->GetChildCount() == 1; node = node->GetChild(0)) ++depth;
+  EXPECT_EQ(depth, 100000);
+  CXmlNode::DeleteNode(root);
+
+  // One tag with very many attributes, and one with a long unquoted tail.
+  std::string wide = "<w";
+  for (int i = 0; i < 50000; ++i)
+    wide += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  wide += "/>";
+  root = vemo::XmlParseStringToTree(wide);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetName(), "w");
+  EXPECT_EQ(root->GetAttributeCount(), 50000);
+  CXmlNode::DeleteNode(root);
+
+  // Binary junk, stray brackets and quotes.
+  std::string junk;
+  for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 37 + 11) % 256);
+  junk += "<<<a=\"=\"'>>/=<\"";
+  CXmlNode::DeleteNode(vemo::XmlParseStringToTree(junk));
+  CXmlNode::DeleteNode(vemo::XmlParseStringToTree(std::string(1 << 20, '=')));
+}
+
+TEST_F(XmlParser, AttributeWithoutElementNameStillParses) {
+  // No defined reading: only that the parse ends with some tree.
+  EXPECT_EQ(ParseStringDump(R"(<a="1"></a>)"), "[a=1]");
+  EXPECT_EQ(ParseStringDump("<r\na=\"1\"></r>"), "[r\na=1]");
+}
+
+TEST_F(XmlParser, ThreadsParseAndReleaseTreesAtTheSameTime) {
+  // Enough nodes per tree that the threads share and outgrow pool blocks.
+  std::string text = "<Level>";
+  for (int i = 0; i < 3000; ++i)
+    text += "<Body id=\"" + std::to_string(i) + "\"><Position x=\"1\" y=\"2\"/>text</Body>";
+  text += "</Level>";
+  CXmlNode* reference = vemo::XmlParseStringToTree(text);
+  const std::string expected = xmltest::Dump(reference);
+  CXmlNode::DeleteNode(reference);
+
+  std::vector<std::string> dumps(4);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < dumps.size(); ++t) {
+    threads.emplace_back([&text, &dumps, t] {
+      for (int round = 0; round < 3; ++round) {
+        CXmlNode* root = vemo::XmlParseStringToTree(text);
+        dumps[t] = xmltest::Dump(root);
+        CXmlNode::DeleteNode(root);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::string& dump : dumps) EXPECT_EQ(dump, expected);
+}
