@@ -27,7 +27,9 @@ float Area(const float* x, const float* y, int32_t n) {
 
 struct Outline {
   std::vector<float> x, y;
-  rbPolygon Polygon() const { return rbPolygon(x.data(), y.data(), static_cast<int32_t>(x.size())); }
+  rbPolygon Polygon() const {
+    return rbPolygon(x.data(), y.data(), static_cast<int32_t>(x.size()));
+  }
   int32_t Count() const { return static_cast<int32_t>(x.size()); }
 };
 

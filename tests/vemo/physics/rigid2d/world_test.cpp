@@ -311,8 +311,8 @@ TEST(WorldStep, ListenerMayDestroyOtherBodiesWhenAskedAboutAFrozenOne) {
   std::vector<rbBody*> live;
   std::vector<rbBody*> frozen;
   for (int i = 0; i < 4; ++i) {
-    live.push_back(AddBox(world.get(), rbVec2(2.0f * static_cast<float>(i), 0.5f),
-                          rbVec2(0.5f, 0.5f), 1.0f));
+    live.push_back(
+        AddBox(world.get(), rbVec2(2.0f * static_cast<float>(i), 0.5f), rbVec2(0.5f, 0.5f), 1.0f));
     frozen.push_back(AddCircle(world.get(), rbVec2(150.0f, 0.0f), 0.5f, 1.0f));
   }
   // A joint from a live body to a frozen one puts the frozen body in an island.

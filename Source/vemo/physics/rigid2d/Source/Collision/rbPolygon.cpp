@@ -16,8 +16,12 @@ float* CopyArray(const float* source, int32_t count) {
   return copy;
 }
 
-int32_t Previous(int32_t i, int32_t count) { return i == 0 ? count - 1 : i - 1; }
-int32_t Next(int32_t i, int32_t count) { return i == count - 1 ? 0 : i + 1; }
+int32_t Previous(int32_t i, int32_t count) {
+  return i == 0 ? count - 1 : i - 1;
+}
+int32_t Next(int32_t i, int32_t count) {
+  return i == count - 1 ? 0 : i + 1;
+}
 
 }  // namespace
 

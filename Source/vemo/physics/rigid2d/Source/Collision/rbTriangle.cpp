@@ -25,7 +25,9 @@ rbTriangle::rbTriangle(float x1, float y1, float x2, float y2, float x3, float y
   }
 }
 
-rbTriangle::rbTriangle(const rbTriangle& other) : x(new float[3]), y(new float[3]) { Set(other); }
+rbTriangle::rbTriangle(const rbTriangle& other) : x(new float[3]), y(new float[3]) {
+  Set(other);
+}
 
 rbTriangle& rbTriangle::operator=(const rbTriangle& other) {
   if (this != &other) Set(other);

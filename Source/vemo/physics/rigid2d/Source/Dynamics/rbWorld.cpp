@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "Collision/rbBroadPhase.h"
 #include "Collision/Shapes/rbShape.h"
+#include "Collision/rbBroadPhase.h"
 #include "Dynamics/Contacts/rbContact.h"
 #include "Dynamics/Joints/rbJoint.h"
 #include "Dynamics/rbBody.h"
@@ -225,7 +225,9 @@ void rbWorld::ReportFrozenBodies() {
   m_stackAllocator.Free(frozen);
 }
 
-void rbWorld::SolveVelocities(const rbTimeStep* step) { SolveIslands(step, e_velocitiesPass); }
+void rbWorld::SolveVelocities(const rbTimeStep* step) {
+  SolveIslands(step, e_velocitiesPass);
+}
 
 void rbWorld::SolvePositions(const rbTimeStep* step) {
   m_positionIterationCount = 0;

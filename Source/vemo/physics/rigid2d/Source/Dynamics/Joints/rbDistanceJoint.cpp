@@ -26,7 +26,9 @@ rbVec2 rbDistanceJoint::GetReactionForce(float invTimeStep) const {
   return (invTimeStep * m_impulse) * m_u;
 }
 
-float rbDistanceJoint::GetReactionTorque(float) const { return 0.0f; }
+float rbDistanceJoint::GetReactionTorque(float) const {
+  return 0.0f;
+}
 
 void rbDistanceJoint::PrepareVelocitySolver() {
   rbBody* b1 = m_body1;

@@ -56,11 +56,17 @@ rbVec2 rbGearJoint::GetAnchor2() const {
   return m_body2->m_position + rbMul(m_body2->m_R, m_localAnchor2);
 }
 
-rbVec2 rbGearJoint::GetReactionForce(float) const { return rbVec2(0.0f, 0.0f); }
+rbVec2 rbGearJoint::GetReactionForce(float) const {
+  return rbVec2(0.0f, 0.0f);
+}
 
-float rbGearJoint::GetReactionTorque(float) const { return 0.0f; }
+float rbGearJoint::GetReactionTorque(float) const {
+  return 0.0f;
+}
 
-float rbGearJoint::GetRatio() const { return m_ratio; }
+float rbGearJoint::GetRatio() const {
+  return m_ratio;
+}
 
 void rbGearJoint::PrepareVelocitySolver() {
   rbBody* b1 = m_body1;

@@ -8,7 +8,9 @@
 
 #include "Common/rbMath.h"
 
-inline float rbInvMass(float k) { return k > 0.0f ? 1.0f / k : 0.0f; }
+inline float rbInvMass(float k) {
+  return k > 0.0f ? 1.0f / k : 0.0f;
+}
 
 // K = (m1 + m2) I + i1 [r1]^2 + i2 [r2]^2 for the point-to-point constraint.
 inline rbMat22 rbPointMassMatrix(float invMass1, float invI1, const rbVec2& r1, float invMass2,

@@ -26,15 +26,21 @@ rbMouseJoint::rbMouseJoint(const rbMouseJointDef* def) : rbJoint(def) {
   }
 }
 
-rbVec2 rbMouseJoint::GetAnchor1() const { return m_target; }
+rbVec2 rbMouseJoint::GetAnchor1() const {
+  return m_target;
+}
 
 rbVec2 rbMouseJoint::GetAnchor2() const {
   return m_body2->m_position + rbMul(m_body2->m_R, m_localAnchor);
 }
 
-rbVec2 rbMouseJoint::GetReactionForce(float invTimeStep) const { return invTimeStep * m_impulse; }
+rbVec2 rbMouseJoint::GetReactionForce(float invTimeStep) const {
+  return invTimeStep * m_impulse;
+}
 
-float rbMouseJoint::GetReactionTorque(float) const { return 0.0f; }
+float rbMouseJoint::GetReactionTorque(float) const {
+  return 0.0f;
+}
 
 void rbMouseJoint::SetTarget(const rbVec2& target) {
   m_body2->WakeUp();
@@ -83,7 +89,8 @@ void rbMouseJoint::SolveVelocityConstraints(const rbTimeStep* step) {
   rbVec2 r = rbMul(b->m_R, m_localAnchor);
 
   rbVec2 Cdot = b->m_linearVelocity + rbCross(b->m_angularVelocity, r);
-  rbVec2 impulse = -1.0f * rbMul(m_ptpMass, Cdot + (m_beta * step->inv_dt) * m_C + m_gamma * m_impulse);
+  rbVec2 impulse =
+      -1.0f * rbMul(m_ptpMass, Cdot + (m_beta * step->inv_dt) * m_C + m_gamma * m_impulse);
 
   rbVec2 oldImpulse = m_impulse;
   m_impulse += impulse;
@@ -96,4 +103,6 @@ void rbMouseJoint::SolveVelocityConstraints(const rbTimeStep* step) {
   b->m_angularVelocity += b->m_invI * rbCross(r, impulse);
 }
 
-bool rbMouseJoint::SolvePositionConstraints() { return true; }
+bool rbMouseJoint::SolvePositionConstraints() {
+  return true;
+}

@@ -98,17 +98,20 @@ float rbPrismaticJoint::GetJointSpeed() const {
   float w1 = b1->m_angularVelocity;
   float w2 = b2->m_angularVelocity;
 
-  return rbDot(d, rbCross(w1, ax1)) +
-         rbDot(ax1, v2 + rbCross(w2, r2) - v1 - rbCross(w1, r1));
+  return rbDot(d, rbCross(w1, ax1)) + rbDot(ax1, v2 + rbCross(w2, r2) - v1 - rbCross(w1, r1));
 }
 
 float rbPrismaticJoint::GetMotorForce(float invTimeStep) const {
   return invTimeStep * m_motorImpulse;
 }
 
-void rbPrismaticJoint::SetMotorSpeed(float speed) { m_motorSpeed = speed; }
+void rbPrismaticJoint::SetMotorSpeed(float speed) {
+  m_motorSpeed = speed;
+}
 
-void rbPrismaticJoint::SetMotorForce(float force) { m_maxMotorForce = force; }
+void rbPrismaticJoint::SetMotorForce(float force) {
+  m_maxMotorForce = force;
+}
 
 void rbPrismaticJoint::PrepareVelocitySolver() {
   rbBody* b1 = m_body1;

@@ -12,7 +12,7 @@ struct rbPrismaticJointDef : public rbJointDef {
   rbPrismaticJointDef() { type = e_prismaticJoint; }
 
   rbVec2 anchorPoint;  // world
-  rbVec2 axis;  // world direction of the slide
+  rbVec2 axis;         // world direction of the slide
   float lowerTranslation = 0.0f;
   float upperTranslation = 0.0f;
   float motorForce = 0.0f;

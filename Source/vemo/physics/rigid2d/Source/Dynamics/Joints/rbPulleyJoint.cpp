@@ -76,19 +76,33 @@ rbVec2 rbPulleyJoint::GetAnchor2() const {
   return m_body2->m_position + rbMul(m_body2->m_R, m_localAnchor2);
 }
 
-rbVec2 rbPulleyJoint::GetReactionForce(float) const { return rbVec2(0.0f, 0.0f); }
+rbVec2 rbPulleyJoint::GetReactionForce(float) const {
+  return rbVec2(0.0f, 0.0f);
+}
 
-float rbPulleyJoint::GetReactionTorque(float) const { return 0.0f; }
+float rbPulleyJoint::GetReactionTorque(float) const {
+  return 0.0f;
+}
 
-rbVec2 rbPulleyJoint::GetGroundPoint1() const { return m_ground->m_position + m_groundAnchor1; }
+rbVec2 rbPulleyJoint::GetGroundPoint1() const {
+  return m_ground->m_position + m_groundAnchor1;
+}
 
-rbVec2 rbPulleyJoint::GetGroundPoint2() const { return m_ground->m_position + m_groundAnchor2; }
+rbVec2 rbPulleyJoint::GetGroundPoint2() const {
+  return m_ground->m_position + m_groundAnchor2;
+}
 
-float rbPulleyJoint::GetLength1() const { return (GetAnchor1() - GetGroundPoint1()).Length(); }
+float rbPulleyJoint::GetLength1() const {
+  return (GetAnchor1() - GetGroundPoint1()).Length();
+}
 
-float rbPulleyJoint::GetLength2() const { return (GetAnchor2() - GetGroundPoint2()).Length(); }
+float rbPulleyJoint::GetLength2() const {
+  return (GetAnchor2() - GetGroundPoint2()).Length();
+}
 
-float rbPulleyJoint::GetRatio() const { return m_ratio; }
+float rbPulleyJoint::GetRatio() const {
+  return m_ratio;
+}
 
 void rbPulleyJoint::PrepareVelocitySolver() {
   rbBody* b1 = m_body1;

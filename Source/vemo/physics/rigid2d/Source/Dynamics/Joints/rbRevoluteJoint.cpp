@@ -48,7 +48,9 @@ float rbRevoluteJoint::GetReactionTorque(float invTimeStep) const {
   return invTimeStep * m_limitImpulse;
 }
 
-float rbRevoluteJoint::GetJointAngle() const { return m_body2->m_rotation - m_body1->m_rotation; }
+float rbRevoluteJoint::GetJointAngle() const {
+  return m_body2->m_rotation - m_body1->m_rotation;
+}
 
 float rbRevoluteJoint::GetJointSpeed() const {
   return m_body2->m_angularVelocity - m_body1->m_angularVelocity;
@@ -58,9 +60,13 @@ float rbRevoluteJoint::GetMotorTorque(float invTimeStep) const {
   return invTimeStep * m_motorImpulse;
 }
 
-void rbRevoluteJoint::SetMotorSpeed(float speed) { m_motorSpeed = speed; }
+void rbRevoluteJoint::SetMotorSpeed(float speed) {
+  m_motorSpeed = speed;
+}
 
-void rbRevoluteJoint::SetMotorTorque(float torque) { m_maxMotorTorque = torque; }
+void rbRevoluteJoint::SetMotorTorque(float torque) {
+  m_maxMotorTorque = torque;
+}
 
 void rbRevoluteJoint::PrepareVelocitySolver() {
   if (m_broken) return;
@@ -97,9 +103,11 @@ void rbRevoluteJoint::PrepareVelocitySolver() {
 
   if (rbWorld::s_enableWarmStarting) {
     b1->m_linearVelocity -= b1->m_invMass * m_ptpImpulse;
-    b1->m_angularVelocity -= b1->m_invI * (rbCross(r1, m_ptpImpulse) + m_motorImpulse + m_limitImpulse);
+    b1->m_angularVelocity -=
+        b1->m_invI * (rbCross(r1, m_ptpImpulse) + m_motorImpulse + m_limitImpulse);
     b2->m_linearVelocity += b2->m_invMass * m_ptpImpulse;
-    b2->m_angularVelocity += b2->m_invI * (rbCross(r2, m_ptpImpulse) + m_motorImpulse + m_limitImpulse);
+    b2->m_angularVelocity +=
+        b2->m_invI * (rbCross(r2, m_ptpImpulse) + m_motorImpulse + m_limitImpulse);
   } else {
     m_ptpImpulse.SetZero();
     m_motorImpulse = 0.0f;
