@@ -139,6 +139,15 @@ TEST(JointFactory, UnknownTypeGivesANullJointLinkedNowhere) {
     EXPECT_EQ(world->CreateJoint(&def), nullptr);
     EXPECT_EQ(rbJoint::Create(&def, &world->m_blockAllocator), nullptr);
   }
+  // Nor does a definition that lacks a body, or a gear that lacks a joint.
+  rbRevoluteJointDef oneBody;
+  oneBody.body1 = a;
+  EXPECT_EQ(world->CreateJoint(&oneBody), nullptr);
+  rbGearJointDef noJoints;
+  noJoints.body1 = a;
+  noJoints.body2 = b;
+  EXPECT_EQ(world->CreateJoint(&noJoints), nullptr);
+
   EXPECT_EQ(world->m_jointCount, 0);
   EXPECT_EQ(world->m_jointList, nullptr);
   EXPECT_EQ(a->m_jointList, nullptr);

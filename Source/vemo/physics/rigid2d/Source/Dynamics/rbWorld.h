@@ -54,7 +54,8 @@ class rbWorld {
   // Destroys the marked bodies, with their shapes, proxies and contacts.
   void CleanBodyList();
 
-  // Null, linking nothing, for a definition of an unknown joint type.
+  // Null, linking nothing, when the factory makes no joint (unknown type,
+  // missing bodies).
   rbJoint* CreateJoint(const rbJointDef* def);
   // Wakes both bodies; the listener is not told.
   void DestroyJoint(rbJoint* joint);

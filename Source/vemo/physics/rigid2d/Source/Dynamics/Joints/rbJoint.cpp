@@ -53,6 +53,7 @@ int32_t ClassSize(rbJointType type) {
 }  // namespace
 
 rbJoint* rbJoint::Create(const rbJointDef* def, rbBlockAllocator* allocator) {
+  if (!def || !def->body1 || !def->body2) return nullptr;
   switch (def->type) {
     case e_revoluteJoint:
       return Make<rbRevoluteJoint, rbRevoluteJointDef>(def, allocator);
@@ -64,8 +65,12 @@ rbJoint* rbJoint::Create(const rbJointDef* def, rbBlockAllocator* allocator) {
       return Make<rbPulleyJoint, rbPulleyJointDef>(def, allocator);
     case e_mouseJoint:
       return Make<rbMouseJoint, rbMouseJointDef>(def, allocator);
-    case e_gearJoint:
+    case e_gearJoint: {
+      // A gear reads both of its joints at once; without them there is none.
+      const rbGearJointDef* gear = static_cast<const rbGearJointDef*>(def);
+      if (!gear->joint1 || !gear->joint2) return nullptr;
       return Make<rbGearJoint, rbGearJointDef>(def, allocator);
+    }
     case e_removeCollisionJoint:
       return Make<rbRemoveCollisionJoint, rbJointDef>(def, allocator);
     default:

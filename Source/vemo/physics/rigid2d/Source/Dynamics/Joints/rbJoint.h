@@ -79,7 +79,8 @@ struct rbJointNode {
 
 class rbJoint {
  public:
-  // Null, allocating nothing, for a type outside 1..7.
+  // Null, allocating nothing, for a type outside 1..7, a definition without
+  // both bodies, or a gear definition without both joints.
   static rbJoint* Create(const rbJointDef* def, rbBlockAllocator* allocator);
   static void Destroy(rbJoint* joint, rbBlockAllocator* allocator);
 
