@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -365,4 +366,53 @@ TEST(SegmentQueries, SegmentsCirclesAndPolygonRecords) {
   EXPECT_NEAR(aabb.minVertex.y, -1.0f, 1e-5f);
   EXPECT_NEAR(aabb.maxVertex.x, 11.0f, 1e-5f);
   EXPECT_NEAR(aabb.maxVertex.y, 1.0f, 1e-5f);
+}
+
+TEST(ConvexDecomposition, RandomStarShapedOutlinesSplitIntoConvexPiecesOfTheSameArea) {
+  uint32_t seed = 12345u;
+  auto random = [&seed](float low, float high) {
+    seed = seed * 1664525u + 1013904223u;
+    return low + (high - low) * static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    const int32_t n = 3 + round % 14;
+    Outline o;
+    for (int32_t k = 0; k < n; ++k) {
+      // Clockwise: the angle falls.
+      float angle =
+          -2.0f * rb_pi * (static_cast<float>(k) + random(0.1f, 0.9f)) / static_cast<float>(n);
+      float radius = random(0.5f, 2.0f);
+      o.x.push_back(radius * std::cos(angle));
+      o.y.push_back(radius * std::sin(angle));
+    }
+    rbPolygon p = o.Polygon();
+    std::vector<rbPolygon> pieces(static_cast<size_t>(n - 2));
+    int32_t count = rbDecomposeConvex(&p, pieces.data(), n - 2);
+    ASSERT_GE(count, 1);
+    ASSERT_LE(count, n - 2);
+    float area = 0.0f;
+    for (int32_t i = 0; i < count; ++i) {
+      const rbPolygon& piece = pieces[static_cast<size_t>(i)];
+      EXPECT_TRUE(piece.IsConvex());
+      EXPECT_GE(piece.nVertices, 3);
+      EXPECT_LE(piece.nVertices, rb_maxPolyVertices);
+      area += std::fabs(Area(piece.x, piece.y, piece.nVertices));
+    }
+    EXPECT_NEAR(area, -Area(o.x.data(), o.y.data(), n), 1e-4f);
+
+    // The hull of the outline's points holds every one of them.
+    rbPolygon hull = rbConvexHull(o.x.data(), o.y.data(), n);
+    ASSERT_GE(hull.nVertices, 3);
+    EXPECT_TRUE(hull.IsConvex());
+    for (int32_t j = 0; j < n; ++j) {
+      for (int32_t i = 0; i < hull.nVertices; ++i) {
+        int32_t next = (i + 1) % hull.nVertices;
+        float ex = hull.x[next] - hull.x[i];
+        float ey = hull.y[next] - hull.y[i];
+        float cross = ex * (o.y[j] - hull.y[i]) - ey * (o.x[j] - hull.x[i]);
+        EXPECT_LE(cross, 1e-4f) << "point " << j << " outside hull edge " << i;
+      }
+    }
+  }
 }

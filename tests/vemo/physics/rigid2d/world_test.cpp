@@ -431,3 +431,97 @@ TEST(WorldStep, DestroyingABodyNotifiesOncePerJointAndWakesTheOthers) {
     EXPECT_EQ(o->m_jointList, nullptr);
   }
 }
+
+TEST(WorldStep, RandomChurnOfBodiesJointsAndListenerAnswersKeepsTheListsConsistent) {
+  // Bodies thrown about, some out of the world box, joined by pins (some
+  // breakable) and collision-removal joints, destroyed at random by the test
+  // and by the listener. The sanitizers watch the memory; the test watches
+  // the lists and counts.
+  struct ChurnListener : public rbWorldListener {
+    void NotifyJointDestroyed(rbJoint*) override {
+      ++jointsTold;
+      if (Next() % 3 == 0) world->DestroyBody(world->m_bodyList);
+    }
+    rbBoundaryResponse NotifyBoundaryViolated(rbBody*) override {
+      ++boundaryTold;
+      if (Next() % 4 == 0 && world->m_bodyList->m_next) world->DestroyBody(world->m_bodyList);
+      return Next() % 2 == 0 ? rb_destroyBody : rb_freezeBody;
+    }
+    uint32_t Next() {
+      seed = seed * 1664525u + 1013904223u;
+      return seed >> 8;
+    }
+    rbWorld* world = nullptr;
+    uint32_t seed = 99u;
+    int jointsTold = 0;
+    int boundaryTold = 0;
+  };
+
+  auto world = std::unique_ptr<rbWorld>(
+      new rbWorld(rbtest::Box(-30.0f, -30.0f, 30.0f, 30.0f), rbVec2(0.0f, -10.0f), true));
+  ChurnListener listener;
+  listener.world = world.get();
+  world->SetListener(&listener);
+  AddBox(world.get(), rbVec2(0.0f, -1.0f), rbVec2(20.0f, 1.0f), 0.0f);
+
+  uint32_t seed = 7u;
+  auto next = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  auto randomBody = [&]() -> rbBody* {
+    int skip = static_cast<int>(next() % static_cast<uint32_t>(world->m_bodyCount));
+    rbBody* b = world->m_bodyList;
+    while (skip-- > 0 && b->m_next) b = b->m_next;
+    return b;
+  };
+
+  for (int step = 0; step < 240; ++step) {
+    if (world->m_bodyCount < 60) {
+      float x = static_cast<float>(next() % 200) * 0.1f - 10.0f;
+      rbBody* b = (next() % 2) ? AddBox(world.get(), rbVec2(x, 5.0f), rbVec2(0.3f, 0.3f), 1.0f)
+                               : AddCircle(world.get(), rbVec2(x, 5.0f), 0.3f, 1.0f);
+      b->m_linearVelocity.Set(static_cast<float>(next() % 41) - 20.0f, 0.0f);
+    }
+    if (next() % 3 == 0 && world->m_bodyCount > 2) {
+      rbBody* a = randomBody();
+      rbBody* b = randomBody();
+      if (a != b) {
+        if (next() % 2) {
+          rbRevoluteJointDef jd;
+          jd.body1 = a;
+          jd.body2 = b;
+          jd.anchorPoint = a->m_position;
+          jd.breakable = next() % 2 == 0;
+          world->CreateJoint(&jd);
+        } else {
+          rbJointDef jd;
+          jd.type = e_removeCollisionJoint;
+          jd.body1 = a;
+          jd.body2 = b;
+          world->CreateJoint(&jd);
+        }
+      }
+    }
+    if (next() % 5 == 0 && world->m_jointList) world->DestroyJoint(world->m_jointList);
+    if (next() % 4 == 0 && world->m_bodyCount > 2) world->DestroyBody(randomBody());
+
+    world->Step(kDt, kIterations);
+    ASSERT_FALSE(rbGetPairOverflow());
+
+    int bodies = 0;
+    for (rbBody* b = world->m_bodyList; b; b = b->m_next) {
+      ++bodies;
+      ASSERT_FALSE(b->m_flags & rbBody::e_destroyFlag);
+    }
+    ASSERT_EQ(bodies, world->m_bodyCount);
+    int joints = 0;
+    for (rbJoint* j = world->m_jointList; j; j = j->m_next) ++joints;
+    ASSERT_EQ(joints, world->m_jointCount);
+    int contacts = 0;
+    for (rbContact* c = world->m_contactList; c; c = c->m_next) ++contacts;
+    ASSERT_EQ(contacts, world->m_contactCount);
+  }
+  EXPECT_GT(listener.jointsTold, 0);
+  EXPECT_GT(listener.boundaryTold, 0);
+}
