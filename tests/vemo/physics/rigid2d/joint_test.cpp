@@ -147,6 +147,14 @@ TEST(JointFactory, UnknownTypeGivesANullJointLinkedNowhere) {
   noJoints.body1 = a;
   noJoints.body2 = b;
   EXPECT_EQ(world->CreateJoint(&noJoints), nullptr);
+  rbDistanceJointDef rodDef;
+  rodDef.body1 = a;
+  rodDef.body2 = b;
+  rbJoint* rod = world->CreateJoint(&rodDef);
+  noJoints.joint1 = rod;
+  noJoints.joint2 = rod;
+  EXPECT_EQ(world->CreateJoint(&noJoints), nullptr) << "a rod has no joint coordinate";
+  world->DestroyJoint(rod);
 
   EXPECT_EQ(world->m_jointCount, 0);
   EXPECT_EQ(world->m_jointList, nullptr);

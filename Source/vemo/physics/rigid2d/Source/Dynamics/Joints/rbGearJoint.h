@@ -4,8 +4,8 @@
 //
 // Its own bodies are the second bodies of the two joints; the joints' first
 // bodies are its grounds. It refers to the two joints by address and must be
-// destroyed before either of them: the world does not track that link. A
-// definition joint that is not revolute is taken to be prismatic.
+// destroyed before either of them: the world does not track that link. The
+// factory makes no gear unless both joints are revolute or prismatic.
 #pragma once
 
 #include "Dynamics/Joints/rbJoint.h"

@@ -50,6 +50,10 @@ int32_t ClassSize(rbJointType type) {
   }
 }
 
+bool IsGearable(const rbJoint* joint) {
+  return joint && (joint->m_type == e_revoluteJoint || joint->m_type == e_prismaticJoint);
+}
+
 }  // namespace
 
 rbJoint* rbJoint::Create(const rbJointDef* def, rbBlockAllocator* allocator) {
@@ -66,9 +70,10 @@ rbJoint* rbJoint::Create(const rbJointDef* def, rbBlockAllocator* allocator) {
     case e_mouseJoint:
       return Make<rbMouseJoint, rbMouseJointDef>(def, allocator);
     case e_gearJoint: {
-      // A gear reads both of its joints at once; without them there is none.
+      // A gear reads the coordinates of both its joints at once, as a
+      // revolute or a prismatic joint: any other joint has no such fields.
       const rbGearJointDef* gear = static_cast<const rbGearJointDef*>(def);
-      if (!gear->joint1 || !gear->joint2) return nullptr;
+      if (!IsGearable(gear->joint1) || !IsGearable(gear->joint2)) return nullptr;
       return Make<rbGearJoint, rbGearJointDef>(def, allocator);
     }
     case e_removeCollisionJoint:

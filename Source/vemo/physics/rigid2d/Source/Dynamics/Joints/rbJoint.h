@@ -80,7 +80,8 @@ struct rbJointNode {
 class rbJoint {
  public:
   // Null, allocating nothing, for a type outside 1..7, a definition without
-  // both bodies, or a gear definition without both joints.
+  // both bodies, or a gear definition without a revolute or prismatic joint
+  // in each of its two joint fields.
   static rbJoint* Create(const rbJointDef* def, rbBlockAllocator* allocator);
   static void Destroy(rbJoint* joint, rbBlockAllocator* allocator);
 
