@@ -222,9 +222,13 @@ TEST(WorldStep, PairOverflowLeavesEveryPoseBitIdenticalAndCallsNobody) {
 }
 
 TEST(WorldStep, TwoRunsOfTheSameScenarioGiveBitIdenticalPoses) {
-  std::vector<Pose> runs[2];
-  for (auto& run : runs) {
-    auto world = GravityWorld();
+  // Both worlds live at once, so every body, shape, contact and joint of the
+  // second sits at other addresses than its twin; the second is built after
+  // some unrelated allocations, so the order of addresses differs as well.
+  std::unique_ptr<rbWorld> worlds[2];
+  std::vector<std::unique_ptr<char[]>> scratch;
+  for (auto& world : worlds) {
+    world = GravityWorld();
     BuildPile(world.get());
     rbRevoluteJointDef jd;
     jd.body1 = world->m_groundBody;
@@ -232,14 +236,15 @@ TEST(WorldStep, TwoRunsOfTheSameScenarioGiveBitIdenticalPoses) {
     jd.anchorPoint = jd.body2->m_position + rbVec2(0.2f, 0.3f);
     jd.breakable = true;
     world->CreateJoint(&jd);
-    // A little scratch traffic between runs, so that different addresses
-    // would show if anything depended on them.
-    std::vector<char> scratch(64 * static_cast<size_t>(&run - runs + 1));
-    StepFor(world.get(), 150);
-    run = Poses(world.get());
+    for (int i = 0; i < 7; ++i) scratch.emplace_back(new char[48 + 40 * i]);
   }
-  ASSERT_EQ(runs[0].size(), 14u);
-  EXPECT_TRUE(SameBits(runs[0], runs[1]));
+  ASSERT_NE(worlds[0]->m_bodyList, worlds[1]->m_bodyList);
+  for (int i = 0; i < 150; ++i) {
+    for (auto& world : worlds) world->Step(kDt, kIterations);
+  }
+  std::vector<Pose> first = Poses(worlds[0].get());
+  ASSERT_EQ(first.size(), 14u);
+  EXPECT_TRUE(SameBits(first, Poses(worlds[1].get())));
 }
 
 TEST(WorldStep, OnlyTheGroundBodyStepsWithoutIterations) {
