@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -16,6 +15,7 @@
 
 #include "vemo/io/casttostring.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 
 namespace vemo {
 
@@ -240,9 +240,7 @@ std::string GetFileNameWithoutExtension(const std::string& path) {
 std::string GetFileExtension(const std::string& path) {
   const size_t dot = path.rfind('.');
   if (dot == std::string::npos) return std::string();
-  std::string extension = path.substr(dot + 1);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
+  return StringToLower(path.substr(dot + 1));
 }
 
 bool TakeUnreportedHomeProblem(std::string* message, bool* isError) {
