@@ -204,9 +204,9 @@ std::string GetFileTimeText(const std::string& path) {
   using namespace std::chrono;
   const auto fileNow = std::filesystem::file_time_type::clock::now();
   const auto systemNow = system_clock::now();
-  const seconds epochOffset = round<seconds>(
-      duration_cast<nanoseconds>(fileNow.time_since_epoch()) -
-      duration_cast<nanoseconds>(systemNow.time_since_epoch()));
+  const seconds epochOffset =
+      round<seconds>(duration_cast<nanoseconds>(fileNow.time_since_epoch()) -
+                     duration_cast<nanoseconds>(systemNow.time_since_epoch()));
   const seconds writtenSeconds = floor<seconds>(written.time_since_epoch()) - epochOffset;
   const std::time_t when = static_cast<std::time_t>(writtenSeconds.count());
   std::tm local{};
