@@ -1,0 +1,83 @@
+// rbWorld: the root object of the physics engine. It owns the two allocators,
+// the broad phase, the contact manager and every body, contact and joint.
+//
+// The game makes one world per level over a world box, sets its listener and
+// filter, creates and destroys bodies, queries shapes under a box and walks
+// the body, contact and joint lists (each newest first) directly. Destroying a
+// body only marks it; it goes at the next CleanBodyList. The world's
+// destructor releases everything at once and calls nobody. Constructing a
+// world clears the process-wide pair-overflow flag. All worlds belong to one
+// thread: the engine keeps process-wide state without locks.
+#pragma once
+
+#include <cstdint>
+
+#include "Common/rbBlockAllocator.h"
+#include "Common/rbMath.h"
+#include "Common/rbStackAllocator.h"
+#include "Dynamics/rbContactManager.h"
+#include "Dynamics/rbTimeStep.h"
+#include "Dynamics/rbWorldCallbacks.h"
+
+class rbBody;
+class rbBroadPhase;
+class rbContact;
+class rbJoint;
+class rbShape;
+struct rbBodyDef;
+
+class rbWorld {
+ public:
+  rbWorld(const rbAABB& worldAABB, const rbVec2& gravity, bool doSleep);
+  ~rbWorld();
+
+  rbWorld(const rbWorld&) = delete;
+  rbWorld& operator=(const rbWorld&) = delete;
+
+  void SetListener(rbWorldListener* listener) { m_listener = listener; }
+  // Null lets every pair that passes the body tests collide.
+  void SetFilter(rbCollisionFilter* filter) { m_filter = filter; }
+
+  rbBody* CreateBody(const rbBodyDef* def);
+  // Marks the body; null and bodies already marked are ignored.
+  void DestroyBody(rbBody* body);
+  // Destroys the marked bodies, with their shapes, proxies and contacts.
+  void CleanBodyList();
+
+  // Up to maxCount shapes whose broad-phase boxes overlap the box.
+  int32_t Query(const rbAABB& aabb, rbShape** shapes, int32_t maxCount);
+
+  rbBody* GetBodyList() const { return m_bodyList; }
+  rbContact* GetContactList() const { return m_contactList; }
+  rbJoint* GetJointList() const { return m_jointList; }
+  rbBody* GetGroundBody() const { return m_groundBody; }
+
+  rbBlockAllocator m_blockAllocator;
+  rbStackAllocator m_stackAllocator;
+
+  rbBroadPhase* m_broadPhase;
+  rbContactManager m_contactManager;
+
+  rbBody* m_bodyList;
+  rbContact* m_contactList;
+  rbJoint* m_jointList;
+
+  int32_t m_bodyCount;
+  int32_t m_contactCount;
+  int32_t m_jointCount;
+
+  rbBody* m_bodyDestroyList;
+
+  rbVec2 m_gravity;
+  bool m_allowSleep;
+
+  rbBody* m_groundBody;
+
+  rbWorldListener* m_listener;
+  rbCollisionFilter* m_filter;
+
+  int32_t m_positionIterationCount;
+
+  static int32_t s_enablePositionCorrection;
+  static int32_t s_enableWarmStarting;
+};
