@@ -25,8 +25,11 @@ bool CanOpenForReading(const std::string& path) {
 
 CApplicationRunner::CApplicationRunner(const std::vector<std::string>& arguments)
     : m_kernel(nullptr), m_scriptName(arguments.empty() ? "autoexec.txt" : arguments.front()) {
-  // The task classes' registrars normally make these before main; a program
-  // without any gets the same order here.
+  // Before main, the first task class's registration makes the log and then
+  // the task factory, whose constructor makes the kernel and the application
+  // factory. A program without task classes gets that order here. After an
+  // earlier runner's tear-down the factory is still there, so the kernel and
+  // the application factory below are made anew by the runner itself.
   CLog::GetSingletonPtr();
   CTaskFactory::GetSingletonPtr();
   m_kernel = CKernel::GetSingletonPtr();

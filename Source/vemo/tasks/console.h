@@ -18,7 +18,8 @@
 //
 // What a caller must know:
 //  - Names of commands and variables are folded to upper case unless the
-//    console is made case-sensitive; task namespaces are never folded.
+//    console is made case-sensitive; task namespaces are never folded, only
+//    freed of blanks around them ("A(1); Game::B()" reaches Game).
 //  - The console owns its variable references, never its commands.
 //  - A quoted argument or a line that is one quoted text is data: it is not
 //    run, whatever it holds.

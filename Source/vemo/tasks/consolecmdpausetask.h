@@ -1,19 +1,15 @@
 // CConsoleCmdPauseTask: the basic command "pausetask": pauses the task of the
-// name given. Registered in the "basic" command library (see basiccommands.h).
-// A missing or wrongly typed argument gives the command's usage text as its
-// result and does nothing else.
+// name given. Registered in the "basic" command library (see basiccommands.h);
+// the argument handling is CConsoleCmdNamedTask's.
 #pragma once
 
-#include <string>
-
-#include "vemo/tasks/consolecommand.h"
+#include "vemo/tasks/consolecmdnamedtask.h"
 
 namespace vemo {
 
-class CConsoleCmdPauseTask : public CConsoleCommand {
+class CConsoleCmdPauseTask : public CConsoleCmdNamedTask {
  public:
-  std::string Execute() override;
-  std::string ExecuteWithParameters(CParameterList* parameters) override;
+  CConsoleCmdPauseTask();
 };
 
 }  // namespace vemo

@@ -1,19 +1,15 @@
 // CConsoleCmdResumeTask: the basic command "resumetask": resumes the task of
 // the name given. Registered in the "basic" command library (see
-// basiccommands.h). A missing or wrongly typed argument gives the command's
-// usage text as its result and does nothing else.
+// basiccommands.h); the argument handling is CConsoleCmdNamedTask's.
 #pragma once
 
-#include <string>
-
-#include "vemo/tasks/consolecommand.h"
+#include "vemo/tasks/consolecmdnamedtask.h"
 
 namespace vemo {
 
-class CConsoleCmdResumeTask : public CConsoleCommand {
+class CConsoleCmdResumeTask : public CConsoleCmdNamedTask {
  public:
-  std::string Execute() override;
-  std::string ExecuteWithParameters(CParameterList* parameters) override;
+  CConsoleCmdResumeTask();
 };
 
 }  // namespace vemo

@@ -1,19 +1,15 @@
 // CConsoleCmdStopTask: the basic command "stoptask": stops (kills) the task of
 // the name given; it stays registered. Registered in the "basic" command
-// library (see basiccommands.h). A missing or wrongly typed argument gives the
-// command's usage text as its result and does nothing else.
+// library (see basiccommands.h); the argument handling is CConsoleCmdNamedTask's.
 #pragma once
 
-#include <string>
-
-#include "vemo/tasks/consolecommand.h"
+#include "vemo/tasks/consolecmdnamedtask.h"
 
 namespace vemo {
 
-class CConsoleCmdStopTask : public CConsoleCommand {
+class CConsoleCmdStopTask : public CConsoleCmdNamedTask {
  public:
-  std::string Execute() override;
-  std::string ExecuteWithParameters(CParameterList* parameters) override;
+  CConsoleCmdStopTask();
 };
 
 }  // namespace vemo

@@ -86,6 +86,17 @@ TEST_F(ApplicationRunner, TearDownDeletesKernelFactoryAndLogAndALaterLineAppends
   EXPECT_EQ(Count(text, "( ) after tear-down\n"), 1);
 }
 
+TEST_F(ApplicationRunner, RunnerAfterAnEarlierTearDownMakesTheEngineAnew) {
+  Write("quit.txt", "quit\n");
+  Write("again.txt", "ran = again\nquit\n");
+  { CApplicationRunner({"quit.txt"}).Run(); }
+  CApplicationRunner runner({"again.txt"});
+  EXPECT_TRUE(CKernel::HasInstance());
+  EXPECT_EQ(CApplicationFactory::GetSingletonPtr()->GetConsole()->GetVariableText("ran"), "again");
+  EXPECT_TRUE(CKernel::GetSingletonPtr()->IsQuitRequested());
+  EXPECT_EQ(runner.Run(), 0);
+}
+
 TEST(ApplicationFactory, SharedConsoleIsOneBridgeWithTheBasicCommandsOnce) {
   vemo_test::CTempHome home;
   CApplicationFactory* factory = CApplicationFactory::GetSingletonPtr();
