@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Common/rbMath.h"
+#include "Dynamics/Joints/rbJoint.h"
 
 inline float rbInvMass(float k) {
   return k > 0.0f ? 1.0f / k : 0.0f;
@@ -55,4 +56,42 @@ inline rbVec2 rbSafeSolve(const rbMat22& K, const rbVec2& b) {
   float det = K.col1.x * K.col2.y - K.col2.x * K.col1.y;
   if (det == 0.0f || !rbIsValid(det)) return rbVec2(0.0f, 0.0f);
   return K.Solve(b);
+}
+
+// The state of a limit on a joint coordinate between lower and upper, as the
+// velocity preparation finds it. Bounds closer than twice the slop make the
+// limits equal. Reaching a bound from another state, or leaving both, drops
+// the accumulated limit impulse; an equal limit keeps it.
+inline void rbUpdateLimitState(float coordinate, float lower, float upper, float slop,
+                               rbLimitState* state, float* limitImpulse) {
+  if (rbAbs(upper - lower) < 2.0f * slop) {
+    *state = e_equalLimits;
+  } else if (coordinate <= lower) {
+    if (*state != e_atLowerLimit) *limitImpulse = 0.0f;
+    *state = e_atLowerLimit;
+  } else if (coordinate >= upper) {
+    if (*state != e_atUpperLimit) *limitImpulse = 0.0f;
+    *state = e_atUpperLimit;
+  } else {
+    *state = e_inactiveLimit;
+    *limitImpulse = 0.0f;
+  }
+}
+
+// Adds lambda to a one-sided accumulated limit impulse: at the lower bound it
+// may only push (stays >= 0), at the upper bound only pull (stays <= 0), and
+// equal limits take it whole. Returns the change actually made.
+inline float rbAccumulateLimitImpulse(rbLimitState state, float* accumulated, float lambda) {
+  float old = *accumulated;
+  if (state == e_atLowerLimit) {
+    *accumulated = rbMax(old + lambda, 0.0f);
+  } else if (state == e_atUpperLimit) {
+    *accumulated = rbMin(old + lambda, 0.0f);
+  } else if (state == e_equalLimits) {
+    *accumulated = old + lambda;
+    return lambda;
+  } else {
+    return 0.0f;
+  }
+  return *accumulated - old;
 }

@@ -136,18 +136,8 @@ void rbPrismaticJoint::PrepareVelocitySolver() {
     if (m_enableLimit) {
       rbVec2 d = e - r1;
       float jointTranslation = rbDot(ax1, d);
-      if (rbAbs(m_upperTranslation - m_lowerTranslation) < 2.0f * rb_linearSlop) {
-        m_limitState = e_equalLimits;
-      } else if (jointTranslation <= m_lowerTranslation) {
-        if (m_limitState != e_atLowerLimit) m_limitImpulse = 0.0f;
-        m_limitState = e_atLowerLimit;
-      } else if (jointTranslation >= m_upperTranslation) {
-        if (m_limitState != e_atUpperLimit) m_limitImpulse = 0.0f;
-        m_limitState = e_atUpperLimit;
-      } else {
-        m_limitState = e_inactiveLimit;
-        m_limitImpulse = 0.0f;
-      }
+      rbUpdateLimitState(jointTranslation, m_lowerTranslation, m_upperTranslation, rb_linearSlop,
+                         &m_limitState, &m_limitImpulse);
     }
   }
 
@@ -206,17 +196,7 @@ void rbPrismaticJoint::SolveVelocityConstraints(const rbTimeStep* step) {
     float limitCdot = m_motorJacobian.Compute(b1->m_linearVelocity, b1->m_angularVelocity,
                                               b2->m_linearVelocity, b2->m_angularVelocity);
     float limitImpulse = -m_motorMass * limitCdot;
-    if (m_limitState == e_equalLimits) {
-      m_limitImpulse += limitImpulse;
-    } else if (m_limitState == e_atLowerLimit) {
-      float oldLimitImpulse = m_limitImpulse;
-      m_limitImpulse = rbMax(m_limitImpulse + limitImpulse, 0.0f);
-      limitImpulse = m_limitImpulse - oldLimitImpulse;
-    } else if (m_limitState == e_atUpperLimit) {
-      float oldLimitImpulse = m_limitImpulse;
-      m_limitImpulse = rbMin(m_limitImpulse + limitImpulse, 0.0f);
-      limitImpulse = m_limitImpulse - oldLimitImpulse;
-    }
+    limitImpulse = rbAccumulateLimitImpulse(m_limitState, &m_limitImpulse, limitImpulse);
     ApplyVelocity(m_motorJacobian, limitImpulse, b1, b2);
   }
 }
@@ -266,17 +246,13 @@ bool rbPrismaticJoint::SolvePositionConstraints() {
       positionError = rbMax(positionError, -limitC);
       limitC = rbClamp(limitC + rb_linearSlop, -rb_maxLinearCorrection, 0.0f);
       limitImpulse = -m_motorMass * limitC;
-      float oldLimitImpulse = m_limitPositionImpulse;
-      m_limitPositionImpulse = rbMax(m_limitPositionImpulse + limitImpulse, 0.0f);
-      limitImpulse = m_limitPositionImpulse - oldLimitImpulse;
+      limitImpulse = rbAccumulateLimitImpulse(m_limitState, &m_limitPositionImpulse, limitImpulse);
     } else if (m_limitState == e_atUpperLimit) {
       float limitC = translation - m_upperTranslation;
       positionError = rbMax(positionError, limitC);
       limitC = rbClamp(limitC - rb_linearSlop, 0.0f, rb_maxLinearCorrection);
       limitImpulse = -m_motorMass * limitC;
-      float oldLimitImpulse = m_limitPositionImpulse;
-      m_limitPositionImpulse = rbMin(m_limitPositionImpulse + limitImpulse, 0.0f);
-      limitImpulse = m_limitPositionImpulse - oldLimitImpulse;
+      limitImpulse = rbAccumulateLimitImpulse(m_limitState, &m_limitPositionImpulse, limitImpulse);
     }
 
     ApplyPosition(m_motorJacobian, limitImpulse, b1, b2);

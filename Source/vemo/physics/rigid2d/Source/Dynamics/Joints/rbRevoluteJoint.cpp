@@ -85,18 +85,8 @@ void rbRevoluteJoint::PrepareVelocitySolver() {
 
   if (m_enableLimit) {
     float jointAngle = b2->m_rotation - b1->m_rotation - m_initialAngle;
-    if (rbAbs(m_upperAngle - m_lowerAngle) < 2.0f * rb_angularSlop) {
-      m_limitState = e_equalLimits;
-    } else if (jointAngle <= m_lowerAngle) {
-      if (m_limitState != e_atLowerLimit) m_limitImpulse = 0.0f;
-      m_limitState = e_atLowerLimit;
-    } else if (jointAngle >= m_upperAngle) {
-      if (m_limitState != e_atUpperLimit) m_limitImpulse = 0.0f;
-      m_limitState = e_atUpperLimit;
-    } else {
-      m_limitState = e_inactiveLimit;
-      m_limitImpulse = 0.0f;
-    }
+    rbUpdateLimitState(jointAngle, m_lowerAngle, m_upperAngle, rb_angularSlop, &m_limitState,
+                       &m_limitImpulse);
   } else {
     m_limitImpulse = 0.0f;
   }
@@ -150,17 +140,7 @@ void rbRevoluteJoint::SolveVelocityConstraints(const rbTimeStep* step) {
   if (m_enableLimit && m_limitState != e_inactiveLimit) {
     float limitCdot = b2->m_angularVelocity - b1->m_angularVelocity;
     float limitImpulse = -m_motorMass * limitCdot;
-    if (m_limitState == e_equalLimits) {
-      m_limitImpulse += limitImpulse;
-    } else if (m_limitState == e_atLowerLimit) {
-      float oldLimitImpulse = m_limitImpulse;
-      m_limitImpulse = rbMax(m_limitImpulse + limitImpulse, 0.0f);
-      limitImpulse = m_limitImpulse - oldLimitImpulse;
-    } else if (m_limitState == e_atUpperLimit) {
-      float oldLimitImpulse = m_limitImpulse;
-      m_limitImpulse = rbMin(m_limitImpulse + limitImpulse, 0.0f);
-      limitImpulse = m_limitImpulse - oldLimitImpulse;
-    }
+    limitImpulse = rbAccumulateLimitImpulse(m_limitState, &m_limitImpulse, limitImpulse);
     b1->m_angularVelocity -= b1->m_invI * limitImpulse;
     b2->m_angularVelocity += b2->m_invI * limitImpulse;
   }
@@ -204,17 +184,13 @@ bool rbRevoluteJoint::SolvePositionConstraints() {
       angularError = rbMax(0.0f, -limitC);
       limitC = rbClamp(limitC + rb_angularSlop, -rb_maxAngularCorrection, 0.0f);
       limitImpulse = -m_motorMass * limitC;
-      float oldLimitImpulse = m_limitPositionImpulse;
-      m_limitPositionImpulse = rbMax(m_limitPositionImpulse + limitImpulse, 0.0f);
-      limitImpulse = m_limitPositionImpulse - oldLimitImpulse;
+      limitImpulse = rbAccumulateLimitImpulse(m_limitState, &m_limitPositionImpulse, limitImpulse);
     } else if (m_limitState == e_atUpperLimit) {
       float limitC = angle - m_upperAngle;
       angularError = rbMax(0.0f, limitC);
       limitC = rbClamp(limitC - rb_angularSlop, 0.0f, rb_maxAngularCorrection);
       limitImpulse = -m_motorMass * limitC;
-      float oldLimitImpulse = m_limitPositionImpulse;
-      m_limitPositionImpulse = rbMin(m_limitPositionImpulse + limitImpulse, 0.0f);
-      limitImpulse = m_limitPositionImpulse - oldLimitImpulse;
+      limitImpulse = rbAccumulateLimitImpulse(m_limitState, &m_limitPositionImpulse, limitImpulse);
     }
 
     b1->m_rotation -= b1->m_invI * limitImpulse;
