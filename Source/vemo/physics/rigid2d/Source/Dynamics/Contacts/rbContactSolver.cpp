@@ -6,6 +6,24 @@
 #include "Dynamics/rbBody.h"
 #include "Dynamics/rbWorld.h"
 
+namespace {
+
+// Velocity of body 2's point r2 relative to body 1's point r1.
+rbVec2 RelativeVelocity(const rbBody* b1, const rbVec2& r1, const rbBody* b2, const rbVec2& r2) {
+  return b2->m_linearVelocity + rbCross(b2->m_angularVelocity, r2) - b1->m_linearVelocity -
+         rbCross(b1->m_angularVelocity, r1);
+}
+
+// Impulse P at the contact point: body 1 takes -P, body 2 takes +P.
+void ApplyImpulse(rbBody* b1, const rbVec2& r1, rbBody* b2, const rbVec2& r2, const rbVec2& P) {
+  b1->m_linearVelocity -= b1->m_invMass * P;
+  b1->m_angularVelocity -= b1->m_invI * rbCross(r1, P);
+  b2->m_linearVelocity += b2->m_invMass * P;
+  b2->m_angularVelocity += b2->m_invI * rbCross(r2, P);
+}
+
+}  // namespace
+
 rbContactSolver::rbContactSolver(rbContact** contacts, int32_t contactCount,
                                  rbStackAllocator* allocator) {
   m_allocator = allocator;
@@ -25,11 +43,6 @@ rbContactSolver::rbContactSolver(rbContact** contacts, int32_t contactCount,
     rbManifold* manifolds = contact->GetManifolds();
     float friction = contact->m_friction;
     float restitution = contact->m_restitution;
-
-    rbVec2 v1 = b1->m_linearVelocity;
-    rbVec2 v2 = b2->m_linearVelocity;
-    float w1 = b1->m_angularVelocity;
-    float w2 = b2->m_angularVelocity;
 
     for (int32_t j = 0; j < manifoldCount; ++j) {
       rbManifold* manifold = manifolds + j;
@@ -78,7 +91,7 @@ rbContactSolver::rbContactSolver(rbContact** contacts, int32_t contactCount,
         ccp->velocityBias = 0.0f;
         if (ccp->separation > 0.0f) ccp->velocityBias = -60.0f * ccp->separation;
 
-        float vRel = rbDot(c->normal, v2 + rbCross(w2, r2) - v1 - rbCross(w1, r1));
+        float vRel = rbDot(c->normal, RelativeVelocity(b1, r1, b2, r2));
         if (vRel < -rb_velocityThreshold) ccp->velocityBias += -c->restitution * vRel;
       }
 
@@ -96,10 +109,6 @@ void rbContactSolver::PreSolve() {
     rbContactConstraint* c = m_constraints + i;
     rbBody* b1 = c->body1;
     rbBody* b2 = c->body2;
-    float invMass1 = b1->m_invMass;
-    float invI1 = b1->m_invI;
-    float invMass2 = b2->m_invMass;
-    float invI2 = b2->m_invI;
     rbVec2 normal = c->normal;
     rbVec2 tangent = rbCross(normal, 1.0f);
 
@@ -109,10 +118,7 @@ void rbContactSolver::PreSolve() {
         rbVec2 P = ccp->normalImpulse * normal + ccp->tangentImpulse * tangent;
         rbVec2 r1 = rbMul(b1->m_R, ccp->localAnchor1);
         rbVec2 r2 = rbMul(b2->m_R, ccp->localAnchor2);
-        b1->m_angularVelocity -= invI1 * rbCross(r1, P);
-        b1->m_linearVelocity -= invMass1 * P;
-        b2->m_angularVelocity += invI2 * rbCross(r2, P);
-        b2->m_linearVelocity += invMass2 * P;
+        ApplyImpulse(b1, r1, b2, r2, P);
       }
     } else {
       for (int32_t j = 0; j < c->pointCount; ++j) {
@@ -128,10 +134,6 @@ void rbContactSolver::SolveVelocityConstraints() {
     rbContactConstraint* c = m_constraints + i;
     rbBody* b1 = c->body1;
     rbBody* b2 = c->body2;
-    float invMass1 = b1->m_invMass;
-    float invI1 = b1->m_invI;
-    float invMass2 = b2->m_invMass;
-    float invI2 = b2->m_invI;
     rbVec2 normal = c->normal;
     rbVec2 tangent = rbCross(normal, 1.0f);
 
@@ -140,8 +142,7 @@ void rbContactSolver::SolveVelocityConstraints() {
       rbVec2 r1 = rbMul(b1->m_R, ccp->localAnchor1);
       rbVec2 r2 = rbMul(b2->m_R, ccp->localAnchor2);
 
-      rbVec2 dv = b2->m_linearVelocity + rbCross(b2->m_angularVelocity, r2) - b1->m_linearVelocity -
-                  rbCross(b1->m_angularVelocity, r1);
+      rbVec2 dv = RelativeVelocity(b1, r1, b2, r2);
       float vn = rbDot(dv, normal);
 
       float lambda = -ccp->normalMass * (vn - ccp->velocityBias);
@@ -149,10 +150,7 @@ void rbContactSolver::SolveVelocityConstraints() {
       lambda = newImpulse - ccp->normalImpulse;
 
       rbVec2 P = lambda * normal;
-      b1->m_linearVelocity -= invMass1 * P;
-      b1->m_angularVelocity -= invI1 * rbCross(r1, P);
-      b2->m_linearVelocity += invMass2 * P;
-      b2->m_angularVelocity += invI2 * rbCross(r2, P);
+      ApplyImpulse(b1, r1, b2, r2, P);
 
       ccp->normalImpulse = newImpulse;
     }
@@ -162,8 +160,7 @@ void rbContactSolver::SolveVelocityConstraints() {
       rbVec2 r1 = rbMul(b1->m_R, ccp->localAnchor1);
       rbVec2 r2 = rbMul(b2->m_R, ccp->localAnchor2);
 
-      rbVec2 dv = b2->m_linearVelocity + rbCross(b2->m_angularVelocity, r2) - b1->m_linearVelocity -
-                  rbCross(b1->m_angularVelocity, r1);
+      rbVec2 dv = RelativeVelocity(b1, r1, b2, r2);
       float vt = rbDot(dv, tangent);
 
       float lambda = -ccp->tangentMass * vt;
@@ -172,10 +169,7 @@ void rbContactSolver::SolveVelocityConstraints() {
       lambda = newImpulse - ccp->tangentImpulse;
 
       rbVec2 P = lambda * tangent;
-      b1->m_linearVelocity -= invMass1 * P;
-      b1->m_angularVelocity -= invI1 * rbCross(r1, P);
-      b2->m_linearVelocity += invMass2 * P;
-      b2->m_angularVelocity += invI2 * rbCross(r2, P);
+      ApplyImpulse(b1, r1, b2, r2, P);
 
       ccp->tangentImpulse = newImpulse;
     }
