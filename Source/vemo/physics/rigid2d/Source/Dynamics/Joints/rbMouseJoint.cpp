@@ -55,21 +55,8 @@ void rbMouseJoint::PrepareVelocitySolver() {
   float invMass = b->m_invMass;
   float invI = b->m_invI;
 
-  rbMat22 K1;
-  K1.col1.x = invMass;
-  K1.col2.x = 0.0f;
-  K1.col1.y = 0.0f;
-  K1.col2.y = invMass;
-
-  rbMat22 K2;
-  K2.col1.x = invI * r.y * r.y;
-  K2.col2.x = -invI * r.x * r.y;
-  K2.col1.y = -invI * r.x * r.y;
-  K2.col2.y = invI * r.x * r.x;
-
-  rbMat22 K;
-  K.col1 = K1.col1 + K2.col1;
-  K.col2 = K1.col2 + K2.col2;
+  // Body 1 takes no part: only body 2 is pulled.
+  rbMat22 K = rbPointMassMatrix(0.0f, 0.0f, r, invMass, invI, r);
   K.col1.x += m_gamma;
   K.col2.y += m_gamma;
 

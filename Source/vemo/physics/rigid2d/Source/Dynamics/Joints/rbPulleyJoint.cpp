@@ -30,6 +30,40 @@ void AddPosition(rbBody* b, const rbVec2& r, const rbVec2& P) {
   b->m_R.Set(b->m_rotation);
 }
 
+// A side at its longest may only pull its body back toward the ground point:
+// the accumulated limit impulse never goes below 0.
+void SolveSideLimitVelocity(rbBody* b, const rbVec2& r, const rbVec2& u, float limitMass,
+                            float* limitImpulse) {
+  rbVec2 v = b->m_linearVelocity + rbCross(b->m_angularVelocity, r);
+  float Cdot = -rbDot(u, v);
+  float impulse = -limitMass * Cdot;
+  float oldLimitImpulse = *limitImpulse;
+  *limitImpulse = rbMax(0.0f, *limitImpulse + impulse);
+  impulse = *limitImpulse - oldLimitImpulse;
+  AddVelocity(b, r, -impulse * u);
+}
+
+// The position form of the same limit, from the body's current pose; returns
+// the larger of linearError and the side's overshoot.
+float SolveSideLimitPosition(rbBody* b, const rbVec2& localAnchor, const rbVec2& groundPoint,
+                             float maxLength, float limitMass, float* limitPositionImpulse,
+                             rbVec2* u, float linearError) {
+  rbVec2 r = rbMul(b->m_R, localAnchor);
+  rbVec2 p = b->m_position + r;
+  *u = p - groundPoint;
+  float length = RopeDirection(u);
+
+  float C = maxLength - length;
+  linearError = rbMax(linearError, -C);
+  C = rbClamp(C + rb_linearSlop, -rb_maxLinearCorrection, 0.0f);
+  float impulse = -limitMass * C;
+  float oldLimitPositionImpulse = *limitPositionImpulse;
+  *limitPositionImpulse = rbMax(0.0f, *limitPositionImpulse + impulse);
+  impulse = *limitPositionImpulse - oldLimitPositionImpulse;
+  AddPosition(b, r, -impulse * *u);
+  return linearError;
+}
+
 }  // namespace
 
 rbPulleyJoint::rbPulleyJoint(const rbPulleyJointDef* def) : rbJoint(def) {
@@ -172,23 +206,10 @@ void rbPulleyJoint::SolveVelocityConstraints(const rbTimeStep*) {
   }
 
   if (m_limitState1 == e_atUpperLimit) {
-    rbVec2 v1 = b1->m_linearVelocity + rbCross(b1->m_angularVelocity, r1);
-    float Cdot = -rbDot(m_u1, v1);
-    float impulse = -m_limitMass1 * Cdot;
-    float oldLimitImpulse = m_limitImpulse1;
-    m_limitImpulse1 = rbMax(0.0f, m_limitImpulse1 + impulse);
-    impulse = m_limitImpulse1 - oldLimitImpulse;
-    AddVelocity(b1, r1, -impulse * m_u1);
+    SolveSideLimitVelocity(b1, r1, m_u1, m_limitMass1, &m_limitImpulse1);
   }
-
   if (m_limitState2 == e_atUpperLimit) {
-    rbVec2 v2 = b2->m_linearVelocity + rbCross(b2->m_angularVelocity, r2);
-    float Cdot = -rbDot(m_u2, v2);
-    float impulse = -m_limitMass2 * Cdot;
-    float oldLimitImpulse = m_limitImpulse2;
-    m_limitImpulse2 = rbMax(0.0f, m_limitImpulse2 + impulse);
-    impulse = m_limitImpulse2 - oldLimitImpulse;
-    AddVelocity(b2, r2, -impulse * m_u2);
+    SolveSideLimitVelocity(b2, r2, m_u2, m_limitMass2, &m_limitImpulse2);
   }
 }
 
@@ -224,35 +245,12 @@ bool rbPulleyJoint::SolvePositionConstraints() {
   }
 
   if (m_limitState1 == e_atUpperLimit) {
-    rbVec2 r1 = rbMul(b1->m_R, m_localAnchor1);
-    rbVec2 p1 = b1->m_position + r1;
-    m_u1 = p1 - s1;
-    float length1 = RopeDirection(&m_u1);
-
-    float C = m_maxLength1 - length1;
-    linearError = rbMax(linearError, -C);
-    C = rbClamp(C + rb_linearSlop, -rb_maxLinearCorrection, 0.0f);
-    float impulse = -m_limitMass1 * C;
-    float oldLimitPositionImpulse = m_limitPositionImpulse1;
-    m_limitPositionImpulse1 = rbMax(0.0f, m_limitPositionImpulse1 + impulse);
-    impulse = m_limitPositionImpulse1 - oldLimitPositionImpulse;
-    AddPosition(b1, r1, -impulse * m_u1);
+    linearError = SolveSideLimitPosition(b1, m_localAnchor1, s1, m_maxLength1, m_limitMass1,
+                                         &m_limitPositionImpulse1, &m_u1, linearError);
   }
-
   if (m_limitState2 == e_atUpperLimit) {
-    rbVec2 r2 = rbMul(b2->m_R, m_localAnchor2);
-    rbVec2 p2 = b2->m_position + r2;
-    m_u2 = p2 - s2;
-    float length2 = RopeDirection(&m_u2);
-
-    float C = m_maxLength2 - length2;
-    linearError = rbMax(linearError, -C);
-    C = rbClamp(C + rb_linearSlop, -rb_maxLinearCorrection, 0.0f);
-    float impulse = -m_limitMass2 * C;
-    float oldLimitPositionImpulse = m_limitPositionImpulse2;
-    m_limitPositionImpulse2 = rbMax(0.0f, m_limitPositionImpulse2 + impulse);
-    impulse = m_limitPositionImpulse2 - oldLimitPositionImpulse;
-    AddPosition(b2, r2, -impulse * m_u2);
+    linearError = SolveSideLimitPosition(b2, m_localAnchor2, s2, m_maxLength2, m_limitMass2,
+                                         &m_limitPositionImpulse2, &m_u2, linearError);
   }
 
   return linearError < rb_linearSlop;
