@@ -291,10 +291,17 @@ TEST(WorldStep, BodyLeavingTheWorldBoxReachesTheListenerUntilItIsDestroyed) {
   EXPECT_EQ(listener.violated[0], ball);
   EXPECT_EQ(ball->m_linearVelocity.x, 0.0f);
 
-  // Kept, it is asked again in every step.
+  // Kept, it is asked again in every step; any answer but rb_destroyBody
+  // keeps it.
   size_t asked = listener.violated.size();
   StepFor(world.get(), 1);
   EXPECT_GT(listener.violated.size(), asked);
+  listener.answer = static_cast<rbBoundaryResponse>(7);
+  asked = listener.violated.size();
+  StepFor(world.get(), 1);
+  EXPECT_GT(listener.violated.size(), asked);
+  EXPECT_EQ(world->m_bodyCount, 2);
+  EXPECT_TRUE(ball->IsFrozen());
 
   listener.answer = rb_destroyBody;
   StepFor(world.get(), 1);

@@ -8,11 +8,16 @@
 // both ways.
 #pragma once
 
+#include <cstdint>
+
 class rbBody;
 class rbJoint;
 class rbShape;
 
-enum rbBoundaryResponse {
+// Fixed to int32: a listener may answer any number, and every answer other
+// than rb_destroyBody keeps the body; without a fixed type such a value would
+// lie outside the enumeration's range.
+enum rbBoundaryResponse : int32_t {
   rb_freezeBody = 0,
   rb_destroyBody = 1,
 };
