@@ -10,6 +10,7 @@
 #include "Dynamics/Joints/rbDistanceJoint.h"
 #include "Dynamics/Joints/rbGearJoint.h"
 #include "Dynamics/Joints/rbJoint.h"
+#include "Dynamics/Joints/rbJointMath.h"
 #include "Dynamics/Joints/rbMouseJoint.h"
 #include "Dynamics/Joints/rbPrismaticJoint.h"
 #include "Dynamics/Joints/rbPulleyJoint.h"
@@ -434,6 +435,63 @@ TEST(PrismaticJoint, BodySlidesAlongTheAxisOnlyAndStopsAtTheLimit) {
   rbPrismaticJoint* scaled = static_cast<rbPrismaticJoint*>(world->CreateJoint(&jd));
   StepFor(world.get(), 20);
   EXPECT_NEAR(scaled->GetJointTranslation(), 2.0f * (other->m_position.y - 5.0f), 1e-4f);
+}
+
+TEST(JointLimits, StateFollowsTheCoordinateAndOnlyAnArrivalDropsTheImpulse) {
+  struct Case {
+    const char* what;
+    float coordinate, lower, upper;
+    rbLimitState before, after;
+    float impulseAfter;  // from an accumulated impulse of 3
+  };
+  const Case kCases[] = {
+      {"arrives at the lower bound", -1.0f, -1.0f, 1.0f, e_inactiveLimit, e_atLowerLimit, 0.0f},
+      {"stays below the lower bound", -2.0f, -1.0f, 1.0f, e_atLowerLimit, e_atLowerLimit, 3.0f},
+      {"jumps from lower to upper", 1.0f, -1.0f, 1.0f, e_atLowerLimit, e_atUpperLimit, 0.0f},
+      {"stays at the upper bound", 1.5f, -1.0f, 1.0f, e_atUpperLimit, e_atUpperLimit, 3.0f},
+      {"between the bounds", 0.0f, -1.0f, 1.0f, e_atUpperLimit, e_inactiveLimit, 0.0f},
+      {"bounds closer than two slops", 5.0f, 0.3f, 0.309f, e_inactiveLimit, e_equalLimits, 3.0f},
+      {"bounds two slops apart", 0.0f, 0.0f, 0.01f, e_inactiveLimit, e_atLowerLimit, 0.0f},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    rbLimitState state = c.before;
+    float impulse = 3.0f;
+    rbUpdateLimitState(c.coordinate, c.lower, c.upper, rb_linearSlop, &state, &impulse);
+    EXPECT_EQ(state, c.after);
+    EXPECT_EQ(impulse, c.impulseAfter);
+  }
+
+  // A bound only pushes one way; equal limits take every impulse whole.
+  float accumulated = 1.0f;
+  EXPECT_EQ(rbAccumulateLimitImpulse(e_atLowerLimit, &accumulated, -3.0f), -1.0f);
+  EXPECT_EQ(accumulated, 0.0f);
+  accumulated = -1.0f;
+  EXPECT_EQ(rbAccumulateLimitImpulse(e_atUpperLimit, &accumulated, 3.0f), 1.0f);
+  EXPECT_EQ(accumulated, 0.0f);
+  accumulated = 1.0f;
+  EXPECT_EQ(rbAccumulateLimitImpulse(e_equalLimits, &accumulated, -3.0f), -3.0f);
+  EXPECT_EQ(accumulated, -2.0f);
+}
+
+TEST(PrismaticJoint, LimitsCloserThanTwoSlopsHoldTheTranslationAtZero) {
+  auto world = GravityWorld();
+  rbBody* slider = AddBox(world.get(), rbVec2(0.0f, 5.0f), rbVec2(0.25f, 0.25f), 1.0f);
+  rbPrismaticJointDef jd;
+  jd.body1 = world->m_groundBody;
+  jd.body2 = slider;
+  jd.anchorPoint = slider->m_position;
+  jd.axis.Set(0.0f, 1.0f);
+  jd.enableLimit = true;
+  jd.lowerTranslation = -2.0f;
+  jd.upperTranslation = -1.995f;
+  jd.enableMotor = true;
+  jd.motorForce = 1000.0f;
+  jd.motorSpeed = 5.0f;
+  rbPrismaticJoint* joint = static_cast<rbPrismaticJoint*>(world->CreateJoint(&jd));
+  StepFor(world.get(), 60);
+  EXPECT_EQ(joint->m_limitState, e_equalLimits);
+  EXPECT_NEAR(joint->GetJointTranslation(), 0.0f, 0.01f) << "held where it started, motor off";
 }
 
 TEST(DistanceJoint, KeepsItsLengthAndCorrectsAtMostTheMaximumPerIteration) {
