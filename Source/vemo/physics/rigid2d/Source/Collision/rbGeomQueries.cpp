@@ -34,7 +34,9 @@ bool rbPolyGeom::TestSegment(float* lambda, rbVec2* normal, const rbSegment& seg
   int32_t index = -1;
 
   for (int32_t i = 0; i < vertexCount; ++i) {
-    // Inside the edge's half-plane where t * den <= num.
+    // Inside the edge's half-plane where t * den <= num: an edge the segment
+    // enters (den < 0) raises the lower bound to num / den when that is
+    // larger, one it leaves (den > 0) lowers the upper bound.
     float numerator = rbDot(normals[i], vertices[i] - p1);
     float denominator = rbDot(normals[i], d);
 

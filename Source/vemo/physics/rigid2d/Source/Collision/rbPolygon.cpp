@@ -134,6 +134,8 @@ bool rbPolygon::MergeParallelEdges(float tolerance) {
     }
   }
 
+  // Fewer than three survivors (an outline whose points all lie on one line)
+  // would be no polygon at all: such an outline is left as it is.
   if (newCount == nVertices || newCount < 3) return false;
 
   float* newX = new float[newCount];
