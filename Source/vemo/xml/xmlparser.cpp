@@ -69,7 +69,9 @@ void CXmlParser::ParseFile(const std::string& fileName) {
   m_handler->StartDocument();
   if (!fileName.empty()) {
     std::ifstream file(fileName, std::ios::in | std::ios::binary);
-    if (!file.is_open()) {
+    // A folder opens but cannot be read: the first read fails hard.
+    if (file.is_open()) file.peek();
+    if (!file.is_open() || file.bad()) {
       CLog::GetSingletonPtr()->Error() << "Unable to open xml-file: " << fileName << std::endl;
     } else {
       std::string line;
