@@ -1,0 +1,283 @@
+#include "impl/tgrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <new>
+#include <set>
+
+#include "impl/tgriderrors.h"
+
+// Cells come from a non-throwing new, so that a cell that cannot be made is
+// reported as the grid's own memory error.
+#define MGNEW new (std::nothrow)
+
+using namespace tgrd_errors;
+
+namespace {
+
+constexpr double kMergeTolerance = 1e-12;
+
+// Orders positions so that two within 1e-12 in both x and y find each other.
+struct PositionLess {
+  bool operator()(const TGrdPoint& a, const TGrdPoint& b) const {
+    if (std::fabs(a.x - b.x) > kMergeTolerance) return a.x + kMergeTolerance < b.x;
+    return std::fabs(a.y - b.y) > kMergeTolerance && a.y + kMergeTolerance < b.y;
+  }
+};
+
+double Distance(double ax, double ay, double bx, double by) {
+  return std::hypot(ax - bx, ay - by);
+}
+
+TGrdPoint PositionOf(const TGrdNode& n) {
+  return TGrdPoint{n.x, n.y};
+}
+
+}  // namespace
+
+TGrdGrid::TGrdGrid() = default;
+
+TGrdGrid::~TGrdGrid() {
+  for (TGrdTri* cell : cells) delete cell;
+  for (TGrdNode* node : nodes) delete node;
+}
+
+TGrdGrid& TGrdGrid::operator=(const TGrdGrid&) {
+  RaiseInter("Should not be used !!!", kNotUsedLine);
+}
+
+TGrdNodeRef TGrdGrid::AddNode(double x, double y, int index) {
+  auto node = std::make_unique<TGrdNode>(x, y, index);
+  nodes.push_back(node.get());
+  node.release();
+  return RefOf(std::prev(nodes.end()));
+}
+
+TGrdTriRef TGrdGrid::AddCell(TGrdTri* cell) {
+  std::unique_ptr<TGrdTri> owned(cell);
+  cells.push_back(cell);
+  owned.release();
+  return RefOf(std::prev(cells.end()));
+}
+
+void TGrdGrid::DeleteCell(TGrdTriRef c) {
+  TGrdTri* cell = c.Get();
+  cells.erase(c.GetPosition());
+  delete cell;
+}
+
+void TGrdGrid::ReadLoops(const std::vector<TGrdPoint>& points, const std::vector<int>& loopSizes) {
+  std::map<TGrdPoint, TGrdNodeRef, PositionLess> byPosition;
+  auto nodeFor = [&](size_t i) {
+    const TGrdPoint& p = points[i];
+    auto found = byPosition.find(p);
+    if (found != byPosition.end()) return found->second;
+    TGrdNodeRef n = AddNode(p.x, p.y, static_cast<int>(i));
+    byPosition.emplace(p, n);
+    return n;
+  };
+
+  size_t start = 0;
+  for (int size : loopSizes) {
+    // Sizes that run past the points cannot be trusted, nor any loop after them.
+    if (size < 0 || static_cast<size_t>(size) > points.size() - start) break;
+    const size_t n = static_cast<size_t>(size);
+    const size_t s = start;
+    start += n;
+    if (n == 0) continue;
+    const TGrdPoint& first = points[s];
+    const TGrdPoint& last = points[s + n - 1];
+    if (!(Distance(last.x, last.y, first.x, first.y) < kMergeTolerance)) continue;
+
+    boundary.emplace_back();
+    Loop& loop = boundary.back();
+    const TGrdNodeRef firstNode = nodeFor(s);
+    TGrdNodeRef prev = firstNode;
+    for (size_t j = 1; j < n; ++j) {
+      const TGrdPoint& p = points[s + j];
+      if (Distance(p.x, p.y, prev->x, prev->y) <= kMergeTolerance) continue;
+      if (j == n - 1 && Distance(p.x, p.y, firstNode->x, firstNode->y) <= kMergeTolerance) continue;
+      const TGrdNodeRef cur = nodeFor(s + j);
+      loop.emplace_back(prev, cur);
+      prev = cur;
+    }
+    if (Distance(prev->x, prev->y, firstNode->x, firstNode->y) > kMergeTolerance) {
+      loop.emplace_back(prev, firstNode);
+    }
+  }
+}
+
+void TGrdGrid::Triangulate() {
+  double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
+  bool any = false;
+  for (const TGrdNode* n : nodes) {
+    if (!any) {
+      xmin = xmax = n->x;
+      ymin = ymax = n->y;
+      any = true;
+      continue;
+    }
+    xmin = std::min(xmin, n->x);
+    xmax = std::max(xmax, n->x);
+    ymin = std::min(ymin, n->y);
+    ymax = std::max(ymax, n->y);
+  }
+  const double dx = (xmax - xmin) / 1.5;
+  const double dy = (ymax - ymin) / 1.5;
+  const double x0 = xmin - dx, x1 = xmax + dx, y0 = ymin - dy, y1 = ymax + dy;
+  corner0 = AddNode(x0, y0, TGrdNode::kNoIndex);
+  corner1 = AddNode(x1, y0, TGrdNode::kNoIndex);
+  corner2 = AddNode(x1, y1, TGrdNode::kNoIndex);
+  corner3 = AddNode(x0, y1, TGrdNode::kNoIndex);
+
+  std::unique_ptr<TGrdTri> a(MGNEW TGrdTri());
+  if (!a) RaiseMem("allocation error: 'ptri1 = MGNEW TGrdTri()'", kAllocBoxCell1Line);
+  std::unique_ptr<TGrdTri> b(MGNEW TGrdTri());
+  if (!b) RaiseMem("allocation error: 'ptri2 = MGNEW TGrdTri()'", kAllocBoxCell2Line);
+  a->node[0] = corner0;
+  a->node[1] = corner1;
+  a->node[2] = corner2;
+  b->node[0] = corner2;
+  b->node[1] = corner3;
+  b->node[2] = corner0;
+  // A box of no height or width gives flat cells; the first insertion finds out.
+  a->ComputeCentre();
+  b->ComputeCentre();
+  const TGrdTriRef aRef = AddCell(a.release());
+  const TGrdTriRef bRef = AddCell(b.release());
+  aRef->neighbour[2] = bRef;
+  bRef->neighbour[2] = aRef;
+
+  std::set<const TGrdNode*> inserted;
+  for (const Loop& loop : boundary) {
+    for (const TGrdEdge& e : loop) {
+      if (!inserted.insert(e.node1.Get()).second) continue;
+      InsertNode(e.node1);
+    }
+  }
+}
+
+void TGrdGrid::InsertNode(TGrdNodeRef node) {
+  const TGrdPoint p = PositionOf(*node);
+  if (cells.empty()) RaiseInter("Locate: no cell holds the node !!!", kLocateLine);
+
+  // In a Delaunay mesh this walk never enters a cell twice; the bound only
+  // catches a mesh that floating-point error has spoilt.
+  TGrdTriRef c = RefOf(cells.begin());
+  const size_t maxSteps = 2 * cells.size() + 8;
+  for (size_t steps = 0;; ++steps) {
+    const TGrdTriRef s = c->StepTowards(p);
+    if (s.IsNull()) break;
+    if (steps >= maxSteps) RaiseInter("Locate: no cell holds the node !!!", kLocateLine);
+    c = s;
+  }
+
+  std::list<TGrdEdge> front;
+  ++searchSerial;
+  FindCavity(c, front, p, TGrdTriRef());
+  // The located cell's circle does not hold P (floating-point error only): the
+  // node stays out of the mesh and recovery fails on its edges.
+  if (front.empty()) return;
+  OrderFront(front);
+
+  TGrdTriRef firstMade;
+  TGrdTriRef prevMade;
+  for (const TGrdEdge& e : front) {
+    std::unique_ptr<TGrdTri> n(MGNEW TGrdTri);
+    if (!n) RaiseMem("allocation error: 'ptri = MGNEW TGrdTri'", kAllocCellLine);
+    n->node[0] = e.node0;
+    n->node[1] = e.node1;
+    n->node[2] = node;
+    n->neighbour[0] = e.right;
+    if (n->ComputeCentre()) {
+      n.reset();
+      WriteCavityDumps(front);
+      RaiseInter("Flat triangle !!!", kFlatLine);
+    }
+    const TGrdTriRef made = AddCell(n.release());
+    if (!e.right.IsNull()) e.right->SetNeighbour(made);
+    if (prevMade.IsNull()) {
+      firstMade = made;
+    } else {
+      made->neighbour[2] = prevMade;
+      prevMade->neighbour[1] = made;
+    }
+    prevMade = made;
+  }
+  firstMade->neighbour[2] = prevMade;
+  prevMade->neighbour[1] = firstMade;
+}
+
+bool TGrdGrid::FindCavity(TGrdTriRef c, std::list<TGrdEdge>& front, const TGrdPoint& p,
+                          TGrdTriRef from) {
+  TGrdTri& cell = *c;
+  if (cell.searchMark == searchSerial) {
+    if (cell.searchJoined) RaiseInter("Cavity: cell met twice !!!", kCavityTwiceLine);
+    return false;
+  }
+  cell.searchMark = searchSerial;
+  cell.searchJoined = false;
+  if (!cell.InCircle(p)) return false;
+  cell.searchJoined = true;
+
+  for (int k = 0; k < 3; ++k) {
+    const TGrdTriRef n = cell.neighbour[k];
+    if (!n.IsNull() && !from.IsNull() && n == from) continue;
+    TGrdEdge e = cell.GetEdge(k, c);
+    bool inCavity = false;
+    if (!n.IsNull() && !n->outside) {
+      if (n->searchMark == searchSerial) {
+        // A cell of the cavity met again along another path: the cavity is no
+        // tree, and re-filling it would lose a node or a link.
+        if (n->searchJoined) RaiseInter("Cavity: cell met twice !!!", kCavityTwiceLine);
+      } else if (!n->MayJoinCavity(&cell, p)) {
+        // Turned down once, kept out for good: a front edge already refers to it.
+        n->searchMark = searchSerial;
+        n->searchJoined = false;
+      } else {
+        inCavity = FindCavity(n, front, p, c);
+      }
+    }
+    if (!inCavity) {
+      e.left = TGrdTriRef();
+      front.push_back(e);
+    }
+  }
+  cell.DetachFromNeighbours();
+  DeleteCell(c);
+  return true;
+}
+
+void TGrdGrid::OrderFront(std::list<TGrdEdge>& front) const {
+  // Edges before cur are still unplaced; cur and those after it form the chain.
+  auto cur = std::prev(front.end());
+  while (cur != front.begin()) {
+    auto e = front.begin();
+    while (e != cur && e->node1 != cur->node0) ++e;
+    if (e == cur) RaiseInter("Cavity: front is not a closed chain !!!", kFrontChainLine);
+    front.splice(cur, front, e);
+    cur = e;
+  }
+  if (front.front().node0 != front.back().node1) {
+    RaiseInter("Cavity: front is not a closed chain !!!", kFrontChainLine);
+  }
+}
+
+void TGrdGrid::Generate() {
+  failed = false;
+  try {
+    Triangulate();
+    RecoverBoundary();
+    if (failed) return;
+    MarkOuterCells();
+    CheckInnerCells();
+  } catch (Except* e) {
+    delete e;
+    failed = true;
+    return;
+  }
+  RemoveOuterCells();
+}

@@ -1,0 +1,99 @@
+// The grid triangulator: turns closed point loops into a triangle mesh of the
+// region they enclose. One run goes ReadLoops, then Generate: a mesh of an
+// enlarged bounding box, every boundary node inserted by cavity
+// re-triangulation, the boundary edges forced in by diagonal swaps, and the
+// cells outside the outline (even-odd rule) removed with the box corners.
+//
+// What a caller must not get wrong:
+// - A grid is used for one run and then destroyed; it cannot be copied.
+// - Generate never throws the grid's errors: it catches them and reports the
+//   run as failed through Failed(), which the caller must test before reading
+//   cells. The other operations raise `Except` objects by pointer; a caller of
+//   them catches `Except*` and deletes it.
+// - A failed run leaves a partial mesh that is good for nothing but deleting.
+// - When a node insertion makes a flat cell or recovery cannot start along an
+//   outline edge, plot files are written into the dump folder (see tgrd.h).
+#pragma once
+
+#include <cstdio>
+#include <list>
+#include <vector>
+
+#include "impl/tgrdedge.h"
+#include "impl/tgrdnode.h"
+#include "impl/tgrdpoint.h"
+#include "impl/tgrdref.h"
+#include "impl/tgrdtri.h"
+
+class TGrdGrid {
+ public:
+  using Loop = std::list<TGrdEdge>;
+  // Per node (by its slot), the cells that use it, oldest entry first.
+  using NodeIndex = std::vector<std::vector<TGrdTriRef>>;
+
+  TGrdGrid();
+  ~TGrdGrid();
+  TGrdGrid(const TGrdGrid&) = delete;
+  // A grid owns raw cells and nodes and cannot be copied; assignment is kept
+  // only to raise an internal error if someone calls it anyway.
+  TGrdGrid& operator=(const TGrdGrid&);
+
+  // Loop i takes the next loopSizes[i] points; an unclosed loop is skipped.
+  void ReadLoops(const std::vector<TGrdPoint>& points, const std::vector<int>& loopSizes);
+  void Generate();
+  bool Failed() const { return failed; }
+
+  // The steps of Generate, open to tests and diagnostic code.
+  void Triangulate();
+  void InsertNode(TGrdNodeRef p);
+  bool FindCavity(TGrdTriRef c, std::list<TGrdEdge>& front, const TGrdPoint& p, TGrdTriRef from);
+  void RecoverBoundary();
+  void MarkOuterCells();
+  // Raises when a cell kept inside still uses a box corner (the outline crosses
+  // itself) or is not counter-clockwise (rounding): such a run must fail.
+  void CheckInnerCells() const;
+  void RemoveOuterCells();
+  bool SwapPossible(TGrdTriRef t1, TGrdTriRef t2) const;
+  void SwapCells(TGrdTriRef t1, TGrdTriRef t2, bool update);
+
+  // Diagnostics.
+  void WriteTecplot(std::FILE* stream) const;
+  void CheckCells() const;
+  bool CheckNeighbourPair(TGrdTriRef x, TGrdTriRef y) const;
+  bool IsOutside(const TGrdPoint& p) const;
+
+  // References to the list element at a position, for walking the lists.
+  static TGrdNodeRef RefOf(std::list<TGrdNode*>::iterator it) { return TGrdNodeRef(it); }
+  static TGrdTriRef RefOf(std::list<TGrdTri*>::iterator it) { return TGrdTriRef(it); }
+
+  // Input nodes in creation order, then the four box corners while they exist.
+  std::list<TGrdNode*> nodes;
+  // A new cell goes to the end; a cell keeps its place until it is deleted.
+  std::list<TGrdTri*> cells;
+  // One loop of edges per accepted input loop, in input order.
+  std::list<Loop> boundary;
+  TGrdNodeRef corner0;
+  TGrdNodeRef corner1;
+  TGrdNodeRef corner2;
+  TGrdNodeRef corner3;
+
+ private:
+  TGrdNodeRef AddNode(double x, double y, int index);
+  TGrdTriRef AddCell(TGrdTri* cell);
+  void DeleteCell(TGrdTriRef c);
+  void OrderFront(std::list<TGrdEdge>& front) const;
+  void WriteCavityDumps(const std::list<TGrdEdge>& front) const;
+  void WriteRecoveryDumps(const std::vector<TGrdTriRef>& cellsAroundStart) const;
+  // Forces one outline edge into the mesh; false when its walk ran out of cells.
+  bool RecoverEdge(const TGrdEdge& s, NodeIndex& index);
+
+  bool failed = false;
+  unsigned searchSerial = 0;
+};
+
+// The cell after t along the outline edge s, crossing one of t's sides; null
+// when there is none. From null means t is a cell around s's start node.
+TGrdTriRef NextCell(const TGrdTri& t, const TGrdEdge& s, TGrdTriRef from);
+// Whether the segment a-b crosses the cell edge e0-e1 strictly between a and b.
+bool SegmentCrossesEdge(const TGrdPoint& a, const TGrdPoint& b, const TGrdPoint& e0,
+                        const TGrdPoint& e1);

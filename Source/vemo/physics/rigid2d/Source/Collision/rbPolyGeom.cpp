@@ -1,0 +1,51 @@
+#include "Collision/Shapes/rbShapeDef.h"
+#include "Collision/rbGeoms.h"
+
+rbPolyGeom::rbPolyGeom(const rbVec2& position_, const rbMat22& R_, const rbVec2* vertices_,
+                       int32_t vertexCount_) {
+  R = R_;
+  position = position_;
+  vertexCount = rbClamp(vertexCount_, 0, rb_maxPolyVertices);
+  for (int32_t i = 0; i < vertexCount; ++i) vertices[i] = vertices_[i];
+
+  centroid = rbPolyCentroid(vertices, vertexCount);
+
+  for (int32_t i = 0; i < vertexCount; ++i) {
+    int32_t i2 = i + 1 < vertexCount ? i + 1 : 0;
+    normals[i] = rbCross(vertices[i2] - vertices[i], 1.0f);
+    normals[i].Normalize();
+  }
+
+  minRadius = FLT_MAX;
+  maxRadius = -FLT_MAX;
+  for (int32_t i = 0; i < vertexCount; ++i) {
+    int32_t i1 = i - 1 >= 0 ? i - 1 : vertexCount - 1;
+    rbVec2 a = normals[i1];
+    rbVec2 b = normals[i];
+    rbVec2 w = vertices[i] - centroid;
+
+    float da = rbDot(a, w) - rb_coreMargin;
+    float db = rbDot(b, w) - rb_coreMargin;
+    float det = a.x * b.y - a.y * b.x;
+    rbVec2 x((b.y * da - a.y * db) / det, (a.x * db - b.x * da) / det);
+    coreVertices[i] = centroid + x;
+
+    minRadius = rbMin(minRadius, da);
+    minRadius = rbMin(minRadius, db);
+    maxRadius = rbMax(maxRadius, coreVertices[i].Length());
+  }
+}
+
+rbVec2 rbPolyGeom::Support(const rbVec2& d) const {
+  rbVec2 dLocal = rbMulT(R, d);
+  int32_t bestIndex = 0;
+  float bestValue = rbDot(coreVertices[0], dLocal);
+  for (int32_t i = 1; i < vertexCount; ++i) {
+    float value = rbDot(coreVertices[i], dLocal);
+    if (value > bestValue) {
+      bestIndex = i;
+      bestValue = value;
+    }
+  }
+  return position + rbMul(R, coreVertices[bestIndex]);
+}

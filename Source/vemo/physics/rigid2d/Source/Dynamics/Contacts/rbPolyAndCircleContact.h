@@ -1,0 +1,18 @@
+// rbPolyAndCircleContact: the contact of two shapes of the types polygon (shape 1) and circle
+// (shape 2).
+#pragma once
+
+#include "Dynamics/Contacts/rbContact.h"
+
+class rbPolyAndCircleContact : public rbContact {
+ public:
+  static rbContact* Create(rbShape* shape1, rbShape* shape2, rbBlockAllocator* allocator);
+  static void Destroy(rbContact* contact, rbBlockAllocator* allocator);
+
+  rbPolyAndCircleContact(rbShape* shape1, rbShape* shape2);
+
+  rbManifold* GetManifolds() override { return &m_manifold; }
+  void Evaluate() override;
+
+  rbManifold m_manifold;
+};
