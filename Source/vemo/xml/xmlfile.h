@@ -114,8 +114,8 @@ namespace xml_detail {
 // A child element `name`: made from the value with `makeChild` while writing,
 // read into it with `readChild` while reading when the current node has one.
 template <class T, class MakeChild, class ReadChild>
-void BindChild(CXmlSerializer* serializer, const std::string& name, T* value,
-               MakeChild makeChild, ReadChild readChild) {
+void BindChild(CXmlSerializer* serializer, const std::string& name, T* value, MakeChild makeChild,
+               ReadChild readChild) {
   if (serializer == nullptr || value == nullptr) return;
   if (serializer->mode == CXmlSerializer::kWrite)
     serializer->currentNode->AddChild(makeChild(value, name));
