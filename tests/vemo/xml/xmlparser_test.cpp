@@ -141,6 +141,13 @@ TEST_F(XmlParser, AMissingFileLogsTheErrorLineAndGivesNoRootEveryTime) {
   EXPECT_EQ(log.types[0], 3);
 }
 
+TEST_F(XmlParser, AFolderInPlaceOfTheFileLogsTheErrorLineAndGivesNoRoot) {
+  xmltest::CLogCapture log;
+  EXPECT_EQ(vemo::XmlParseFileToTree(m_home), nullptr);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0], "Unable to open xml-file: " + m_home + "\n");
+}
+
 TEST_F(XmlParser, AnEmptyFileNameGivesNoRootAndNoMessage) {
   xmltest::CLogCapture log;
   EXPECT_EQ(vemo::XmlParseFileToTree(""), nullptr);

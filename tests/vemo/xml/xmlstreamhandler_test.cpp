@@ -124,3 +124,31 @@ TEST_F(XmlWriter, AVeryDeepTreeIsWrittenWithoutRecursion) {
   EXPECT_EQ(text.size(), 2u + 3u + 100000u * 7u);
   CXmlNode::DeleteNode(root);
 }
+
+TEST_F(XmlWriter, WriteNodeGoesThroughTheVirtualWriteOperations) {
+  // A derived writer sees every element, its attributes and its content.
+  struct CTracingWriter : vemo::CXmlStreamHandler {
+    CTracingWriter() : vemo::CXmlStreamHandler(true) {}
+    void WriteStartElement(const std::string& name, const vemo::CXmlAttributeMap& attributes,
+                           std::ostream& out) override {
+      trace += "<" + name + std::to_string(attributes.size());
+      vemo::CXmlStreamHandler::WriteStartElement(name, attributes, out);
+    }
+    void WriteContent(const std::string& text, std::ostream& out) override {
+      trace += "{" + text + "}";
+      vemo::CXmlStreamHandler::WriteContent(text, out);
+    }
+    void WriteEndElement(const std::string& name, std::ostream& out) override {
+      trace += "/" + name;
+      vemo::CXmlStreamHandler::WriteEndElement(name, out);
+    }
+    std::string trace;
+  } writer;
+  CXmlNode* root = MakeExampleTree();
+  std::ostringstream out;
+  writer.WriteNode(root, out);
+  EXPECT_EQ(writer.trace, "<Tag2{hello}<Child0{}/Child/Tag");
+  EXPECT_EQ(out.str(), kExampleCompact);
+  EXPECT_EQ(root->GetAttribute("a")->Get<int>(), 1);
+  CXmlNode::DeleteNode(root);
+}
