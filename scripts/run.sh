@@ -5,14 +5,8 @@
 # the game runs under Xvfb.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cd "$root"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-bash scripts/install-deps.sh
-
-jobs=$(nproc 2>/dev/null || echo 2)
-generator=()
-if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
 build=${TAZZLE_RUN_BUILD:-$root/build/release}
 
 cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DTAZZLE_BUILD_TESTS=OFF >/dev/null
@@ -25,7 +19,6 @@ if [ ! -x "$game" ]; then
 fi
 
 cd "$root/game"
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-}
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$game" "$@"
 fi

@@ -6,14 +6,7 @@
 # Its exit code is the suite's verdict.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cd "$root"
-
-bash scripts/install-deps.sh
-
-jobs=$(nproc 2>/dev/null || echo 2)
-generator=()
-if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 build=${TAZZLE_TEST_BUILD:-$root/build/test}
 fuzzbuild=${TAZZLE_FUZZ_BUILD:-$root/build/fuzz}

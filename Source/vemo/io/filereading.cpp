@@ -2,7 +2,9 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
 #include "vemo/utils/log/log.h"
@@ -14,6 +16,17 @@ namespace {
 void ReportUnreadable(const std::string& path) {
   CLog::GetSingletonPtr()->Error()
       << "Error! Could not open " << path << " for reading" << std::endl;
+}
+
+// A folder opens as a stream on Linux, but it has no bytes to read and its
+// "size" is whatever the file system says (often the largest offset): it counts
+// as a file that cannot be opened.
+bool OpenForReading(const std::string& path, std::ifstream& file) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(path, error)) file.open(path, std::ios::binary);
+  if (file.is_open()) return true;
+  ReportUnreadable(path);
+  return false;
 }
 
 // The full length as a 64-bit count, or -1 when the stream cannot seek.
@@ -47,20 +60,14 @@ int GetStreamSize(std::istream& stream) {
 }
 
 int GetFileSize(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file.is_open()) {
-    ReportUnreadable(path);
-    return 0;
-  }
+  std::ifstream file;
+  if (!OpenForReading(path, file)) return 0;
   return GetStreamSize(file);
 }
 
 void ReadFileToBuffer(const std::string& path, CByteBuffer& buffer, int mode) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file.is_open()) {
-    ReportUnreadable(path);
-    return;
-  }
+  std::ifstream file;
+  if (!OpenForReading(path, file)) return;
   const long long size = MeasureStream(file);
   if (size < 0 || TooLarge(path, size)) return;
 

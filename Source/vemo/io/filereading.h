@@ -1,7 +1,7 @@
 // Measuring and reading whole files, with an optional conversion of line ends
 // on the way in. Sizes are signed 32-bit: a file of 2 GiB or more is refused
-// with an error line rather than read wrongly. A file that cannot be opened
-// gives the error line "Error! Could not open <path> for reading" and leaves
+// with an error line rather than read wrongly. A file that cannot be opened,
+// or a folder, gives the error line "Error! Could not open <path> for reading" and leaves
 // the buffer as it was. Safe on any thread, each on its own buffer.
 #pragma once
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -16,6 +15,7 @@
 
 #include "vemo/io/casttostring.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 
 namespace vemo {
 
@@ -198,12 +198,15 @@ std::string GetFileTimeText(const std::string& path) {
   if (error) return std::string();
   // Before C++20 the file clock cannot be converted to calendar time directly.
   // Its epoch lies a whole number of seconds away from the system clock's, so
-  // the offset measured now, rounded to seconds, converts exactly.
+  // the offset measured now, rounded to seconds, converts exactly. The two
+  // readings are rounded as one difference: rounded apart, a half-second
+  // falling between them would put the offset a second out.
   using namespace std::chrono;
   const auto fileNow = std::filesystem::file_time_type::clock::now();
   const auto systemNow = system_clock::now();
   const seconds epochOffset =
-      round<seconds>(fileNow.time_since_epoch()) - round<seconds>(systemNow.time_since_epoch());
+      round<seconds>(duration_cast<nanoseconds>(fileNow.time_since_epoch()) -
+                     duration_cast<nanoseconds>(systemNow.time_since_epoch()));
   const seconds writtenSeconds = floor<seconds>(written.time_since_epoch()) - epochOffset;
   const std::time_t when = static_cast<std::time_t>(writtenSeconds.count());
   std::tm local{};
@@ -240,9 +243,7 @@ std::string GetFileNameWithoutExtension(const std::string& path) {
 std::string GetFileExtension(const std::string& path) {
   const size_t dot = path.rfind('.');
   if (dot == std::string::npos) return std::string();
-  std::string extension = path.substr(dot + 1);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
+  return StringToLower(path.substr(dot + 1));
 }
 
 bool TakeUnreportedHomeProblem(std::string* message, bool* isError) {

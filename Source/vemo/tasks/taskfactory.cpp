@@ -10,6 +10,22 @@
 
 namespace vemo {
 
+namespace {
+
+// The task registered under the name, or null once the error line for a
+// request to `verb` it has been logged.
+CTask* RegisteredOrReport(const CTaskFactory& factory, const std::string& taskName,
+                          const char* verb) {
+  CTask* task = factory.GetTask(taskName);
+  if (task == nullptr) {
+    CLog::GetSingletonPtr()->Printf("[ERROR] Trying to %s a task %s that doesn't exist.\n", verb,
+                                    taskName.c_str());
+  }
+  return task;
+}
+
+}  // namespace
+
 template <>
 void CPlugFactory<std::string, CTask>::Register(const std::string& typeName, CGenericMaker* maker) {
   CLog::GetSingletonPtr()->Debug() << "Registered task: " << typeName << std::endl;
@@ -25,10 +41,14 @@ CTaskFactory::CTaskFactory() {
 }
 
 CTaskFactory::~CTaskFactory() {
-  for (auto& entry : m_startedTasks) delete entry.second;
-  m_startedTasks.clear();
-  for (CTask* task : m_unnamedTasks) delete task;
-  m_unnamedTasks.clear();
+  // Unlisted before they are deleted: a task's destructor may call back into
+  // the factory (GetTask, RemoveTask) and must find neither itself nor others.
+  std::map<std::string, CTask*> started;
+  started.swap(m_startedTasks);
+  std::list<CTask*> unnamed;
+  unnamed.swap(m_unnamedTasks);
+  for (auto& entry : started) delete entry.second;
+  for (CTask* task : unnamed) delete task;
   for (auto& entry : m_makers) delete entry.second;
   m_makers.clear();
 }
@@ -52,33 +72,18 @@ bool CTaskFactory::StartTask(const std::string& typeName, const std::string& tas
 void CTaskFactory::StopTask(const std::string& taskName) {
   // No line end: the text begins the next finished line.
   CLog::GetSingletonPtr()->Printf("CTaskFactory::StopTask() called");
-  CTask* task = GetTask(taskName);
-  if (task == nullptr) {
-    CLog::GetSingletonPtr()->Printf("[ERROR] Trying to stop a task %s that doesn't exist.\n",
-                                    taskName.c_str());
-    return;
-  }
-  CKernel::GetSingletonPtr()->StopTask(task);
+  if (CTask* task = RegisteredOrReport(*this, taskName, "stop"))
+    CKernel::GetSingletonPtr()->StopTask(task);
 }
 
 void CTaskFactory::PauseTask(const std::string& taskName) {
-  CTask* task = GetTask(taskName);
-  if (task == nullptr) {
-    CLog::GetSingletonPtr()->Printf("[ERROR] Trying to pause a task %s that doesn't exist.\n",
-                                    taskName.c_str());
-    return;
-  }
-  CKernel::GetSingletonPtr()->PauseTask(task);
+  if (CTask* task = RegisteredOrReport(*this, taskName, "pause"))
+    CKernel::GetSingletonPtr()->PauseTask(task);
 }
 
 void CTaskFactory::ResumeTask(const std::string& taskName) {
-  CTask* task = GetTask(taskName);
-  if (task == nullptr) {
-    CLog::GetSingletonPtr()->Printf("[ERROR] Trying to resume a task %s that doesn't exist.\n",
-                                    taskName.c_str());
-    return;
-  }
-  CKernel::GetSingletonPtr()->ResumeTask(task);
+  if (CTask* task = RegisteredOrReport(*this, taskName, "resume"))
+    CKernel::GetSingletonPtr()->ResumeTask(task);
 }
 
 CTask* CTaskFactory::GetTask(const std::string& taskName) const {

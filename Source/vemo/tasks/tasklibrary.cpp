@@ -28,7 +28,10 @@ bool HasTaskLibrary(const std::string& libraryName) {
 }
 
 void LoadTaskLibrary(const std::string& libraryName) {
-  auto library = Libraries().find(libraryName);
+  // "taskload" knows these two names only; a library registered under any
+  // other name is not one a script can load.
+  const bool loadable = libraryName == "sdl_mixer" || libraryName == "opengl";
+  auto library = loadable ? Libraries().find(libraryName) : Libraries().end();
   if (library == Libraries().end()) {
     CLog::GetSingletonPtr()->Error()
         << "TaskLoad failed - Couldn't load task: " << libraryName << std::endl;

@@ -5,7 +5,8 @@
 // each class's maker in the task factory (an existing type name keeps its
 // maker) and makes and destroys one instance of each class, in reverse order,
 // so whatever their constructors and destructors do happens once per load.
-// An unknown library name is an error line in the log.
+// Any other library name, or one of the two while the platform layer that
+// supplies it is not linked in, is an error line in the log.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "vemo/io/temphome.h"
@@ -72,7 +73,7 @@ TEST(FileReading, StreamSizeKeepsTheReadPosition) {
   EXPECT_EQ(stream.get(), '4');
 }
 
-TEST(FileReading, MissingFileKeepsBufferAndLogsOneError) {
+TEST(FileReading, MissingFileOrFolderKeepsBufferAndLogsOneErrorPerCall) {
   CTempHome home;
   const std::string path = home.Path() + "/present";
   WriteFile(path, "xyz");
@@ -84,15 +85,27 @@ TEST(FileReading, MissingFileKeepsBufferAndLogsOneError) {
   vemo::ReadFileToBuffer(missing, buffer, vemo::READ_RAW);
   EXPECT_EQ(Contents(buffer), "xyz");
   EXPECT_EQ(vemo::GetFileSize(missing), 0);
+  // A folder opens as a stream but is no file to read.
+  const std::string folder = home.Path() + "/folder";
+  std::filesystem::create_directory(folder);
+  for (int mode : {vemo::READ_RAW, vemo::READ_LF_TO_CRLF}) {
+    vemo::ReadFileToBuffer(folder, buffer, mode);
+    EXPECT_EQ(Contents(buffer), "xyz");
+  }
+  EXPECT_EQ(vemo::GetFileSize(folder), 0);
 
   const std::string log = ReadFile(home.Path() + "/.Tazzle/log.txt");
-  const std::string line = "<!> Error! Could not open " + missing + " for reading\n";
-  const size_t first = log.find(line);
-  ASSERT_NE(first, std::string::npos) << log;
-  // Once for the read, once for the size.
-  const size_t second = log.find(line, first + 1);
-  ASSERT_NE(second, std::string::npos);
-  EXPECT_EQ(log.find(line, second + 1), std::string::npos);
+  struct Expected {
+    std::string path;
+    int times;  // one per read and one per size
+  };
+  for (const Expected& e : {Expected{missing, 2}, Expected{folder, 3}}) {
+    const std::string line = "<!> Error! Could not open " + e.path + " for reading\n";
+    int found = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++found;
+    EXPECT_EQ(found, e.times) << line << log;
+  }
+  EXPECT_EQ(log.find("too large"), std::string::npos) << log;
   delete vemo::CLog::GetSingletonPtr();
 }
 

@@ -159,30 +159,12 @@ TEST_F(Kernel, TaskThatLeavesDuringItsOwnUpdateDoesNotBreakTheWalk) {
     CRecordingTask* next = AddTask("next", 3);
     AddTask("c", 4);
     const std::string what = c.what;
-    if (what != "delete the next") kernel->PauseTask(next);
-    bool done = false;
-    // The lambda may destroy its own task, so it captures nothing by copy
-    // that it reads after that.
-    self->onUpdate = [this, self, next, what, &done] {
-      if (done) return;
-      done = true;
-      // Copied to the stack: deleting this task destroys this closure.
-      CKernel* k = kernel;
-      auto& owned = tasks;
-      const std::string kind = what;
-      if (kind == "pause") k->PauseTask(self);
-      if (kind == "kill") k->KillTask(self);
-      if (kind == "pause then resume") {
-        k->PauseTask(self);
-        k->ResumeTask(self);
-      }
-      if (kind == "delete" || kind == "delete the next") {
-        CTask* victim = kind == "delete" ? static_cast<CTask*>(self) : next;
-        for (auto& task : owned) {
-          if (task.get() == victim) task.reset();
-        }
-      }
-    };
+    if (what == "delete the next") {
+      OnFirstUpdate(self, "delete", next);
+    } else {
+      kernel->PauseTask(next);
+      OnFirstUpdate(self, what);
+    }
     journal.Take();
     kernel->UpdateOnce();
     EXPECT_EQ(journal.Take(), c.firstPass);

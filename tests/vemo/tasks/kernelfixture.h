@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "recordingtask.h"
@@ -40,6 +41,30 @@ class KernelFixture : public ::testing::Test {
     CRecordingTask* task = MakeTask(name, priority);
     kernel->AddTask(task);
     return task;
+  }
+
+  // At its first update `self` does `kind` to `target` (itself when none is
+  // given): "pause", "kill", "pause then resume", or "delete", which destroys
+  // the target the way its owner would.
+  void OnFirstUpdate(CRecordingTask* self, const std::string& kind, CTask* target = nullptr) {
+    auto done = std::make_shared<bool>(false);
+    self->onUpdate = [this, self, kind, target, done] {
+      if (*done) return;
+      *done = true;
+      // Copied to the stack: destroying `self` destroys this closure.
+      CKernel* k = kernel;
+      auto& owned = tasks;
+      const std::string what = kind;
+      CTask* victim = target != nullptr ? target : self;
+      if (what == "pause" || what == "pause then resume") k->PauseTask(victim);
+      if (what == "pause then resume") k->ResumeTask(victim);
+      if (what == "kill") k->KillTask(victim);
+      if (what == "delete") {
+        for (auto& task : owned) {
+          if (task.get() == victim) task.reset();
+        }
+      }
+    };
   }
 
   // The names of the listed tasks, front to back, "TimedTasks" left out.

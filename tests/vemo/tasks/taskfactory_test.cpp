@@ -128,6 +128,12 @@ TEST_F(TaskFactory, FailuresAndRegistrationsWriteTheirLogLines) {
       {"a platform library while no platform layer is linked",
        [](CTaskFactory*) { LoadTaskLibrary("opengl"); },
        {{"TaskLoad failed - Couldn't load task: opengl\n", 3}}},
+      {"a library registered under a name taskload does not know",
+       [](CTaskFactory*) {
+         RegisterTaskLibrary("mylib", {{"mine", CTaskPlugFactory::NewMaker<CSilentTask>}});
+         LoadTaskLibrary("mylib");
+       },
+       {{"TaskLoad failed - Couldn't load task: mylib\n", 3}}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -222,6 +228,27 @@ TEST_F(TaskFactory, CleanDeadTasksDeletesOnlyTheDead) {
   EXPECT_EQ(Names(kernel->GetRunningList()), "alive");
 }
 
+// Takes the task it looks after out of the factory when it goes, as a task
+// that tidies up after itself may.
+class CTidyingTask : public CTask {
+ public:
+  ~CTidyingTask() override {
+    CTaskFactory* factory = CTaskFactory::GetSingletonPtr();
+    if (CTask* ward = factory->GetTask(GetName() + "-ward")) factory->RemoveTask(ward);
+  }
+  void Update() override {}
+};
+
+TEST_F(TaskFactory, DestroyingTheFactoryDeletesTasksThatUnregisterOthers) {
+  factory->AddMaker("tidy", CTaskPlugFactory::NewMaker<CTidyingTask>());
+  for (const char* name : {"a", "a-ward", "b", "b-ward"})
+    factory->StartTask("tidy", name, 10, nullptr);
+  factory->StartTask("tidy", "b", 10, nullptr);  // an unnamed twin
+  delete factory;  // every task deleted once, none touched after
+  factory = CTaskFactory::GetSingletonPtr();
+  EXPECT_TRUE(kernel->GetRunningList().empty());
+}
+
 TEST_F(TaskFactory, FirstRegistrationOfATypeNameWins) {
   CTaskPlugFactory::RegisterMaker<CSilentTask> first("silent");
   CTaskPlugFactory::RegisterMaker<CProbeTask> second("silent");
@@ -241,10 +268,10 @@ class CLibraryTask : public CTask {
 };
 
 TEST_F(TaskFactory, LoadingALibraryEntersItsMakersOnceAndMakesThrowawayInstances) {
-  RegisterTaskLibrary("testlib", {{"window", CTaskPlugFactory::NewMaker<CLibraryTask<1>>},
-                                  {"event", CTaskPlugFactory::NewMaker<CLibraryTask<2>>},
-                                  {"gfx", CTaskPlugFactory::NewMaker<CLibraryTask<3>>}});
-  LoadTaskLibrary("testlib");
+  RegisterTaskLibrary("opengl", {{"window", CTaskPlugFactory::NewMaker<CLibraryTask<1>>},
+                                 {"event", CTaskPlugFactory::NewMaker<CLibraryTask<2>>},
+                                 {"gfx", CTaskPlugFactory::NewMaker<CLibraryTask<3>>}});
+  LoadTaskLibrary("opengl");
   EXPECT_EQ(g_journal.Take(), "new1 new2 new3 del3 del2 del1");
   EXPECT_TRUE(factory->HasMaker("window"));
   EXPECT_TRUE(factory->HasMaker("event"));
@@ -252,10 +279,12 @@ TEST_F(TaskFactory, LoadingALibraryEntersItsMakersOnceAndMakesThrowawayInstances
   EXPECT_TRUE(kernel->GetRunningList().empty());
 
   // A second load (or a library that reuses a type name) keeps the first maker.
-  RegisterTaskLibrary("otherlib", {{"window", CTaskPlugFactory::NewMaker<CLibraryTask<4>>}});
-  LoadTaskLibrary("testlib");
-  LoadTaskLibrary("otherlib");
-  g_journal.Take();
+  LoadTaskLibrary("opengl");
+  RegisterTaskLibrary("sdl_mixer", {{"window", CTaskPlugFactory::NewMaker<CLibraryTask<4>>},
+                                    {"audio", CTaskPlugFactory::NewMaker<CLibraryTask<5>>}});
+  LoadTaskLibrary("sdl_mixer");
+  EXPECT_EQ(g_journal.Take(), "new1 new2 new3 del3 del2 del1 new4 new5 del5 del4");
+  EXPECT_TRUE(factory->HasMaker("audio"));
   factory->StartTask("window", "window", 1000, nullptr);
   kernel->UpdateOnce();
   EXPECT_EQ(g_journal.Take(), "new1 U1");
@@ -276,9 +305,9 @@ TEST_F(TaskFactory, LoadingALibraryRunsWhatItsConstructorsDoOnce) {
   CRecordingTask* menu = AddTask("menu", 5);
   menu->pauseOnFocusLoss = true;
   AddTask("other", 6);
-  RegisterTaskLibrary("bouncing", {{"event", CTaskPlugFactory::NewMaker<CFocusBouncingTask>}});
+  RegisterTaskLibrary("opengl", {{"event", CTaskPlugFactory::NewMaker<CFocusBouncingTask>}});
   journal.Take();
-  LoadTaskLibrary("bouncing");
+  LoadTaskLibrary("opengl");
   EXPECT_EQ(journal.Take(), "P:menu R:menu");
   EXPECT_EQ(Names(kernel->GetRunningList()), "menu other");
   kernel->UpdateOnce();

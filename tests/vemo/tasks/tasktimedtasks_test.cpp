@@ -132,18 +132,7 @@ TEST_F(TimedTasks, TaskLeavingDuringItsStep) {
     other->SetSleepTime(15);
     kernel->AddTask(self);
     kernel->AddTask(other);
-    const std::string what = c.what;
-    bool done = false;
-    self->onUpdate = [this, self, what, &done] {
-      if (done) return;
-      done = true;
-      CKernel* k = kernel;
-      auto& owned = tasks;
-      const std::string kind = what;
-      if (kind == "pause") k->PauseTask(self);
-      if (kind == "kill") k->KillTask(self);
-      if (kind == "delete") owned.front().reset();
-    };
+    OnFirstUpdate(self, c.what);
     journal.Take();
     StepAt(clock, kernel, 1016);
     EXPECT_EQ(journal.Take(), c.ran);

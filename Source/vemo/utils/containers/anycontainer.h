@@ -26,12 +26,17 @@
 namespace vemo {
 
 class CAnyContainer {
+  template <class T>
+  using IsTextPointer = std::bool_constant<
+      std::is_pointer_v<std::decay_t<T>> &&
+      std::is_same_v<std::remove_cv_t<std::remove_pointer_t<std::decay_t<T>>>, char>>;
+
  public:
   // No value: the text is empty and Get<T> reads from the empty text.
   CAnyContainer() = default;
 
   template <class T, class = std::enable_if_t<!std::is_same_v<std::decay_t<T>, CAnyContainer> &&
-                                              !std::is_array_v<T>>>
+                                              !std::is_array_v<T> && !IsTextPointer<T>::value>>
   CAnyContainer(const T& value) {  // NOLINT: values convert to containers freely
     auto cell = std::make_shared<CContainer<T>>(value);
     const T* held = &cell->GetValue();
@@ -42,7 +47,9 @@ class CAnyContainer {
     m_cell = std::move(cell);
   }
 
-  // A text literal is held as a std::string.
+  // A text literal or any other char pointer is held as a copied std::string,
+  // never as the pointer: the buffer may change or go while the container
+  // lives.
   CAnyContainer(const char* text) : CAnyContainer(std::string(text != nullptr ? text : "")) {}
 
   template <class T>

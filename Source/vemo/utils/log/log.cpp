@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <sstream>
 
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/loglistenerforfile.h"

@@ -18,11 +18,11 @@
 #include <cstdarg>
 #include <mutex>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "vemo/designpatterns/singleton/staticsingleton.h"
+#include "vemo/io/casttostring.h"
 #include "vemo/utils/log/loglistener.h"
 
 namespace vemo {
@@ -51,9 +51,7 @@ class CLog : public CStaticSingleton<CLog> {
   // Writes the value as a fresh, default-formatted output stream writes it.
   template <class T>
   CLog& operator<<(const T& value) {
-    std::ostringstream text;
-    text << value;
-    Write(text.str());
+    Write(CastToString(value));
     return *this;
   }
   // A null character pointer writes nothing.

@@ -10,13 +10,20 @@ namespace vemo {
 
 namespace {
 
+#define VEMO_LOG_TEXT_OF(x) #x
+#define VEMO_LOG_NUMBER_TEXT(x) VEMO_LOG_TEXT_OF(x)
 #if defined(__clang__)
-const char kCompilerText[] = "Clang " __clang_version__;
+// Built from the numbers: __clang_version__ ends in a blank.
+const char kCompilerText[] =
+    "Clang " VEMO_LOG_NUMBER_TEXT(__clang_major__) "." VEMO_LOG_NUMBER_TEXT(
+        __clang_minor__) "." VEMO_LOG_NUMBER_TEXT(__clang_patchlevel__);
 #elif defined(__GNUC__)
 const char kCompilerText[] = "GCC " __VERSION__;
 #else
 const char kCompilerText[] = "an unknown compiler";
 #endif
+#undef VEMO_LOG_NUMBER_TEXT
+#undef VEMO_LOG_TEXT_OF
 
 // The path opened last by any file listener of the process: opening it again
 // appends instead of starting a new file.

@@ -86,6 +86,17 @@ TEST(AnyContainer, ReferenceIsReadOnlyAndUnnamed) {
   EXPECT_EQ(out.str(), "5||a b");
 }
 
+TEST(AnyContainer, CharPointerIsHeldAsACopiedText) {
+  char* buffer = new char[4]{'a', 'b', 'c', '\0'};
+  const vemo::CAnyContainer text(buffer);
+  buffer[0] = 'x';
+  delete[] buffer;
+  EXPECT_TRUE(text.GetType() == typeid(std::string));
+  EXPECT_EQ(text.Get<std::string>(), "abc");
+  EXPECT_EQ(vemo::CAnyContainer(static_cast<const char*>(nullptr)).Get<std::string>(), "");
+  EXPECT_TRUE(vemo::CAnyContainer('c').GetType() == typeid(char));  // a char stays a char
+}
+
 TEST(AnyContainer, CopyOutlivesItsSource) {
   vemo::CAnyContainer* source = new vemo::CAnyContainer(std::string("hello"));
   vemo::CAnyContainer copy(*source);

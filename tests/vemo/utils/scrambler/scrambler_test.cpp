@@ -33,6 +33,15 @@ TEST(Scrambler, TextsRoundTripAtFourCharactersPerByteAndLead) {
   }
 }
 
+TEST(Scrambler, TextsScrambledEarlierStillUnscramble) {
+  // Solutions, account details and server settings keep scrambled texts; a
+  // change of the table rule would make every one of them unreadable.
+  EXPECT_EQ(vemo::UnscrambleText("4356fff1d2babc702a30c96bff9675e26e45ac269353bea32f3319f95d59eec6"
+                                 "dca4327c85315ed2",
+                                 kKey),
+            "player@example.org");
+}
+
 TEST(Scrambler, EachCallScramblesDifferently) {
   const std::string first = vemo::ScrambleText("secret", kKey);
   const std::string second = vemo::ScrambleText("secret", kKey);

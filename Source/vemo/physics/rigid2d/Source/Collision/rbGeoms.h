@@ -2,7 +2,8 @@
 // for the record collision, distance and segment utilities.
 //
 // A polygon record keeps its vertices as given (counter-clockwise, not moved
-// to the centroid) with its pose; at most 8 vertices.
+// to the centroid) with its pose; at most 8 vertices. The segment tests
+// (rbSegment.h) write their fraction and normal only on a hit.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,12 @@
 #include "Common/rbMath.h"
 #include "Common/rbSettings.h"
 
+struct rbSegment;
+
 struct rbCircleGeom {
+  // A moving segment that starts inside the circle does not hit it.
+  bool TestSegment(float* lambda, rbVec2* normal, const rbSegment& segment, float maxLambda) const;
+
   float x = 0.0f;  // centre
   float y = 0.0f;
   float radius = 0.0f;
@@ -22,6 +28,11 @@ class rbPolyGeom {
 
   // The core vertex farthest along `d`, in world coordinates.
   rbVec2 Support(const rbVec2& d) const;
+
+  bool TestSegment(float* lambda, rbVec2* normal, const rbSegment& segment, float maxLambda) const;
+  bool TestPoint(const rbVec2& p) const;
+  // Over the full vertices, not the core.
+  void ComputeAABB(rbAABB* aabb) const;
 
   rbMat22 R;
   rbVec2 position;

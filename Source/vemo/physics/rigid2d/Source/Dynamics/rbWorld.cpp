@@ -2,9 +2,12 @@
 
 #include <new>
 
+#include "Collision/Shapes/rbShape.h"
 #include "Collision/rbBroadPhase.h"
 #include "Dynamics/Contacts/rbContact.h"
+#include "Dynamics/Joints/rbJoint.h"
 #include "Dynamics/rbBody.h"
+#include "Dynamics/rbIsland.h"
 
 static_assert(sizeof(rbBody) <= rb_maxBlockSize, "bodies come from the block allocator");
 
@@ -74,10 +77,18 @@ void rbWorld::DestroyBody(rbBody* b) {
 void rbWorld::CleanBodyList() {
   m_contactManager.m_destroyImmediate = true;
 
-  rbBody* b = m_bodyDestroyList;
-  while (b) {
-    rbBody* b0 = b;
-    b = b->m_next;
+  // Taken from the front one at a time: a listener told about a joint may mark
+  // more bodies, which go on the front of the list and are destroyed next.
+  while (m_bodyDestroyList) {
+    rbBody* b0 = m_bodyDestroyList;
+    m_bodyDestroyList = b0->m_next;
+
+    while (rbJointNode* jn = b0->m_jointList) {
+      rbJoint* joint = jn->joint;
+      if (m_listener) m_listener->NotifyJointDestroyed(joint);
+      // Unless the listener took the joint away itself.
+      if (b0->m_jointList == jn && jn->joint == joint) DestroyJoint(joint);
+    }
 
     // Contacts already marked for destruction no longer have a pair that the
     // proxies' removal below would report; they must not outlive the body.
@@ -99,4 +110,227 @@ int32_t rbWorld::Query(const rbAABB& aabb, rbShape** shapes, int32_t maxCount) {
   for (int32_t i = 0; i < count; ++i) shapes[i] = static_cast<rbShape*>(results[i]);
   m_stackAllocator.Free(results);
   return count;
+}
+
+rbJoint* rbWorld::CreateJoint(const rbJointDef* def) {
+  rbJoint* j = rbJoint::Create(def, &m_blockAllocator);
+  if (!j) return nullptr;
+
+  j->m_prev = nullptr;
+  j->m_next = m_jointList;
+  if (m_jointList) m_jointList->m_prev = j;
+  m_jointList = j;
+  ++m_jointCount;
+
+  j->m_node1.joint = j;
+  j->m_node1.other = j->m_body2;
+  j->m_node1.prev = nullptr;
+  j->m_node1.next = j->m_body1->m_jointList;
+  if (j->m_body1->m_jointList) j->m_body1->m_jointList->prev = &j->m_node1;
+  j->m_body1->m_jointList = &j->m_node1;
+
+  j->m_node2.joint = j;
+  j->m_node2.other = j->m_body1;
+  j->m_node2.prev = nullptr;
+  j->m_node2.next = j->m_body2->m_jointList;
+  if (j->m_body2->m_jointList) j->m_body2->m_jointList->prev = &j->m_node2;
+  j->m_body2->m_jointList = &j->m_node2;
+
+  // The definition's bodies, not the joint's: a gear joint's differ.
+  if (!def->collideConnected) ResetPairsBetween(def->body1, def->body2);
+
+  return j;
+}
+
+void rbWorld::DestroyJoint(rbJoint* j) {
+  if (!j) return;
+
+  bool collideConnected = j->m_collideConnected;
+
+  if (j->m_prev) j->m_prev->m_next = j->m_next;
+  if (j->m_next) j->m_next->m_prev = j->m_prev;
+  if (j == m_jointList) m_jointList = j->m_next;
+  j->m_prev = nullptr;
+  j->m_next = nullptr;
+
+  rbBody* body1 = j->m_body1;
+  rbBody* body2 = j->m_body2;
+
+  body1->WakeUp();
+  body2->WakeUp();
+
+  if (j->m_node1.prev) j->m_node1.prev->next = j->m_node1.next;
+  if (j->m_node1.next) j->m_node1.next->prev = j->m_node1.prev;
+  if (&j->m_node1 == body1->m_jointList) body1->m_jointList = j->m_node1.next;
+  j->m_node1.prev = nullptr;
+  j->m_node1.next = nullptr;
+
+  if (j->m_node2.prev) j->m_node2.prev->next = j->m_node2.next;
+  if (j->m_node2.next) j->m_node2.next->prev = j->m_node2.prev;
+  if (&j->m_node2 == body2->m_jointList) body2->m_jointList = j->m_node2.next;
+  j->m_node2.prev = nullptr;
+  j->m_node2.next = nullptr;
+
+  rbJoint::Destroy(j, &m_blockAllocator);
+  --m_jointCount;
+
+  if (!collideConnected) ResetPairsBetween(body1, body2);
+}
+
+void rbWorld::ResetPairsBetween(rbBody* body1, rbBody* body2) {
+  rbBody* b = body1->m_shapeCount < body2->m_shapeCount ? body1 : body2;
+  for (rbShape* s = b->m_shapeList; s; s = s->m_next) s->ResetProxy(m_broadPhase);
+}
+
+void rbWorld::Step(float dt, int32_t iterations) {
+  if (rbGetPairOverflow()) return;
+
+  rbTimeStep step;
+  step.dt = dt;
+  step.inv_dt = dt > 0.0f ? 1.0f / dt : 0.0f;
+  step.iterations = iterations;
+
+  m_contactManager.CleanContactList();
+  CleanBodyList();
+
+  SolveVelocities(&step);
+
+  m_broadPhase->Commit();
+
+  if (m_listener) ReportFrozenBodies();
+
+  m_contactManager.Collide(&step);
+
+  if (s_enablePositionCorrection) SolvePositions(&step);
+}
+
+void rbWorld::ReportFrozenBodies() {
+  // Collected first: the listener may mark any body, which unlinks it from the
+  // body list that a walk would be following.
+  int32_t capacity = m_bodyCount;
+  rbBody** frozen = static_cast<rbBody**>(
+      m_stackAllocator.Allocate(capacity * static_cast<int32_t>(sizeof(rbBody*))));
+  int32_t frozenCount = 0;
+  for (rbBody* b = m_bodyList; b && frozenCount < capacity; b = b->m_next) {
+    if (b->m_flags & rbBody::e_frozenFlag) frozen[frozenCount++] = b;
+  }
+
+  for (int32_t i = 0; i < frozenCount; ++i) {
+    rbBody* b = frozen[i];
+    if (b->m_flags & rbBody::e_destroyFlag) continue;
+    if (!m_listener) break;
+    if (m_listener->NotifyBoundaryViolated(b) == rb_destroyBody) DestroyBody(b);
+  }
+
+  m_stackAllocator.Free(frozen);
+}
+
+void rbWorld::SolveVelocities(const rbTimeStep* step) {
+  SolveIslands(step, e_velocitiesPass);
+}
+
+void rbWorld::SolvePositions(const rbTimeStep* step) {
+  m_positionIterationCount = 0;
+  if (step->dt == 0.0f) return;
+  SolveIslands(step, e_positionsPass);
+}
+
+void rbWorld::SolveIslands(const rbTimeStep* step, rbPass pass) {
+  // Bodies marked for destruction earlier in this step are out of the body
+  // list and its count but can still be reached through a contact or a joint.
+  int32_t markedCount = 0;
+  for (rbBody* b = m_bodyDestroyList; b; b = b->m_next) ++markedCount;
+  const int32_t bodyCapacity = m_bodyCount + markedCount;
+
+  rbIsland island(bodyCapacity, m_contactCount, m_jointCount, &m_stackAllocator);
+
+  for (rbBody* b = m_bodyList; b; b = b->m_next) b->m_flags &= ~rbBody::e_islandFlag;
+  for (rbContact* c = m_contactList; c; c = c->m_next) c->m_flags &= ~rbContact::e_islandFlag;
+  for (rbJoint* j = m_jointList; j; j = j->m_next) j->m_islandFlag = false;
+
+  rbBody** stack = static_cast<rbBody**>(
+      m_stackAllocator.Allocate(bodyCapacity * static_cast<int32_t>(sizeof(rbBody*))));
+
+  // The seeds in list order, taken before any island runs: a listener called
+  // from the positions pass may mark bodies and so unlink them from the list.
+  rbBody** seeds = static_cast<rbBody**>(
+      m_stackAllocator.Allocate(m_bodyCount * static_cast<int32_t>(sizeof(rbBody*))));
+  int32_t seedCount = 0;
+  for (rbBody* b = m_bodyList; b && seedCount < m_bodyCount; b = b->m_next) seeds[seedCount++] = b;
+
+  const uint32_t notSeed = rbBody::e_staticFlag | rbBody::e_frozenFlag | rbBody::e_islandFlag |
+                           rbBody::e_sleepFlag | rbBody::e_destroyFlag;
+
+  for (int32_t seedIndex = 0; seedIndex < seedCount; ++seedIndex) {
+    rbBody* seed = seeds[seedIndex];
+    if (seed->m_flags & notSeed) continue;
+
+    island.Clear();
+    int32_t stackCount = 0;
+    stack[stackCount++] = seed;
+    seed->m_flags |= rbBody::e_islandFlag;
+
+    while (stackCount > 0) {
+      rbBody* b = stack[--stackCount];
+      island.Add(b);
+      b->m_flags &= ~rbBody::e_sleepFlag;
+
+      // Static bodies join islands but do not join islands together.
+      if (b->m_flags & rbBody::e_staticFlag) continue;
+
+      for (rbContactNode* cn = b->m_contactList; cn; cn = cn->next) {
+        if (cn->contact->m_flags & rbContact::e_islandFlag) continue;
+        island.Add(cn->contact);
+        cn->contact->m_flags |= rbContact::e_islandFlag;
+
+        rbBody* other = cn->other;
+        if (other->m_flags & rbBody::e_islandFlag) continue;
+        if (stackCount < bodyCapacity) {
+          stack[stackCount++] = other;
+          other->m_flags |= rbBody::e_islandFlag;
+        }
+      }
+
+      for (rbJointNode* jn = b->m_jointList; jn; jn = jn->next) {
+        if (jn->joint->m_islandFlag) continue;
+        island.Add(jn->joint);
+        jn->joint->m_islandFlag = true;
+
+        rbBody* other = jn->other;
+        if (other->m_flags & rbBody::e_islandFlag) continue;
+        if (stackCount < bodyCapacity) {
+          stack[stackCount++] = other;
+          other->m_flags |= rbBody::e_islandFlag;
+        }
+      }
+    }
+
+    if (pass == e_velocitiesPass) {
+      island.SolveVelocities(step, m_gravity);
+      for (int32_t i = 0; i < island.m_bodyCount; ++i) {
+        rbBody* b = island.m_bodies[i];
+        if (b->m_flags & rbBody::e_staticFlag) b->m_flags &= ~rbBody::e_islandFlag;
+      }
+    } else {
+      island.SolvePositions(step);
+      m_positionIterationCount = rbMax(m_positionIterationCount, island.m_positionIterationCount);
+      if (m_allowSleep) island.UpdateSleep(step);
+
+      for (int32_t i = 0; i < island.m_bodyCount; ++i) {
+        rbBody* b = island.m_bodies[i];
+        if (b->m_flags & rbBody::e_staticFlag) b->m_flags &= ~rbBody::e_islandFlag;
+        // A body already marked has had its answer; it is not asked again.
+        if ((b->m_flags & rbBody::e_frozenFlag) && !(b->m_flags & rbBody::e_destroyFlag) &&
+            m_listener) {
+          if (m_listener->NotifyBoundaryViolated(b) == rb_destroyBody) {
+            DestroyBody(b);
+            island.m_bodies[i] = nullptr;
+          }
+        }
+      }
+    }
+  }
+
+  m_stackAllocator.Free(seeds);
+  m_stackAllocator.Free(stack);
 }

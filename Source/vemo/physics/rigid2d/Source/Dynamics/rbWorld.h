@@ -8,6 +8,14 @@
 // destructor releases everything at once and calls nobody. Constructing a
 // world clears the process-wide pair-overflow flag. All worlds belong to one
 // thread: the engine keeps process-wide state without locks.
+//
+// Step runs a velocities pass (forces, velocity constraints, integration),
+// commits the broad phase, asks the listener about frozen bodies, updates the
+// contacts and runs a positions pass (position correction, the joints' break
+// checks, sleeping). It does nothing at all while the pair-overflow flag is
+// raised. Listener callbacks may destroy bodies (that only marks them); they
+// must not destroy joints or the world. Islands are built in list order, never
+// in address order, so two runs of the same scenario give the same bits.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +30,11 @@
 class rbBody;
 class rbBroadPhase;
 class rbContact;
+class rbIsland;
 class rbJoint;
 class rbShape;
 struct rbBodyDef;
+struct rbJointDef;
 
 class rbWorld {
  public:
@@ -44,6 +54,14 @@ class rbWorld {
   // Destroys the marked bodies, with their shapes, proxies and contacts.
   void CleanBodyList();
 
+  // Null, linking nothing, when the factory makes no joint (unknown type,
+  // missing bodies).
+  rbJoint* CreateJoint(const rbJointDef* def);
+  // Wakes both bodies; the listener is not told.
+  void DestroyJoint(rbJoint* joint);
+
+  void Step(float dt, int32_t iterations);
+
   // Up to maxCount shapes whose broad-phase boxes overlap the box.
   int32_t Query(const rbAABB& aabb, rbShape** shapes, int32_t maxCount);
 
@@ -51,6 +69,9 @@ class rbWorld {
   rbContact* GetContactList() const { return m_contactList; }
   rbJoint* GetJointList() const { return m_jointList; }
   rbBody* GetGroundBody() const { return m_groundBody; }
+
+  void SolveVelocities(const rbTimeStep* step);
+  void SolvePositions(const rbTimeStep* step);
 
   rbBlockAllocator m_blockAllocator;
   rbStackAllocator m_stackAllocator;
@@ -80,4 +101,14 @@ class rbWorld {
 
   static int32_t s_enablePositionCorrection;
   static int32_t s_enableWarmStarting;
+
+ private:
+  enum rbPass { e_velocitiesPass, e_positionsPass };
+
+  // Builds every island of one pass from scratch and runs the pass on it.
+  void SolveIslands(const rbTimeStep* step, rbPass pass);
+  // Offers every frozen body of the body list to the listener.
+  void ReportFrozenBodies();
+  // Resets the proxies of whichever of the two bodies has fewer shapes.
+  void ResetPairsBetween(rbBody* body1, rbBody* body2);
 };

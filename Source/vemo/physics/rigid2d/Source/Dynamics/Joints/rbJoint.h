@@ -4,16 +4,23 @@
 // A joint sits in the world's joint list and, through its two nodes, in the
 // joint lists of both its bodies. While a joint made with collideConnected
 // false joins two bodies, the contact manager gives them no contact. Joints
-// are made and destroyed only through the world.
+// are made and destroyed only through the world (rbWorld::CreateJoint and
+// rbWorld::DestroyJoint call the factory below); the factory yields null for
+// a type it does not know, and the world then links nothing.
 #pragma once
+
+#include <cstdint>
 
 #include "Common/rbMath.h"
 #include "Dynamics/rbTimeStep.h"
 
+class rbBlockAllocator;
 class rbBody;
 class rbJoint;
 
-enum rbJointType {
+// Fixed to int32: a definition may carry any number, and the factory must be
+// able to read one it does not know.
+enum rbJointType : int32_t {
   e_noJoint = 0,
   e_revoluteJoint = 1,
   e_prismaticJoint = 2,
@@ -24,11 +31,35 @@ enum rbJointType {
   e_removeCollisionJoint = 7,
 };
 
-enum rbLimitState {
+enum rbLimitState : int32_t {
   e_inactiveLimit = 0,
   e_atLowerLimit = 1,
   e_atUpperLimit = 2,
   e_equalLimits = 3,
+};
+
+// One row of a one-dimensional constraint over two bodies.
+struct rbJacobian {
+  void SetZero() {
+    linear1.SetZero();
+    angular1 = 0.0f;
+    linear2.SetZero();
+    angular2 = 0.0f;
+  }
+  void Set(const rbVec2& x1, float a1, const rbVec2& x2, float a2) {
+    linear1 = x1;
+    angular1 = a1;
+    linear2 = x2;
+    angular2 = a2;
+  }
+  float Compute(const rbVec2& x1, float a1, const rbVec2& x2, float a2) const {
+    return rbDot(linear1, x1) + angular1 * a1 + rbDot(linear2, x2) + angular2 * a2;
+  }
+
+  rbVec2 linear1;
+  float angular1 = 0.0f;
+  rbVec2 linear2;
+  float angular2 = 0.0f;
 };
 
 struct rbJointDef {
@@ -48,6 +79,12 @@ struct rbJointNode {
 
 class rbJoint {
  public:
+  // Null, allocating nothing, for a type outside 1..7, a definition without
+  // both bodies, or a gear definition without a revolute or prismatic joint
+  // in each of its two joint fields.
+  static rbJoint* Create(const rbJointDef* def, rbBlockAllocator* allocator);
+  static void Destroy(rbJoint* joint, rbBlockAllocator* allocator);
+
   virtual rbVec2 GetAnchor1() const = 0;
   virtual rbVec2 GetAnchor2() const = 0;
   virtual rbVec2 GetReactionForce(float invTimeStep) const = 0;
