@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vemo/io/filesystembasicimpl.h"
+#include "vemo/io/temphome.h"
 
 namespace {
 
@@ -114,9 +115,8 @@ TEST(FileSystem, BasicImplementationOpensNothing) {
 }
 
 TEST(FileSystem, BasicImplementationReadsFilesThatAreReported) {
-  char pattern[] = "/tmp/filesystem_test_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string path = std::string(pattern) + "/data.txt";
+  vemo_test::CTempFolder folder;
+  const std::string path = folder.Path() + "/data.txt";
   std::ofstream(path) << "hello world";
   Install(new CReportingBasicImpl);
 
@@ -128,7 +128,6 @@ TEST(FileSystem, BasicImplementationReadsFilesThatAreReported) {
   // A file that cannot be opened gives a stream without a file: it reads nothing.
   vemo::CInputStream missing = vemo::CFileSystem::GetSingletonPtr()->OpenFile(path + ".missing");
   ExpectReadsNothing(missing);
-  std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
 }
 
 TEST(InputStream, ClosingACopyReleasesOnlyTheCopysHolders) {

@@ -35,7 +35,8 @@ struct CParseCase {
 
 class XmlParser : public ::testing::Test {
  protected:
-  void SetUp() override { m_home = xmltest::MakeTemporaryHome(); }
+  void SetUp() override { m_home = m_homeFolder.Path(); }
+  vemo_test::CTempHome m_homeFolder;
   std::string m_home;
 };
 

@@ -37,7 +37,8 @@ const char kExampleCompact[] = "<Tag a=\"1\" b=\"2\" >hello<Child></Child></Tag>
 
 class XmlWriter : public ::testing::Test {
  protected:
-  void SetUp() override { m_home = xmltest::MakeTemporaryHome(); }
+  void SetUp() override { m_home = m_homeFolder.Path(); }
+  vemo_test::CTempHome m_homeFolder;
   std::string m_home;
 };
 
