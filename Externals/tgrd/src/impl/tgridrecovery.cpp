@@ -83,6 +83,16 @@ void AddToIndex(TGrdGrid::NodeIndex& index, TGrdTriRef cell) {
   for (const TGrdNodeRef& n : cell->node) index[n->slot].push_back(cell);
 }
 
+// A swapped pair goes back corner by corner, t1 before t2 at each k: under the
+// two nodes they share, that order decides which cell a later edge's walk
+// starts from, and with it the triangles that come out.
+void AddSwappedPairToIndex(TGrdGrid::NodeIndex& index, TGrdTriRef t1, TGrdTriRef t2) {
+  for (int k = 0; k < 3; ++k) {
+    index[t1->node[k]->slot].push_back(t1);
+    index[t2->node[k]->slot].push_back(t2);
+  }
+}
+
 void RemoveFromIndex(TGrdGrid::NodeIndex& index, TGrdTriRef cell) {
   for (const TGrdNodeRef& n : cell->node) {
     std::vector<TGrdTriRef>& list = index[n->slot];
@@ -208,8 +218,7 @@ bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
       if (!SwapPossible(cur, nxt))
         RaiseInter("Recovery: Swap not possible !!!", kSwapNotPossibleLine);
       SwapCells(cur, nxt, true);
-      AddToIndex(index, cur);
-      AddToIndex(index, nxt);
+      AddSwappedPairToIndex(index, cur, nxt);
       prevCur = cur;
       prevNxt = nxt;
       first = false;
