@@ -38,13 +38,14 @@ class TriangulatePolygonProperty : public ::testing::Test {
     for (int i = 0; i < outlines; ++i) {
       const CTriangulationPolygon polygon = tgrd_test::MakeOutline(kind, size(random), random);
       const CTriangulationResult result = TriangulatePolygon(polygon);
-      const std::string problems = tgrd_test::CheckResult(polygon, result);
+      bool simple = false;
+      const std::string problems = tgrd_test::CheckResult(polygon, result, &simple);
       if (!problems.empty()) {
         ADD_FAILURE() << "outline " << i << " of " << polygon.count << " points: " << problems
                       << Describe(polygon);
         if (++failures > 5) return simpleCovered;
       }
-      if (tgrd_test::IsSimple(tgrd_test::DistinctRing(polygon))) ++simpleCovered;
+      if (simple) ++simpleCovered;
     }
     return simpleCovered;
   }

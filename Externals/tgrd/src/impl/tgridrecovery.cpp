@@ -169,6 +169,12 @@ void TGrdGrid::RecoverBoundary() {
   int slot = 0;
   for (TGrdNode* node : nodes) node->slot = slot++;
   NodeIndex index(nodes.size());
+  // Room for every cell at a node and a few swaps more: one allocation a node.
+  std::vector<int> cellsAtNode(nodes.size(), 0);
+  for (const TGrdTri* cell : cells) {
+    for (const TGrdNodeRef& n : cell->node) ++cellsAtNode[n->slot];
+  }
+  for (size_t i = 0; i < index.size(); ++i) index[i].reserve(cellsAtNode[i] + 8);
   for (auto it = cells.begin(); it != cells.end(); ++it) AddToIndex(index, RefOf(it));
   for (const Loop& loop : boundary) {
     for (const TGrdEdge& s : loop) {
