@@ -2,33 +2,21 @@
 // the sanitizers, and gives a result that obeys the rules of tgrd.h; a simple
 // outline is covered exactly.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
 
 #include "outlinecheck.h"
 #include "tgrd.h"
+#include "tgridtesting.h"
 
 namespace {
 
 using tgrd_test::OutlineKind;
 
-class TriangulatePolygonProperty : public ::testing::Test {
+class TriangulatePolygonProperty : public tgrd_test::DumpFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tgrd_property_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dumpFolder = pattern;
-    SetTriangulationDumpFolder(dumpFolder);
-  }
-  void TearDown() override {
-    SetTriangulationDumpFolder("");
-    std::filesystem::remove_all(dumpFolder);
-  }
-
   // Runs `outlines` outlines of the kind with 4 to 64 points; returns how many
   // of them were simple and were triangulated.
   int RunOutlines(OutlineKind kind, unsigned seed, int outlines) {
@@ -60,7 +48,6 @@ class TriangulatePolygonProperty : public ::testing::Test {
     return text;
   }
 
-  std::string dumpFolder;
   int failures = 0;
 };
 
