@@ -60,8 +60,11 @@ void XmlReadAttributes(CXmlSerializer* serializer, CRect<T>* value) {
   xml_detail::ReadField(serializer, "h", &value->h);
 }
 
-template <class T>
-void XmlSerialize(CXmlSerializer* serializer, CVector2<T>* value) {
+namespace xml_detail {
+
+// Writes or reads the attributes of a vector or rectangle by the mode.
+template <class V>
+void SerializeAttributes(CXmlSerializer* serializer, V* value) {
   if (serializer == nullptr || value == nullptr) return;
   if (serializer->mode == CXmlSerializer::kWrite)
     XmlWriteAttributes(serializer, *value);
@@ -69,13 +72,16 @@ void XmlSerialize(CXmlSerializer* serializer, CVector2<T>* value) {
     XmlReadAttributes(serializer, value);
 }
 
+}  // namespace xml_detail
+
+template <class T>
+void XmlSerialize(CXmlSerializer* serializer, CVector2<T>* value) {
+  xml_detail::SerializeAttributes(serializer, value);
+}
+
 template <class T>
 void XmlSerialize(CXmlSerializer* serializer, CRect<T>* value) {
-  if (serializer == nullptr || value == nullptr) return;
-  if (serializer->mode == CXmlSerializer::kWrite)
-    XmlWriteAttributes(serializer, *value);
-  else if (serializer->mode == CXmlSerializer::kRead)
-    XmlReadAttributes(serializer, value);
+  xml_detail::SerializeAttributes(serializer, value);
 }
 
 }  // namespace vemo

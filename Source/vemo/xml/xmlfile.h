@@ -43,6 +43,11 @@ std::string XmlTreeToString(const CXmlNode* root, bool compact);
 // which case any earlier file is unchanged.
 bool XmlWriteTreeToFile(const CXmlNode* root, const std::string& fileName);
 
+template <class T>
+void XmlSerializeObject(CXmlSerializer* serializer, T* object) {
+  if (serializer != nullptr) object->Serialize(serializer);
+}
+
 namespace xml_detail {
 
 // The two halves of a safe save. WriteTemporaryFileBeside writes and syncs
@@ -53,10 +58,11 @@ namespace xml_detail {
 std::string WriteTemporaryFileBeside(const std::string& fileName, const std::string& text);
 bool ReplaceWithTemporaryFile(const std::string& temporaryName, const std::string& fileName);
 
-// The binding used for each kind of object.
+// The binding used for each kind of object: a record's own Serialize, the
+// attribute binding for the value types.
 template <class T>
 void RunBinding(CXmlSerializer* serializer, T* object) {
-  if (serializer != nullptr) object->Serialize(serializer);
+  XmlSerializeObject(serializer, object);
 }
 template <class T>
 void RunBinding(CXmlSerializer* serializer, CVector2<T>* value) {
@@ -68,11 +74,6 @@ void RunBinding(CXmlSerializer* serializer, CRect<T>* value) {
 }
 
 }  // namespace xml_detail
-
-template <class T>
-void XmlSerializeObject(CXmlSerializer* serializer, T* object) {
-  if (serializer != nullptr) object->Serialize(serializer);
-}
 
 template <class T>
 void XmlRead(CXmlNode* node, T* object) {
@@ -108,24 +109,32 @@ void XmlLoadFromFile(T* object, const std::string& fileName) {
   CXmlNode::DeleteNode(root);
 }
 
+namespace xml_detail {
+
+// A child element `name`: made from the value with `makeChild` while writing,
+// read into it with `readChild` while reading when the current node has one.
+template <class T, class MakeChild, class ReadChild>
+void BindChild(CXmlSerializer* serializer, const std::string& name, T* value, MakeChild makeChild,
+               ReadChild readChild) {
+  if (serializer == nullptr || value == nullptr) return;
+  if (serializer->mode == CXmlSerializer::kWrite)
+    serializer->currentNode->AddChild(makeChild(value, name));
+  else if (serializer->mode == CXmlSerializer::kRead && serializer->HasChild(name))
+    readChild(serializer->GetChild(name), value);
+}
+
+}  // namespace xml_detail
+
 // A value as the content of a child element `name`.
 template <class T>
 void XmlBindValue(CXmlSerializer* serializer, const std::string& name, T* value) {
-  if (serializer == nullptr || value == nullptr) return;
-  if (serializer->mode == CXmlSerializer::kWrite)
-    serializer->currentNode->AddChild(ValueToXmlNode(value, name));
-  else if (serializer->mode == CXmlSerializer::kRead && serializer->HasChild(name))
-    XmlNodeToValue(serializer->GetChild(name), value);
+  xml_detail::BindChild(serializer, name, value, &ValueToXmlNode<T>, &XmlNodeToValue<T>);
 }
 
 // A record (or vector, or rectangle) as a child element `name`.
 template <class T>
 void XmlBindObject(CXmlSerializer* serializer, const std::string& name, T* object) {
-  if (serializer == nullptr || object == nullptr) return;
-  if (serializer->mode == CXmlSerializer::kWrite)
-    serializer->currentNode->AddChild(XmlWriteNode(object, name));
-  else if (serializer->mode == CXmlSerializer::kRead && serializer->HasChild(name))
-    XmlRead(serializer->GetChild(name), object);
+  xml_detail::BindChild(serializer, name, object, &XmlWriteNode<T>, &XmlRead<T>);
 }
 
 // A value as the attribute `name` of the current node.

@@ -69,7 +69,9 @@ void CXmlParser::ParseFile(const std::string& fileName) {
   m_handler->StartDocument();
   if (!fileName.empty()) {
     std::ifstream file(fileName, std::ios::in | std::ios::binary);
-    if (!file.is_open()) {
+    // A folder opens but cannot be read: the first read fails hard.
+    if (file.is_open()) file.peek();
+    if (!file.is_open() || file.bad()) {
       CLog::GetSingletonPtr()->Error() << "Unable to open xml-file: " << fileName << std::endl;
     } else {
       std::string line;
@@ -103,29 +105,25 @@ void CXmlParser::ParseInPieces(const std::string& text) {
 }
 
 void CXmlParser::ParseText(std::string piece) {
+  // Content runs to the next "<", a tag to the next ">"; at either the
+  // collected text is handed on and the rest of the piece goes on in the
+  // other state.
   for (;;) {
     if (m_trim) TrimWhiteSpace(piece);
-    if (m_state == 0) {
-      const std::size_t open = piece.find('<');
-      if (open == std::string::npos) {
-        m_content += piece;
-        return;
-      }
-      m_content.append(piece, 0, open);
-      m_state = 1;
-      FlushContent();
-      piece.erase(0, open + 1);
-    } else {
-      const std::size_t close = piece.find('>');
-      if (close == std::string::npos) {
-        m_tag += piece;
-        return;
-      }
-      m_tag.append(piece, 0, close);
-      m_state = 0;
-      ParseTag();
-      piece.erase(0, close + 1);
+    const bool inTag = m_state == 1;
+    std::string& collected = inTag ? m_tag : m_content;
+    const std::size_t boundary = piece.find(inTag ? '>' : '<');
+    if (boundary == std::string::npos) {
+      collected += piece;
+      return;
     }
+    collected.append(piece, 0, boundary);
+    m_state = inTag ? 0 : 1;
+    if (inTag)
+      ParseTag();
+    else
+      FlushContent();
+    piece.erase(0, boundary + 1);
   }
 }
 

@@ -9,8 +9,9 @@
 // - Lines are trimmed and joined with nothing between them; tags beginning with
 //   "!" or "?" (comments, document types, declarations) are skipped; only the
 //   five predefined entities are decoded, in content only (by the node).
-// - A file that cannot be opened logs "Unable to open xml-file: " and the name,
-//   and the handler sees only the start and end of the document.
+// - A file that cannot be opened or read (a folder, say) logs "Unable to open
+//   xml-file: " and the name, and the handler sees only the start and end of
+//   the document.
 #pragma once
 
 #include <string>

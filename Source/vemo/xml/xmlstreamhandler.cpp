@@ -12,7 +12,7 @@ namespace {
 void AppendAttribute(std::string& tag, const std::string& name, const CAnyContainer& value) {
   tag += name;
   tag += "=\"";
-  tag += value.Get<std::string>();
+  tag += value.ToString();
   tag += "\" ";
 }
 
@@ -56,23 +56,16 @@ void CXmlStreamHandler::WriteEndElement(const std::string& name, std::ostream& o
   EndLine(out);
 }
 
-void CXmlStreamHandler::WriteStartTagOf(const CXmlNode& node, std::ostream& out) {
-  // The node's index is already in name order and refers to its values, so no
-  // copy of any value (which would take it over) is made.
-  std::string tag = "<" + node.GetName();
-  const std::map<std::string, int>& index = node.GetAttributeIndex();
-  if (!index.empty()) {
-    tag += ' ';
-    for (const auto& entry : index) {
-      const CAnyContainer* value = node.GetAttributeValue(entry.second);
-      if (value != nullptr) AppendAttribute(tag, entry.first, *value);
-    }
+void CXmlStreamHandler::WriteNodeStart(const CXmlNode& node, std::ostream& out) {
+  // Copies of the values share them with the node (they are not taken over),
+  // so the tree keeps every value.
+  CXmlAttributeMap attributes;
+  for (const auto& entry : node.GetAttributeIndex()) {
+    const CAnyContainer* value = node.GetAttributeValue(entry.second);
+    if (value != nullptr) attributes.emplace_hint(attributes.end(), entry.first, *value);
   }
-  tag += '>';
-  Indent(out);
-  out << tag;
-  EndLine(out);
-  ++m_depth;
+  WriteStartElement(node.GetName(), attributes, out);
+  WriteContent(node.GetContent(), out);
 }
 
 void CXmlStreamHandler::WriteNode(const CXmlNode* node, std::ostream& out) {
@@ -80,16 +73,14 @@ void CXmlStreamHandler::WriteNode(const CXmlNode* node, std::ostream& out) {
   // Depth-first without recursion, so that a very deep tree cannot exhaust
   // the stack: each entry is a node and the index of its next child.
   std::vector<std::pair<const CXmlNode*, int>> open;
-  WriteStartTagOf(*node, out);
-  WriteContent(node->GetContent(), out);
+  WriteNodeStart(*node, out);
   open.emplace_back(node, 0);
   while (!open.empty()) {
     auto& top = open.back();
     const CXmlNode* parent = top.first;
     if (top.second < parent->GetChildCount()) {
       const CXmlNode* child = parent->GetChild(top.second++);
-      WriteStartTagOf(*child, out);
-      WriteContent(child->GetContent(), out);
+      WriteNodeStart(*child, out);
       open.emplace_back(child, 0);
     } else {
       WriteEndElement(parent->GetName(), out);

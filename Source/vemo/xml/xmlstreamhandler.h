@@ -11,6 +11,8 @@
 // - The writer checks no stream state; XmlSaveToFile (xmlfile.h) is the safe
 //   way to replace a file.
 // - As a parser receiver it does nothing: its write operations are separate.
+// - WriteNode writes every element through the three virtual write operations,
+//   so a derived writer that overrides them sees the whole tree.
 #pragma once
 
 #include <ostream>
@@ -43,7 +45,8 @@ class CXmlStreamHandler : public CXmlHandlerInterface {
  private:
   void Indent(std::ostream& out) const;
   void EndLine(std::ostream& out) const;
-  void WriteStartTagOf(const CXmlNode& node, std::ostream& out);
+  // The start tag (through WriteStartElement) and the content of one node.
+  void WriteNodeStart(const CXmlNode& node, std::ostream& out);
 
   int m_depth;
   bool m_compact;

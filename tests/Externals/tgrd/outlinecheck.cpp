@@ -46,6 +46,7 @@ std::vector<double> SortedAngles(int n, std::mt19937& random) {
 
 std::vector<Pt> DistinctRing(const CTriangulationPolygon& polygon) {
   std::vector<Pt> ring;
+  ring.reserve(polygon.count > 0 ? polygon.count : 0);
   for (int i = 0; i + 1 < polygon.count; ++i) {
     const Pt p{polygon.points[i].x, polygon.points[i].y};
     if (!ring.empty() && ring.back().x == p.x && ring.back().y == p.y) continue;
@@ -195,48 +196,57 @@ CTriangulationPolygon MakeOutline(OutlineKind kind, int points, std::mt19937& ra
   return polygon;
 }
 
-std::string CheckResult(const CTriangulationPolygon& polygon, const CTriangulationResult& result) {
-  std::ostringstream problems;
-  if (result.count < 0) problems << "negative count " << result.count << "; ";
+std::string CheckResult(const CTriangulationPolygon& polygon, const CTriangulationResult& result,
+                        bool* simple) {
+  // Built up only when something is wrong: most results have nothing to say,
+  // and a stream per outline is a cost the property tests pay thousands of times.
+  std::string problems;
+  if (result.count < 0) problems += "negative count " + std::to_string(result.count) + "; ";
   const int stored = std::min(result.count, CTriangulationResult::kMaxTriangles);
   double covered = 0.0;
   for (int i = 0; i < stored; ++i) {
     const CTriangulationTriangle& t = result.triangles[i];
+    const std::string which = "triangle " + std::to_string(i);
     bool inRange = true;
     for (int k = 0; k < 3; ++k) {
       const int index = t[k];
       if (index < 0 || index > polygon.count - 2) {
-        problems << "triangle " << i << " index " << index << " out of range; ";
+        problems += which + " index " + std::to_string(index) + " out of range; ";
         inRange = false;
         continue;
       }
       for (int j = 0; j < index; ++j) {
         if (polygon.points[j].x == polygon.points[index].x &&
             polygon.points[j].y == polygon.points[index].y) {
-          problems << "triangle " << i << " uses index " << index << " for point " << j << "; ";
+          problems +=
+              which + " uses index " + std::to_string(index) + " for point " + std::to_string(j) + "; ";
           break;
         }
       }
     }
     if (!inRange) continue;
     const double area = TriangleDoubleArea(polygon, t);
-    if (!(area > 0.0)) problems << "triangle " << i << " not counter-clockwise; ";
+    if (!(area > 0.0)) problems += which + " not counter-clockwise; ";
     covered += area / 2.0;
   }
   const std::vector<Pt> ring = DistinctRing(polygon);
-  if (IsSimple(ring)) {
+  const bool isSimple = IsSimple(ring);
+  if (simple != nullptr) *simple = isSimple;
+  if (isSimple) {
     const int expected = static_cast<int>(ring.size()) - 2;
     if (result.count != expected) {
-      problems << "simple outline of " << ring.size() << " points gave " << result.count
-               << " triangles; ";
+      problems += "simple outline of " + std::to_string(ring.size()) + " points gave " +
+                  std::to_string(result.count) + " triangles; ";
     } else {
       const double area = std::fabs(RingArea(ring));
       if (std::fabs(covered - area) > 1e-6 * area) {
-        problems << "triangles cover " << covered << " of area " << area << "; ";
+        std::ostringstream text;
+        text << "triangles cover " << covered << " of area " << area << "; ";
+        problems += text.str();
       }
     }
   }
-  return problems.str();
+  return problems;
 }
 
 }  // namespace tgrd_test

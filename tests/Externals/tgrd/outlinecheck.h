@@ -33,7 +33,8 @@ CTriangulationPolygon MakeOutline(OutlineKind kind, int points, std::mt19937& ra
 // Failures of the rules every result obeys, empty when there is none: indices
 // in range, each the first input point at its position, triangles
 // counter-clockwise. For a simple outline also: n - 2 triangles covering its
-// area.
-std::string CheckResult(const CTriangulationPolygon& polygon, const CTriangulationResult& result);
+// area. When simple is given, it is told whether the outline was simple.
+std::string CheckResult(const CTriangulationPolygon& polygon, const CTriangulationResult& result,
+                        bool* simple = nullptr);
 
 }  // namespace tgrd_test

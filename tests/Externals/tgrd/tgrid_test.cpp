@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <random>
@@ -234,6 +235,25 @@ TEST_F(TGrdGridTest, WalkThatRunsOutOfCellsFailsTheRunWithoutDumps) {
   again.Generate();
   EXPECT_TRUE(again.Failed());
   EXPECT_FALSE(again.cells.empty());  // left for the driver to discard
+}
+
+TEST_F(TGrdGridTest, SwappedCellsAreReindexedCornerByCorner) {
+  // A swap enters the pair back under each corner k as (first cell, second
+  // cell); under the two nodes they share that order picks the cell a later
+  // edge's walk starts from. Here it decides the mesh the failing walk leaves.
+  TGrdGrid grid;
+  tgrd_test::ReadLoops(grid, {{{4, 1}, {4, 0}, {1, 3}, {4, 0}, {0, 4}, {1, 1}, {4, 1}}});
+  grid.Triangulate();
+  grid.RecoverBoundary();
+  EXPECT_TRUE(grid.Failed());
+  std::vector<std::array<int, 3>> cells;
+  for (const TGrdTri* cell : grid.cells) {
+    cells.push_back({cell->node[0]->index, cell->node[1]->index, cell->node[2]->index});
+  }
+  const std::vector<std::array<int, 3>> expected = {
+      {-1, -1, 1}, {-1, -1, 4}, {5, -1, -1}, {2, -1, 4}, {-1, 1, 5}, {-1, 5, 4},
+      {4, 5, 2},   {1, -1, 0},  {-1, -1, 0}, {-1, 2, 0}, {1, 2, 5},  {2, 1, 0}};
+  EXPECT_EQ(cells, expected);
 }
 
 TEST_F(TGrdGridTest, EndlessSwappingIsStoppedAsAnInternalError) {

@@ -2,33 +2,21 @@
 // the sanitizers, and gives a result that obeys the rules of tgrd.h; a simple
 // outline is covered exactly.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
 
 #include "outlinecheck.h"
 #include "tgrd.h"
+#include "tgridtesting.h"
 
 namespace {
 
 using tgrd_test::OutlineKind;
 
-class TriangulatePolygonProperty : public ::testing::Test {
+class TriangulatePolygonProperty : public tgrd_test::DumpFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tgrd_property_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dumpFolder = pattern;
-    SetTriangulationDumpFolder(dumpFolder);
-  }
-  void TearDown() override {
-    SetTriangulationDumpFolder("");
-    std::filesystem::remove_all(dumpFolder);
-  }
-
   // Runs `outlines` outlines of the kind with 4 to 64 points; returns how many
   // of them were simple and were triangulated.
   int RunOutlines(OutlineKind kind, unsigned seed, int outlines) {
@@ -38,13 +26,14 @@ class TriangulatePolygonProperty : public ::testing::Test {
     for (int i = 0; i < outlines; ++i) {
       const CTriangulationPolygon polygon = tgrd_test::MakeOutline(kind, size(random), random);
       const CTriangulationResult result = TriangulatePolygon(polygon);
-      const std::string problems = tgrd_test::CheckResult(polygon, result);
+      bool simple = false;
+      const std::string problems = tgrd_test::CheckResult(polygon, result, &simple);
       if (!problems.empty()) {
         ADD_FAILURE() << "outline " << i << " of " << polygon.count << " points: " << problems
                       << Describe(polygon);
         if (++failures > 5) return simpleCovered;
       }
-      if (tgrd_test::IsSimple(tgrd_test::DistinctRing(polygon))) ++simpleCovered;
+      if (simple) ++simpleCovered;
     }
     return simpleCovered;
   }
@@ -59,7 +48,6 @@ class TriangulatePolygonProperty : public ::testing::Test {
     return text;
   }
 
-  std::string dumpFolder;
   int failures = 0;
 };
 

@@ -1,9 +1,7 @@
 // The polygon entry: what a caller gets back for the outlines players draw.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
 #include <initializer_list>
 #include <limits>
 #include <set>
@@ -13,6 +11,7 @@
 #include "impl/triangulationdata.h"
 #include "outlinecheck.h"
 #include "tgrd.h"
+#include "tgridtesting.h"
 
 namespace {
 
@@ -31,20 +30,7 @@ std::set<int> IndicesOf(const CTriangulationResult& result) {
 }
 
 // Every test here may make the triangulator fail and write its plot files.
-class TriangulatePolygonTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tgrd_entry_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dumpFolder = pattern;
-    SetTriangulationDumpFolder(dumpFolder);
-  }
-  void TearDown() override {
-    SetTriangulationDumpFolder("");
-    std::filesystem::remove_all(dumpFolder);
-  }
-  std::string dumpFolder;
-};
+class TriangulatePolygonTest : public tgrd_test::DumpFolderTest {};
 
 TEST_F(TriangulatePolygonTest, ClosedSquareGivesTwoCounterClockwiseTriangles) {
   const CTriangulationPolygon square = Outline({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});

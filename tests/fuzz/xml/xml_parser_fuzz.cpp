@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the XML parser both ways it reads (a text held in
-// memory, and a file read line by line), writes every tree it builds back out
-// and parses that again. Any crash, leak, hang or sanitizer report is a
+// memory, and a file read line by line), reads the tree into the engine's own
+// records (a high-score table, a localisation table), writes every tree back
+// out and parses that again. Any crash, leak, hang or sanitizer report is a
 // finding; the trees themselves may be anything.
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <string>
 
+#include "vemo/gameutils/highscore/highscoredata.h"
+#include "vemo/utils/localization/localization.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
 
@@ -33,6 +36,14 @@ const char* ScratchFile() {
   return made ? g_scratch : nullptr;
 }
 
+void ReadRecordsFrom(vemo::CXmlNode* root) {
+  vemo::CHighScoreData scores;
+  scores.Resize(3);
+  vemo::XmlRead(root, &scores);
+  vemo::CLocalization texts;
+  vemo::XmlRead(root, &texts);
+}
+
 void WriteBackAndReparse(const vemo::CXmlNode* root) {
   if (root == nullptr) return;
   for (bool compact : {true, false}) {
@@ -47,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
 
   vemo::CXmlNode* fromText = vemo::XmlParseStringToTree(input);
+  ReadRecordsFrom(fromText);
   WriteBackAndReparse(fromText);
   vemo::CXmlNode::DeleteNode(fromText);
 

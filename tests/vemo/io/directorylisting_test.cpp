@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "vemo/io/temphome.h"
 
 namespace {
 
@@ -16,12 +17,8 @@ namespace {
 // contents at the end of the test.
 class DirectoryListingOnDisk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/listing_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_root = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + m_root + "'").c_str()); }
+  vemo_test::CTempFolder m_folder;
+  void SetUp() override { m_root = m_folder.Path(); }
 
   void File(const std::string& name) { std::ofstream(m_root + "/" + name) << "x"; }
   void Folder(const std::string& name) { mkdir((m_root + "/" + name).c_str(), 0755); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vemo/io/filesystembasicimpl.h"
+#include "vemo/io/temphome.h"
 
 namespace {
 
@@ -59,6 +60,13 @@ void Install(vemo::IFileSystemImpl* implementation) {
   vemo::CFileSystem::GetSingletonPtr()->SetImplementation(handle);
 }
 
+// A stream without a file reads nothing: the buffer keeps its bytes.
+void ExpectReadsNothing(vemo::CInputStream& stream) {
+  char buffer[4] = {'x', 'x', 'x', 'x'};
+  stream.Read(buffer, 4, 0);
+  EXPECT_EQ(std::string(buffer, 4), "xxxx");
+}
+
 }  // namespace
 
 TEST(FileSystem, WithoutImplementationAnswersAreEmpty) {
@@ -76,9 +84,7 @@ TEST(FileSystem, WithoutImplementationAnswersAreEmpty) {
   EXPECT_EQ(front->GetFileName("/a", "/b").GetAbsolutePath(), "/");
   vemo::CInputStream stream = front->OpenFile("/any");
   EXPECT_FALSE(stream.IsValid());
-  char buffer[4] = {'x', 'x', 'x', 'x'};
-  stream.Read(buffer, 4, 0);
-  EXPECT_EQ(std::string(buffer, 4), "xxxx");
+  ExpectReadsNothing(stream);
   EXPECT_FALSE(vemo::IsFileInFileSystem("/any"));
 }
 
@@ -102,18 +108,15 @@ TEST(FileSystem, BasicImplementationOpensNothing) {
   EXPECT_EQ(front->GetFileName("/a/b.txt", "/ignored").GetAbsolutePath(), "/a/b.txt");
   vemo::CInputStream stream = front->OpenFile("/etc/hostname");
   EXPECT_TRUE(stream.IsValid());
-  char buffer[4] = {'x', 'x', 'x', 'x'};
-  stream.Read(buffer, 4, 0);
-  EXPECT_EQ(std::string(buffer, 4), "xxxx");
+  ExpectReadsNothing(stream);
   stream.Close();
   EXPECT_FALSE(stream.IsValid());
   stream.Close();
 }
 
 TEST(FileSystem, BasicImplementationReadsFilesThatAreReported) {
-  char pattern[] = "/tmp/filesystem_test_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string path = std::string(pattern) + "/data.txt";
+  vemo_test::CTempFolder folder;
+  const std::string path = folder.Path() + "/data.txt";
   std::ofstream(path) << "hello world";
   Install(new CReportingBasicImpl);
 
@@ -124,10 +127,7 @@ TEST(FileSystem, BasicImplementationReadsFilesThatAreReported) {
   stream.Close();
   // A file that cannot be opened gives a stream without a file: it reads nothing.
   vemo::CInputStream missing = vemo::CFileSystem::GetSingletonPtr()->OpenFile(path + ".missing");
-  char untouched[2] = {'u', 'u'};
-  missing.Read(untouched, 2, 0);
-  EXPECT_EQ(std::string(untouched, 2), "uu");
-  std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
+  ExpectReadsNothing(missing);
 }
 
 TEST(InputStream, ClosingACopyReleasesOnlyTheCopysHolders) {

@@ -1,6 +1,7 @@
-// A temporary home folder for one test: HOME points at a fresh mkdtemp folder
-// while the object lives, and the folder is removed afterwards. Each test runs
-// in a process of its own, so changing HOME touches no other test.
+// Temporary folders for tests. CTempFolder is a fresh mkdtemp folder, removed
+// with its contents when the object goes. CTempHome is one that HOME points at
+// while it lives, so the log and every per-user file land there. Each test
+// runs in a process of its own, so changing HOME touches no other test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,24 +14,23 @@
 
 namespace vemo_test {
 
-class CTempHome {
+class CTempFolder {
  public:
-  CTempHome() {
-    char pattern[] = "/tmp/tazzle_home_XXXXXX";
+  CTempFolder() {
+    char pattern[] = "/tmp/tazzle_test_XXXXXX";
     const char* made = mkdtemp(pattern);
     if (made == nullptr) {
       ADD_FAILURE() << "mkdtemp failed";
       return;
     }
     m_path = made;
-    setenv("HOME", m_path.c_str(), 1);
   }
-  ~CTempHome() {
+  ~CTempFolder() {
     std::error_code ignored;
     if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
   }
-  CTempHome(const CTempHome&) = delete;
-  CTempHome& operator=(const CTempHome&) = delete;
+  CTempFolder(const CTempFolder&) = delete;
+  CTempFolder& operator=(const CTempFolder&) = delete;
 
   const std::string& Path() const { return m_path; }
 
@@ -38,8 +38,16 @@ class CTempHome {
   std::string m_path;
 };
 
+class CTempHome : public CTempFolder {
+ public:
+  CTempHome() {
+    if (!Path().empty()) setenv("HOME", Path().c_str(), 1);
+  }
+};
+
 inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file << bytes;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "vemo/io/temphome.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlnode.h"
 
@@ -62,17 +63,6 @@ inline void WriteWholeFile(const std::string& path, const std::string& text) {
 
 inline bool FileExists(const std::string& path) {
   return ::access(path.c_str(), F_OK) == 0;
-}
-
-// A fresh folder, also made the HOME of the test, so that the log file and
-// any per-user file land there and never in the repository.
-inline std::string MakeTemporaryHome() {
-  char pattern[] = "/tmp/tazzle_xml_XXXXXX";
-  const char* made = ::mkdtemp(pattern);
-  EXPECT_NE(made, nullptr);
-  const std::string folder = made != nullptr ? made : "/tmp";
-  ::setenv("HOME", folder.c_str(), 1);
-  return folder;
 }
 
 // Collects every finished log line while it lives.

@@ -64,7 +64,8 @@ const char kLevelCompact[] =
 
 class XmlFile : public ::testing::Test {
  protected:
-  void SetUp() override { m_home = xmltest::MakeTemporaryHome(); }
+  void SetUp() override { m_home = m_homeFolder.Path(); }
+  vemo_test::CTempHome m_homeFolder;
   std::string Path(const std::string& name) const { return m_home + "/" + name; }
   std::string m_home;
 };

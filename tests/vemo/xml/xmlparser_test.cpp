@@ -35,7 +35,8 @@ struct CParseCase {
 
 class XmlParser : public ::testing::Test {
  protected:
-  void SetUp() override { m_home = xmltest::MakeTemporaryHome(); }
+  void SetUp() override { m_home = m_homeFolder.Path(); }
+  vemo_test::CTempHome m_homeFolder;
   std::string m_home;
 };
 
@@ -139,6 +140,13 @@ TEST_F(XmlParser, AMissingFileLogsTheErrorLineAndGivesNoRootEveryTime) {
   ASSERT_EQ(log.lines.size(), 2u);
   EXPECT_EQ(log.lines[0], "Unable to open xml-file: " + missing + "\n");
   EXPECT_EQ(log.types[0], 3);
+}
+
+TEST_F(XmlParser, AFolderInPlaceOfTheFileLogsTheErrorLineAndGivesNoRoot) {
+  xmltest::CLogCapture log;
+  EXPECT_EQ(vemo::XmlParseFileToTree(m_home), nullptr);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0], "Unable to open xml-file: " + m_home + "\n");
 }
 
 TEST_F(XmlParser, AnEmptyFileNameGivesNoRootAndNoMessage) {

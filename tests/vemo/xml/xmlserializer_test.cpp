@@ -34,7 +34,7 @@ struct CCursorCase {
 
 class XmlSerializer : public ::testing::Test {
  protected:
-  void SetUp() override { xmltest::MakeTemporaryHome(); }
+  vemo_test::CTempHome m_homeFolder;
 };
 
 }  // namespace

@@ -37,7 +37,8 @@ const char kExampleCompact[] = "<Tag a=\"1\" b=\"2\" >hello<Child></Child></Tag>
 
 class XmlWriter : public ::testing::Test {
  protected:
-  void SetUp() override { m_home = xmltest::MakeTemporaryHome(); }
+  void SetUp() override { m_home = m_homeFolder.Path(); }
+  vemo_test::CTempHome m_homeFolder;
   std::string m_home;
 };
 
@@ -122,5 +123,33 @@ TEST_F(XmlWriter, AVeryDeepTreeIsWrittenWithoutRecursion) {
   }
   const std::string text = vemo::XmlTreeToString(root, true);
   EXPECT_EQ(text.size(), 2u + 3u + 100000u * 7u);
+  CXmlNode::DeleteNode(root);
+}
+
+TEST_F(XmlWriter, WriteNodeGoesThroughTheVirtualWriteOperations) {
+  // A derived writer sees every element, its attributes and its content.
+  struct CTracingWriter : vemo::CXmlStreamHandler {
+    CTracingWriter() : vemo::CXmlStreamHandler(true) {}
+    void WriteStartElement(const std::string& name, const vemo::CXmlAttributeMap& attributes,
+                           std::ostream& out) override {
+      trace += "<" + name + std::to_string(attributes.size());
+      vemo::CXmlStreamHandler::WriteStartElement(name, attributes, out);
+    }
+    void WriteContent(const std::string& text, std::ostream& out) override {
+      trace += "{" + text + "}";
+      vemo::CXmlStreamHandler::WriteContent(text, out);
+    }
+    void WriteEndElement(const std::string& name, std::ostream& out) override {
+      trace += "/" + name;
+      vemo::CXmlStreamHandler::WriteEndElement(name, out);
+    }
+    std::string trace;
+  } writer;
+  CXmlNode* root = MakeExampleTree();
+  std::ostringstream out;
+  writer.WriteNode(root, out);
+  EXPECT_EQ(writer.trace, "<Tag2{hello}<Child0{}/Child/Tag");
+  EXPECT_EQ(out.str(), kExampleCompact);
+  EXPECT_EQ(root->GetAttribute("a")->Get<int>(), 1);
   CXmlNode::DeleteNode(root);
 }

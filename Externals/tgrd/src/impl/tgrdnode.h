@@ -13,7 +13,7 @@ class TGrdNode {
   double y;
   // The position in the input points of the point that made the node.
   int index;
-  // The node's position in the node list, numbered by boundary recovery for
-  // its node-to-cell index; meaningless before.
+  // The node's position in the node list: set when the grid makes the node and
+  // numbered again by boundary recovery for its node-to-cell index.
   int slot = 0;
 };

@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <new>
-#include <set>
 
 #include "impl/tgriderrors.h"
 
@@ -51,6 +50,7 @@ TGrdGrid& TGrdGrid::operator=(const TGrdGrid&) {
 
 TGrdNodeRef TGrdGrid::AddNode(double x, double y, int index) {
   auto node = std::make_unique<TGrdNode>(x, y, index);
+  node->slot = static_cast<int>(nodes.size());
   nodes.push_back(node.get());
   node.release();
   return RefOf(std::prev(nodes.end()));
@@ -151,10 +151,12 @@ void TGrdGrid::Triangulate() {
   aRef->neighbour[2] = bRef;
   bRef->neighbour[2] = aRef;
 
-  std::set<const TGrdNode*> inserted;
+  // By creation slot: no node has been removed yet, so the slots are exact.
+  std::vector<bool> inserted(nodes.size(), false);
   for (const Loop& loop : boundary) {
     for (const TGrdEdge& e : loop) {
-      if (!inserted.insert(e.node1.Get()).second) continue;
+      if (inserted[e.node1->slot]) continue;
+      inserted[e.node1->slot] = true;
       InsertNode(e.node1);
     }
   }
@@ -176,6 +178,13 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
   }
 
   std::list<TGrdEdge> front;
+  // The front's list elements go back to the spare list however the insertion
+  // ends, to be reused by the next one.
+  struct ReturnToSpares {
+    std::list<TGrdEdge>& front;
+    std::list<TGrdEdge>& spares;
+    ~ReturnToSpares() { spares.splice(spares.end(), front); }
+  } returnToSpares{front, spareEdges};
   ++searchSerial;
   FindCavity(c, front, p, TGrdTriRef());
   // The located cell's circle does not hold P (floating-point error only): the
@@ -243,12 +252,21 @@ bool TGrdGrid::FindCavity(TGrdTriRef c, std::list<TGrdEdge>& front, const TGrdPo
     }
     if (!inCavity) {
       e.left = TGrdTriRef();
-      front.push_back(e);
+      AppendToFront(front, e);
     }
   }
   cell.DetachFromNeighbours();
   DeleteCell(c);
   return true;
+}
+
+void TGrdGrid::AppendToFront(std::list<TGrdEdge>& front, const TGrdEdge& e) {
+  if (spareEdges.empty()) {
+    front.push_back(e);
+    return;
+  }
+  front.splice(front.end(), spareEdges, spareEdges.begin());
+  front.back() = e;
 }
 
 void TGrdGrid::OrderFront(std::list<TGrdEdge>& front) const {

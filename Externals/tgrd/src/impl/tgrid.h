@@ -81,6 +81,9 @@ class TGrdGrid {
   TGrdNodeRef AddNode(double x, double y, int index);
   TGrdTriRef AddCell(TGrdTri* cell);
   void DeleteCell(TGrdTriRef c);
+  // Adds e to the front in a list element from spareEdges when there is one:
+  // every insertion makes a front, and this spares an allocation per edge.
+  void AppendToFront(std::list<TGrdEdge>& front, const TGrdEdge& e);
   void OrderFront(std::list<TGrdEdge>& front) const;
   void WriteCavityDumps(const std::list<TGrdEdge>& front) const;
   void WriteRecoveryDumps(const std::vector<TGrdTriRef>& cellsAroundStart) const;
@@ -89,6 +92,8 @@ class TGrdGrid {
 
   bool failed = false;
   unsigned searchSerial = 0;
+  // Edges of earlier cavity fronts, kept for their list elements only.
+  std::list<TGrdEdge> spareEdges;
 };
 
 // The cell after t along the outline edge s, crossing one of t's sides; null

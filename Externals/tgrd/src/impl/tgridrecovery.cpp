@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,10 @@ bool FindSharedEdge(const TGrdTri& t1, const TGrdTri& t2, int& i, int& j) {
     }
   }
   return false;
+}
+
+double DoubleArea(const TGrdNode& n0, const TGrdNode& n1, const TGrdNode& n2) {
+  return (n1.x - n0.x) * (n2.y - n0.y) - (n1.y - n0.y) * (n2.x - n0.x);
 }
 
 void ReplaceFirstSlot(TGrdTri& cell, const TGrdTri* old, TGrdTriRef replacement) {
@@ -83,12 +88,27 @@ void AddToIndex(TGrdGrid::NodeIndex& index, TGrdTriRef cell) {
   for (const TGrdNodeRef& n : cell->node) index[n->slot].push_back(cell);
 }
 
+// A swapped pair goes back corner by corner, t1 before t2 at each k: under the
+// two nodes they share, that order decides which cell a later edge's walk
+// starts from, and with it the triangles that come out.
+void AddSwappedPairToIndex(TGrdGrid::NodeIndex& index, TGrdTriRef t1, TGrdTriRef t2) {
+  for (int k = 0; k < 3; ++k) {
+    index[t1->node[k]->slot].push_back(t1);
+    index[t2->node[k]->slot].push_back(t2);
+  }
+}
+
 void RemoveFromIndex(TGrdGrid::NodeIndex& index, TGrdTriRef cell) {
+  const TGrdTri* target = cell.Get();
   for (const TGrdNodeRef& n : cell->node) {
     std::vector<TGrdTriRef>& list = index[n->slot];
-    for (auto it = list.begin(); it != list.end(); ++it) {
-      if (*it == cell) {
-        list.erase(it);
+    // A plain scan over the entries: every swap of a walk removes six, and the
+    // corners' lists are long.
+    const size_t size = list.size();
+    TGrdTriRef* entries = list.data();
+    for (size_t i = 0; i < size; ++i) {
+      if (entries[i].Get() == target) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
         break;
       }
     }
@@ -141,11 +161,17 @@ TGrdTriRef NextCell(const TGrdTri& t, const TGrdEdge& s, TGrdTriRef from) {
 }
 
 bool TGrdGrid::SwapPossible(TGrdTriRef t1, TGrdTriRef t2) const {
-  TGrdTri copy1 = *t1;
-  TGrdTri copy2 = *t2;
-  if (!SwapCore(copy1, copy2, t1, t2, false)) return false;
-  const double a1 = copy1.DoubleArea();
-  const double a2 = copy2.DoubleArea();
+  int i = 0, j = 0;
+  if (!FindSharedEdge(*t1, *t2, i, j)) return false;
+  // The areas the cells would have after the swap, (d, c, a) and (c, d, b),
+  // taken from the nodes in that order: the same figures as swapping copies,
+  // without copying two cells for every step of a walk.
+  const TGrdNode& a = *t1->node[i];
+  const TGrdNode& b = *t1->node[(i + 1) % 3];
+  const TGrdNode& c = *t1->node[(i + 2) % 3];
+  const TGrdNode& d = *t2->node[(j + 2) % 3];
+  const double a1 = DoubleArea(d, c, a);
+  const double a2 = DoubleArea(c, d, b);
   if (std::fabs(a1) < kSwapFlatTolerance || std::fabs(a2) < kSwapFlatTolerance) return false;
   if (a1 < 0.0) return false;
   return !(a2 < 0.0);
@@ -159,6 +185,12 @@ void TGrdGrid::RecoverBoundary() {
   int slot = 0;
   for (TGrdNode* node : nodes) node->slot = slot++;
   NodeIndex index(nodes.size());
+  // Room for every cell at a node and a few swaps more: one allocation a node.
+  std::vector<int> cellsAtNode(nodes.size(), 0);
+  for (const TGrdTri* cell : cells) {
+    for (const TGrdNodeRef& n : cell->node) ++cellsAtNode[n->slot];
+  }
+  for (size_t i = 0; i < index.size(); ++i) index[i].reserve(cellsAtNode[i] + 8);
   for (auto it = cells.begin(); it != cells.end(); ++it) AddToIndex(index, RefOf(it));
   for (const Loop& loop : boundary) {
     for (const TGrdEdge& s : loop) {
@@ -208,8 +240,7 @@ bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
       if (!SwapPossible(cur, nxt))
         RaiseInter("Recovery: Swap not possible !!!", kSwapNotPossibleLine);
       SwapCells(cur, nxt, true);
-      AddToIndex(index, cur);
-      AddToIndex(index, nxt);
+      AddSwappedPairToIndex(index, cur, nxt);
       prevCur = cur;
       prevNxt = nxt;
       first = false;

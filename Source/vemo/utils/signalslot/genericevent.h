@@ -8,6 +8,7 @@
 
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #include "vemo/utils/containers/anycontainer.h"
 #include "vemo/utils/signalslot/genericeventbase.h"
@@ -25,123 +26,118 @@ SlotValue<A> ReadArgument(const CAnyContainer& container) {
   return container.template Get<SlotValue<A>>();
 }
 
+// What every member event shares whatever its parameters: the bound object
+// and member function, and the comparison, rebinding and cloning built on
+// them. Derived is the concrete event, whose class the type test and the
+// clone must name.
+template <class Derived, class T, class Method>
+class CMemberEventBase : public CGenericEventBase {
+ public:
+  CMemberEventBase(int argumentCount, T* object, Method method)
+      : CGenericEventBase(argumentCount), m_method(method), m_object(object) {}
+
+  const std::type_info& GetTypeInfo() const override { return typeid(Derived*); }
+  void* GetObject() const override { return m_object; }
+  void SetObject(void* object) override { m_object = static_cast<T*>(object); }
+  bool IsSame(const CGenericEventBase& other) const override {
+    if (GetTypeInfo() != other.GetTypeInfo()) return false;
+    return static_cast<const CMemberEventBase&>(other).m_method == m_method;
+  }
+  CGenericEventBase* Clone() const override { return new Derived(m_object, m_method); }
+
+ protected:
+  // Calls the member function on the object; an unbound event does nothing.
+  template <class... Args>
+  void Invoke(Args&&... args) const {
+    if (m_object != nullptr && m_method != nullptr)
+      (m_object->*m_method)(std::forward<Args>(args)...);
+  }
+
+  Method m_method;
+  T* m_object;
+};
+
+// The same for plain-function events, which have no object to rebind.
+template <class Derived, class Function>
+class CPlainEventBase : public CGenericEventBase {
+ public:
+  CPlainEventBase(int argumentCount, Function function)
+      : CGenericEventBase(argumentCount), m_function(function) {}
+
+  const std::type_info& GetTypeInfo() const override { return typeid(Derived*); }
+  void* GetObject() const override { return nullptr; }
+  bool IsSame(const CGenericEventBase& other) const override {
+    if (GetTypeInfo() != other.GetTypeInfo()) return false;
+    return static_cast<const CPlainEventBase&>(other).m_function == m_function;
+  }
+  CGenericEventBase* Clone() const override { return new Derived(m_function); }
+
+ protected:
+  template <class... Args>
+  void Invoke(Args&&... args) const {
+    if (m_function != nullptr) m_function(std::forward<Args>(args)...);
+  }
+
+  Function m_function;
+};
+
 }  // namespace detail
 
 template <class T, class Ret>
-class CGenericEvent0 : public CGenericEventBase {
+class CGenericEvent0 : public detail::CMemberEventBase<CGenericEvent0<T, Ret>, T, Ret (T::*)()> {
  public:
   using Method = Ret (T::*)();
   CGenericEvent0(T* object, Method method)
-      : CGenericEventBase(0), m_method(method), m_object(object) {}
+      : detail::CMemberEventBase<CGenericEvent0, T, Method>(0, object, method) {}
 
-  void Call0() override {
-    if (m_object != nullptr && m_method != nullptr) (m_object->*m_method)();
-  }
-  const std::type_info& GetTypeInfo() const override { return typeid(CGenericEvent0*); }
-  void* GetObject() const override { return m_object; }
-  void SetObject(void* object) override { m_object = static_cast<T*>(object); }
-  bool IsSame(const CGenericEventBase& other) const override {
-    if (GetTypeInfo() != other.GetTypeInfo()) return false;
-    return static_cast<const CGenericEvent0&>(other).m_method == m_method;
-  }
-  CGenericEventBase* Clone() const override { return new CGenericEvent0(m_object, m_method); }
-
- private:
-  Method m_method;
-  T* m_object;
+  void Call0() override { this->Invoke(); }
 };
 
 template <class T, class Ret, class A1>
-class CGenericEvent1 : public CGenericEventBase {
+class CGenericEvent1
+    : public detail::CMemberEventBase<CGenericEvent1<T, Ret, A1>, T, Ret (T::*)(A1)> {
  public:
   using Method = Ret (T::*)(A1);
   CGenericEvent1(T* object, Method method)
-      : CGenericEventBase(1), m_method(method), m_object(object) {}
+      : detail::CMemberEventBase<CGenericEvent1, T, Method>(1, object, method) {}
 
-  void Call1(const CAnyContainer& a1) override {
-    if (m_object != nullptr && m_method != nullptr)
-      (m_object->*m_method)(detail::ReadArgument<A1>(a1));
-  }
-  const std::type_info& GetTypeInfo() const override { return typeid(CGenericEvent1*); }
-  void* GetObject() const override { return m_object; }
-  void SetObject(void* object) override { m_object = static_cast<T*>(object); }
-  bool IsSame(const CGenericEventBase& other) const override {
-    if (GetTypeInfo() != other.GetTypeInfo()) return false;
-    return static_cast<const CGenericEvent1&>(other).m_method == m_method;
-  }
-  CGenericEventBase* Clone() const override { return new CGenericEvent1(m_object, m_method); }
-
- private:
-  Method m_method;
-  T* m_object;
+  void Call1(const CAnyContainer& a1) override { this->Invoke(detail::ReadArgument<A1>(a1)); }
 };
 
 template <class T, class Ret, class A1, class A2>
-class CGenericEvent2 : public CGenericEventBase {
+class CGenericEvent2
+    : public detail::CMemberEventBase<CGenericEvent2<T, Ret, A1, A2>, T, Ret (T::*)(A1, A2)> {
  public:
   using Method = Ret (T::*)(A1, A2);
   CGenericEvent2(T* object, Method method)
-      : CGenericEventBase(2), m_method(method), m_object(object) {}
+      : detail::CMemberEventBase<CGenericEvent2, T, Method>(2, object, method) {}
 
   void Call2(const CAnyContainer& a1, const CAnyContainer& a2) override {
-    if (m_object != nullptr && m_method != nullptr)
-      (m_object->*m_method)(detail::ReadArgument<A1>(a1), detail::ReadArgument<A2>(a2));
+    this->Invoke(detail::ReadArgument<A1>(a1), detail::ReadArgument<A2>(a2));
   }
-  const std::type_info& GetTypeInfo() const override { return typeid(CGenericEvent2*); }
-  void* GetObject() const override { return m_object; }
-  void SetObject(void* object) override { m_object = static_cast<T*>(object); }
-  bool IsSame(const CGenericEventBase& other) const override {
-    if (GetTypeInfo() != other.GetTypeInfo()) return false;
-    return static_cast<const CGenericEvent2&>(other).m_method == m_method;
-  }
-  CGenericEventBase* Clone() const override { return new CGenericEvent2(m_object, m_method); }
-
- private:
-  Method m_method;
-  T* m_object;
 };
 
 template <class Ret>
-class CSGenericEvent0 : public CGenericEventBase {
+class CSGenericEvent0 : public detail::CPlainEventBase<CSGenericEvent0<Ret>, Ret (*)()> {
  public:
   using Function = Ret (*)();
-  explicit CSGenericEvent0(Function function) : CGenericEventBase(0), m_function(function) {}
+  explicit CSGenericEvent0(Function function)
+      : detail::CPlainEventBase<CSGenericEvent0, Function>(0, function) {}
 
-  void Call0() override {
-    if (m_function != nullptr) m_function();
-  }
-  const std::type_info& GetTypeInfo() const override { return typeid(CSGenericEvent0*); }
-  void* GetObject() const override { return nullptr; }
-  bool IsSame(const CGenericEventBase& other) const override {
-    if (GetTypeInfo() != other.GetTypeInfo()) return false;
-    return static_cast<const CSGenericEvent0&>(other).m_function == m_function;
-  }
-  CGenericEventBase* Clone() const override { return new CSGenericEvent0(m_function); }
-
- private:
-  Function m_function;
+  void Call0() override { this->Invoke(); }
 };
 
 template <class Ret, class A1, class A2>
-class CSGenericEvent2 : public CGenericEventBase {
+class CSGenericEvent2
+    : public detail::CPlainEventBase<CSGenericEvent2<Ret, A1, A2>, Ret (*)(A1, A2)> {
  public:
   using Function = Ret (*)(A1, A2);
-  explicit CSGenericEvent2(Function function) : CGenericEventBase(2), m_function(function) {}
+  explicit CSGenericEvent2(Function function)
+      : detail::CPlainEventBase<CSGenericEvent2, Function>(2, function) {}
 
   void Call2(const CAnyContainer& a1, const CAnyContainer& a2) override {
-    if (m_function != nullptr)
-      m_function(detail::ReadArgument<A1>(a1), detail::ReadArgument<A2>(a2));
+    this->Invoke(detail::ReadArgument<A1>(a1), detail::ReadArgument<A2>(a2));
   }
-  const std::type_info& GetTypeInfo() const override { return typeid(CSGenericEvent2*); }
-  void* GetObject() const override { return nullptr; }
-  bool IsSame(const CGenericEventBase& other) const override {
-    if (GetTypeInfo() != other.GetTypeInfo()) return false;
-    return static_cast<const CSGenericEvent2&>(other).m_function == m_function;
-  }
-  CGenericEventBase* Clone() const override { return new CSGenericEvent2(m_function); }
-
- private:
-  Function m_function;
 };
 
 // A new member event of the right argument count for `method`, bound to

@@ -21,7 +21,8 @@ std::vector<int> Scores(const CHighScoreData& table) {
 
 class HighScore : public ::testing::Test {
  protected:
-  void SetUp() override { m_home = xmltest::MakeTemporaryHome(); }
+  void SetUp() override { m_home = m_homeFolder.Path(); }
+  vemo_test::CTempHome m_homeFolder;
   std::string m_home;
 };
 

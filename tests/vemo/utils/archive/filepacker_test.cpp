@@ -14,6 +14,7 @@
 
 #include "vemo/utils/archive/filepackerlistener.h"
 #include "vemo/utils/archive/filepackerlisting.h"
+#include "vemo/io/temphome.h"
 
 namespace {
 
@@ -21,27 +22,17 @@ namespace {
 // and the working folder, so that relative names stay inside it.
 class FilePackerTest : public ::testing::Test {
  protected:
+  vemo_test::CTempHome m_home;
   void SetUp() override {
-    char pattern[] = "/tmp/filepacker_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_root = pattern;
-    setenv("HOME", m_root.c_str(), 1);
+    m_root = m_home.Path();
     ASSERT_EQ(chdir(m_root.c_str()), 0);
   }
-  void TearDown() override { std::system(("rm -rf '" + m_root + "'").c_str()); }
+  void TearDown() override { ASSERT_EQ(chdir("/"), 0); }
 
   static void Write(const std::string& path, const std::string& bytes) {
-    const std::string::size_type slash = path.rfind('/');
-    if (slash != std::string::npos)
-      std::system(("mkdir -p '" + path.substr(0, slash) + "'").c_str());
-    std::ofstream(path, std::ios::binary) << bytes;
+    vemo_test::WriteFile(path, bytes);
   }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string Read(const std::string& path) { return vemo_test::ReadFile(path); }
   static bool Exists(const std::string& path) {
     struct stat status;
     return stat(path.c_str(), &status) == 0;

@@ -17,7 +17,8 @@ namespace {
 
 class Localization : public ::testing::Test {
  protected:
-  void SetUp() override { m_home = xmltest::MakeTemporaryHome(); }
+  void SetUp() override { m_home = m_homeFolder.Path(); }
+  vemo_test::CTempHome m_homeFolder;
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = m_home + "/" + name;
     xmltest::WriteWholeFile(path, text);

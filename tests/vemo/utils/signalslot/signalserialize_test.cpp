@@ -9,6 +9,7 @@
 #include "vemo/utils/signalslot/signal.h"
 #include "vemo/utils/signalslot/vssslotfactory.h"
 #include "vemo/xml/xmlfile.h"
+#include "vemo/io/temphome.h"
 
 namespace {
 
@@ -65,10 +66,8 @@ void ReadFromText(vemo::CSignal& signal, const std::string& text) {
 
 TEST(SignalSerialize, ConnectionsRoundTripThroughAFileByObjectAndSlotName) {
   ASSERT_TRUE(g_registered);
-  char pattern[] = "/tmp/signalserialize_test_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  setenv("HOME", pattern, 1);
-  const std::string file = std::string(pattern) + "/signal_test.xml";
+  vemo_test::CTempHome home;
+  const std::string file = home.Path() + "/signal_test.xml";
 
   CSlotTarget first("first"), second("second");
   {
@@ -96,7 +95,6 @@ TEST(SignalSerialize, ConnectionsRoundTripThroughAFileByObjectAndSlotName) {
   text << saved.rdbuf();
   EXPECT_EQ(text.str().rfind("<Signals>", 0), 0u);
   EXPECT_NE(text.str().find("<Slot function=\"SetCalled\" target=\"first\" >"), std::string::npos);
-  std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
 }
 
 TEST(SignalSerialize, OnlyRegisteredSlotsOfNamedObjectsAreWritten) {
