@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Collision/rbCollision.h"
 #include "Collision/rbGeoms.h"
 #include "test_world.h"
@@ -49,6 +51,16 @@ TEST_F(CollisionFixture, CircleManifolds) {
     ExpectVec(m.points[0].position, c.x2 - 1.0f, 0.0f);
     EXPECT_EQ(m.points[0].id.key, 0u);
   }
+
+  // The normal is d / |d|, divided and not multiplied by the reciprocal (which
+  // would give 0.44721356 instead of 0.44721359 here).
+  rbBody* diagonal = AddCircle(world.get(), rbVec2(0.1f, 0.2f), 1.0f, 1.0f);
+  rbCollideCircle(&m, Circle(a), Circle(diagonal));
+  ASSERT_EQ(m.pointCount, 1);
+  rbVec2 d = Circle(diagonal)->m_position - Circle(a)->m_position;
+  float dist = std::sqrt(d.x * d.x + d.y * d.y);
+  EXPECT_EQ(m.normal.x, d.x / dist);
+  EXPECT_EQ(m.normal.y, d.y / dist);
 
   rbBody* same = AddCircle(world.get(), rbVec2(0.0f, 0.0f), 0.5f, 1.0f);
   rbCollideCircle(&m, Circle(a), Circle(same));

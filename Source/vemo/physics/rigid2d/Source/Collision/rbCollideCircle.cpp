@@ -23,9 +23,8 @@ void CollideCircles(rbManifold* manifold, const rbVec2& center1, float r1, const
   } else {
     float dist = rbSqrt(distSqr);
     separation = dist - radiusSum;
-    float a = 1.0f / dist;
-    manifold->normal.x = a * d.x;
-    manifold->normal.y = a * d.y;
+    manifold->normal.x = d.x / dist;
+    manifold->normal.y = d.y / dist;
   }
 
   manifold->pointCount = 1;

@@ -15,7 +15,8 @@ rbVec2 rbPolyCentroid(const rbVec2* vertices, int32_t count) {
     area += triangleArea;
     c += (triangleArea * kInv3) * (e1 + e2);
   }
-  c *= 1.0f / area;
+  c.x /= area;
+  c.y /= area;
   return c;
 }
 
@@ -53,7 +54,8 @@ void rbShapeDef::ComputeMass(rbMassData* massData) const {
         I += D * (intx2 + inty2);
       }
       massData->mass = density * area;
-      center *= 1.0f / area;
+      center.x /= area;
+      center.y /= area;
       massData->center = center;
       massData->I = density * (I - area * rbDot(center, center));
       break;
