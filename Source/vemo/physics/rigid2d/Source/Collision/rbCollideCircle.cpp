@@ -107,6 +107,10 @@ void CollidePolyAndCircle(rbManifold* manifold, const rbMat22& R, const rbVec2& 
   rbVec2 d = p - nearest;
   float dist = d.Normalize();
   if (dist > radius) return;
+  // A centre on the boundary (closer to it than the epsilon, though the
+  // face test put it outside) leaves d too short to give a direction: push
+  // out through the face instead of along a near-zero normal.
+  if (dist == 0.0f) d = normals[normalIndex];
 
   manifold->pointCount = 1;
   manifold->normal = rbMul(R, d);
