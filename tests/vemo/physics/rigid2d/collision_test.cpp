@@ -235,20 +235,25 @@ TEST(GeomRecords, CircleCentreOnAPolygonEdgeIsPushedOutThroughTheFace) {
   const rbVec2 quad[4] = {rbVec2(0.677053809f, 0.107210942f), rbVec2(0.370780766f, 0.79815197f),
                           rbVec2(-1.11414325f, -0.686772346f),
                           rbVec2(0.658143163f, -0.149154857f)};
-  rbPolyGeom poly(rbVec2(0.0f, 0.0f), rbMat22(0.0f), quad, 4);
   struct Case {
-    float x, y;
+    rbVec2 position;  // of the polygon record
+    rbVec2 centre;
+    float radius;
     int edge;
   };
-  const Case kCases[] = {{-0.167504296f, 0.259866923f, 1}, {0.370780855f, 0.79815203f, 0}};
+  const Case kCases[] = {
+      {rbVec2(0.0f, 0.0f), rbVec2(0.499415547f, 0.507956803f), 0.5f, 0},
+      {rbVec2(0.371681333f, -0.0556898825f), rbVec2(0.0f, 0.0f), 0.471875012f, 1},
+  };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.edge);
-    rbCircleGeom circle{c.x, c.y, 0.5f};
+    rbPolyGeom poly(c.position, rbMat22(0.0f), quad, 4);
+    rbCircleGeom circle{c.centre.x, c.centre.y, c.radius};
     rbManifold m;
     rbCollidePolyGeomAndCircleGeom(&m, &poly, &circle);
     ASSERT_EQ(m.pointCount, 1);
     EXPECT_NEAR(m.normal.Length(), 1.0f, 1e-6f);
     ExpectVec(m.normal, poly.normals[c.edge].x, poly.normals[c.edge].y);
-    EXPECT_NEAR(m.points[0].separation, -0.5f, 1e-6f);
+    EXPECT_NEAR(m.points[0].separation, -c.radius, 1e-6f);
   }
 }
