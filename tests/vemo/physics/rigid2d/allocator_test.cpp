@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -150,6 +151,21 @@ TEST(Math, NormalizingATinyVectorReturnsZeroAndKeepsIt) {
   rbVec2 u(3.0f, 4.0f);
   EXPECT_FLOAT_EQ(u.Normalize(), 5.0f);
   EXPECT_FLOAT_EQ(u.x, 0.6f);
+}
+
+// Normalizing divides by the length; multiplying by its reciprocal rounds
+// twice and moves the last bit for these vectors (e.g. 0.44721356 instead of
+// 0.44721359 for (0.1, 0.2)).
+TEST(Math, NormalizeDividesByTheLength) {
+  const rbVec2 kCases[] = {rbVec2(0.1f, 0.2f), rbVec2(0.1f, 0.5f), rbVec2(0.1f, 1.7f)};
+  for (const rbVec2& c : kCases) {
+    SCOPED_TRACE(c.y);
+    rbVec2 v = c;
+    float length = std::sqrt(c.x * c.x + c.y * c.y);
+    EXPECT_EQ(v.Normalize(), length);
+    EXPECT_EQ(v.x, c.x / length);
+    EXPECT_EQ(v.y, c.y / length);
+  }
 }
 
 TEST(Math, MatrixSolveAndInverseUndoTheProduct) {

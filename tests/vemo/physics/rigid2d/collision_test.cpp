@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Collision/rbCollision.h"
 #include "Collision/rbGeoms.h"
 #include "test_world.h"
@@ -49,6 +51,16 @@ TEST_F(CollisionFixture, CircleManifolds) {
     ExpectVec(m.points[0].position, c.x2 - 1.0f, 0.0f);
     EXPECT_EQ(m.points[0].id.key, 0u);
   }
+
+  // The normal is d / |d|, divided and not multiplied by the reciprocal (which
+  // would give 0.44721356 instead of 0.44721359 here).
+  rbBody* diagonal = AddCircle(world.get(), rbVec2(0.1f, 0.2f), 1.0f, 1.0f);
+  rbCollideCircle(&m, Circle(a), Circle(diagonal));
+  ASSERT_EQ(m.pointCount, 1);
+  rbVec2 d = Circle(diagonal)->m_position - Circle(a)->m_position;
+  float dist = std::sqrt(d.x * d.x + d.y * d.y);
+  EXPECT_EQ(m.normal.x, d.x / dist);
+  EXPECT_EQ(m.normal.y, d.y / dist);
 
   rbBody* same = AddCircle(world.get(), rbVec2(0.0f, 0.0f), 0.5f, 1.0f);
   rbCollideCircle(&m, Circle(a), Circle(same));
@@ -214,4 +226,34 @@ TEST(GeomRecords, PolygonRecordKeepsItsVerticesAndMeasuresFromItsCore) {
   ASSERT_EQ(m.pointCount, 1);
   ExpectVec(m.normal, 1.0f, 0.0f);
   EXPECT_NEAR(m.points[0].separation, -0.5f, 1e-5f);
+}
+
+// A centre closer to an edge than the float epsilon, though the face test puts
+// it just outside, has no direction of its own to the edge: the face normal is
+// taken instead of a near-zero vector.
+TEST(GeomRecords, CircleCentreOnAPolygonEdgeIsPushedOutThroughTheFace) {
+  const rbVec2 quad[4] = {rbVec2(0.677053809f, 0.107210942f), rbVec2(0.370780766f, 0.79815197f),
+                          rbVec2(-1.11414325f, -0.686772346f),
+                          rbVec2(0.658143163f, -0.149154857f)};
+  struct Case {
+    rbVec2 position;  // of the polygon record
+    rbVec2 centre;
+    float radius;
+    int edge;
+  };
+  const Case kCases[] = {
+      {rbVec2(0.0f, 0.0f), rbVec2(0.499415547f, 0.507956803f), 0.5f, 0},
+      {rbVec2(0.371681333f, -0.0556898825f), rbVec2(0.0f, 0.0f), 0.471875012f, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.edge);
+    rbPolyGeom poly(c.position, rbMat22(0.0f), quad, 4);
+    rbCircleGeom circle{c.centre.x, c.centre.y, c.radius};
+    rbManifold m;
+    rbCollidePolyGeomAndCircleGeom(&m, &poly, &circle);
+    ASSERT_EQ(m.pointCount, 1);
+    EXPECT_NEAR(m.normal.Length(), 1.0f, 1e-6f);
+    ExpectVec(m.normal, poly.normals[c.edge].x, poly.normals[c.edge].y);
+    EXPECT_NEAR(m.points[0].separation, -c.radius, 1e-6f);
+  }
 }

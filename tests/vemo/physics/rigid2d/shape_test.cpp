@@ -43,6 +43,18 @@ TEST(ShapeMass, CircleBoxAndPolygonMassData) {
   ExpectVec(md.center, 5.0f, 3.0f);
   EXPECT_NEAR(md.I, 16.0f / 3.0f * 5.0f, 1e-3f);
 
+  // The centre is the centroid sum divided by the area: 1.66666675 here, where
+  // a multiplication by 1/area gives 1.66666687.
+  rbPolyDef triangle;
+  triangle.density = 1.0f;
+  triangle.vertexCount = 3;
+  triangle.vertices[0].Set(0.0f, 0.0f);
+  triangle.vertices[1].Set(3.0f, 0.0f);
+  triangle.vertices[2].Set(2.0f, 3.1f);
+  triangle.ComputeMass(&md);
+  EXPECT_EQ(md.center.x, 1.66666675f);
+  EXPECT_EQ(rbPolyCentroid(triangle.vertices, 3).x, 1.66666675f);
+
   rbShapeDef unknown;
   unknown.density = 1.0f;
   unknown.ComputeMass(&md);

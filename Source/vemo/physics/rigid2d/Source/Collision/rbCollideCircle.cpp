@@ -23,9 +23,8 @@ void CollideCircles(rbManifold* manifold, const rbVec2& center1, float r1, const
   } else {
     float dist = rbSqrt(distSqr);
     separation = dist - radiusSum;
-    float a = 1.0f / dist;
-    manifold->normal.x = a * d.x;
-    manifold->normal.y = a * d.y;
+    manifold->normal.x = d.x / dist;
+    manifold->normal.y = d.y / dist;
   }
 
   manifold->pointCount = 1;
@@ -108,6 +107,10 @@ void CollidePolyAndCircle(rbManifold* manifold, const rbMat22& R, const rbVec2& 
   rbVec2 d = p - nearest;
   float dist = d.Normalize();
   if (dist > radius) return;
+  // A centre on the boundary (closer to it than the epsilon, though the
+  // face test put it outside) leaves d too short to give a direction: push
+  // out through the face instead of along a near-zero normal.
+  if (dist == 0.0f) d = normals[normalIndex];
 
   manifold->pointCount = 1;
   manifold->normal = rbMul(R, d);

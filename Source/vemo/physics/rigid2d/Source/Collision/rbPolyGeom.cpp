@@ -10,26 +10,15 @@ rbPolyGeom::rbPolyGeom(const rbVec2& position_, const rbMat22& R_, const rbVec2*
 
   centroid = rbPolyCentroid(vertices, vertexCount);
 
-  for (int32_t i = 0; i < vertexCount; ++i) {
-    int32_t i2 = i + 1 < vertexCount ? i + 1 : 0;
-    normals[i] = rbCross(vertices[i2] - vertices[i], 1.0f);
-    normals[i].Normalize();
-  }
+  rbPolyNormals(normals, vertices, vertexCount);
 
   minRadius = FLT_MAX;
   maxRadius = -FLT_MAX;
   for (int32_t i = 0; i < vertexCount; ++i) {
     int32_t i1 = i - 1 >= 0 ? i - 1 : vertexCount - 1;
-    rbVec2 a = normals[i1];
-    rbVec2 b = normals[i];
+    float da, db;
     rbVec2 w = vertices[i] - centroid;
-
-    float da = rbDot(a, w) - rb_coreMargin;
-    float db = rbDot(b, w) - rb_coreMargin;
-    float det = a.x * b.y - a.y * b.x;
-    rbVec2 x((b.y * da - a.y * db) / det, (a.x * db - b.x * da) / det);
-    coreVertices[i] = centroid + x;
-
+    coreVertices[i] = centroid + rbCoreVertex(normals[i1], normals[i], w, &da, &db);
     minRadius = rbMin(minRadius, da);
     minRadius = rbMin(minRadius, db);
     maxRadius = rbMax(maxRadius, coreVertices[i].Length());

@@ -54,12 +54,13 @@ struct rbVec2 {
   float Length() const { return rbSqrt(x * x + y * y); }
 
   // Leaves a vector shorter than the float epsilon as it is and returns 0.
+  // Divides rather than multiplying by 1/length: the reciprocal would round
+  // twice and give other last bits.
   float Normalize() {
     float length = Length();
     if (length < rb_epsilon) return 0.0f;
-    float invLength = 1.0f / length;
-    x *= invLength;
-    y *= invLength;
+    x /= length;
+    y /= length;
     return length;
   }
 

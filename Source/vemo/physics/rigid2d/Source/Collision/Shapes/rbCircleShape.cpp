@@ -1,6 +1,5 @@
 #include "Collision/Shapes/rbCircleShape.h"
 
-#include "Collision/rbBroadPhase.h"
 #include "Dynamics/rbBody.h"
 
 namespace {
@@ -33,12 +32,7 @@ bool rbCircleShape::TestPoint(const rbVec2& p) {
 }
 
 void rbCircleShape::ResetProxy(rbBroadPhase* broadPhase) {
-  if (m_proxyId == rb_nullProxy) return;
-  broadPhase->DestroyProxy(m_proxyId);
-  m_proxyId = rb_nullProxy;
-  rbAABB box = CircleBox(m_position, m_radius);
-  if (broadPhase->InRange(box)) m_proxyId = broadPhase->CreateProxy(box, this);
-  if (m_proxyId == rb_nullProxy) m_body->Freeze();
+  RecreateProxy(broadPhase, CircleBox(m_position, m_radius));
 }
 
 void rbCircleShape::Synchronize(const rbVec2& position1, const rbMat22& R1, const rbVec2& position2,
@@ -54,12 +48,7 @@ void rbCircleShape::Synchronize(const rbVec2& position1, const rbMat22& R1, cons
   box.minVertex.Set(lower.x - m_radius, lower.y - m_radius);
   box.maxVertex.Set(upper.x + m_radius, upper.y + m_radius);
 
-  rbBroadPhase* broadPhase = GetBroadPhase();
-  if (broadPhase->InRange(box)) {
-    broadPhase->MoveProxy(m_proxyId, box);
-  } else {
-    m_body->Freeze();
-  }
+  MoveProxyOrFreeze(box);
 }
 
 void rbCircleShape::QuickSync(const rbVec2& position, const rbMat22& R) {

@@ -1,6 +1,5 @@
 #include "Collision/Shapes/rbPolyShape.h"
 
-#include "Collision/rbBroadPhase.h"
 #include "Dynamics/rbBody.h"
 
 rbPolyShape::rbPolyShape(const rbShapeDef* def, rbBody* body, const rbVec2& centerOffset)
@@ -38,28 +37,14 @@ rbPolyShape::rbPolyShape(const rbShapeDef* def, rbBody* body, const rbVec2& cent
   m_localOBB.center = 0.5f * (minVertex + maxVertex);
   m_localOBB.extents = 0.5f * (maxVertex - minVertex);
 
-  for (int32_t i = 0; i < m_vertexCount; ++i) {
-    int32_t i2 = i + 1 < m_vertexCount ? i + 1 : 0;
-    rbVec2 edge = m_vertices[i2] - m_vertices[i];
-    m_normals[i] = rbCross(edge, 1.0f);
-    m_normals[i].Normalize();
-  }
+  rbPolyNormals(m_normals, m_vertices, m_vertexCount);
 
   m_minRadius = FLT_MAX;
   m_maxRadius = -FLT_MAX;
   for (int32_t i = 0; i < m_vertexCount; ++i) {
     int32_t i1 = i - 1 >= 0 ? i - 1 : m_vertexCount - 1;
-    rbVec2 n1 = m_normals[i1];
-    rbVec2 n2 = m_normals[i];
-    rbVec2 v = m_vertices[i];
-
-    float da = rbDot(n1, v) - rb_coreMargin;
-    float db = rbDot(n2, v) - rb_coreMargin;
-    // The point at distance da along n1 and db along n2.
-    float det = n1.x * n2.y - n1.y * n2.x;
-    m_coreVertices[i].x = (n2.y * da - n1.y * db) / det;
-    m_coreVertices[i].y = (n1.x * db - n2.x * da) / det;
-
+    float da, db;
+    m_coreVertices[i] = rbCoreVertex(m_normals[i1], m_normals[i], m_vertices[i], &da, &db);
     m_minRadius = rbMin(m_minRadius, da);
     m_minRadius = rbMin(m_minRadius, db);
     m_maxRadius = rbMax(m_maxRadius, (m_coreVertices[i] + m_localCentroid).Length());
@@ -92,12 +77,7 @@ bool rbPolyShape::TestPoint(const rbVec2& p) {
 }
 
 void rbPolyShape::ResetProxy(rbBroadPhase* broadPhase) {
-  if (m_proxyId == rb_nullProxy) return;
-  broadPhase->DestroyProxy(m_proxyId);
-  m_proxyId = rb_nullProxy;
-  rbAABB box = ComputeBox(m_position, m_R);
-  if (broadPhase->InRange(box)) m_proxyId = broadPhase->CreateProxy(box, this);
-  if (m_proxyId == rb_nullProxy) m_body->Freeze();
+  RecreateProxy(broadPhase, ComputeBox(m_position, m_R));
 }
 
 void rbPolyShape::Synchronize(const rbVec2& position1, const rbMat22& R1, const rbVec2& position2,
@@ -112,12 +92,7 @@ void rbPolyShape::Synchronize(const rbVec2& position1, const rbMat22& R1, const 
   box.minVertex = rbMin(box1.minVertex, box2.minVertex);
   box.maxVertex = rbMax(box1.maxVertex, box2.maxVertex);
 
-  rbBroadPhase* broadPhase = GetBroadPhase();
-  if (broadPhase->InRange(box)) {
-    broadPhase->MoveProxy(m_proxyId, box);
-  } else {
-    m_body->Freeze();
-  }
+  MoveProxyOrFreeze(box);
 }
 
 void rbPolyShape::QuickSync(const rbVec2& position, const rbMat22& R) {

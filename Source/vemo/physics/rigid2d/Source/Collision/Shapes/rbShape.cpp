@@ -86,3 +86,20 @@ void rbShape::CreateProxyOrFreeze(const rbAABB& box) {
   if (broadPhase->InRange(box)) m_proxyId = broadPhase->CreateProxy(box, this);
   if (m_proxyId == rb_nullProxy) m_body->Freeze();
 }
+
+void rbShape::RecreateProxy(rbBroadPhase* broadPhase, const rbAABB& box) {
+  if (m_proxyId == rb_nullProxy) return;
+  broadPhase->DestroyProxy(m_proxyId);
+  m_proxyId = rb_nullProxy;
+  if (broadPhase->InRange(box)) m_proxyId = broadPhase->CreateProxy(box, this);
+  if (m_proxyId == rb_nullProxy) m_body->Freeze();
+}
+
+void rbShape::MoveProxyOrFreeze(const rbAABB& box) {
+  rbBroadPhase* broadPhase = GetBroadPhase();
+  if (broadPhase->InRange(box)) {
+    broadPhase->MoveProxy(m_proxyId, box);
+  } else {
+    m_body->Freeze();
+  }
+}

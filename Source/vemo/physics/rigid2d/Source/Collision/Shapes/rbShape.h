@@ -68,5 +68,11 @@ class rbShape {
   // Gives the shape a proxy over `box`, or freezes the body when the box is
   // outside the world or no proxy is free.
   void CreateProxyOrFreeze(const rbAABB& box);
+  // ResetProxy: a shape with a proxy gets a new one over `box`, or freezes
+  // its body when the box is out of range or no proxy is free.
+  void RecreateProxy(rbBroadPhase* broadPhase, const rbAABB& box);
+  // Synchronize: moves the proxy over the swept box, or freezes the body when
+  // that box has left the world. The caller commits.
+  void MoveProxyOrFreeze(const rbAABB& box);
   rbBroadPhase* GetBroadPhase() const;
 };

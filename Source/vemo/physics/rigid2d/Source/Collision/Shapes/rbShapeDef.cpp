@@ -15,8 +15,25 @@ rbVec2 rbPolyCentroid(const rbVec2* vertices, int32_t count) {
     area += triangleArea;
     c += (triangleArea * kInv3) * (e1 + e2);
   }
-  c *= 1.0f / area;
+  c.x /= area;
+  c.y /= area;
   return c;
+}
+
+void rbPolyNormals(rbVec2* normals, const rbVec2* vertices, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t i2 = i + 1 < count ? i + 1 : 0;
+    normals[i] = rbCross(vertices[i2] - vertices[i], 1.0f);
+    normals[i].Normalize();
+  }
+}
+
+rbVec2 rbCoreVertex(const rbVec2& a, const rbVec2& b, const rbVec2& w, float* da, float* db) {
+  *da = rbDot(a, w) - rb_coreMargin;
+  *db = rbDot(b, w) - rb_coreMargin;
+  // The point x with a.x = da and b.x = db.
+  float det = a.x * b.y - a.y * b.x;
+  return rbVec2((b.y * *da - a.y * *db) / det, (a.x * *db - b.x * *da) / det);
 }
 
 void rbShapeDef::ComputeMass(rbMassData* massData) const {
@@ -53,7 +70,8 @@ void rbShapeDef::ComputeMass(rbMassData* massData) const {
         I += D * (intx2 + inty2);
       }
       massData->mass = density * area;
-      center *= 1.0f / area;
+      center.x /= area;
+      center.y /= area;
       massData->center = center;
       massData->I = density * (I - area * rbDot(center, center));
       break;

@@ -63,3 +63,14 @@ struct rbPolyDef : public rbShapeDef {
 // Area-weighted centroid of the triangle fan from the origin over `count`
 // vertices (counter-clockwise, non-zero area).
 rbVec2 rbPolyCentroid(const rbVec2* vertices, int32_t count);
+
+// Outward unit normals of a counter-clockwise polygon: normal i belongs to the
+// edge from vertex i to vertex i+1 (the last edge closes to vertex 0). A
+// normal of an edge shorter than the float epsilon is left unnormalized.
+void rbPolyNormals(rbVec2* normals, const rbVec2* vertices, int32_t count);
+
+// The corner of the core polygon at the corner w (taken from the polygon's
+// centre) between the edge of normal a before it and the edge of normal b
+// after it: both edges moved rb_coreMargin inwards. *da and *db get the moved
+// edges' distances from the centre.
+rbVec2 rbCoreVertex(const rbVec2& a, const rbVec2& b, const rbVec2& w, float* da, float* db);
