@@ -3,10 +3,7 @@
 #include "test_world.h"
 
 namespace {
-void ExpectVec(const rbVec2& v, float x, float y, float tolerance = 1e-5f) {
-  EXPECT_NEAR(v.x, x, tolerance);
-  EXPECT_NEAR(v.y, y, tolerance);
-}
+using rbtest::ExpectVec;
 }  // namespace
 
 TEST(Body, MasslessBodyIsStaticAndGetsNoVelocity) {

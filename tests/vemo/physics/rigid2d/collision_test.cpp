@@ -11,10 +11,7 @@ namespace {
 using rbtest::AddBox;
 using rbtest::AddCircle;
 
-void ExpectVec(const rbVec2& v, float x, float y, float tolerance = 1e-5f) {
-  EXPECT_NEAR(v.x, x, tolerance);
-  EXPECT_NEAR(v.y, y, tolerance);
-}
+using rbtest::ExpectVec;
 
 const rbCircleShape* Circle(rbBody* b) {
   return static_cast<const rbCircleShape*>(b->m_shapeList);

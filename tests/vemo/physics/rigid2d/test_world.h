@@ -2,6 +2,8 @@
 // and one-shape bodies.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "Collision/Shapes/rbCircleShape.h"
@@ -11,6 +13,11 @@
 #include "Dynamics/rbWorld.h"
 
 namespace rbtest {
+
+inline void ExpectVec(const rbVec2& v, float x, float y, float tolerance = 1e-5f) {
+  EXPECT_NEAR(v.x, x, tolerance);
+  EXPECT_NEAR(v.y, y, tolerance);
+}
 
 inline rbAABB Box(float x0, float y0, float x1, float y1) {
   rbAABB b;
