@@ -26,15 +26,5 @@ rbPolyGeom::rbPolyGeom(const rbVec2& position_, const rbMat22& R_, const rbVec2*
 }
 
 rbVec2 rbPolyGeom::Support(const rbVec2& d) const {
-  rbVec2 dLocal = rbMulT(R, d);
-  int32_t bestIndex = 0;
-  float bestValue = rbDot(coreVertices[0], dLocal);
-  for (int32_t i = 1; i < vertexCount; ++i) {
-    float value = rbDot(coreVertices[i], dLocal);
-    if (value > bestValue) {
-      bestIndex = i;
-      bestValue = value;
-    }
-  }
-  return position + rbMul(R, coreVertices[bestIndex]);
+  return rbPolySupport(coreVertices, vertexCount, position, R, d);
 }

@@ -101,15 +101,5 @@ void rbPolyShape::QuickSync(const rbVec2& position, const rbMat22& R) {
 }
 
 rbVec2 rbPolyShape::Support(const rbVec2& d) const {
-  rbVec2 dLocal = rbMulT(m_R, d);
-  int32_t bestIndex = 0;
-  float bestValue = rbDot(m_coreVertices[0], dLocal);
-  for (int32_t i = 1; i < m_vertexCount; ++i) {
-    float value = rbDot(m_coreVertices[i], dLocal);
-    if (value > bestValue) {
-      bestIndex = i;
-      bestValue = value;
-    }
-  }
-  return m_position + rbMul(m_R, m_coreVertices[bestIndex]);
+  return rbPolySupport(m_coreVertices, m_vertexCount, m_position, m_R, d);
 }

@@ -28,6 +28,21 @@ void rbPolyNormals(rbVec2* normals, const rbVec2* vertices, int32_t count) {
   }
 }
 
+rbVec2 rbPolySupport(const rbVec2* vertices, int32_t count, const rbVec2& position,
+                     const rbMat22& R, const rbVec2& d) {
+  const rbVec2 dLocal = rbMulT(R, d);
+  int32_t bestIndex = 0;
+  float bestValue = rbDot(vertices[0], dLocal);
+  for (int32_t i = 1; i < count; ++i) {
+    const float value = rbDot(vertices[i], dLocal);
+    if (value > bestValue) {
+      bestIndex = i;
+      bestValue = value;
+    }
+  }
+  return position + rbMul(R, vertices[bestIndex]);
+}
+
 rbVec2 rbCoreVertex(const rbVec2& a, const rbVec2& b, const rbVec2& w, float* da, float* db) {
   *da = rbDot(a, w) - rb_coreMargin;
   *db = rbDot(b, w) - rb_coreMargin;

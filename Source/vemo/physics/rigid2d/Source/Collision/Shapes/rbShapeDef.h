@@ -74,3 +74,9 @@ void rbPolyNormals(rbVec2* normals, const rbVec2* vertices, int32_t count);
 // after it: both edges moved rb_coreMargin inwards. *da and *db get the moved
 // edges' distances from the centre.
 rbVec2 rbCoreVertex(const rbVec2& a, const rbVec2& b, const rbVec2& w, float* da, float* db);
+
+// The support point of a polygon placed at `position` with rotation R: of its
+// local `vertices`, the one farthest along the world direction d (the first of
+// equals), in world coordinates. `count` is at least 1.
+rbVec2 rbPolySupport(const rbVec2* vertices, int32_t count, const rbVec2& position,
+                     const rbMat22& R, const rbVec2& d);
