@@ -1,12 +1,16 @@
 # The start that run.sh and test.sh share; sourced, not run. It moves to the
 # repository root, installs the packages that are missing, and sets `root`,
-# `jobs` (parallel build jobs) and `generator` (Ninja when it is there).
+# `jobs` (parallel build jobs, JOBS when set) and `generator` (Ninja when it is there).
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 bash scripts/install-deps.sh
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 generator=()
 if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+# ccache, where it is installed, only speeds up rebuilds.
+if command -v ccache >/dev/null 2>&1; then
+  generator+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
