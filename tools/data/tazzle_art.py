@@ -1,0 +1,175 @@
+"""Shared look of Tazzle's generated data: the sketchbook palette, ink
+outlines drawn with cairo, soft shadows and PNG writing.
+
+Every image is a 32-bit RGBA PNG with straight (not premultiplied) alpha.
+Fully transparent pixels carry a matte colour (ink for outlined art, white for
+stamps and glyphs) so that bilinear filtering never pulls a dark fringe
+into an edge.
+"""
+
+import io
+import math
+import os
+import random
+
+import cairo
+from PIL import Image, ImageFilter
+
+# Repository root, found from this file: tools/data/ -> ../../
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+DATA = os.path.join(ROOT, "game", "data")
+
+# The palette, as 0..255 RGB.
+PAPER = (246, 238, 218)
+PAPER_SHADE = (232, 219, 190)
+PAPER_DEEP = (214, 197, 160)
+INK = (43, 45, 66)
+INK_SOFT = (86, 90, 118)
+STAR = (247, 197, 72)
+STAR_DEEP = (226, 139, 44)
+BALL = (222, 86, 56)
+BALL_DEEP = (166, 52, 40)
+LEAF = (122, 160, 96)
+SKY = (120, 170, 200)
+WHITE = (255, 255, 255)
+
+
+def rgb(c, a=1.0):
+    """A palette colour as cairo's 0..1 floats with an alpha."""
+    return (c[0] / 255.0, c[1] / 255.0, c[2] / 255.0, a)
+
+
+def out_path(*parts):
+    path = os.path.join(DATA, *parts)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    return path
+
+
+def new_surface(w, h):
+    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+    ctx = cairo.Context(surface)
+    ctx.set_antialias(cairo.ANTIALIAS_BEST)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    return surface, ctx
+
+
+def to_image(surface):
+    """Cairo's premultiplied surface as a straight-alpha Pillow image."""
+    buf = io.BytesIO()
+    surface.write_to_png(buf)
+    buf.seek(0)
+    return Image.open(buf).convert("RGBA")
+
+
+def soft_shadow(image, offset=(2, 3), radius=2.5, opacity=0.35, colour=INK):
+    """A blurred ink copy of the image's alpha, shifted, under the image."""
+    alpha = image.getchannel("A")
+    shadow_alpha = Image.new("L", image.size, 0)
+    shadow_alpha.paste(alpha, offset)
+    shadow_alpha = shadow_alpha.filter(ImageFilter.GaussianBlur(radius))
+    shadow_alpha = shadow_alpha.point(lambda v: int(v * opacity + 0.5))
+    shadow = Image.new("RGBA", image.size, colour + (0,))
+    shadow.putalpha(shadow_alpha)
+    return Image.alpha_composite(shadow, image)
+
+
+def set_matte(image, matte):
+    """Give every fully transparent pixel the matte colour (alpha stays 0)."""
+    px = image.load()
+    w, h = image.size
+    for y in range(h):
+        for x in range(w):
+            if px[x, y][3] == 0:
+                px[x, y] = matte + (0,)
+    return image
+
+
+def save_png(image, path, matte=INK):
+    image = image.convert("RGBA")
+    set_matte(image, matte)
+    image.save(path, "PNG", optimize=True)
+    return path
+
+
+def wobble_circle(ctx, cx, cy, r, rng, amount=0.6, steps=48):
+    """A closed, slightly hand-drawn circle path."""
+    phase = rng.uniform(0, math.tau)
+    pts = []
+    for i in range(steps):
+        a = math.tau * i / steps
+        rr = r + amount * math.sin(3 * a + phase) + amount * 0.5 * math.sin(5 * a + 2 * phase)
+        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    smooth_closed(ctx, pts)
+
+
+def smooth_closed(ctx, pts):
+    """A closed Catmull-Rom curve through the points."""
+    n = len(pts)
+    ctx.move_to(*pts[0])
+    for i in range(n):
+        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[(i + 1) % n], pts[(i + 2) % n]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6.0, p1[1] + (p2[1] - p0[1]) / 6.0)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6.0, p2[1] - (p3[1] - p1[1]) / 6.0)
+        ctx.curve_to(c1[0], c1[1], c2[0], c2[1], p2[0], p2[1])
+    ctx.close_path()
+
+
+def star_points(cx, cy, r_out, r_in, n=5, rotation=-math.pi / 2):
+    pts = []
+    for i in range(2 * n):
+        r = r_out if i % 2 == 0 else r_in
+        a = rotation + math.pi * i / n
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def rounded_star(ctx, cx, cy, r_out, r_in, rounding=0.18):
+    """A five-pointed star with softly rounded tips and valleys."""
+    pts = star_points(cx, cy, r_out, r_in)
+    n = len(pts)
+    for i in range(n):
+        p_prev, p, p_next = pts[i - 1], pts[i], pts[(i + 1) % n]
+        a = (p[0] + (p_prev[0] - p[0]) * rounding, p[1] + (p_prev[1] - p[1]) * rounding)
+        b = (p[0] + (p_next[0] - p[0]) * rounding, p[1] + (p_next[1] - p[1]) * rounding)
+        if i == 0:
+            ctx.move_to(*a)
+        else:
+            ctx.line_to(*a)
+        ctx.curve_to(p[0], p[1], p[0], p[1], b[0], b[1])
+    ctx.close_path()
+
+
+def rounded_rect(ctx, x, y, w, h, r):
+    ctx.new_sub_path()
+    ctx.arc(x + w - r, y + r, r, -math.pi / 2, 0)
+    ctx.arc(x + w - r, y + h - r, r, 0, math.pi / 2)
+    ctx.arc(x + r, y + h - r, r, math.pi / 2, math.pi)
+    ctx.arc(x + r, y + r, r, math.pi, 3 * math.pi / 2)
+    ctx.close_path()
+
+
+def paper_grain(w, h, seed, strength=6, base=PAPER):
+    """Paper: the base colour with soft, low-frequency fibre noise, so that
+    the texture keeps its look when it is stretched."""
+    rng = random.Random(seed)
+    small_w, small_h = max(2, w // 8), max(2, h // 8)
+    noise = Image.new("L", (small_w, small_h))
+    noise.putdata([128 + rng.randint(-strength, strength) for _ in range(small_w * small_h)])
+    noise = noise.resize((w, h), Image.BICUBIC).filter(ImageFilter.GaussianBlur(1.5))
+    r, g, b = base
+    img = Image.new("RGBA", (w, h))
+    n = noise.load()
+    px = img.load()
+    for y in range(h):
+        for x in range(w):
+            d = n[x, y] - 128
+            px[x, y] = (max(0, min(255, r + d)), max(0, min(255, g + d)), max(0, min(255, b + d)), 255)
+    return img
+
+
+def write_text(path, text):
+    """A text file with LF line ends, whatever the platform."""
+    with open(path, "w", encoding="ascii", newline="\n") as f:
+        f.write(text)
+    return path
