@@ -1,0 +1,93 @@
+#!/usr/bin/python3
+"""Bitmap fonts in the OGF format, rasterised from DejaVu (fonts-dejavu-core).
+
+Each font is one glyph sheet and one description line:
+
+  OGF;columns;rows;cell width;cell height;count;tint;characters;widths;image
+
+The sheet holds the 95 printable ASCII characters (space to "~") in a grid
+of 16 columns and 6 rows, in character order, one cell per character. A
+glyph stands at the left edge of its cell with its baseline at the font's
+ascent, so each cell is exactly one line high; its width (the advance, or
+the ink's right edge when the ink reaches further) is written in 64ths of
+the cell width. Glyphs are white with antialiased alpha, so the tint field
+colours them. The sheet is exactly columns x cell width by rows x cell
+height, which the loader draws 1:1.
+
+For each font two descriptions share one sheet: NAME.ogf tinted with the
+ink colour and NAME_white.ogf without tint.
+"""
+
+import os
+
+from PIL import Image, ImageDraw, ImageFont
+
+from tazzle_art import INK, WHITE, out_path, save_png
+
+DEJAVU = "/usr/share/fonts/truetype/dejavu"
+COLUMNS = 16
+CHARS = "".join(chr(c) for c in range(32, 127))
+ROWS = (len(CHARS) + COLUMNS - 1) // COLUMNS
+
+FONTS = [
+    # (file stem, TrueType file, pixel size)
+    ("sans_12", "DejaVuSans.ttf", 12),
+    ("sans_16", "DejaVuSans.ttf", 16),
+    ("sans_bold_24", "DejaVuSans-Bold.ttf", 24),
+]
+
+
+def width_code(target, cell):
+    """The 64ths code n (0..64) that the loader turns back into exactly
+    `target` pixels: trunc(n * cell / 64 + 0.5)."""
+    for n in range(65):
+        if int(n * cell / 64.0 + 0.5) == target:
+            return n
+    raise ValueError("no width code for %d px in a %d px cell" % (target, cell))
+
+
+def make_font(stem, ttf, size):
+    font = ImageFont.truetype(os.path.join(DEJAVU, ttf), size)
+    ascent, descent = font.getmetrics()
+    line = ascent + descent
+
+    glyphs = []
+    for ch in CHARS:
+        left, _, right, _ = font.getbbox(ch, anchor="ls")
+        shift = max(0, -left)  # ink left of the pen moves right into the cell
+        advance = int(font.getlength(ch) + 0.5)
+        width = max(advance + shift, right + shift)
+        glyphs.append((ch, shift, width))
+    cell = max(w for _, _, w in glyphs)
+
+    mask = Image.new("L", (COLUMNS * cell, ROWS * line), 0)
+    draw = ImageDraw.Draw(mask)
+    codes = []
+    for i, (ch, shift, width) in enumerate(glyphs):
+        x = (i % COLUMNS) * cell
+        y = (i // COLUMNS) * line
+        draw.text((x + shift, y + ascent), ch, font=font, fill=255, anchor="ls")
+        codes.append("%02d" % width_code(width, cell))
+
+    sheet = Image.new("RGBA", mask.size, WHITE + (0,))
+    sheet.putalpha(mask)
+    image_name = "data/fonts/%s.png" % stem
+    save_png(sheet, out_path("fonts", stem + ".png"), matte=WHITE)
+
+    def description(tint):
+        fields = ["OGF", str(COLUMNS), str(ROWS), str(cell), str(line), str(len(CHARS)), tint,
+                  CHARS, "".join(codes), image_name]
+        return ";".join(fields) + "\n"
+
+    ink = "%d,%d,%d" % INK
+    for suffix, tint in (("", ink), ("_white", "888")):
+        path = out_path("fonts", stem + suffix + ".ogf")
+        with open(path, "wb") as f:
+            f.write(description(tint).encode("ascii"))
+    print("%s: %d x %d cells of %d x %d, sheet %d x %d" % (stem, COLUMNS, ROWS, cell, line,
+                                                           mask.size[0], mask.size[1]))
+
+
+if __name__ == "__main__":
+    for stem, ttf, size in FONTS:
+        make_font(stem, ttf, size)
