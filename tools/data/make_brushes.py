@@ -73,7 +73,7 @@ def make_brushes():
         "pencil_a.png": dab(14, 3.6, 6.6, seed=101),
         "pencil_b.png": dab(14, 3.3, 6.4, seed=202),
         # The eraser: a broad dab with a wide solid core.
-        "eraser.png": dab(24, 8.5, 11.5, seed=303, grain=0.1),
+        "eraser.png": dab(26, 10.0, 12.5, seed=303, grain=0.1),
         # Dashes: a small dab.
         "dash.png": dab(8, 1.8, 3.7, seed=404, grain=0.15),
         # Double dashes: two dots across the direction of travel (the stamp is
@@ -89,7 +89,7 @@ def make_brushes():
         "The drawing pencil: soft 14 px dabs every 2 px, turned at random."))
     write_text(out_path("gfx", "eraser_brush.xml"), brush_xml(
         "brush_eraser", ["eraser.png"], (0, 0), 0, 2, 0, 0,
-        "The eraser: a 24 px dab with a solid 17 px core every 2 px."))
+        "The eraser: a 26 px dab with a solid 20 px core every 2 px, wider than the pencil."))
     write_text(out_path("gfx", "dashed_brush.xml"), brush_xml(
         "brush_tazzle", ["dash.png"], (0, 0), 0, 2, 12, 0,
         "Dashed ink: 8 px dabs every 2 px, dashes and gaps of about 12 px."))

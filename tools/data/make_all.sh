@@ -1,0 +1,21 @@
+#!/bin/sh
+# Regenerates every generated file under game/data/ that these scripts own:
+# sprites, brushes and the options slider, bitmap fonts, and the window and
+# text-field images. Then reads the fonts back with the OGF checker.
+#
+# Needs /usr/bin/python3 with Pillow and pycairo and the DejaVu fonts; see
+# README.md in this folder. Set PYTHON to use another interpreter.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+PYTHON=${PYTHON:-/usr/bin/python3}
+export PYTHONDONTWRITEBYTECODE=1
+
+cd "$here"
+"$PYTHON" make_sprites.py
+"$PYTHON" make_brushes.py
+"$PYTHON" make_fonts.py
+"$PYTHON" make_gui.py
+
+cd "$root/game"
+"$PYTHON" "$here/check_ogf.py" --quiet data/fonts/*.ogf
