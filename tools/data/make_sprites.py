@@ -93,7 +93,7 @@ def make_ball_sheet():
     ground = 57.5
     poses = [
         # (centre y, rx, ry, shadow scale)
-        (17.0, 14.0, 14.0, 0.55),
+        (18.5, 14.0, 14.0, 0.55),
         (ground - 9.5, 18.0, 9.5, 1.15),
         (ground - 21.0, 12.0, 16.5, 0.85),
         (ground - 14.0, 14.0, 14.0, 1.0),
@@ -102,6 +102,15 @@ def make_ball_sheet():
     for i, (cy, rx, ry, shadow) in enumerate(poses):
         rng = random.Random(17 + i)
         draw_ball(ctx, CELL * i + 32, cy, rx, ry, rng, ground, shadow)
+    # Pencil marks beside the squash: the thump of the landing.
+    ctx.set_source_rgba(*rgb(INK, 0.75))
+    ctx.set_line_width(1.5)
+    for side in (-1, 1):
+        x = CELL + 32 + side * 21.5
+        for dx, y0, y1 in ((0, -7, -11), (side * 3.5, -2, -5)):
+            ctx.move_to(x + dx, ground + y0)
+            ctx.line_to(x + dx + side * 2.5, ground + y1)
+        ctx.stroke()
     image = soft_shadow(to_image(surface), offset=(1, 1), radius=1.2, opacity=0.18)
     save_png(image, out_path("gfx", "ball_bounce.png"))
 
