@@ -84,7 +84,8 @@ int CodeOfKeyName(const std::string& name) {
   if (code == kNoKeyCode) {
     CLog::GetSingletonPtr()->Warning()
         << "Keyboard: \"" << name
-        << "\" is no key name; the binding gets key code 0, which no key sends" << std::endl;
+        << "\" is no key name; the binding gets key code 0, which belongs to no named key"
+        << std::endl;
   }
   return code;
 }

@@ -164,9 +164,10 @@ TEST_F(KeyboardTaskTest, KeyTextsThatNameNoKeyWarnAndStillBind) {
   EXPECT_EQ(Run("Keyboard::Bind(Escape, \"Mark(x)\")"), "");
   EXPECT_EQ(Run("Keyboard::Bind(\"left_ctrl zz\", \"Mark(y)\")"), "");
   EXPECT_EQ(LogLinesOfType(vemo::CLog::MESSAGE_WARNING),
-            "Keyboard: \"Escape\" is no key name; the binding gets key code 0, which no key "
-            "sends\n"
-            "Keyboard: \"zz\" is no key name; the binding gets key code 0, which no key sends\n");
+            "Keyboard: \"Escape\" is no key name; the binding gets key code 0, which belongs "
+            "to no named key\n"
+            "Keyboard: \"zz\" is no key name; the binding gets key code 0, which belongs to no "
+            "named key\n");
   Press("+27");
   EXPECT_EQ(marks.Take(), "");
   // Code 0 is what the platform sends for a key it has no symbol for.
