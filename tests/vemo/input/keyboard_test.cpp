@@ -64,13 +64,16 @@ class CRecordingKeyEvent : public IKeyEvent {
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Reset(); }
+  void TearDown() override { Reset(); }
+
+  // A fresh keyboard without events, and an empty journal. Global events are
+  // not the keyboard's: they go after it.
+  void Reset() {
     CKeyboard::SetSingletonPtr(nullptr);
+    globals.clear();
+    journal.clear();
     keyboard = CKeyboard::GetSingletonPtr();
-  }
-  void TearDown() override {
-    for (auto& event : globals) keyboard->RemoveGlobalKeyEvent(event.get());
-    CKeyboard::SetSingletonPtr(nullptr);
   }
 
   // `kind`: "d" fires on down, "u" on up, "c" consumes.
@@ -202,7 +205,7 @@ TEST_F(KeyboardTest, TransitionsReplayIntoTheTableAndTheEventsByPriority) {
   };
   for (const SDispatchCase& c : kCases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    Reset();
     for (const SEventSpec& spec : c.events) {
       if (spec.key == kGlobal)
         AddGlobal(spec.name, spec.priority, spec.kind);
@@ -212,9 +215,6 @@ TEST_F(KeyboardTest, TransitionsReplayIntoTheTableAndTheEventsByPriority) {
     Play(c.transitions);
     EXPECT_EQ(journal, c.fired);
     EXPECT_EQ(keyboard->IsKeyDown(97), c.keyHeldAfter);
-    TearDown();
-    globals.clear();
-    journal.clear();
   }
 }
 
