@@ -16,8 +16,9 @@
 //  - Bindings belong to the keyboard singleton: they outlive the task, and
 //    nothing unbinds them. A combination consumes its keys while all of them
 //    are down, so the bindings behind it on those keys do not fire.
-//  - A key text that is no key name binds key code 0, which no key sends,
-//    with a warning line.
+//  - A key text that is no key name binds key code 0, which belongs to no
+//    named key (the platform sends it for keys it has no symbol for), and
+//    writes a warning line.
 // Main thread only.
 #pragma once
 
