@@ -41,6 +41,7 @@ int CInfixToPostfix::GetPrecedence(const std::string& name) {
 
 std::string CInfixToPostfix::GetNextToken(const std::string& text, int& kind) {
   if (text.empty()) return std::string();
+  myFailedSignsEnd = 0;
   std::size_t end = 0;
   return NextToken(text, 0, kind, end);
 }
@@ -98,11 +99,15 @@ std::string CInfixToPostfix::NextToken(const std::string& text, std::size_t from
 
   const bool operandExpected = myPreviousKind == 0 || myPreviousKind == token_operator ||
                                myPreviousKind == token_open_bracket;
-  if (kind == token_operator && operandExpected && IsSign(token)) {
+  // A sign inside a run of signs already found to have no operand behind it
+  // fails again; remembering the run keeps a long run linear.
+  const bool inFailedRun = end <= myFailedSignsEnd;
+  if (kind == token_operator && operandExpected && IsSign(token) && !inFailedRun) {
     // Signs in a row ("--2", "- - 2") join the operand behind the last of them;
     // when no operand follows, the first sign stays an operator on its own.
     std::string signs = token;
     std::size_t cursor = end;
+    bool joined = false;
     while (cursor < text.size()) {
       int nextKind = 0;
       std::size_t nextEnd = 0;
@@ -111,12 +116,14 @@ std::string CInfixToPostfix::NextToken(const std::string& text, std::size_t from
         token = signs + next;
         kind = token_operand;
         end = nextEnd;
+        joined = true;
         break;
       }
       if (nextKind != token_operator || !IsSign(next)) break;
       signs += next;
       cursor = nextEnd;
     }
+    if (!joined) myFailedSignsEnd = cursor;
   }
 
   myPreviousKind = kind;
@@ -127,6 +134,7 @@ std::string CInfixToPostfix::Convert(std::string infix) {
   std::vector<std::string> stack;
   std::string output;
   myPreviousKind = 0;
+  myFailedSignsEnd = 0;
 
   TrimWhiteSpace(infix);
   int kind = 0;

@@ -74,6 +74,9 @@ class CInfixToPostfix {
   std::string separator;
 
   int myPreviousKind = 0;
+  // Within one text: the end of the last run of signs that had no operand
+  // behind it.
+  std::size_t myFailedSignsEnd = 0;
 };
 
 }  // namespace vemo

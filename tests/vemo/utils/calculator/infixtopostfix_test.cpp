@@ -58,9 +58,10 @@ TEST(InfixToPostfix, ConvertsPrecedenceBracketsSignsAndFunctions) {
 // behind the number, which is therefore read once.
 TEST(InfixToPostfix, SignSeparatedByBlanksJoinsItsNumberOnce) {
   const ConvertCase kCases[] = {
-      {"- 5 * 2", "-5 2 *"},      {"2 * - 3", "2 -3 *"}, {"3 - - 2 + 1", "3 -2 - 1 +"},
-      {"( -  7 ) * 2", "-7 2 *"}, {"- - 2", "--2"},      {"-\t4", "-4"},
-      {"- 12 - 3", "-12 3 -"},
+      {"- 5 * 2", "-5 2 *"},      {"2 * - 3", "2 -3 *"},  {"3 - - 2 + 1", "3 -2 - 1 +"},
+      {"( -  7 ) * 2", "-7 2 *"}, {"- - 2", "--2"},       {"-\t4", "-4"},
+      {"- 12 - 3", "-12 3 -"},    {"- - * 2", "- 2 * -"},  // no operand behind the signs: both stay
+                                                           // operators
   };
   for (const ConvertCase& c : kCases) {
     SCOPED_TRACE(c.infix);
