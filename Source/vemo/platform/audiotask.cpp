@@ -109,8 +109,9 @@ void CTaskAudioSDLMixer::CMusicPlayer::Play(const std::string& file) {
   CSDLMixerMusicData* music = FindOrLoad<CSDLMixerMusicData>(file, "music");
   if (music == nullptr) return;
 
-  // SDL_mixer would block the main loop until a running fade-out ends before
-  // it starts the next music; cutting the fade short keeps the loop going.
+  // SDL_mixer holds the start of another music until a running fade-out has
+  // ended (for up to the whole fade), which would freeze the main loop; the
+  // fade is cut short instead, and the new music fades in as it would have.
   if (mixer->FadingMusic() == IAudioMixer::FADING_OUT) mixer->HaltMusic();
 
   int result;
