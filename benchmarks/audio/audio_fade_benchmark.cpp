@@ -5,8 +5,8 @@
 // audio task's pass with "StopMusicFadeOut(1000)" and "PlayMusic" of another
 // file in it (which loads that file and frees the one that was fading out).
 // Runs on SDL's dummy audio driver unless SDL_AUDIODRIVER says otherwise.
-#include <benchmark/benchmark.h>
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -65,9 +65,9 @@ void BM_AudioTaskPassWithPlayMusicAfterFadeOut(benchmark::State& state) {
     return;
   }
   // Two names of the same file are two musics to the task.
-  const std::string plays[] = {"PlayMusic(\"" + kMusic + "\")",
-                               "PlayMusic(\"" + kMusic.substr(0, kMusic.rfind('/')) +
-                                   "/./loop_calm.wav\")"};
+  const std::string plays[] = {
+      "PlayMusic(\"" + kMusic + "\")",
+      "PlayMusic(\"" + kMusic.substr(0, kMusic.rfind('/')) + "/./loop_calm.wav\")"};
   task.ExecuteCommand(plays[0]);
   int next = 1;
   for (auto _ : state) {

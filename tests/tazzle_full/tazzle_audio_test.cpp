@@ -85,12 +85,12 @@ class TazzleAudio : public ::testing::Test {
 const char* const kStartAudio = "taskload(sdl_mixer)\nstarttask(audio, Audio, 100)\n";
 
 TEST_F(TazzleAudio, EffectLineLeavesNonSilentSamplesInTheOutput) {
-  const bool sounded = RunUntil(
-      std::string(kStartAudio) + "Audio::PlayEffect(\"data/sfx/menu_click.wav\")\n",
-      [this] { return Loudest(vemo_test::ReadFile(OutputPath())) > 2000; });
+  const bool sounded =
+      RunUntil(std::string(kStartAudio) + "Audio::PlayEffect(\"data/sfx/menu_click.wav\")\n",
+               [this] { return Loudest(vemo_test::ReadFile(OutputPath())) > 2000; });
   const std::string log = Log();
-  EXPECT_TRUE(sounded) << "loudest sample " << Loudest(vemo_test::ReadFile(OutputPath()))
-                       << "\n" << log;
+  EXPECT_TRUE(sounded) << "loudest sample " << Loudest(vemo_test::ReadFile(OutputPath())) << "\n"
+                       << log;
   EXPECT_TRUE(Contains(log, "Mixer API initialized succesfully\n")) << log;
   EXPECT_TRUE(Contains(log, "Using audiodriver: disk\n")) << log;
   EXPECT_FALSE(Contains(log, "<!> ")) << log;
@@ -108,9 +108,9 @@ TEST_F(TazzleAudio, SilentRunLeavesOnlySilenceInTheOutput) {
 TEST_F(TazzleAudio, PlayMusicWithoutAFileLogsTheFirstParameterWarning) {
   const std::string warning =
       "(!) PlayMusic -command the 1st parameter is of wrong type, should be string\n";
-  EXPECT_TRUE(RunUntil(std::string(kStartAudio) + "Audio::PlayMusic()\n",
-                       [&] { return Contains(Log(), warning); }))
-      << Log();
+  EXPECT_TRUE(RunUntil(std::string(kStartAudio) + "Audio::PlayMusic()\n", [&] {
+    return Contains(Log(), warning);
+  })) << Log();
 }
 
 }  // namespace

@@ -28,11 +28,12 @@ class CTaskAudioSDLMixer::CAudioConsoleImpl {
     CTaskAudioSDLMixer* myTask;
   };
 
-#define VEMO_AUDIO_COMMAND(ClassName)                                  \
-  class ClassName : public CAudioCmd {                                 \
-   public:                                                             \
-    using CAudioCmd::CAudioCmd;                                        \
-    std::string Execute() override;                                    \
+  // The eleven commands share one shape: the two entry points of a command.
+#define VEMO_AUDIO_COMMAND(ClassName)                                       \
+  class ClassName : public CAudioCmd {                                      \
+   public:                                                                  \
+    using CAudioCmd::CAudioCmd;                                             \
+    std::string Execute() override;                                         \
     std::string ExecuteWithParameters(CParameterList* parameters) override; \
   };
   VEMO_AUDIO_COMMAND(CAddToPlaylistCmd)
@@ -50,7 +51,9 @@ class CTaskAudioSDLMixer::CAudioConsoleImpl {
 
   explicit CAudioConsoleImpl(CTaskAudioSDLMixer* task);
 
-  CConsole& GetConsole() { return myConsole; }
+  CConsole& GetConsole() {
+    return myConsole;
+  }
 
  private:
   CAudioConsoleImpl(const CAudioConsoleImpl&) = delete;

@@ -49,8 +49,7 @@ class IAudioMixer {
   virtual SAudioMusic* LoadMusic(const std::string& file) = 0;
   virtual void FreeMusic(SAudioMusic* music) = 0;
   virtual int PlayMusic(SAudioMusic* music, int loops) = 0;
-  virtual int FadeInMusicPos(SAudioMusic* music, int loops, int milliseconds,
-                             double position) = 0;
+  virtual int FadeInMusicPos(SAudioMusic* music, int loops, int milliseconds, double position) = 0;
   virtual int FadeOutMusic(int milliseconds) = 0;
   virtual int HaltMusic() = 0;
   virtual void PauseMusic() = 0;

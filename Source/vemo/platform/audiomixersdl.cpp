@@ -63,8 +63,7 @@ std::string CAudioMixerSDL::AudioDriverName() {
   return name;
 }
 
-int CAudioMixerSDL::OpenAudio(int frequency, unsigned short format, int channels,
-                              int chunkSize) {
+int CAudioMixerSDL::OpenAudio(int frequency, unsigned short format, int channels, int chunkSize) {
   return Mix_OpenAudio(frequency, format, channels, chunkSize);
 }
 

@@ -31,8 +31,8 @@ struct SFormatName {
 
 // The SDL 1.2 AUDIO_* codes.
 const SFormatName kFormats[] = {
-    {"U8", 8},          {"S8", 32776},      {"U16LSB", 16},
-    {"S16LSB", 32784},  {"U16MSB", 4112},   {"S16MSB", 36880},
+    {"U8", 8},         {"S8", 32776},    {"U16LSB", 16},
+    {"S16LSB", 32784}, {"U16MSB", 4112}, {"S16MSB", 36880},
 };
 
 const char* const kParameterWarnings[] = {
@@ -218,9 +218,8 @@ bool CTaskAudioSDLMixer::Init() {
   int channels = 0;
   const int openCount = mixer->QuerySpec(&frequency, &format, &channels);
   if (openCount != 0) {
-    log << "Audio device opened " << openCount << " times  with parameters frequency: "
-        << frequency << "Hz, format: " << GetFormatName(format) << ", channels: " << channels
-        << std::endl;
+    log << "Audio device opened " << openCount << " times  with parameters frequency: " << frequency
+        << "Hz, format: " << GetFormatName(format) << ", channels: " << channels << std::endl;
   } else {
     log.Warning() << "Error in executing Mix_QuerySpec: " << mixer->GetError() << std::endl;
   }

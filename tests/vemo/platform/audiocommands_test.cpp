@@ -8,8 +8,8 @@
 
 #include "audiotestsupport.h"
 #include "vemo/tasks/kernel.h"
-#include "vemo/tasks/tasklibrary.h"
 #include "vemo/tasks/taskfactory.h"
+#include "vemo/tasks/tasklibrary.h"
 
 namespace vemo::testing {
 namespace {
@@ -23,12 +23,16 @@ struct SCommandCase {
 TEST_F(AudioTaskFixture, CommandsCheckTheirArgumentsAndWriteTheirExactWarnings) {
   const SCommandCase kCases[] = {
       {"AddToPlaylist", "", "AddToPlaylist -command requires atleast one parameter\n"},
-      {"AddToPlaylist(1)", "", "AddToPlaylist -command the 1st parameter is of wrong type, should be string\n"},
+      {"AddToPlaylist(1)", "",
+       "AddToPlaylist -command the 1st parameter is of wrong type, should be string\n"},
       {"PlayMusic", "", "PlayMusic -command requires atleast one parameter\n"},
-      {"PlayMusic()", "", "PlayMusic -command the 1st parameter is of wrong type, should be string\n"},
-      {"PlayMusic(3)", "", "PlayMusic -command the 1st parameter is of wrong type, should be string\n"},
+      {"PlayMusic()", "",
+       "PlayMusic -command the 1st parameter is of wrong type, should be string\n"},
+      {"PlayMusic(3)", "",
+       "PlayMusic -command the 1st parameter is of wrong type, should be string\n"},
       {"PlayMusicFadeIn", "", "PlayMusicFadeIn -command requires atleast one parameter\n"},
-      {"PlayMusicFadeIn(5, 5)", "", "PlayMusicFadeIn -command the 1st parameter is of wrong type, should be string\n"},
+      {"PlayMusicFadeIn(5, 5)", "",
+       "PlayMusicFadeIn -command the 1st parameter is of wrong type, should be string\n"},
       {"PlayMusicFadeIn(\"a.ogg\")", "FadeInMusicPos(a.ogg,0,1000,0)",
        "PlayMusicFadeIn -command the 2nd parameter is of wrong type, should be a number\n"},
       {"PlayMusicFadeIn(\"b.ogg\", \"x\")", "FadeInMusicPos(b.ogg,0,1000,0) FreeMusic(a.ogg)",
@@ -38,7 +42,8 @@ TEST_F(AudioTaskFixture, CommandsCheckTheirArgumentsAndWriteTheirExactWarnings) 
       {"PlayMusic(\"a.ogg\")", "PlayMusic(a.ogg,0)", ""},
       {"StopMusic", "HaltMusic", ""},
       {"StopMusicFadeOut", "", "StopMusicFadeOut -command requires atleast one parameter\n"},
-      {"StopMusicFadeOut(\"1000\")", "", "StopMusicFadeOut -command the 1st parameter is of wrong type, should be number\n"},
+      {"StopMusicFadeOut(\"1000\")", "",
+       "StopMusicFadeOut -command the 1st parameter is of wrong type, should be number\n"},
       {"PlayMusic(\"a.ogg\")", "PlayMusic(a.ogg,0)", ""},
       {"ToggleMusic(1, 2)", "PauseMusic", ""},
       {"ToggleMusic", "ResumeMusic", ""},
@@ -50,12 +55,16 @@ TEST_F(AudioTaskFixture, CommandsCheckTheirArgumentsAndWriteTheirExactWarnings) 
       {"SetEffectVolume()", "", "SetEffectVolume -command requires at least one parameter\n"},
       {"SetEffectVolume(0.3)", "Volume(-1,38)", ""},
       {"PreloadMusic", "", "PreloadMusic -command requires atleast one parameter\n"},
-      {"PreloadMusic(2)", "", "PreloadMusic -command the 1st parameter is of wrong type, should be string\n"},
+      {"PreloadMusic(2)", "",
+       "PreloadMusic -command the 1st parameter is of wrong type, should be string\n"},
       {"PlayEffect", "", "PlayEffect -command requires atleast one parameter\n"},
-      {"PlayEffect(1)", "", "PlayEffect -command the 1st parameter is of wrong type, should be string\n"},
-      {"playeffect(\"data/sfx/menu_click.wav\", 9)", "PlayChannelTimed(-1,data/sfx/menu_click.wav,0,-1)", ""},
+      {"PlayEffect(1)", "",
+       "PlayEffect -command the 1st parameter is of wrong type, should be string\n"},
+      {"playeffect(\"data/sfx/menu_click.wav\", 9)",
+       "PlayChannelTimed(-1,data/sfx/menu_click.wav,0,-1)", ""},
       {"PreloadEffect", "", "PreloadEffect -command requires atleast one parameter\n"},
-      {"PreloadEffect()", "", "PreloadEffect -command the 1st parameter is of wrong type, should be string\n"},
+      {"PreloadEffect()", "",
+       "PreloadEffect -command the 1st parameter is of wrong type, should be string\n"},
   };
   Start();
   for (const SCommandCase& c : kCases) {

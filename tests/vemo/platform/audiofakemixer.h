@@ -142,9 +142,7 @@ class CFakeAudioMixer : public IAudioMixer {
     --liveHandles;
     return file;
   }
-  static std::string Name(SAudioMusic* music) {
-    return reinterpret_cast<SHandle*>(music)->file;
-  }
+  static std::string Name(SAudioMusic* music) { return reinterpret_cast<SHandle*>(music)->file; }
 };
 
 }  // namespace vemo::testing

@@ -22,29 +22,43 @@ struct SValue {
 struct SStartCase {
   const char* label;
   std::vector<SValue> values;
-  const char* open;          // the expected Mix_OpenAudio call
+  const char* open;  // the expected Mix_OpenAudio call
   int mixingChannels;
 };
 
 TEST_F(AudioTaskFixture, StartUpValuesAreReadByPositionAndWrongOnesWarnAndKeepTheDefault) {
   const std::string p = "Audio ";
-  const std::string freq = p + "1st start-up parameter (frequency) is of wrong type, should be a number\n";
-  const std::string fmt = p + "2nd start-up parameter (format) is of wrong type, should be a string\n";
-  const std::string chan = p + "3rd start-up parameter (num_of_channels) is of wrong type, should be a number (1 = mono, 2 = stereo)\n";
-  const std::string chunk = p + "4th start-up parameter (chunk_size) is of wrong type, should be a number\n";
-  const std::string mix = p + "5th start-up parameter (number_of_audio_channels) is of wrong type, should be a number\n";
+  const std::string freq =
+      p + "1st start-up parameter (frequency) is of wrong type, should be a number\n";
+  const std::string fmt =
+      p + "2nd start-up parameter (format) is of wrong type, should be a string\n";
+  const std::string chan = p +
+                           "3rd start-up parameter (num_of_channels) is of wrong type, should be a "
+                           "number (1 = mono, 2 = stereo)\n";
+  const std::string chunk =
+      p + "4th start-up parameter (chunk_size) is of wrong type, should be a number\n";
+  const std::string mix =
+      p +
+      "5th start-up parameter (number_of_audio_channels) is of wrong type, should be a number\n";
   const std::vector<SStartCase> cases = {
       {"none", {}, "OpenAudio(22050,32784,2,2048)", 8},
-      {"all five", {{nullptr, 44100}, {"s16msb", 0}, {nullptr, 1}, {nullptr, 1024}, {nullptr, 16}},
-       "OpenAudio(44100,36880,1,1024)", 16},
-      {"quoted number, number as format", {{"44100", 0}, {nullptr, 2}, {nullptr, 1}},
-       "OpenAudio(22050,32784,1,2048)", 8},
+      {"all five",
+       {{nullptr, 44100}, {"s16msb", 0}, {nullptr, 1}, {nullptr, 1024}, {nullptr, 16}},
+       "OpenAudio(44100,36880,1,1024)",
+       16},
+      {"quoted number, number as format",
+       {{"44100", 0}, {nullptr, 2}, {nullptr, 1}},
+       "OpenAudio(22050,32784,1,2048)",
+       8},
       {"unknown format name", {{nullptr, 11025.9}, {"S16", 0}}, "OpenAudio(11025,32784,2,2048)", 8},
       {"every other wrong, sixth ignored",
        {{nullptr, 22050}, {"u8", 0}, {"x", 0}, {nullptr, 512}, {"y", 0}, {"z", 0}},
-       "OpenAudio(22050,8,2,512)", 8},
-      {"all wrong", {{"a", 0}, {nullptr, 1}, {"b", 0}, {"c", 0}, {"d", 0}},
-       "OpenAudio(22050,32784,2,2048)", 8},
+       "OpenAudio(22050,8,2,512)",
+       8},
+      {"all wrong",
+       {{"a", 0}, {nullptr, 1}, {"b", 0}, {"c", 0}, {"d", 0}},
+       "OpenAudio(22050,32784,2,2048)",
+       8},
   };
   const std::vector<std::string> expectedWarnings = {
       "", "", freq + fmt, fmt, chan + mix, freq + fmt + chan + chunk + mix};
@@ -139,8 +153,10 @@ TEST_F(AudioTaskFixture, FadeOutSetsTheFadeOfTheNextStartWithoutWaitingForTheMix
   Run("PlayMusic(\"a.ogg\")");
   EXPECT_EQ(Run("StopMusicFadeOut(1000)"), "FadeOutMusic(1000)");
   // The fading music is cut short so that starting the next never waits for it.
-  EXPECT_EQ(Run("PlayMusic(\"b.ogg\")"), "HaltMusic FadeInMusicPos(b.ogg,0,1000,0) FreeMusic(a.ogg)");
-  EXPECT_EQ(Run("PlayMusicFadeIn(\"c.ogg\", 250)"), "FadeInMusicPos(c.ogg,0,250,0) FreeMusic(b.ogg)");
+  EXPECT_EQ(Run("PlayMusic(\"b.ogg\")"),
+            "HaltMusic FadeInMusicPos(b.ogg,0,1000,0) FreeMusic(a.ogg)");
+  EXPECT_EQ(Run("PlayMusicFadeIn(\"c.ogg\", 250)"),
+            "FadeInMusicPos(c.ogg,0,250,0) FreeMusic(b.ogg)");
   // The fade flag is spent: StopMusic halts; a stopped player fades nothing out.
   EXPECT_EQ(Run("StopMusic"), "HaltMusic");
   EXPECT_EQ(Run("StopMusicFadeOut(500)"), "");
@@ -199,7 +215,8 @@ TEST_F(AudioTaskFixture, PlaylistAlternatesItsFilesInTurn) {
     const std::string calls = NextAfterSilence(mixer, *clock, task);
     started += calls.substr(0, calls.find(' ')) + " ";
   }
-  EXPECT_EQ(started, "PlayMusic(A.ogg,0) PlayMusic(B.ogg,0) PlayMusic(A.ogg,0) PlayMusic(B.ogg,0) ");
+  EXPECT_EQ(started,
+            "PlayMusic(A.ogg,0) PlayMusic(B.ogg,0) PlayMusic(A.ogg,0) PlayMusic(B.ogg,0) ");
 }
 
 TEST_F(AudioTaskFixture, StoppedOrPlayingMusicDoesNotAdvanceThePlaylist) {

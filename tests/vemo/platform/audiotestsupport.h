@@ -17,8 +17,8 @@
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/log/loglistener.h"
-#include "vemo/utils/timer/globalapptimer.h"
 #include "vemo/utils/timer/fakeclock.h"
+#include "vemo/utils/timer/globalapptimer.h"
 
 namespace vemo::testing {
 
