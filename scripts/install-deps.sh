@@ -14,6 +14,7 @@ packages=(
   qt6-base-dev
   xvfb xauth x11-apps imagemagick
   fonts-dejavu-core
+  python3
 )
 
 missing=()
