@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -37,6 +38,23 @@
 #include "vemo/gfx/gfxfactory.h"
 #include "vemo/gfx/pixel.h"
 #include "vemo/gfx/pixelnull.h"
+
+// How GoogleTest prints the engine's value types in a failed expectation (the
+// any-value container's converting constructor would otherwise be chosen).
+namespace vemo {
+inline void PrintTo(const CRect<int>& r, std::ostream* out) {
+  *out << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")";
+}
+inline void PrintTo(const CVector2<float>& v, std::ostream* out) {
+  *out << "(" << v.x << ", " << v.y << ")";
+}
+inline void PrintTo(const CVector2<int>& v, std::ostream* out) {
+  *out << "(" << v.x << ", " << v.y << ")";
+}
+inline void PrintTo(const CColor<unsigned char>& c, std::ostream* out) {
+  *out << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
+}
+}  // namespace vemo
 
 namespace vemo_test {
 
