@@ -1,25 +1,23 @@
-// The "opengl" task library: the platform's window and event tasks (and the
-// graphics task once it exists), entered in the task-library registry before
-// main so that a script's "taskload(opengl)" makes them startable. One line
-// per task class in kOpenGLTasks.
+#include "vemo/platform/opengltasklibrary.h"
+
 #include "vemo/platform/taskeventopengl.h"
 #include "vemo/platform/taskwindowopengl.h"
-#include "vemo/tasks/tasklibrary.h"
 
 namespace vemo {
 
+const std::vector<CTaskLibraryEntry>& OpenGLTaskClasses() {
+  // One line per task class.
+  static const std::vector<CTaskLibraryEntry> classes = {
+      {"window", CTaskPlugFactory::NewMaker<CTaskWindowOpenGL>},
+      {"event", CTaskPlugFactory::NewMaker<CTaskEventOpenGL>},
+  };
+  return classes;
+}
+
 namespace {
 
-const CTaskLibraryEntry kOpenGLTasks[] = {
-    {"window", CTaskPlugFactory::NewMaker<CTaskWindowOpenGL>},
-    {"event", CTaskPlugFactory::NewMaker<CTaskEventOpenGL>},
-};
-
 struct SRegisterOpenGLLibrary {
-  SRegisterOpenGLLibrary() {
-    RegisterTaskLibrary("opengl", std::vector<CTaskLibraryEntry>(std::begin(kOpenGLTasks),
-                                                                 std::end(kOpenGLTasks)));
-  }
+  SRegisterOpenGLLibrary() { RegisterTaskLibrary("opengl", OpenGLTaskClasses()); }
 };
 const SRegisterOpenGLLibrary kRegisterOpenGLLibrary;
 
