@@ -6,7 +6,8 @@
 // window (`import -window root`, kept as PNG and read back as RGB), drives the
 // pointer and keyboard with xdotool, and stops the server when it goes.
 // Screenshots are kept in a folder of their own; when the test has failed,
-// their paths are printed so that they can be looked at.
+// their paths are printed so that they can be looked at (set
+// TAZZLE_KEEP_SCREENSHOTS to keep them from a passing run as well).
 //
 // CProgramRun runs a program (tazzle, or a test program) on that display with
 // a temporary HOME, a start-up script and software OpenGL; it waits for a line
@@ -111,7 +112,7 @@ class CXvfbSession {
         dup2(devNull, 2);
       }
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-             "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+             "-nolisten", "tcp", "-noreset", "-br", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(pipeFds[1]);
@@ -123,7 +124,8 @@ class CXvfbSession {
   }
 
   ~CXvfbSession() {
-    if (::testing::Test::HasFailure()) {
+    // TAZZLE_KEEP_SCREENSHOTS keeps them after a passing run too.
+    if (::testing::Test::HasFailure() || std::getenv("TAZZLE_KEEP_SCREENSHOTS") != nullptr) {
       for (const std::string& shot : m_shots) std::cout << "screenshot: " << shot << std::endl;
     } else if (!m_shotFolder.empty()) {
       std::system(("rm -rf '" + m_shotFolder + "'").c_str());

@@ -111,6 +111,9 @@ class CTaskWindowOpenGL : public CTask {
   std::uint32_t GetBaseFlags() const { return myBaseFlags; }
   int GetBitsPerPixel() const { return myBitsPerPixel; }
   bool HasScreen() const { return myScreen != nullptr; }
+  // The task's private console with the six commands (null before start-up):
+  // a command's answer, such as GetFullscreen's, is its result here.
+  CConsole* GetConsole() const { return myConsole; }
 
  private:
   friend class CCommandResize;
