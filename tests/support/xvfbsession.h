@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -194,7 +195,7 @@ class CProgramRun {
   // Runs `program script` in `home` (also its HOME) on the session's display.
   CProgramRun(const CXvfbSession& session, const std::string& program, const std::string& home,
               const std::string& script, bool withDisplay = true)
-      : m_home(home) {
+      : m_home(home), m_suppressions(FindSuppressions()) {
     m_pid = fork();
     if (m_pid == 0) {
       if (chdir(home.c_str()) != 0) _exit(126);
@@ -202,11 +203,18 @@ class CProgramRun {
       if (withDisplay) {
         setenv("DISPLAY", session.Display().c_str(), 1);
       } else {
+        // A desktop without an X server: SDL's X11 driver finds no display
+        // (rather than falling back to a text-mode driver).
         unsetenv("DISPLAY");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
       }
       setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      // A sanitized build checks the program for leaks at its end; Xlib's and
+      // Mesa's own allocations are not the program's (lsan_display.supp).
+      if (!m_suppressions.empty())
+        setenv("LSAN_OPTIONS", ("suppressions=" + m_suppressions).c_str(), 1);
       const std::string runtime = home + "/runtime";
       mkdir(runtime.c_str(), 0700);
       setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
@@ -263,8 +271,22 @@ class CProgramRun {
   }
 
  private:
+  // tests/support/lsan_display.supp, looked for upwards from the working
+  // folder (CTest runs each test in its source folder).
+  static std::string FindSuppressions() {
+    std::error_code ignored;
+    for (std::filesystem::path folder = std::filesystem::current_path(ignored); !folder.empty();
+         folder = folder.parent_path()) {
+      const std::filesystem::path file = folder / "tests" / "support" / "lsan_display.supp";
+      if (std::filesystem::exists(file, ignored)) return file.string();
+      if (folder == folder.root_path()) break;
+    }
+    return std::string();
+  }
+
   pid_t m_pid = -1;
   std::string m_home;
+  std::string m_suppressions;
   bool m_exited = false;
   int m_exitCode = -1;
 };

@@ -34,6 +34,7 @@ bool CTaskEventOpenGL::Init() {
   myEventBridge->SetMouseHardware(this);
   SDL_EnableUNICODE(1);
   SetupDragAndDrop();
+  *CLog::GetSingletonPtr() << "Event pump started" << std::endl;
   return true;
 }
 
