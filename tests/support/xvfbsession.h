@@ -112,8 +112,8 @@ class CXvfbSession {
         dup2(devNull, 1);
         dup2(devNull, 2);
       }
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-             "-nolisten", "tcp", "-noreset", "-br", static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+             "tcp", "-noreset", "-br", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(pipeFds[1]);

@@ -23,8 +23,8 @@ class CStepLogger : public vemo::CTask {
   CStepLogger() { SetSleepTime(20); }
   void Update() override {
     ++mySteps;
-    *vemo::CLog::GetSingletonPtr() << "Step " << mySteps << " at " << vemo::GetGlobalTime()
-                                   << std::endl;
+    *vemo::CLog::GetSingletonPtr()
+        << "Step " << mySteps << " at " << vemo::GetGlobalTime() << std::endl;
     if (mySteps == 5) vemo::CKernel::GetSingletonPtr()->Quit();
   }
 

@@ -72,8 +72,8 @@ TEST_F(TazzleDisplay, SigtermEndsTheProgramWithZeroAfterTheTeardown) {
 // Asks the window titled `title` to close, as a window manager's close button
 // does (WM_DELETE_WINDOW); false when no such window is found.
 bool CloseWindow(const vemo_test::CXvfbSession& xvfb, const std::string& title) {
-  std::FILE* search =
-      popen(("DISPLAY=" + xvfb.Display() + " xdotool search --name '^" + title + "$'").c_str(), "r");
+  std::FILE* search = popen(
+      ("DISPLAY=" + xvfb.Display() + " xdotool search --name '^" + title + "$'").c_str(), "r");
   if (search == nullptr) return false;
   unsigned long id = 0;
   const bool found = std::fscanf(search, "%lu", &id) == 1;

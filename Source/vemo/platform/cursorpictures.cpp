@@ -382,8 +382,8 @@ const char* const kResizeDiagonal2[] = {
 };
 
 const char* const* const kPictures[] = {
-    nullptr,          kArrow,           kCross,          kText,           kHand,
-    kBusy,            kResizeHorizontal, kResizeVertical, kResizeDiagonal1, kResizeDiagonal2,
+    nullptr,         kArrow,           kCross,           kText, kHand, kBusy, kResizeHorizontal,
+    kResizeVertical, kResizeDiagonal1, kResizeDiagonal2,
 };
 
 const int kHeaderLines = 4;

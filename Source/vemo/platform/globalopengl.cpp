@@ -68,9 +68,8 @@ void CGlobalOpenGL::AddDeviceListener(IDeviceListener* listener) {
 }
 
 void CGlobalOpenGL::RemoveDeviceListener(IDeviceListener* listener) {
-  myDeviceListeners.erase(
-      std::remove(myDeviceListeners.begin(), myDeviceListeners.end(), listener),
-      myDeviceListeners.end());
+  myDeviceListeners.erase(std::remove(myDeviceListeners.begin(), myDeviceListeners.end(), listener),
+                          myDeviceListeners.end());
 }
 
 template <class Call>

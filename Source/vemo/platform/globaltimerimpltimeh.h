@@ -22,8 +22,7 @@ class CGlobalTimerImplTimeH : public IGlobalTimerImpl {
 
   // The readings from raw clock values, for any clock that may restart:
   // each call returns at least the previous result, and grows with the clock.
-  static unsigned int Continue(unsigned int rawTicks, unsigned int* lastRaw,
-                               unsigned int* offset);
+  static unsigned int Continue(unsigned int rawTicks, unsigned int* lastRaw, unsigned int* offset);
 
  private:
   unsigned int myLastRaw = 0;

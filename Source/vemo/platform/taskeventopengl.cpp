@@ -69,7 +69,8 @@ void CTaskEventOpenGL::HandleEvent(const SDL_Event& event) {
       const impl::CGlobalOpenGL::CScreenState& screen =
           impl::CGlobalOpenGL::GetSingletonPtr()->myScreenState;
       const CVector2<int> position = screen.WindowToInternal(event.motion.x, event.motion.y);
-      const CVector2<int> motion = screen.WindowToInternalMotion(event.motion.xrel, event.motion.yrel);
+      const CVector2<int> motion =
+          screen.WindowToInternalMotion(event.motion.xrel, event.motion.yrel);
       myEventBridge->SendMouseMove(position.x, position.y, motion.x, motion.y);
       break;
     }

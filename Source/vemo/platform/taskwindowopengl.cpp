@@ -269,8 +269,7 @@ bool CTaskWindowOpenGL::SetVideoMode() {
   if (CWindowModes::IsWeirdAspect(viewport, screen.myInternalWidth, screen.myInternalHeight,
                                   &fittingWidth)) {
     Log().Error() << "Weird aspect ration, the probably doesn't run properly" << std::endl;
-    Log().Debug() << "SetExternalCoordinates() - new_internal_width: " << fittingWidth
-                  << std::endl;
+    Log().Debug() << "SetExternalCoordinates() - new_internal_width: " << fittingWidth << std::endl;
   }
   screen.myViewportXOffset = viewport.x;
   screen.myViewportYOffset = viewport.y;
@@ -309,8 +308,7 @@ void CTaskWindowOpenGL::ChangeFullscreenAndAnnounce(int mode) {
 }
 
 void CTaskWindowOpenGL::WriteDeviceState() {
-  impl::CGlobalOpenGL::CDeviceState& device =
-      impl::CGlobalOpenGL::GetSingletonPtr()->myDeviceState;
+  impl::CGlobalOpenGL::CDeviceState& device = impl::CGlobalOpenGL::GetSingletonPtr()->myDeviceState;
   device.myResetOnFocus = myModes.myFullscreenMode == 1;
   device.myFullscreenMode = myModes.myFullscreenMode;
 }

@@ -29,7 +29,8 @@ bool CWindowModes::IsWeirdAspect(const SViewport& viewport, int internalWidth, i
                                  int* fittingWidth) {
   if (viewport.height < 1) return false;
   const float ratio = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
-  const float internalRatio = static_cast<float>(internalWidth) / static_cast<float>(internalHeight);
+  const float internalRatio =
+      static_cast<float>(internalWidth) / static_cast<float>(internalHeight);
   if (std::fabs(ratio - internalRatio) < 0.0001f) return false;
   if (fittingWidth != nullptr) *fittingWidth = static_cast<int>(internalHeight * ratio);
   return true;

@@ -101,8 +101,7 @@ void CXdndDropTarget::HandleEvent(const XEvent& event) {
       if (sender == ourSourceWindow) ourSourceWindow = 0;
     } else if (message.message_type == ourXdndDrop) {
       if (ourSourceWindow == 0 || sender != ourSourceWindow) {
-        log.Warning() << "Ignored a drop from a window that did not announce the drag"
-                      << std::endl;
+        log.Warning() << "Ignored a drop from a window that did not announce the drag" << std::endl;
         return;
       }
       XConvertSelection(ourDisplay, ourXdndSelection, XA_STRING, ourPrimary, ourWindow,

@@ -171,7 +171,8 @@ TEST_F(DropDisplay, DropFromAWindowThatAnnouncedNothingIsIgnored) {
   ASSERT_TRUE(PumpBoth(announced, [&] { return announced.statuses > 0; }));
   intruder.Drop(target);
   // Nothing may happen: pump for a while and look.
-  PumpBoth(intruder, [] { return false; }, 1.0);
+  PumpBoth(
+      intruder, [] { return false; }, 1.0);
   EXPECT_EQ(intruder.selectionRequests, 0);
   EXPECT_EQ(intruder.finished, 0);
   EXPECT_TRUE(drops.paths.empty());

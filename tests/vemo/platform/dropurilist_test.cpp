@@ -19,8 +19,8 @@ TEST(DropUriList, FirstFileEntryIsTrimmedAndDecoded) {
       {"file:///one.xml\r\nfile:///two.xml\r\n", "/one.xml"},
       {"# comment\r\nhttp://x/\r\nfile:///late.xml\r\n", "/late.xml"},
       {"file:///\r\nfile:///real.xml", "/real.xml"},  // a bare "/" is no file
-      {"file:///evil%00.xml\r\n", ""},                 // no NUL inside a path
-      {"file:///100%\r\n", "/100%"},                   // "%" without digits stays
+      {"file:///evil%00.xml\r\n", ""},                // no NUL inside a path
+      {"file:///100%\r\n", "/100%"},                  // "%" without digits stays
       {"", ""},
   };
   for (const Case& c : kCases) {

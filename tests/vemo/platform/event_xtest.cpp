@@ -47,8 +47,8 @@ class EventDisplay : public ::testing::Test {
 
   bool MoveTo(int x, int y, int expectedX, int expectedY) {
     session.xvfb.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y));
-    return session.PumpUntil(
-        [&] { return mouse.lastX == expectedX && mouse.lastY == expectedY; }, 5.0);
+    return session.PumpUntil([&] { return mouse.lastX == expectedX && mouse.lastY == expectedY; },
+                             5.0);
   }
 
   vemo_test::CPlatformSession session;

@@ -15,13 +15,13 @@ TEST(GlobalOpenGL, WindowPositionsMapIntoTheInternalPicture) {
     int x, y, expectedX, expectedY;
   };
   const Case kCases[] = {
-      {640, 480, 0, 0, 320, 240, 512, 384},     // the default: 1.6 on both axes
-      {960, 720, 160, 0, 160, 0, 0, 0},         // 1280 x 720: left bar's edge
-      {960, 720, 160, 0, 1120, 720, 1024, 768}, // ... and the far corner
-      {960, 720, 160, 0, 100, 10, -64, 10},     // over the left bar: negative
+      {640, 480, 0, 0, 320, 240, 512, 384},      // the default: 1.6 on both axes
+      {960, 720, 160, 0, 160, 0, 0, 0},          // 1280 x 720: left bar's edge
+      {960, 720, 160, 0, 1120, 720, 1024, 768},  // ... and the far corner
+      {960, 720, 160, 0, 100, 10, -64, 10},      // over the left bar: negative
       {1280, 960, 0, 0, 640, 480, 512, 384},
-      {1024, 768, 0, 0, 1001, 7, 1001, 7},      // the identity
-      {480, 360, 0, 140, 0, 140, 0, 0},         // 480 x 640: bars at top and bottom
+      {1024, 768, 0, 0, 1001, 7, 1001, 7},  // the identity
+      {480, 360, 0, 140, 0, 140, 0, 0},     // 480 x 640: bars at top and bottom
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -67,7 +67,8 @@ class CRecordingListener : public CGlobalOpenGL::IDeviceListener {
   void OnReleaseTextures() override { *myJournal += "release:" + myName + " "; }
   void OnRecreateTextures() override {
     *myJournal += "recreate:" + myName + " ";
-    if (removeOnRecreate != nullptr) CGlobalOpenGL::GetSingletonPtr()->RemoveDeviceListener(removeOnRecreate);
+    if (removeOnRecreate != nullptr)
+      CGlobalOpenGL::GetSingletonPtr()->RemoveDeviceListener(removeOnRecreate);
   }
   void OnScreenInvalidated() override { *myJournal += "invalidate:" + myName + " "; }
   IDeviceListener* removeOnRecreate = nullptr;

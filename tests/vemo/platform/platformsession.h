@@ -34,8 +34,12 @@ namespace vemo_test {
 class CIgnoreDriverLeaks {
  public:
 #if defined(__SANITIZE_ADDRESS__)
-  CIgnoreDriverLeaks() { __lsan_disable(); }
-  ~CIgnoreDriverLeaks() { __lsan_enable(); }
+  CIgnoreDriverLeaks() {
+    __lsan_disable();
+  }
+  ~CIgnoreDriverLeaks() {
+    __lsan_enable();
+  }
 #endif
 };
 

@@ -27,14 +27,20 @@ class CRecorder : public IWindowListener, public IKeyboardListener, public IMous
     CEventBridge::GetSingletonPtr()->RemoveKeyboardListener(this);
     CEventBridge::GetSingletonPtr()->RemoveMouseListener(this);
   }
-  void OnResize(int w, int h) override { Add("resize " + std::to_string(w) + "x" + std::to_string(h)); }
+  void OnResize(int w, int h) override {
+    Add("resize " + std::to_string(w) + "x" + std::to_string(h));
+  }
   void OnFocus(bool focus) override { Add(focus ? "focus" : "blur"); }
   void SetCharacter(signed char c) override { myCharacter = c; }
   void OnKeyDown(int key) override {
     Add("down " + std::to_string(key) + "/" + std::to_string(myCharacter));
   }
-  void OnKeyUp(int key) override { Add("up " + std::to_string(key) + "/" + std::to_string(myCharacter)); }
-  void OnMouseMove(int x, int y) override { Add("move " + std::to_string(x) + "," + std::to_string(y)); }
+  void OnKeyUp(int key) override {
+    Add("up " + std::to_string(key) + "/" + std::to_string(myCharacter));
+  }
+  void OnMouseMove(int x, int y) override {
+    Add("move " + std::to_string(x) + "," + std::to_string(y));
+  }
   void OnMouseMoveRelative(int dx, int dy) override {
     Add("rel " + std::to_string(dx) + "," + std::to_string(dy));
   }
@@ -100,8 +106,7 @@ TEST(TaskEventOpenGL, ButtonsBecomeMasksAndOthersZero) {
 TEST(TaskEventOpenGL, MotionIsMappedThroughTheScreenState) {
   CTaskEventOpenGL task;
   CRecorder recorder;
-  impl::CGlobalOpenGL::CScreenState& screen =
-      impl::CGlobalOpenGL::GetSingletonPtr()->myScreenState;
+  impl::CGlobalOpenGL::CScreenState& screen = impl::CGlobalOpenGL::GetSingletonPtr()->myScreenState;
   screen.myViewportWidth = 960;
   screen.myViewportHeight = 720;
   screen.myViewportXOffset = 160;

@@ -14,9 +14,9 @@ TEST(WindowModes, ViewportIsTheLargestCentredFourByThreeArea) {
     CWindowModes::SViewport expected;
   };
   const Case kCases[] = {
-      {640, 480, {0, 0, 640, 480}},      {1280, 720, {160, 0, 960, 720}},
-      {1280, 1024, {0, 32, 1280, 960}},  {480, 640, {0, 140, 480, 360}},
-      {1280, 800, {106, 0, 1066, 800}},  {1024, 768, {0, 0, 1024, 768}},
+      {640, 480, {0, 0, 640, 480}},     {1280, 720, {160, 0, 960, 720}},
+      {1280, 1024, {0, 32, 1280, 960}}, {480, 640, {0, 140, 480, 360}},
+      {1280, 800, {106, 0, 1066, 800}}, {1024, 768, {0, 0, 1024, 768}},
       {0, 480, {0, 0, 0, 0}},
   };
   for (const Case& c : kCases) {
@@ -31,8 +31,8 @@ TEST(WindowModes, ViewportIsTheLargestCentredFourByThreeArea) {
 
 TEST(WindowModes, OnlyAViewportOffFourByThreeIsWeirdAndGivesTheFittingWidth) {
   int fitting = -1;
-  EXPECT_TRUE(CWindowModes::IsWeirdAspect(CWindowModes::ComputeViewport(1280, 800), 1024, 768,
-                                          &fitting));
+  EXPECT_TRUE(
+      CWindowModes::IsWeirdAspect(CWindowModes::ComputeViewport(1280, 800), 1024, 768, &fitting));
   EXPECT_EQ(fitting, 1023);
   for (int width : {640, 1280, 1024}) {
     const int height = width == 1280 ? 720 : width * 3 / 4;
@@ -57,10 +57,10 @@ TEST(WindowModes, FullscreenTableKeepsTheWindowedSizeAroundTheDesktopMode) {
     Sizes expected;
   };
   const Case kCases[] = {
-      {0, 0, {0, 1024, 768, 1024, 768}},   {0, 1, {1, 1024, 768, 1024, 768}},
-      {0, 2, {2, 1920, 1080, 1024, 768}},  {1, 0, {0, 1024, 768, 1024, 768}},
-      {1, 1, {1, 1024, 768, 1024, 768}},   {1, 2, {2, 1920, 1080, 1024, 768}},
-      {2, 0, {0, 1024, 768, 1024, 768}},   {2, 1, {1, 1920, 1080, 1024, 768}},
+      {0, 0, {0, 1024, 768, 1024, 768}},  {0, 1, {1, 1024, 768, 1024, 768}},
+      {0, 2, {2, 1920, 1080, 1024, 768}}, {1, 0, {0, 1024, 768, 1024, 768}},
+      {1, 1, {1, 1024, 768, 1024, 768}},  {1, 2, {2, 1920, 1080, 1024, 768}},
+      {2, 0, {0, 1024, 768, 1024, 768}},  {2, 1, {1, 1920, 1080, 1024, 768}},
       {2, 2, {2, 1920, 1080, 1024, 768}},
   };
   for (const Case& c : kCases) {
