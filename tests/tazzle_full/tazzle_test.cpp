@@ -3,13 +3,19 @@
 // the built program there (Qt on its offscreen platform, so no display is
 // needed) and reads its exit code, its standard error and "$HOME/.Tazzle/log.txt".
 //
+// The game's options are read when the program starts and their per-user
+// settings files written when it ends.
+//
 // Script results are not printed by the program; a test makes a result
 // visible by handing it to "taskload", whose error line names the library.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>  // std::system
+#include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,6 +75,38 @@ bool Contains(const std::string& text, const std::string& needle) {
   return text.find(needle) != std::string::npos;
 }
 
+// The lines the options object logs when it is first made: its reload, and
+// the per-user settings files that a first run does not have yet.
+bool IsOptionsStartLine(const std::string& line) {
+  static const std::set<std::string> kLines = {
+      "(d) Reloading CGlobalOptions",
+      "(d) Reloading CGlobalOptions done",
+      "<!> Unable to open xml-file: data/dev/debugoptions.xml",
+      "<!> Unable to open xml-file: data/dev/gameplayoptions.xml",
+      "<!> Unable to open xml-file: data/dev/gameoptions.xml",
+  };
+  return kLines.count(line) != 0 || line.rfind("(d)   game fullscreen: ", 0) == 0;
+}
+
+// The number of elements directly under the root of an indented XML text.
+size_t TopLevelChildren(const std::string& text) {
+  size_t count = 0;
+  for (const std::string& line : Lines(text))
+    if (line.rfind("  <", 0) == 0 && line.rfind("  </", 0) != 0) ++count;
+  return count;
+}
+
+// Names and sizes of the files in a folder, sorted.
+std::vector<std::string> Listing(const std::string& folder) {
+  std::vector<std::string> entries;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    entries.push_back(entry.path().filename().string() + " " +
+                      std::to_string(entry.is_regular_file() ? entry.file_size() : 0));
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
 TEST_F(TazzleProgram, ScriptThatQuitsAtOnceExitsZeroLeavingTheLogHeaderAndRegistrations) {
   Write("quit.txt", "quit\n");
   const SRun run = Run({"quit.txt"});
@@ -82,9 +120,35 @@ TEST_F(TazzleProgram, ScriptThatQuitsAtOnceExitsZeroLeavingTheLogHeaderAndRegist
   EXPECT_EQ(lines[2], "( ) Using Vemo version 0.3.0");
   EXPECT_EQ(lines[3].rfind("( ) Build in ", 0), 0u) << lines[3];
   EXPECT_EQ(lines[4], rule);
-  // Nothing but the task classes' registrations follows: "quit" logs nothing.
-  for (size_t i = 5; i < lines.size(); ++i)
-    EXPECT_EQ(lines[i].rfind("(d) Registered task: ", 0), 0u) << lines[i];
+  // Nothing but the task classes' registrations and the options' first read
+  // follows: "quit" logs nothing.
+  for (size_t i = 5; i < lines.size(); ++i) {
+    const bool registration = lines[i].rfind("(d) Registered task: ", 0) == 0;
+    EXPECT_TRUE(registration || IsOptionsStartLine(lines[i])) << lines[i];
+  }
+}
+
+TEST_F(TazzleProgram, OptionsAreReadAtStartAndTheSettingsFilesWrittenAtTheEnd) {
+  Write("quit.txt", "quit\n");
+  const SRun run = Run({"quit.txt"});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(Contains(run.log, "<!> Unable to open xml-file: data/dev/debugoptions.xml\n"))
+      << run.log;
+  const struct {
+    const char* file;
+    const char* root;
+    size_t keys;
+  } files[] = {{"debugoptions.xml", "DebugOptions", 13},
+               {"gameplayoptions.xml", "GameplayOptions", 60},
+               {"gameoptions.xml", "GameOptions", 11}};
+  for (const auto& f : files) {
+    const std::string text = vemo_test::ReadFile(home.Path() + "/.Tazzle/data/dev/" + f.file);
+    EXPECT_EQ(text.rfind(std::string("<") + f.root + ">\n", 0), 0u) << f.file << ": " << text;
+    EXPECT_EQ(TopLevelChildren(text), f.keys) << f.file;
+  }
+  // The settings of this run are read by the next one: nothing is missing then.
+  const SRun again = Run({"quit.txt"});
+  EXPECT_FALSE(Contains(again.log, "Unable to open xml-file")) << again.log;
 }
 
 TEST_F(TazzleProgram, StartingAnUnknownTypeFailsWithTheFactoryLine) {
@@ -134,10 +198,23 @@ TEST_F(TazzleProgram, WithoutArgumentsRunsAutoexec) {
   EXPECT_TRUE(Contains(run.log, "Couldn't load task: from_autoexec\n")) << run.log;
 }
 
+// The first run from the installed tree misses only the per-user settings
+// (and writes nothing into the tree: the default files are shipped); every
+// later run is clean.
 TEST_F(TazzleProgram, ShippedStartUpScriptRunsCleanly) {
+  const std::string dev = std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/dev";
+  const std::vector<std::string> shippedBefore = Listing(dev);
   const SRun run = Run({}, TAZZLE_SHIPPED_GAME_DIR);
   EXPECT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_FALSE(Contains(run.log, "<!> ")) << run.log;
+  for (const std::string& line : Lines(run.log)) {
+    if (line.rfind("<!> ", 0) != 0) continue;
+    EXPECT_TRUE(IsOptionsStartLine(line)) << line;
+  }
+  EXPECT_EQ(Listing(dev), shippedBefore);
+
+  const SRun second = Run({}, TAZZLE_SHIPPED_GAME_DIR);
+  EXPECT_EQ(second.exitCode, 0) << second.errors;
+  EXPECT_FALSE(Contains(second.log, "<!> ")) << second.log;
 }
 
 }  // namespace
