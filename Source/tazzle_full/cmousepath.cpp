@@ -19,15 +19,18 @@ using Vec = vemo::CVector2<float>;
 constexpr float kLargest = std::numeric_limits<float>::max();
 constexpr float kLowest = -std::numeric_limits<float>::max();
 
-float Dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y; }
-float LengthSquared(const Vec& v) { return Dot(v, v); }
+float Dot(const Vec& a, const Vec& b) {
+  return a.x * b.x + a.y * b.y;
+}
+float LengthSquared(const Vec& v) {
+  return Dot(v, v);
+}
 
 // Offers p to one polyline: dropped when it is within `plot` of the last
 // point, replacing the last point when that lay within `change` of the line
 // from the point before it to p, appended otherwise. `scaleLongSteps` lowers
 // the replacement threshold for long steps (the coarse list).
-void Offer(std::vector<Vec>& points, const Vec& p, float plot, float change,
-           bool scaleLongSteps) {
+void Offer(std::vector<Vec>& points, const Vec& p, float plot, float change, bool scaleLongSteps) {
   if (points.size() < 2) {
     points.push_back(p);
     return;
@@ -113,7 +116,9 @@ float SquaredDistanceToSegment(const Vec& a, const Vec& b, const Vec& point) {
   return LengthSquared(a + u * t - point);
 }
 
-CMousePath::CMousePath() : StartPin(nullptr) { ResetExtremes(); }
+CMousePath::CMousePath() : StartPin(nullptr) {
+  ResetExtremes();
+}
 
 CMousePath::~CMousePath() = default;
 
@@ -151,8 +156,7 @@ void CMousePath::AddPoint(Vec point) {
 
   const COptionsGameplay* options = CGlobalOptions::GetSingletonPtr()->gameplayOptions;
   Offer(PathPoints, p, options->highDetailPixelPlot, options->highDetailPixelChange, false);
-  Offer(SimplifiedPathPoints, p, options->lowDetailPixelPlot, options->lowDetailPixelChange,
-        true);
+  Offer(SimplifiedPathPoints, p, options->lowDetailPixelPlot, options->lowDetailPixelChange, true);
 }
 
 void CMousePath::Serialize(vemo::CXmlSerializer* s) {

@@ -26,7 +26,9 @@ constexpr size_t kLargestPolygon = 99;
 // so only paths read from damaged files ever reach it.
 constexpr int kLongestRay = 100000;
 
-float Length(const Vec& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float Length(const Vec& v) {
+  return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 // atan2 of the unit vector along v; atan2(0, 0) for a zero vector.
 float DirectionAngle(const Vec& v) {
@@ -237,8 +239,8 @@ CShapeDescription AnalyzeMousePath(CAnalysedPath& path) {
     xs[i] = TruncToShort((path.PathPoints[i].x - path.RectMin.x) * scale);
     ys[i] = TruncToShort((path.PathPoints[i].y - path.RectMin.y) * scale);
   }
-  const int strokeCells = CountPolygonCoverage(grid, xs.data(), ys.data(), static_cast<int>(n),
-                                               true);
+  const int strokeCells =
+      CountPolygonCoverage(grid, xs.data(), ys.data(), static_cast<int>(n), true);
   const int strokeFigure = TruncToInt(strokeCells / scale);
 
   std::vector<CShapeDescription> candidates = MakeBoxCandidates(path);
@@ -349,8 +351,7 @@ CShapeGuess GuessShapeKind(const CAnalysedPath& path) {
   for (int e = n - 1; e >= 4 && loop.empty(); --e) {
     for (int s = 1; s <= e - 3; ++s) {
       vemo::CVector2<float> crossing;
-      if (vemo::LineIntersectsLine(points[e], points[e - 1], points[s - 1], points[s],
-                                   crossing)) {
+      if (vemo::LineIntersectsLine(points[e], points[e - 1], points[s - 1], points[s], crossing)) {
         loop.push_back(crossing);
         for (int i = s; i <= e - 2; ++i) loop.push_back(points[i]);
         break;
@@ -361,8 +362,7 @@ CShapeGuess GuessShapeKind(const CAnalysedPath& path) {
   const int loopCount = static_cast<int>(loop.size());
 
   int last = loopCount - 1;
-  if (diagonal != 0.0f && Length(loop[0] - loop[loopCount - 1]) / diagonal < 0.2f)
-    last = loopCount;
+  if (diagonal != 0.0f && Length(loop[0] - loop[loopCount - 1]) / diagonal < 0.2f) last = loopCount;
   std::vector<float> turns;
   turns.reserve(last);
   float totalLength = 0.0f;
@@ -404,11 +404,20 @@ CShapeGuess GuessShapeKind(const CAnalysedPath& path) {
 
   float boxScore = 0.0f;
   switch (corners) {
-    case 4: boxScore = 1.0f; break;
-    case 5: boxScore = 0.85f; break;
-    case 6: boxScore = 0.5f; break;
-    case 7: boxScore = 0.2f; break;
-    default: break;
+    case 4:
+      boxScore = 1.0f;
+      break;
+    case 5:
+      boxScore = 0.85f;
+      break;
+    case 6:
+      boxScore = 0.5f;
+      break;
+    case 7:
+      boxScore = 0.2f;
+      break;
+    default:
+      break;
   }
 
   float circleScore = 0.0f;

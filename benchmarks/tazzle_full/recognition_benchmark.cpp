@@ -67,8 +67,12 @@ void RecogniseStroke(benchmark::State& state, float sweep) {
   }
 }
 
-void BM_RecogniseClosedStroke(benchmark::State& state) { RecogniseStroke(state, 6.2831853f); }
-void BM_RecogniseOpenStroke(benchmark::State& state) { RecogniseStroke(state, 3.1415926f); }
+void BM_RecogniseClosedStroke(benchmark::State& state) {
+  RecogniseStroke(state, 6.2831853f);
+}
+void BM_RecogniseOpenStroke(benchmark::State& state) {
+  RecogniseStroke(state, 3.1415926f);
+}
 
 BENCHMARK(BM_RecogniseClosedStroke)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecogniseOpenStroke)->Unit(benchmark::kMicrosecond);

@@ -74,8 +74,8 @@ COptionsGameplay::COptionsGameplay()
       mainMenuStopMotion(false) {
   const CCamera* camera = CCamera::GetSingletonPtr();
   const float pixels = static_cast<float>(static_cast<int>(kUserPinMaxPixels));
-  userPinMaxWidths = vemo::CVector2<float>(pixels / camera->pixelsPerMetre.x,
-                                           pixels / camera->pixelsPerMetre.y);
+  userPinMaxWidths =
+      vemo::CVector2<float>(pixels / camera->pixelsPerMetre.x, pixels / camera->pixelsPerMetre.y);
 }
 
 void COptionsGameplay::Serialize(vemo::CXmlSerializer* s) {
@@ -99,7 +99,8 @@ void COptionsGameplay::Serialize(vemo::CXmlSerializer* s) {
   vemo::XmlBindValue(s, "physicsDefaultRestitution", &physicsDefaultRestitution);
   vemo::XmlBindValue(s, "physicsWorldWidth", &physicsWorldWidth);
   vemo::XmlBindValue(s, "physicsWorldHeight", &physicsWorldHeight);
-  vemo::XmlBindValue(s, "physicsDoHollowObjectsIfSomethingIsInside", &physicsDoHollowObjectsIfSomethingIsInside);
+  vemo::XmlBindValue(s, "physicsDoHollowObjectsIfSomethingIsInside",
+                     &physicsDoHollowObjectsIfSomethingIsInside);
   vemo::XmlBindValue(s, "physicsDoHollowObjectsInEditor", &physicsDoHollowObjectsInEditor);
   vemo::XmlBindValue(s, "editorSelectionBuffer", &editorSelectionBuffer);
   vemo::XmlBindValue(s, "editorZoomCamera", &editorZoomCamera);

@@ -21,7 +21,11 @@ Int TruncTo(double value) {
   return static_cast<Int>(value);
 }
 
-inline int32_t TruncToInt(double value) { return TruncTo<int32_t>(value); }
-inline int16_t TruncToShort(double value) { return TruncTo<int16_t>(value); }
+inline int32_t TruncToInt(double value) {
+  return TruncTo<int32_t>(value);
+}
+inline int16_t TruncToShort(double value) {
+  return TruncTo<int16_t>(value);
+}
 
 }  // namespace tazzle

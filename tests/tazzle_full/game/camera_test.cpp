@@ -1,6 +1,8 @@
 // The game camera: the world-to-scene scale, the view transform and its
 // inverse (exact also for turned and moved views), the angle cache, and the
 // engine's current camera while the camera lives and after it is gone.
+#include "vemo/gfx/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "tazzle_full/ccamera.h"
 #include "tazzle_full/support/gametestenv.h"
-#include "vemo/gfx/camera.h"
 
 namespace {
 

@@ -108,17 +108,15 @@ TEST(MousePath, PointListTextBothWays) {
     const char* data;
     Points read;
   } cases[] = {
-      {"1,2;;3;5,6,7;", {{1, 2}, {5, 6}}},
-      {"512,384;515,388;", {{512, 384}, {515, 388}}},
-      {"a,2;3,b;,,;", {{0, 2}, {3, 0}}},
-      {"", {}},
+      {"1,2;;3;5,6,7;", {{1, 2}, {5, 6}}}, {"512,384;515,388;", {{512, 384}, {515, 388}}},
+      {"a,2;3,b;,,;", {{0, 2}, {3, 0}}},   {"", {}},
       {"1.5,-2.25", {{1.5f, -2.25f}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
-    vemo::CXmlNode* tree = vemo::XmlParseStringToTree(
-        std::string("<MousePath><PathPoints><PData>") + c.data + "</PData></PathPoints>" +
-        "</MousePath>");
+    vemo::CXmlNode* tree =
+        vemo::XmlParseStringToTree(std::string("<MousePath><PathPoints><PData>") + c.data +
+                                   "</PData></PathPoints>" + "</MousePath>");
     CMousePath read;
     read.SimplifiedPathPoints.push_back(Vec(9, 9));
     vemo::XmlRead(tree, &read);

@@ -48,20 +48,32 @@ std::vector<SStroke> CannedStrokes() {
   Points cutCorner = Walk({{400, 300}, {500, 300}, {500, 375}, {475, 400}, {400, 400}, {400, 300}});
   return {
       {"upright square", tazzle_test::Square(400, 300, 100), CShapeDescription::kBox, {}},
-      {"rotated square", tazzle_test::TurnedSquare(450, 350, 100, 0.6f), CShapeDescription::kBox,
+      {"rotated square",
+       tazzle_test::TurnedSquare(450, 350, 100, 0.6f),
+       CShapeDescription::kBox,
        {}},
-      {"circle", tazzle_test::Arc(450, 350, 60, 0.0f, 6.2831853f, 120), CShapeDescription::kCircle,
+      {"circle",
+       tazzle_test::Arc(450, 350, 60, 0.0f, 6.2831853f, 120),
+       CShapeDescription::kCircle,
        {}},
-      {"triangle", Walk({{400, 400}, {500, 400}, {450, 310}, {400, 400}}),
-       CShapeDescription::kPolygon, {}},
-      {"arc", tazzle_test::Arc(450, 350, 80, 0.0f, 3.14159265f, 80), CShapeDescription::kOutline,
+      {"triangle",
+       Walk({{400, 400}, {500, 400}, {450, 310}, {400, 400}}),
+       CShapeDescription::kPolygon,
+       {}},
+      {"arc",
+       tazzle_test::Arc(450, 350, 80, 0.0f, 3.14159265f, 80),
+       CShapeDescription::kOutline,
        {"New line"}},
       {"scribble", tazzle_test::Scribble(7, 40), CShapeDescription::kOutline, {"Found a Mess"}},
       {"two-point line", {{100, 100}, {200, 150}}, CShapeDescription::kOutline, {}},
       {"collinear points", {{0, 0}, {100, 0}, {50, 0}}, CShapeDescription::kOutline, {}},
-      {"square with a cut corner", cutCorner, CShapeDescription::kPolygon,
+      {"square with a cut corner",
+       cutCorner,
+       CShapeDescription::kPolygon,
        {"Trogdor strikes again!"}},
-      {"four-point thinning case", {{0, 0}, {2, 0}, {4, 0}, {6, 0}}, CShapeDescription::kOutline,
+      {"four-point thinning case",
+       {{0, 0}, {2, 0}, {4, 0}, {6, 0}},
+       CShapeDescription::kOutline,
        {}},
   };
 }
@@ -168,8 +180,7 @@ TEST(ShapeRecognition, OpenStrokeIsANewLineWhateverItsShape) {
 TEST(ShapeRecognition, BoxCandidatesFollowTheExtremePoints) {
   tazzle_test::CGameTestEnvironment env;
   // A stroke along a diagonal: 11 thin boxes along it, 7 upright, 4 turned.
-  tazzle::CAnalysedPath diagonal(
-      PathOf(tazzle_test::Walk({{400, 400}, {500, 300}, {401, 399}})));
+  tazzle::CAnalysedPath diagonal(PathOf(tazzle_test::Walk({{400, 400}, {500, 300}, {401, 399}})));
   std::vector<CShapeDescription> boxes = tazzle::MakeBoxCandidates(diagonal);
   ASSERT_EQ(boxes.size(), 22u);
   EXPECT_NEAR(boxes[0].Angle, -0.785398f, 1e-5);
@@ -184,10 +195,10 @@ TEST(ShapeRecognition, BoxCandidatesFollowTheExtremePoints) {
   for (int i = 11; i < 18; ++i) EXPECT_EQ(boxes[i].Angle, 0.0f) << i;
 
   // A square: 7 upright and 4 turned boxes.
-  EXPECT_EQ(tazzle::MakeBoxCandidates(tazzle::CAnalysedPath(PathOf(tazzle_test::Square(
-                                          400, 300, 100))))
-                .size(),
-            11u);
+  EXPECT_EQ(
+      tazzle::MakeBoxCandidates(tazzle::CAnalysedPath(PathOf(tazzle_test::Square(400, 300, 100))))
+          .size(),
+      11u);
   // One point: every extreme coincides, so no turned boxes.
   EXPECT_EQ(tazzle::MakeBoxCandidates(tazzle::CAnalysedPath(PathOf({{10, 10}}))).size(), 18u);
 }

@@ -24,36 +24,87 @@ using tazzle_test::CLogRecorder;
 using vemo_test::ReadFile;
 using vemo_test::WriteFile;
 
-const std::vector<std::string> kDebugKeys = {
-    "runningDebug", "physicsShowWireframeCollisions", "physicsCollisionsRotateBalls",
-    "physicsShowCollisions", "showScriptedLinesInLog", "physicsPrintOutImpactInfo",
-    "runAutomatedTests", "saveDrawnDrawings", "logSkippingFrames", "automaticRecording",
-    "mapEditing", "mapEditingRedrawConnections", "mapCreateIslandPng"};
+const std::vector<std::string> kDebugKeys = {"runningDebug",
+                                             "physicsShowWireframeCollisions",
+                                             "physicsCollisionsRotateBalls",
+                                             "physicsShowCollisions",
+                                             "showScriptedLinesInLog",
+                                             "physicsPrintOutImpactInfo",
+                                             "runAutomatedTests",
+                                             "saveDrawnDrawings",
+                                             "logSkippingFrames",
+                                             "automaticRecording",
+                                             "mapEditing",
+                                             "mapEditingRedrawConnections",
+                                             "mapCreateIslandPng"};
 
-const std::vector<std::string> kGameKeys = {
-    "fullscreen", "resolution", "resolutionY", "soundFxVolume", "musicVolume",
-    "automaticUpdates", "playOffline", "showWelcomeMessage", "registeredUser",
-    "touchpadControlsInUse", "language"};
+const std::vector<std::string> kGameKeys = {"fullscreen",     "resolution",
+                                            "resolutionY",    "soundFxVolume",
+                                            "musicVolume",    "automaticUpdates",
+                                            "playOffline",    "showWelcomeMessage",
+                                            "registeredUser", "touchpadControlsInUse",
+                                            "language"};
 
-const std::vector<std::string> kGameplayKeys = {
-    "screenWidth", "screenHeight", "userPinMaxWidths", "userPinsCanBeAttachedToTheBall",
-    "userPinsCanBeAttachedToBackground", "userPinInGameRadius", "userPinsAttachToMultipleBodies",
-    "showUserPinsAtSinglePointWallpins", "wallPinInGameRadius", "useTheRightMouseButton",
-    "touchpadDoubleClickTime", "mouseOnlyMenu", "mouseOnlyMenuExecute",
-    "drawingAnimationDuration", "physicsLineBoxThickness", "physicsDefaultDensity",
-    "physicsDefaultRestitution", "physicsWorldWidth", "physicsWorldHeight",
-    "physicsDoHollowObjectsIfSomethingIsInside", "physicsDoHollowObjectsInEditor",
-    "editorSelectionBuffer", "editorZoomCamera", "editorZoomInTime", "editorZoomOutTime",
-    "editorUndoHistorySize", "forcePinBuffer", "normalPinBuffer", "resetBallIfShapeLifting",
-    "showMapAfterLevelFinish", "showFloatingMovingBoat", "showStarCounter",
-    "showOnlySinglePointWallpins", "useOnlyLineMethod", "highDetailPixelPlot",
-    "highDetailPixelChange", "lowDetailPixelPlot", "lowDetailPixelChange", "tazzleBallRadius",
-    "tazzleBallRestitution", "gameResetThingsIfLevelFinished", "ropeInUse", "ropeExtents",
-    "ropeFriction", "ropeDensity", "ropeOverlap", "ropeUserPinExtraRadius",
-    "ropeOnePinRopesInUse", "ropeAllowRopeFixing", "rocketImpactThreshold",
-    "ballClickForceInUse", "ballClickForceLinear", "ballClickForceAngular", "ballClickTimeout",
-    "customCursorsInUse", "waitBeforeLoadingNextLevel", "editorMouseWheelRotationStep",
-    "playSoundEffects", "mapCanWeDrawOnZoomOut", "mainMenuStopMotion"};
+const std::vector<std::string> kGameplayKeys = {"screenWidth",
+                                                "screenHeight",
+                                                "userPinMaxWidths",
+                                                "userPinsCanBeAttachedToTheBall",
+                                                "userPinsCanBeAttachedToBackground",
+                                                "userPinInGameRadius",
+                                                "userPinsAttachToMultipleBodies",
+                                                "showUserPinsAtSinglePointWallpins",
+                                                "wallPinInGameRadius",
+                                                "useTheRightMouseButton",
+                                                "touchpadDoubleClickTime",
+                                                "mouseOnlyMenu",
+                                                "mouseOnlyMenuExecute",
+                                                "drawingAnimationDuration",
+                                                "physicsLineBoxThickness",
+                                                "physicsDefaultDensity",
+                                                "physicsDefaultRestitution",
+                                                "physicsWorldWidth",
+                                                "physicsWorldHeight",
+                                                "physicsDoHollowObjectsIfSomethingIsInside",
+                                                "physicsDoHollowObjectsInEditor",
+                                                "editorSelectionBuffer",
+                                                "editorZoomCamera",
+                                                "editorZoomInTime",
+                                                "editorZoomOutTime",
+                                                "editorUndoHistorySize",
+                                                "forcePinBuffer",
+                                                "normalPinBuffer",
+                                                "resetBallIfShapeLifting",
+                                                "showMapAfterLevelFinish",
+                                                "showFloatingMovingBoat",
+                                                "showStarCounter",
+                                                "showOnlySinglePointWallpins",
+                                                "useOnlyLineMethod",
+                                                "highDetailPixelPlot",
+                                                "highDetailPixelChange",
+                                                "lowDetailPixelPlot",
+                                                "lowDetailPixelChange",
+                                                "tazzleBallRadius",
+                                                "tazzleBallRestitution",
+                                                "gameResetThingsIfLevelFinished",
+                                                "ropeInUse",
+                                                "ropeExtents",
+                                                "ropeFriction",
+                                                "ropeDensity",
+                                                "ropeOverlap",
+                                                "ropeUserPinExtraRadius",
+                                                "ropeOnePinRopesInUse",
+                                                "ropeAllowRopeFixing",
+                                                "rocketImpactThreshold",
+                                                "ballClickForceInUse",
+                                                "ballClickForceLinear",
+                                                "ballClickForceAngular",
+                                                "ballClickTimeout",
+                                                "customCursorsInUse",
+                                                "waitBeforeLoadingNextLevel",
+                                                "editorMouseWheelRotationStep",
+                                                "playSoundEffects",
+                                                "mapCanWeDrawOnZoomOut",
+                                                "mainMenuStopMotion"};
 
 // The content of each child of the root, by name, in file order.
 struct SFile {
@@ -136,10 +187,14 @@ TEST(Options, FreshDefaultFilesHoldEveryKeyInTableOrder) {
     const char* key;
     const char* text;
   } values[] = {
-      {"physicsLineBoxThickness", "0.035"}, {"ballClickForceAngular", "4.95"},
-      {"mouseOnlyMenuExecute", "Game::EscPressed()"}, {"touchpadDoubleClickTime", "750"},
-      {"highDetailPixelChange", "0.15"}, {"ballClickForceLinear", "500"},
-      {"physicsDoHollowObjectsInEditor", "0"}, {"ropeInUse", "1"},
+      {"physicsLineBoxThickness", "0.035"},
+      {"ballClickForceAngular", "4.95"},
+      {"mouseOnlyMenuExecute", "Game::EscPressed()"},
+      {"touchpadDoubleClickTime", "750"},
+      {"highDetailPixelChange", "0.15"},
+      {"ballClickForceLinear", "500"},
+      {"physicsDoHollowObjectsInEditor", "0"},
+      {"ropeInUse", "1"},
   };
   for (const auto& v : values) EXPECT_EQ(ContentOf(gameplay, v.key), v.text) << v.key;
 
@@ -155,8 +210,8 @@ TEST(Options, FirstRunLogsEachMissingSettingsFileAndEndWritesAllThree) {
   CGameTestEnvironment env;
   CLogRecorder log;
   CGlobalOptions::GetSingletonPtr();
-  for (const char* name : {"data/dev/debugoptions.xml", "data/dev/gameplayoptions.xml",
-                           "data/dev/gameoptions.xml"})
+  for (const char* name :
+       {"data/dev/debugoptions.xml", "data/dev/gameplayoptions.xml", "data/dev/gameoptions.xml"})
     EXPECT_EQ(log.Count(std::string("Unable to open xml-file: ") + name), 1) << name;
 
   tazzle::COptionsGame::SetFullscreenProvider([] { return 2; });
@@ -251,9 +306,9 @@ TEST(Options, ReloadLogsFourDebugLinesWithTheFullscreenValueBeforeAndAfter) {
   options->gameOptions->fullscreen = 1;
   CLogRecorder log;
   options->Reload();
-  const std::vector<std::string> expected = {
-      "Reloading CGlobalOptions\n", "  game fullscreen: 1\n", "  game fullscreen: 0\n",
-      "Reloading CGlobalOptions done\n"};
+  const std::vector<std::string> expected = {"Reloading CGlobalOptions\n", "  game fullscreen: 1\n",
+                                             "  game fullscreen: 0\n",
+                                             "Reloading CGlobalOptions done\n"};
   EXPECT_EQ(log.OfType(vemo::CLog::MESSAGE_DEBUG), expected);
   EXPECT_EQ(log.lines.size(), 4u);
 }
@@ -263,8 +318,8 @@ TEST(Options, AFileThatCannotBeWrittenLogsAnErrorAndKeepsTheValues) {
   tazzle::COptionsGame game;
   game.resolution = 800;
   CLogRecorder log;
-  EXPECT_FALSE(CGlobalOptions::WriteGameOptions(&game, env.Path() + "/no/such/folder/g.xml",
-                                                "GameOptions"));
+  EXPECT_FALSE(
+      CGlobalOptions::WriteGameOptions(&game, env.Path() + "/no/such/folder/g.xml", "GameOptions"));
   EXPECT_FALSE(log.OfType(vemo::CLog::MESSAGE_ERROR).empty());
   EXPECT_EQ(game.resolution, 800);
 }

@@ -1,6 +1,8 @@
 // The script and text utilities: console lines, the guarded web-page opener
 // (with a recording fake in place of the desktop), random texts, script
 // constants, id tags and the time text.
+#include "tazzle_full/utils/scriptutils.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/utils/scriptutils.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
 
@@ -33,11 +34,16 @@ TEST(ScriptUtils, OpenUrlPassesOnlyWebAddressesToTheOpener) {
     const char* url;
     bool opens;
   } cases[] = {
-      {"http://example.com/a?b=c", true}, {"https://example.com", true},
-      {"HTTPS://EXAMPLE.COM", true},       {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},      {"ftp://example.com", false},
-      {"example.com", false},              {"", false},
-      {"httpx://example.com", false},      {"-http://example.com", false},
+      {"http://example.com/a?b=c", true},
+      {"https://example.com", true},
+      {"HTTPS://EXAMPLE.COM", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://example.com", false},
+      {"example.com", false},
+      {"", false},
+      {"httpx://example.com", false},
+      {"-http://example.com", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
@@ -99,15 +105,14 @@ TEST(ScriptUtils, ReplaceUidTagsFillsEveryTagPair) {
       {"[UID][/UID]", "", "[UID][/UID]"},
       {"[UID]a[/UID]", "[UID]q[/UID]", "[UID][UID]q[/UID][/UID]"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(tazzle::ReplaceUidTags(c.text, c.id), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(tazzle::ReplaceUidTags(c.text, c.id), c.expected) << c.text;
 }
 
 TEST(ScriptUtils, FormatTimeGivesMinutesSecondsAndHundredths) {
   const struct {
     unsigned ms;
     const char* text;
-  } cases[] = {{83456, "01:23:45"}, {0, "00:00:00"},  {6000000, "100:00:00"},
+  } cases[] = {{83456, "01:23:45"}, {0, "00:00:00"},     {6000000, "100:00:00"},
                {999, "00:00:99"},   {59999, "00:59:99"}, {60000, "01:00:00"}};
   for (const auto& c : cases) EXPECT_EQ(tazzle::FormatTime(c.ms), c.text) << c.ms;
 }
