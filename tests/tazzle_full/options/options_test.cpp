@@ -355,9 +355,7 @@ TEST(Options, SnapshotTreeLivesWhileAnyHandleHoldsIt) {
 // The files in game/data/dev/ are what fresh records write, so a first run
 // from the installed tree reads them and never writes there.
 TEST(Options, ShippedDefaultFilesEqualWhatFreshRecordsWrite) {
-  const char* gameDir = std::getenv("TAZZLE_GAME_DIR");
-  ASSERT_NE(gameDir, nullptr);
-  const std::string shipped = std::string(gameDir) + "/data/dev/";
+  const std::string shipped = std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/dev/";
   const bool regenerate = std::getenv("TAZZLE_WRITE_DEFAULT_OPTIONS") != nullptr;
 
   CGameTestEnvironment env;
