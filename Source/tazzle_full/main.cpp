@@ -2,26 +2,48 @@
 // ("autoexec.txt" by default) through the engine's shared console, steps the
 // tasks it starts until none is left, and tears the engine down. The Qt
 // application object lives for the whole run, for the parts of the program
-// that use Qt.
+// that use Qt (here: opening web pages in the desktop's browser).
+//
+// The game's options are made before the script runs and saved after the
+// last task ended, while the log is still there.
 //
 // Exit code: 0 when the start-up script ran, 1 when it could not be opened.
 #include <QApplication>
+#include <QDesktopServices>
+#include <QString>
+#include <QUrl>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tazzle_full/gamelifetime.h"
+#include "tazzle_full/options/coptionsgame.h"
+#include "tazzle_full/utils/scriptutils.h"
+#include "vemo/platform/globalopengl.h"
 #include "vemo/tasks/applicationrunner.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  tazzle::SetUrlOpener([](const std::string& url) {
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(url.c_str())));
+  });
+  // The game options save the window's fullscreen mode (0 while there is no
+  // window, the shared state's default).
+  tazzle::COptionsGame::SetFullscreenProvider([] {
+    return vemo::impl::CGlobalOpenGL::GetSingletonPtr()->myDeviceState.myFullscreenMode;
+  });
 
   // Read after Qt has taken its own options out of the list.
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  tazzle::StartGame();
   auto runner = std::make_unique<vemo::CApplicationRunner>(arguments);
   arguments.clear();
 
   runner->Run();
   const int exitCode = runner->ScriptFailed() ? 1 : 0;
+  tazzle::EndGame();
   runner.reset();
+  tazzle::SetUrlOpener(nullptr);
+  tazzle::COptionsGame::SetFullscreenProvider(nullptr);
   return exitCode;
 }

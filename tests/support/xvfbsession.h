@@ -194,11 +194,14 @@ class CProgramRun {
  public:
   // Runs `program script` in `home` (also its HOME) on the session's display.
   CProgramRun(const CXvfbSession& session, const std::string& program, const std::string& home,
-              const std::string& script, bool withDisplay = true)
+              const std::string& script, bool withDisplay = true,
+              const std::string& workingFolder = std::string())
       : m_home(home), m_suppressions(FindSuppressions()) {
     m_pid = fork();
     if (m_pid == 0) {
-      if (chdir(home.c_str()) != 0) _exit(126);
+      // The program's working folder: the temporary home unless given.
+      const std::string& folder = workingFolder.empty() ? home : workingFolder;
+      if (chdir(folder.c_str()) != 0) _exit(126);
       setenv("HOME", home.c_str(), 1);
       if (withDisplay) {
         setenv("DISPLAY", session.Display().c_str(), 1);

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "tazzle_full/programlog.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -93,7 +94,7 @@ TEST_F(TazzleAudio, EffectLineLeavesNonSilentSamplesInTheOutput) {
                        << log;
   EXPECT_TRUE(Contains(log, "Mixer API initialized succesfully\n")) << log;
   EXPECT_TRUE(Contains(log, "Using audiodriver: disk\n")) << log;
-  EXPECT_FALSE(Contains(log, "<!> ")) << log;
+  EXPECT_EQ(tazzle_test::UnexpectedWarnings(log), "");
 }
 
 TEST_F(TazzleAudio, SilentRunLeavesOnlySilenceInTheOutput) {

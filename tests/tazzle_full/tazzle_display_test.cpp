@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "programlog.h"
 #include "support/xvfbsession.h"
 #include "vemo/io/temphome.h"
 
@@ -18,6 +19,10 @@
 #include <X11/Xlib.h>
 
 namespace {
+
+using tazzle_test::IsOptionsStartLine;
+using tazzle_test::Lines;
+using tazzle_test::Listing;
 
 const char kWindowAndEvents[] =
     "taskload(opengl)\n"
@@ -103,16 +108,26 @@ TEST_F(TazzleDisplay, ClosingTheWindowEndsTheProgramWithZero) {
   EXPECT_TRUE(Contains(run.Log(), "Window closed, SDL shut down\n")) << run.Log();
 }
 
+// The shipped script run as a player runs it, from the game folder. The first
+// run misses only the per-user settings and writes nothing into the installed
+// tree (the default files are shipped); the second run is clean.
 TEST_F(TazzleDisplay, ShippedStartUpScriptOpensTheWindowCleanly) {
   ASSERT_TRUE(xvfb.IsRunning());
-  // The shipped script runs from the game folder; HOME stays the temporary one.
-  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(),
-                             std::string(TAZZLE_SHIPPED_GAME_DIR) + "/autoexec.txt");
-  ASSERT_TRUE(run.WaitForLogLine("Event pump started")) << run.Log();
-  const vemo_test::CScreenshot shot = xvfb.Screenshot("shipped");
-  EXPECT_TRUE(shot.IsValid());
-  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
-  EXPECT_FALSE(Contains(run.Log(), "<!> ")) << run.Log();
+  const std::string game = TAZZLE_SHIPPED_GAME_DIR;
+  const std::vector<std::string> shippedBefore = Listing(game + "/data/dev");
+  for (int runNumber = 1; runNumber <= 2; ++runNumber) {
+    SCOPED_TRACE(runNumber);
+    vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "autoexec.txt", true, game);
+    ASSERT_TRUE(run.WaitForLogLine("Event pump started")) << run.Log();
+    const vemo_test::CScreenshot shot = xvfb.Screenshot("shipped");
+    EXPECT_TRUE(shot.IsValid());
+    EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+    for (const std::string& line : Lines(run.Log())) {
+      if (line.rfind("<!> ", 0) != 0) continue;
+      EXPECT_TRUE(runNumber == 1 && IsOptionsStartLine(line)) << line;
+    }
+  }
+  EXPECT_EQ(Listing(game + "/data/dev"), shippedBefore);
 }
 
 TEST_F(TazzleDisplay, TimedTaskIsSteppedRepeatedlyAsTheGlobalTimeAdvances) {

@@ -3,20 +3,30 @@
 // the built program there (Qt on its offscreen platform, so no display is
 // needed) and reads its exit code, its standard error and "$HOME/.Tazzle/log.txt".
 //
+// The game's options are read when the program starts and their per-user
+// settings files written when it ends.
+//
 // Script results are not printed by the program; a test makes a result
 // visible by handing it to "taskload", whose error line names the library.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>  // std::system
+#include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "programlog.h"
 #include "vemo/io/temphome.h"
 
 namespace {
+
+using tazzle_test::IsOptionsStartLine;
+using tazzle_test::Lines;
 
 struct SRun {
   int exitCode = -1;
@@ -58,15 +68,16 @@ class TazzleProgram : public ::testing::Test {
   vemo_test::CTempHome home;
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
-
 bool Contains(const std::string& text, const std::string& needle) {
   return text.find(needle) != std::string::npos;
+}
+
+// The number of elements directly under the root of an indented XML text.
+size_t TopLevelChildren(const std::string& text) {
+  size_t count = 0;
+  for (const std::string& line : Lines(text))
+    if (line.rfind("  <", 0) == 0 && line.rfind("  </", 0) != 0) ++count;
+  return count;
 }
 
 TEST_F(TazzleProgram, ScriptThatQuitsAtOnceExitsZeroLeavingTheLogHeaderAndRegistrations) {
@@ -82,9 +93,35 @@ TEST_F(TazzleProgram, ScriptThatQuitsAtOnceExitsZeroLeavingTheLogHeaderAndRegist
   EXPECT_EQ(lines[2], "( ) Using Vemo version 0.3.0");
   EXPECT_EQ(lines[3].rfind("( ) Build in ", 0), 0u) << lines[3];
   EXPECT_EQ(lines[4], rule);
-  // Nothing but the task classes' registrations follows: "quit" logs nothing.
-  for (size_t i = 5; i < lines.size(); ++i)
-    EXPECT_EQ(lines[i].rfind("(d) Registered task: ", 0), 0u) << lines[i];
+  // Nothing but the task classes' registrations and the options' first read
+  // follows: "quit" logs nothing.
+  for (size_t i = 5; i < lines.size(); ++i) {
+    const bool registration = lines[i].rfind("(d) Registered task: ", 0) == 0;
+    EXPECT_TRUE(registration || IsOptionsStartLine(lines[i])) << lines[i];
+  }
+}
+
+TEST_F(TazzleProgram, OptionsAreReadAtStartAndTheSettingsFilesWrittenAtTheEnd) {
+  Write("quit.txt", "quit\n");
+  const SRun run = Run({"quit.txt"});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(Contains(run.log, "<!> Unable to open xml-file: data/dev/debugoptions.xml\n"))
+      << run.log;
+  const struct {
+    const char* file;
+    const char* root;
+    size_t keys;
+  } files[] = {{"debugoptions.xml", "DebugOptions", 13},
+               {"gameplayoptions.xml", "GameplayOptions", 60},
+               {"gameoptions.xml", "GameOptions", 11}};
+  for (const auto& f : files) {
+    const std::string text = vemo_test::ReadFile(home.Path() + "/.Tazzle/data/dev/" + f.file);
+    EXPECT_EQ(text.rfind(std::string("<") + f.root + ">\n", 0), 0u) << f.file << ": " << text;
+    EXPECT_EQ(TopLevelChildren(text), f.keys) << f.file;
+  }
+  // The settings of this run are read by the next one: nothing is missing then.
+  const SRun again = Run({"quit.txt"});
+  EXPECT_FALSE(Contains(again.log, "Unable to open xml-file")) << again.log;
 }
 
 TEST_F(TazzleProgram, StartingAnUnknownTypeFailsWithTheFactoryLine) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tazzle_full/programlog.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST(InputTasksProgram, TasksRegisterBeforeTheScriptAndAnswerLinesByTheirNames) 
   EXPECT_TRUE(Contains(run.log, "(d) Registered task: mouse\n")) << run.log;
   // Both tasks took their lines: no namespace is reported missing.
   EXPECT_FALSE(Contains(run.log, "[ERROR]")) << run.log;
-  EXPECT_FALSE(Contains(run.log, "<!> ")) << run.log;
+  EXPECT_EQ(tazzle_test::UnexpectedWarnings(run.log), "");
   EXPECT_TRUE(Contains(run.log,
                        "(!) Keyboard: \"Q\" is no key name; the binding gets key code 0, which "
                        "belongs to no named key\n"))

@@ -1,0 +1,15 @@
+#include "tazzle_full/gamelifetime.h"
+
+#include "tazzle_full/options/cglobaloptions.h"
+
+namespace tazzle {
+
+void StartGame() {
+  CGlobalOptions::GetSingletonPtr();
+}
+
+void EndGame() {
+  if (CGlobalOptions::HasInstance()) CGlobalOptions::SetSingletonPtr(nullptr);
+}
+
+}  // namespace tazzle

@@ -1,0 +1,132 @@
+#include "tazzle_full/options/cglobaloptions.h"
+
+#include <fstream>
+#include <ostream>
+
+#include "tazzle_full/options/coptionsdebug.h"
+#include "tazzle_full/options/coptionsgame.h"
+#include "tazzle_full/options/coptionsgameplay.h"
+#include "vemo/io/userfolders.h"
+#include "vemo/utils/log/log.h"
+#include "vemo/xml/xmlfile.h"
+#include "vemo/xml/xmlhandler.h"
+#include "vemo/xml/xmlparser.h"
+
+namespace tazzle {
+
+namespace {
+
+template <class Record>
+void ReadRecord(Record* record, const std::string& path) {
+  if (record == nullptr) return;
+  vemo::CXmlHandler handler;
+  vemo::CXmlParser parser(&handler, true);
+  parser.ParseFile(path);
+  vemo::CXmlNode* root = handler.GetRootNode();
+  vemo::XmlRead(root, record);
+  vemo::CXmlNode::DeleteNode(root);
+}
+
+template <class Record>
+bool WriteRecord(Record* record, const std::string& path, const std::string& rootName) {
+  if (record == nullptr) return false;
+  return vemo::XmlSaveToFile(record, path, rootName);
+}
+
+// Reads the record from its default file, or creates that file from the
+// record's current (built-in) values when it is missing.
+template <class Record>
+void ReadOrWriteDefaults(Record* record, const std::string& defaults, const std::string& root) {
+  if (FileExists(defaults)) {
+    ReadRecord(record, defaults);
+    return;
+  }
+  const std::string folder = vemo::GetFolderFromPath(defaults);
+  if (!folder.empty()) vemo::CreateFolder(folder);
+  WriteRecord(record, defaults, root);
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  std::ifstream file(path);
+  return file.is_open();
+}
+
+CGlobalOptions::CGlobalOptions()
+    : debugOptions(new COptionsDebug),
+      gameplayOptions(new COptionsGameplay),
+      gameOptions(new COptionsGame),
+      gameplaySnapshot(nullptr) {
+  using namespace optionfiles;
+  ReadOrWriteDefaults(debugOptions, kDebugDefaults, kDebugRoot);
+  ReadOrWriteDefaults(gameplayOptions, kGameplayDefaults, kGameplayRoot);
+  ReadOrWriteDefaults(gameOptions, kGameDefaults, kGameRoot);
+  Reload();
+}
+
+CGlobalOptions::~CGlobalOptions() {
+  using namespace optionfiles;
+  WriteDebugOptions(debugOptions, vemo::GetWritePath(kDebugSettings), kDebugRoot);
+  WriteGameplayOptions(gameplayOptions, vemo::GetWritePath(kGameplaySettings), kGameplayRoot);
+  WriteGameOptions(gameOptions, vemo::GetWritePath(kGameSettings), kGameRoot);
+  delete debugOptions;
+  delete gameplayOptions;
+  delete gameOptions;
+  debugOptions = nullptr;
+  gameplayOptions = nullptr;
+  gameOptions = nullptr;
+  gameplaySnapshot.Release();
+}
+
+void CGlobalOptions::Reload() {
+  using namespace optionfiles;
+  vemo::CLog* log = vemo::CLog::GetSingletonPtr();
+  log->Debug() << "Reloading CGlobalOptions" << std::endl;
+  log->Debug() << "  game fullscreen: " << gameOptions->fullscreen << std::endl;
+
+  ReadDebugOptions(debugOptions, vemo::GetReadPath(kDebugSettings));
+  ReadGameplayOptions(gameplayOptions, vemo::GetReadPath(kGameplaySettings));
+  ReadGameOptions(gameOptions, vemo::GetReadPath(kGameSettings));
+
+  log->Debug() << "  game fullscreen: " << gameOptions->fullscreen << std::endl;
+  log->Debug() << "Reloading CGlobalOptions done" << std::endl;
+
+  vemo::CXmlNode* snapshot = vemo::XmlWriteNode(gameplayOptions, kGameplayRoot);
+  gameplaySnapshot = snapshot;
+}
+
+void CGlobalOptions::RestoreGameplayOptions() {
+  if (gameplaySnapshot.IsNull()) return;
+  vemo::XmlRead(gameplaySnapshot.Get(), gameplayOptions);
+}
+
+void CGlobalOptions::SaveGameOptions() {
+  WriteGameOptions(gameOptions, vemo::GetWritePath(optionfiles::kGameSettings),
+                   optionfiles::kGameRoot);
+}
+
+void CGlobalOptions::ReadDebugOptions(COptionsDebug* record, const std::string& path) {
+  ReadRecord(record, path);
+}
+void CGlobalOptions::ReadGameplayOptions(COptionsGameplay* record, const std::string& path) {
+  ReadRecord(record, path);
+}
+void CGlobalOptions::ReadGameOptions(COptionsGame* record, const std::string& path) {
+  ReadRecord(record, path);
+}
+
+bool CGlobalOptions::WriteDebugOptions(COptionsDebug* record, const std::string& path,
+                                       const std::string& rootName) {
+  return WriteRecord(record, path, rootName);
+}
+bool CGlobalOptions::WriteGameplayOptions(COptionsGameplay* record, const std::string& path,
+                                          const std::string& rootName) {
+  return WriteRecord(record, path, rootName);
+}
+bool CGlobalOptions::WriteGameOptions(COptionsGame* record, const std::string& path,
+                                      const std::string& rootName) {
+  return WriteRecord(record, path, rootName);
+}
+
+}  // namespace tazzle

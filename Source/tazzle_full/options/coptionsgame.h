@@ -1,0 +1,50 @@
+// COptionsGame: the player's settings for window, sound, network and language,
+// kept in "data/dev/gameoptions.xml" (root "GameOptions") by the options
+// object. Serialize is the record's two-way XML binding, one child element
+// per key in the order of the fields below.
+//
+// `fullscreen` follows the window: before every write the record asks the
+// installed fullscreen provider for the window's current mode (0 windowed,
+// 1 fullscreen at the window size, 2 at the desktop size), so a written file
+// holds the mode in force at that moment. The provider is installed by the
+// platform side of the program; until then the answer is 0 (no window). A
+// provider that answers a negative value has no screen yet, and the field is
+// left as it is. Reading keeps the value read.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace vemo {
+class CXmlSerializer;
+}
+
+namespace tazzle {
+
+class COptionsGame {
+ public:
+  using FullscreenProvider = std::function<int()>;
+
+  COptionsGame();
+
+  void Serialize(vemo::CXmlSerializer* serializer);
+  // Copies the window's current fullscreen mode into `fullscreen`.
+  void UpdateFullscreenFromWindow();
+
+  // An empty function puts the default back (always 0).
+  static void SetFullscreenProvider(FullscreenProvider provider);
+
+  int fullscreen;
+  int resolution;
+  int resolutionY;
+  float soundFxVolume;
+  float musicVolume;
+  bool automaticUpdates;
+  bool playOffline;
+  bool showWelcomeMessage;
+  bool registeredUser;
+  bool touchpadControlsInUse;
+  std::string language;
+};
+
+}  // namespace tazzle

@@ -1,0 +1,113 @@
+#include "tazzle_full/utils/scriptutils.h"
+
+#include <cctype>
+#include <utility>
+
+#include "tazzle_full/options/cglobaloptions.h"
+#include "tazzle_full/options/coptionsgameplay.h"
+#include "vemo/tasks/applicationfactory.h"
+#include "vemo/tasks/console.h"
+#include "vemo/utils/log/log.h"
+#include "vemo/utils/random/random.h"
+
+namespace tazzle {
+
+namespace {
+
+UrlOpener& Opener() {
+  static UrlOpener opener;
+  return opener;
+}
+
+bool HasWebScheme(const std::string& url) {
+  std::string scheme;
+  for (char c : url) {
+    if (c == ':') break;
+    scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme.size() > 5) return false;
+  }
+  if (scheme.size() == url.size()) return false;  // no ":" at all
+  return scheme == "http" || scheme == "https";
+}
+
+std::string TwoDigits(unsigned value) {
+  std::string text = std::to_string(value);
+  if (text.size() < 2) text.insert(0, 2 - text.size(), '0');
+  return text;
+}
+
+}  // namespace
+
+void RunConsoleCommand(const std::string& line) {
+  vemo::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute(line, false);
+}
+
+void SetUrlOpener(UrlOpener opener) {
+  Opener() = std::move(opener);
+}
+
+void OpenUrl(const std::string& url) {
+  if (!HasWebScheme(url)) {
+    vemo::CLog::GetSingletonPtr()->Warning()
+        << "OpenUrl refused to open " << url << ": only http and https addresses are opened"
+        << std::endl;
+    return;
+  }
+  if (!Opener()) {
+    vemo::CLog::GetSingletonPtr()->Warning()
+        << "OpenUrl cannot open " << url << ": no web browser opener is installed" << std::endl;
+    return;
+  }
+  Opener()(url);
+}
+
+float RandomFloat() {
+  return vemo::RandomFloat(0.0f, 1.0f);
+}
+
+char RandomAlphanumericChar() {
+  const int n = vemo::RandomInt(0, 61);
+  if (n < 10) return static_cast<char>('0' + n);
+  if (n < 36) return static_cast<char>('A' + (n - 10));
+  return static_cast<char>('a' + (n - 36));
+}
+
+std::string RandomString(unsigned count) {
+  std::string text;
+  text.reserve(count);
+  for (unsigned i = 0; i < count; ++i) text += RandomAlphanumericChar();
+  return text;
+}
+
+vemo::CAnyContainer GetScriptConstant(const std::string& name) {
+  if (name == "rocketImpactThreshold") {
+    const float value = CGlobalOptions::GetSingletonPtr()->gameplayOptions->rocketImpactThreshold;
+    return vemo::CAnyContainer(value);
+  }
+  return vemo::CAnyContainer(0);
+}
+
+std::string ReplaceUidTags(const std::string& text, const std::string& id) {
+  static const std::string kOpen = "[UID]";
+  static const std::string kClose = "[/UID]";
+  std::string result = text;
+  std::string::size_type from = 0;
+  for (;;) {
+    const std::string::size_type a = result.find(kOpen, from);
+    if (a == std::string::npos) break;
+    const std::string::size_type b = result.find(kClose, a + kOpen.size());
+    if (b == std::string::npos) break;
+    result = result.substr(0, a + kOpen.size()) + id + result.substr(b);
+    from = a + kOpen.size() + id.size() + kClose.size();
+  }
+  return result;
+}
+
+std::string FormatTime(unsigned milliseconds) {
+  const unsigned minutes = milliseconds / 60000;
+  const unsigned seconds = (milliseconds % 60000) / 1000;
+  const unsigned hundredths = (milliseconds % 1000) / 10;
+  return TwoDigits(minutes) + ":" + TwoDigits(seconds) + ":" + TwoDigits(hundredths);
+}
+
+}  // namespace tazzle

@@ -1,0 +1,45 @@
+// Small free functions used across the game: issuing a console line, opening
+// a web page, random numbers and texts, the named constants of level scripts,
+// the id tags of level scripts and the time text shown to the player.
+//
+// OpenUrl opens only "http:" and "https:" addresses (any case); anything else
+// is refused with a warning line. The browser is reached through the
+// installed opener: the program installs one that asks the desktop (Qt), and
+// tests install a recording fake. Without an opener nothing is opened and a
+// warning says so. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "vemo/utils/containers/anycontainer.h"
+
+namespace tazzle {
+
+// Executes the line on the application console without echo; the result is
+// dropped. Namespaced lines ("Game::...") reach the task of that name.
+void RunConsoleCommand(const std::string& line);
+
+using UrlOpener = std::function<void(const std::string& url)>;
+// An empty function removes the opener.
+void SetUrlOpener(UrlOpener opener);
+void OpenUrl(const std::string& url);
+
+// The engine generator's next value, from 0 to 1.
+float RandomFloat();
+// One of 0-9, A-Z, a-z, from the system generator.
+char RandomAlphanumericChar();
+std::string RandomString(unsigned count);
+
+// "rocketImpactThreshold" (exactly) gives the float of that gameplay option;
+// every other name the int 0.
+vemo::CAnyContainer GetScriptConstant(const std::string& name);
+
+// Replaces whatever stands between each "[UID]" and the next "[/UID]" with
+// the id; the tags stay. A "[UID]" without a closing tag ends the replacing.
+std::string ReplaceUidTags(const std::string& text, const std::string& id);
+
+// minutes:seconds:hundredths, each at least two digits; minutes do not wrap.
+std::string FormatTime(unsigned milliseconds);
+
+}  // namespace tazzle
