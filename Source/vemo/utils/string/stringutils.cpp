@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <limits>
 
 namespace vemo {
@@ -15,6 +16,14 @@ bool IsAlphanumericByte(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// The first double quote in [from, limit), or kNotFound.
+size_type FindQuoteBefore(const std::string& text, size_type from, size_type limit) {
+  if (from >= limit) return kNotFound;
+  const void* quote = std::memchr(text.data() + from, '"', limit - from);
+  return quote == nullptr ? kNotFound
+                          : static_cast<size_type>(static_cast<const char*>(quote) - text.data());
+}
+
 // Pairs double quotes from `start` on and skips matches that fall inside a
 // pair. `findFrom(pos)` gives the next candidate match at or after pos. Each
 // byte is looked at a bounded number of times, so a walk that calls this from
@@ -26,16 +35,18 @@ size_type FindSkippingQuoted(const std::string& text, size_type start, FindFrom 
     const size_type match = findFrom(from);
     if (match == kNotFound) return kNotFound;
     // Opening quotes between here and the match; a closed pair is skipped
-    // whole, an open one hides the match.
-    size_type open = text.find('"', from);
-    while (open != kNotFound && open < match) {
+    // whole, an open one hides the match. The search for an opening quote
+    // stops at the match, so text without quotes is not scanned to its end
+    // at every call.
+    size_type open = FindQuoteBefore(text, from, match);
+    while (open != kNotFound) {
       const size_type close = text.find('"', open + 1);
       // An unclosed quote hides everything after it.
       if (close == kNotFound) return kNotFound;
       if (close >= match) break;
-      open = text.find('"', close + 1);
+      open = FindQuoteBefore(text, close + 1, match);
     }
-    if (open == kNotFound || open >= match) return match;
+    if (open == kNotFound) return match;
     // Inside the pair: a match starting on the closing quote itself counts as
     // inside, so the search goes on behind it.
     from = text.find('"', match) + 1;
