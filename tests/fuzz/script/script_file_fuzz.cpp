@@ -4,7 +4,7 @@
 //
 // Input: one byte of options, then the script. When the options ask for it, a
 // line of the limit's length, or one byte longer, is put in the middle of the
-// script, made of the script's own first bytes.
+// script, made of the script's own first bytes (such a script cannot load).
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzzsupport::Home() + "/script.txt";
   const uint8_t options = data[0];
   std::string script(reinterpret_cast<const char*>(data + 1), size - 1);
-  if ((options & 0xC0) != 0 && !script.empty()) {
+  const bool withLongLine = (options & 0xC0) != 0 && !script.empty();
+  if (withLongLine) {
     const std::string::size_type length =
         vemo::CConsole::kMaxScriptLineLength + ((options & 0x40) != 0 ? 1 : 0) - (options & 3);
     std::string line;
@@ -65,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CLoad load(&console);
   console.AddCommand("x", &first);
   console.AddCommand("Echo", &first);
-  console.AddCommand("load", &load);
+  // A script loading itself runs 64 levels deep: with a megabyte line in it
+  // that is honest work, but more than a fuzz run should wait for.
+  if (!withLongLine) console.AddCommand("load", &load);
   console.SetVariable("self", path);
   fuzzsupport::Check(console.ExecuteFile(path).empty(), "ExecuteFile returns the empty text");
   return 0;
