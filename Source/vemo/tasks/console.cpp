@@ -112,8 +112,7 @@ bool HoldsOutsideQuotes(const std::string& needle, const std::string& text) {
 // quotes, left to right, until it returns false. Works on positions of the one
 // text, so a line of a million statements is walked in linear time.
 template <class Visit>
-void ForEachPieceOutsideQuotes(const std::string& separator, const std::string& text,
-                               Visit visit) {
+void ForEachPieceOutsideQuotes(const std::string& separator, const std::string& text, Visit visit) {
   std::string::size_type from = 0;
   while (from <= text.size()) {
     std::string::size_type cut = FindOutsideQuotes(separator, text, from);

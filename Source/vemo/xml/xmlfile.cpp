@@ -111,8 +111,7 @@ std::string ResolveSaveTarget(const std::string& fileName) {
   for (int hop = 0; hop < 40; ++hop) {
     struct stat status;
     if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return target;
-    std::string link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1,
-                     '\0');
+    std::string link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
     const ssize_t length = ::readlink(target.c_str(), &link[0], link.size());
     if (length <= 0) return target;
     link.resize(static_cast<std::size_t>(length));

@@ -50,7 +50,9 @@ class Reader {
   size_t m_pos = 0;
 };
 
-bool Finite(const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool Finite(const Point& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 // Whether `p` lies on the segment a-b, within a tolerance fitted to the
 // segment's size.
@@ -123,8 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(vemo::IsPointInsidePolygon(a1, square) == inRect, "square and rectangle agree");
     // Wound the other way the non-zero rule gives the same answer.
     const std::vector<Point> reversed(square.rbegin(), square.rend());
-    if (clearOfEdges)
-      Check(vemo::IsPointInsidePolygon(a1, reversed) == inRect, "either winding");
+    if (clearOfEdges) Check(vemo::IsPointInsidePolygon(a1, reversed) == inRect, "either winding");
   }
   return 0;
 }

@@ -62,10 +62,14 @@ void ReadAsAttributes(vemo::CXmlNode* tree) {
 std::string XmlAttributeText(const std::string& text) {
   std::string quoted;
   for (char c : text) {
-    if (c == '"') quoted += "&quot;";
-    else if (c == '&') quoted += "&amp;";
-    else if (c == '<') quoted += "&lt;";
-    else quoted.push_back(c);
+    if (c == '"')
+      quoted += "&quot;";
+    else if (c == '&')
+      quoted += "&amp;";
+    else if (c == '<')
+      quoted += "&lt;";
+    else
+      quoted.push_back(c);
   }
   return quoted;
 }

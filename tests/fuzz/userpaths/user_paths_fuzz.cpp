@@ -16,8 +16,8 @@ namespace {
 
 // Whether the lexically normal form of `path` is `base` or lies below it.
 bool LiesBelow(const std::string& path, const std::string& base) {
-  const fs::path relative = fs::path(path).lexically_normal().lexically_relative(
-      fs::path(base).lexically_normal());
+  const fs::path relative =
+      fs::path(path).lexically_normal().lexically_relative(fs::path(base).lexically_normal());
   if (relative.empty()) return false;
   return *relative.begin() != "..";
 }

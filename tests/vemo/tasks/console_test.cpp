@@ -163,7 +163,8 @@ TEST_F(ConsoleFixture, ScriptLinesBeyondTheLimitAreSkippedWithALogLine) {
   vemo_test::WriteFile(path, "Foo(1)\r\n" + atLimit + "\n" + beyond + "\r\n" +
                                  std::string("Bar(\0)\n", 7) + "Foo(3)");
   CConsole plain;
-  for (const char* name : {"Foo", "Bar", "A", "B"}) plain.AddCommand(name, console.GetCommand(name));
+  for (const char* name : {"Foo", "Bar", "A", "B"})
+    plain.AddCommand(name, console.GetCommand(name));
   EXPECT_EQ(plain.ExecuteFile(path), "");
   EXPECT_EQ(record.Take(), "Foo[1] B['" + std::string(limit - 3, 'y') + "'] Bar['" +
                                std::string(1, '\0') + "'] Foo[3]");

@@ -7,9 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <random>
-
 #include <limits>
+#include <random>
 #include <string>
 
 #include "vemo/xml/xml_test_support.h"
@@ -314,7 +313,8 @@ std::vector<std::string> TemporaryFilesIn(const std::string& folder) {
   DIR* listing = ::opendir(folder.c_str());
   if (listing == nullptr) return found;
   while (const dirent* entry = ::readdir(listing))
-    if (std::string(entry->d_name).find(".tmp") != std::string::npos) found.push_back(entry->d_name);
+    if (std::string(entry->d_name).find(".tmp") != std::string::npos)
+      found.push_back(entry->d_name);
   ::closedir(listing);
   return found;
 }
@@ -342,8 +342,8 @@ TEST_F(XmlFile, ASaveThroughALinkReplacesItsTargetAndKeepsTheMode) {
 TEST_F(XmlFile, TheNextSaveRemovesWhatAKilledSaveLeftBehind) {
   const std::string path = Path("options.xml");
   // Today's leftover name and the per-process names of earlier versions.
-  const std::string leftovers[] = {vemo::xml_detail::TemporaryNameFor(path),
-                                   path + ".tmp4242_0", path + ".tmp17_12"};
+  const std::string leftovers[] = {vemo::xml_detail::TemporaryNameFor(path), path + ".tmp4242_0",
+                                   path + ".tmp17_12"};
   for (const std::string& leftover : leftovers) xmltest::WriteWholeFile(leftover, "<Half");
   // Not a leftover of this file's saves.
   xmltest::WriteWholeFile(Path("options.xml.tmpnotes"), "mine");

@@ -56,8 +56,8 @@ size_type FindSkippingQuoted(const std::string& text, size_type start, FindFrom 
 // Cuts `text` at the separators `findSeparator(text, from)` finds, working on
 // positions of the one text. With `limited`, at most `limit` - 1 separators cut.
 template <class FindSeparator>
-std::vector<std::string> SplitWith(const std::string& separator, const std::string& text,
-                                   int limit, bool limited, FindSeparator findSeparator) {
+std::vector<std::string> SplitWith(const std::string& separator, const std::string& text, int limit,
+                                   bool limited, FindSeparator findSeparator) {
   std::vector<std::string> parts;
   if (limited && limit < 2) {
     parts.push_back(text);
@@ -278,8 +278,7 @@ std::vector<std::string> SplitLimited(const std::string& separator, const std::s
 
 // Quotes pair from where the search starts, that is from the start of what is
 // left after the last cut.
-std::vector<std::string> SplitOutsideQuotes(const std::string& separator,
-                                            const std::string& text) {
+std::vector<std::string> SplitOutsideQuotes(const std::string& separator, const std::string& text) {
   return SplitWith(separator, text, 0, false, [&](const std::string& whole, size_type from) {
     return FindOutsideQuotes(separator, whole, from);
   });

@@ -97,8 +97,7 @@ std::vector<std::string> SplitLimited(const std::string& separator, const std::s
 
 // As Split and SplitLimited, with separators inside quotes not splitting.
 // Every split is linear in the length of the text.
-std::vector<std::string> SplitOutsideQuotes(const std::string& separator,
-                                            const std::string& text);
+std::vector<std::string> SplitOutsideQuotes(const std::string& separator, const std::string& text);
 std::vector<std::string> SplitOutsideQuotesLimited(const std::string& separator,
                                                    const std::string& text, int limit);
 
