@@ -249,7 +249,7 @@ TEST_F(TaskFactory, DestroyingTheFactoryDeletesTasksThatUnregisterOthers) {
   for (const char* name : {"a", "a-ward", "b", "b-ward"})
     factory->StartTask("tidy", name, 10, nullptr);
   factory->StartTask("tidy", "b", 10, nullptr);  // an unnamed twin
-  delete factory;                                // every task deleted once, none touched after
+  delete factory;  // every task deleted once, none touched after
   factory = CTaskFactory::GetSingletonPtr();
   EXPECT_TRUE(kernel->GetRunningList().empty());
 }
