@@ -328,9 +328,16 @@ std::string CConsole::Execute(const std::string& line, bool /*echo*/) {
   CConsoleCommand* command = GetCommand(name);
   if (command == nullptr) {
     // "q(x = q(x = ...))" with no command q: the arguments have run, so an
-    // assignment the line holds takes its right side as it stands instead of
-    // running it a second time (which doubled the work at every level).
-    m_argumentsRan = !!parameters;
+    // assignment whose "=" lies among them takes its right side as it stands
+    // instead of running it a second time (which doubled the work at every
+    // level). A right side after the arguments has not run and runs as usual.
+    if (parameters) {
+      const std::string::size_type assignment = FindOutsideQuotes("=", line, 0);
+      const std::string::size_type open = line.find('(');
+      const std::string::size_type close = line.rfind(')');
+      m_argumentsRan =
+          assignment != kNotFound && assignment > open && (close < open || assignment < close);
+    }
     const std::string result = ExecuteVariable(line, name);
     m_argumentsRan = false;
     return result;

@@ -300,6 +300,9 @@ TEST_F(ConsoleFixture, EachArgumentAndRightSideRunsOnceWhateverTheLineNames) {
     console.Execute(line);
     EXPECT_EQ(record.Take(), "count[]");
   }
+  // A right side after the arguments is no argument: it runs, once.
+  EXPECT_EQ(console.Execute("q(1) x = count"), "1");
+  EXPECT_EQ(record.Take(), "count");
 }
 
 TEST_F(ConsoleFixture, NestingWithinTheLimitRuns) {
