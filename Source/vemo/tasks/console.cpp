@@ -39,8 +39,9 @@ class CNestingGuard {
     if (gNestingAborted) return;
     if (gNestingDepth >= CConsole::kMaxNestingDepth) {
       gNestingAborted = true;
-      std::string shown = EscapeControlCharacters(line.substr(0, line.find_first_of("\r\n")));
-      if (shown.size() > 80) shown = shown.substr(0, 80) + "...";
+      const std::string firstLine = line.substr(0, line.find_first_of("\r\n"));
+      std::string shown = EscapeControlCharacters(firstLine.substr(0, 80));
+      if (firstLine.size() > 80) shown += "...";
       CLog::GetSingletonPtr()->Error()
           << "Console lines nested deeper than " << CConsole::kMaxNestingDepth
           << " levels; stopped the line at: " << shown << std::endl;

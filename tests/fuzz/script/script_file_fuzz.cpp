@@ -4,7 +4,8 @@
 //
 // Input: one byte of options, then the script. When the options ask for it, a
 // line of the limit's length, or one byte longer, is put in the middle of the
-// script, made of the script's own first bytes (such a script cannot load).
+// script, made of the script's own first bytes with the language's marks
+// replaced (such a script cannot load).
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -51,7 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         vemo::CConsole::kMaxScriptLineLength + ((options & 0x40) != 0 ? 1 : 0) - (options & 3);
     std::string line;
     line.reserve(length + 1);
-    const std::string unit = script.substr(0, 1 + options % 8);
+    // The long line tests the reading at the bound, so it holds no marks of
+    // the language: a megabyte of "a=a=a=..." would nest 64 levels deep, each
+    // copying the rest of the line, which is slow but bounded.
+    std::string unit = script.substr(0, 1 + options % 8);
+    for (char& c : unit)
+      if (std::string("=(),;:/\"").find(c) != std::string::npos) c = 'x';
     while (line.size() < length) line += unit;
     line.resize(length);
     const std::string::size_type middle = script.size() / 2;
