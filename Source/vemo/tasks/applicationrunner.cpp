@@ -1,24 +1,22 @@
 #include "vemo/tasks/applicationrunner.h"
 
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <system_error>
 
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
 #include "vemo/tasks/kernel.h"
 #include "vemo/tasks/taskfactory.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 
 namespace vemo {
 
 namespace {
 
+// Only a regular file is a script: a device such as /dev/zero or a FIFO would
+// block the start or stream without end.
 bool CanOpenForReading(const std::string& path) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) return false;
-  return std::ifstream(path).is_open();
+  return CConsole::IsReadableScript(path);
 }
 
 }  // namespace
@@ -38,7 +36,8 @@ CApplicationRunner::CApplicationRunner(const std::vector<std::string>& arguments
 
   if (!CanOpenForReading(m_scriptName)) {
     m_scriptFailed = true;
-    const std::string message = "Unable to open start-up script: " + m_scriptName;
+    const std::string message =
+        "Unable to open start-up script: " + EscapeControlCharacters(m_scriptName);
     CLog::GetSingletonPtr()->Error() << message << std::endl;
     std::cerr << message << std::endl;
     return;

@@ -1,6 +1,11 @@
 #include "vemo/tasks/console.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -34,8 +39,9 @@ class CNestingGuard {
     if (gNestingAborted) return;
     if (gNestingDepth >= CConsole::kMaxNestingDepth) {
       gNestingAborted = true;
-      std::string shown = line.substr(0, line.find_first_of("\r\n"));
-      if (shown.size() > 80) shown = shown.substr(0, 80) + "...";
+      const std::string firstLine = line.substr(0, line.find_first_of("\r\n"));
+      std::string shown = EscapeControlCharacters(firstLine.substr(0, 80));
+      if (firstLine.size() > 80) shown += "...";
       CLog::GetSingletonPtr()->Error()
           << "Console lines nested deeper than " << CConsole::kMaxNestingDepth
           << " levels; stopped the line at: " << shown << std::endl;
@@ -102,6 +108,94 @@ double ReadNumber(const std::string& text) {
 bool HoldsOutsideQuotes(const std::string& needle, const std::string& text) {
   return FindOutsideQuotes(needle, text, 0) != kNotFound;
 }
+
+// Calls `visit` with each non-empty piece of `text` between separators outside
+// quotes, left to right, until it returns false. Works on positions of the one
+// text, so a line of a million statements is walked in linear time.
+template <class Visit>
+void ForEachPieceOutsideQuotes(const std::string& separator, const std::string& text, Visit visit) {
+  std::string::size_type from = 0;
+  while (from <= text.size()) {
+    std::string::size_type cut = FindOutsideQuotes(separator, text, from);
+    if (cut == kNotFound) cut = text.size();
+    if (cut > from && !visit(text.substr(from, cut - from))) return;
+    from = cut + separator.size();
+  }
+}
+
+// A script file opened for reading, or -1. Only regular files are scripts: a
+// device or a FIFO is refused before it can block or stream without end.
+int OpenRegularFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat status;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Reads a file line by line with no line held beyond a bound: the bytes of a
+// longer line are skipped, and the line is marked as too long.
+class CBoundedLineReader {
+ public:
+  CBoundedLineReader(int fd, std::string::size_type longestLine)
+      : m_fd(fd), m_longestLine(longestLine) {}
+
+  // The next line without its line feed; false after the last one. The line
+  // after the last line feed counts, even when empty.
+  bool Next(std::string& line, bool& tooLong) {
+    if (m_ended) return false;
+    line.clear();
+    tooLong = false;
+    for (;;) {
+      if (m_next == m_filled && !Fill()) {
+        m_ended = true;
+        return true;
+      }
+      const char* start = m_buffer + m_next;
+      const std::size_t available = m_filled - m_next;
+      const void* feed = std::memchr(start, '\n', available);
+      const std::size_t taken =
+          feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - start)
+                          : available;
+      if (!tooLong) {
+        if (line.size() + taken > m_longestLine) {
+          tooLong = true;
+          line.clear();
+          line.shrink_to_fit();
+        } else {
+          line.append(start, taken);
+        }
+      }
+      m_next += taken;
+      if (feed != nullptr) {
+        ++m_next;
+        return true;
+      }
+    }
+  }
+
+ private:
+  bool Fill() {
+    for (;;) {
+      const ssize_t got = ::read(m_fd, m_buffer, sizeof m_buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      m_next = 0;
+      m_filled = static_cast<std::size_t>(got);
+      return true;
+    }
+  }
+
+  int m_fd;
+  std::string::size_type m_longestLine;
+  char m_buffer[64 * 1024];
+  std::size_t m_next = 0;
+  std::size_t m_filled = 0;
+  bool m_ended = false;
+};
 
 }  // namespace
 
@@ -181,15 +275,33 @@ void CConsole::SetVariable(const std::string& name, const std::string& text) {
 
 // --- Script files -----------------------------------------------------------
 
+bool CConsole::IsReadableScript(const std::string& path) {
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 std::string CConsole::ExecuteFile(const std::string& path) {
-  std::ifstream file(path);
-  while (file.good() && !gNestingAborted) {
-    std::string line;
-    std::getline(file, line);
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) return std::string();
+  auto reader = std::make_unique<CBoundedLineReader>(fd, kMaxScriptLineLength);
+  std::string line;
+  bool tooLong = false;
+  unsigned long lineNumber = 0;
+  while (!gNestingAborted && reader->Next(line, tooLong)) {
+    ++lineNumber;
+    if (tooLong) {
+      CLog::GetSingletonPtr()->Error()
+          << "Script " << EscapeControlCharacters(path) << ", line " << lineNumber
+          << ": longer than " << kMaxScriptLineLength << " bytes, not run." << std::endl;
+      continue;
+    }
     // Files written on Windows run like the others.
     if (!line.empty() && line.back() == '\r') line.pop_back();
     Execute(line, false);
   }
+  ::close(fd);
   return std::string();
 }
 
@@ -215,7 +327,22 @@ std::string CConsole::Execute(const std::string& line, bool /*echo*/) {
   OwnedParameterList parameters(ParseParameters(line));
   if (gNestingAborted) return std::string();
   CConsoleCommand* command = GetCommand(name);
-  if (command == nullptr) return ExecuteVariable(line, name);
+  if (command == nullptr) {
+    // "q(x = q(x = ...))" with no command q: the arguments have run, so an
+    // assignment whose "=" lies among them takes its right side as it stands
+    // instead of running it a second time (which doubled the work at every
+    // level). A right side after the arguments has not run and runs as usual.
+    if (parameters) {
+      const std::string::size_type assignment = FindOutsideQuotes("=", line, 0);
+      const std::string::size_type open = line.find('(');
+      const std::string::size_type close = line.rfind(')');
+      m_argumentsRan =
+          assignment != kNotFound && assignment > open && (close < open || assignment < close);
+    }
+    const std::string result = ExecuteVariable(line, name);
+    m_argumentsRan = false;
+    return result;
+  }
   if (!parameters) return command->Execute();
   return command->ExecuteWithParameters(parameters.get());
 }
@@ -237,14 +364,21 @@ std::string CConsole::ExecuteCompound(const std::string& line) {
 
   if (HoldsOutsideQuotes(";", body)) {
     std::string results;
-    for (const std::string& statement : SplitOutsideQuotes(";", body))
-      results += Execute(statement, false) + "\n";
+    ForEachPieceOutsideQuotes(";", body, [&](const std::string& statement) {
+      results += Execute(statement, false);
+      results += '\n';
+      return true;
+    });
     return results;
   }
 
   if (HoldsOutsideQuotes("::", body)) {
-    const std::vector<std::string> pieces = SplitOutsideQuotes("::", body);
     // One namespace level per line: pieces after the second are not used.
+    std::vector<std::string> pieces;
+    ForEachPieceOutsideQuotes("::", body, [&](const std::string& piece) {
+      pieces.push_back(piece);
+      return pieces.size() < 2;
+    });
     if (pieces.size() < 2) return std::string();
     // "A(1); Game::B()" reaches Game: no task name starts or ends in a blank.
     return ExecuteInNamespace(TrimBlanks(pieces[0]), pieces[1]);
@@ -269,38 +403,45 @@ CParameterList* CConsole::ParseParameters(const std::string& line) {
       close > open ? line.substr(open + 1, close - open - 1) : line.substr(open + 1);
 
   auto* parameters = new CParameterList;
-  for (const std::string& piece : SplitOutsideQuotes(",", argumentText)) {
+  ForEachPieceOutsideQuotes(",", argumentText, [&](const std::string& piece) {
     // A quoted argument is data: taken as its text, never run as a line.
     const std::string quoted = TrimmedWhiteSpace(piece);
     if (IsQuotedText(quoted)) {
       parameters->PushString(TextBetweenQuotes(quoted));
-      continue;
+      return true;
     }
 
     std::string value = TrimBlanks(Execute(piece, false));
     if (IsMadeOfNumberCharacters(value)) {
       parameters->PushNumber(ReadNumber(value));
-      continue;
+      return true;
     }
     TrimWhiteSpace(value);
     if (IsQuotedText(value)) {
       parameters->PushString(TextBetweenQuotes(value));
-      continue;
+      return true;
     }
     const std::string variableText = GetVariableText(value);
     parameters->PushString(variableText.empty() ? value : variableText);
-  }
+    return true;
+  });
   return parameters;
 }
 
 std::string CConsole::ExecuteVariable(const std::string& line, const std::string& /*commandName*/) {
+  // Meant for this call only, never for lines it runs.
+  const bool rightSideRan = m_argumentsRan;
+  m_argumentsRan = false;
   if (HoldsOutsideQuotes("=", line)) {
     const std::vector<std::string> pieces = SplitOutsideQuotesLimited("=", line, 2);
     // A line of nothing but "=" names no variable.
     if (pieces.empty()) return std::string();
     const std::string name = TrimmedWhiteSpace(pieces[0]);
-    const std::string value =
-        pieces.size() > 1 ? TrimmedWhiteSpace(Execute(pieces[1], false)) : std::string();
+    std::string value;
+    if (pieces.size() > 1) {
+      value = pieces[1];
+      value = rightSideRan ? TrimWhiteSpace(value) : TrimmedWhiteSpace(Execute(value, false));
+    }
     if (gNestingAborted) return std::string();
     SetVariable(name, value);
     return GetVariableText(name);

@@ -23,6 +23,9 @@
 //  - The console owns its variable references, never its commands.
 //  - A quoted argument or a line that is one quoted text is data: it is not
 //    run, whatever it holds.
+//  - Each argument and each right side of an assignment runs once: a line
+//    nested d levels deep runs d evaluations, and splitting and walking a line
+//    take time linear in its length.
 //  - Nesting (calls in arguments, "load" of scripts, namespaces) deeper than
 //    kMaxNestingDepth lines stops the whole outermost line with one error line
 //    in the log; the lines after it run normally.
@@ -48,6 +51,11 @@ class CConsole {
   // How many lines may be executing inside one another at once, across all
   // consoles of the process.
   static constexpr int kMaxNestingDepth = 64;
+  // The longest script line that ExecuteFile runs, in bytes.
+  static constexpr unsigned long kMaxScriptLineLength = 1UL << 20;
+
+  // Whether ExecuteFile would read the path: it opens as a regular file.
+  static bool IsReadableScript(const std::string& path);
 
   CConsole() = default;
   virtual ~CConsole();
@@ -56,8 +64,10 @@ class CConsole {
   // `echo`; the bridge writes the line and its result to the log.
   virtual std::string Execute(const std::string& line, bool echo = false);
   // Runs every line of a text file (a carriage return before the line feed is
-  // dropped). Returns the empty text; a file that cannot be opened runs
-  // nothing and reports nothing.
+  // dropped). Returns the empty text; a file that cannot be opened, or that is
+  // no regular file (a device, a FIFO, a folder), runs nothing and reports
+  // nothing. A line longer than kMaxScriptLineLength bytes is not run: one
+  // error line names the script and the line number, and the next line runs.
   virtual std::string ExecuteFile(const std::string& path);
   // An assignment, a variable read or a literal; `commandName` is not used.
   virtual std::string ExecuteVariable(const std::string& line, const std::string& commandName);
@@ -105,6 +115,9 @@ class CConsole {
   CommandMap m_commands;
   VariableMap m_variables;
   bool m_caseSensitive = false;
+  // Set by Execute for the one ExecuteVariable call of a line whose arguments
+  // it has already run.
+  bool m_argumentsRan = false;
 };
 
 }  // namespace vemo

@@ -2,13 +2,16 @@
 
 #include "vemo/tasks/taskfactory.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 
 namespace vemo {
 
 std::string CConsoleBridge::Execute(const std::string& line, bool echo) {
   if (!echo) return CConsole::Execute(line, false);
   CLog* log = CLog::GetSingletonPtr();
-  log->Write(line + "\n");
+  // Typed or scripted text: a carriage return or NUL in it must not cut the
+  // entry into several log lines.
+  log->Write(EscapeControlCharacters(line) + "\n");
   const std::string result = CConsole::Execute(line, false);
   if (!result.empty()) log->Write(result + "\n");
   return result;

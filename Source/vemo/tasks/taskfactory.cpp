@@ -7,6 +7,7 @@
 #include "vemo/tasks/kernel.h"
 #include "vemo/tasks/task.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 
 namespace vemo {
 
@@ -19,7 +20,7 @@ CTask* RegisteredOrReport(const CTaskFactory& factory, const std::string& taskNa
   CTask* task = factory.GetTask(taskName);
   if (task == nullptr) {
     CLog::GetSingletonPtr()->Printf("[ERROR] Trying to %s a task %s that doesn't exist.\n", verb,
-                                    taskName.c_str());
+                                    EscapeControlCharacters(taskName).c_str());
   }
   return task;
 }
@@ -59,7 +60,7 @@ bool CTaskFactory::StartTask(const std::string& typeName, const std::string& tas
   CTask* task = maker != m_makers.end() ? maker->second->Create() : nullptr;
   if (task == nullptr) {
     CLog::GetSingletonPtr()->Printf("[ERROR] Trying to start a task %s that doesn't exist.\n",
-                                    typeName.c_str());
+                                    EscapeControlCharacters(typeName).c_str());
     return false;
   }
   task->SetPriority(priority);
@@ -95,7 +96,7 @@ bool CTaskFactory::ExecuteInNamespace(const std::string& nameSpace, const std::s
   CTask* task = GetTask(nameSpace);
   if (task == nullptr) {
     CLog::GetSingletonPtr()->Printf("[ERROR] Sorry the namespace or task %s doesn't exist.\n",
-                                    nameSpace.c_str());
+                                    EscapeControlCharacters(nameSpace).c_str());
     return false;
   }
   return task->ExecuteCommand(line);

@@ -11,7 +11,8 @@
 //   replaces the file safely: the text goes to a temporary file beside it,
 //   the write is checked, and the temporary file is renamed over the target.
 //   A failure leaves the earlier file as it was and logs an error line naming
-//   the file.
+//   the file. A symbolic link is saved through (its target is replaced, the
+//   link stays), and the new file keeps the old one's permission bits.
 // - XmlLoadFromFile<T>(object, file): parses the file and reads the object
 //   from its root, whatever the root's name. A file that cannot be opened logs
 //   "Unable to open xml-file: " and leaves the object as it was.
@@ -51,12 +52,18 @@ void XmlSerializeObject(CXmlSerializer* serializer, T* object) {
 namespace xml_detail {
 
 // The two halves of a safe save. WriteTemporaryFileBeside writes and syncs
-// `text` to a new file in the target's folder and gives its name (empty on
-// failure, with nothing left behind); ReplaceWithTemporaryFile renames it over
-// the target (on failure it is removed). A crash between the two leaves the
-// target untouched.
+// `text` to a new file in the target's folder, named after the target alone
+// (TemporaryNameFor), with the mode of the file it will replace, and gives its
+// name (empty on failure, with nothing left behind); a leftover of a killed
+// save is removed first. ReplaceWithTemporaryFile renames it over the target
+// (on failure it is removed) and syncs the folder. A crash between the two
+// leaves the target untouched.
+std::string TemporaryNameFor(const std::string& fileName);
 std::string WriteTemporaryFileBeside(const std::string& fileName, const std::string& text);
 bool ReplaceWithTemporaryFile(const std::string& temporaryName, const std::string& fileName);
+// The file a save of `fileName` writes: the end of its chain of symbolic
+// links, or the name itself.
+std::string ResolveSaveTarget(const std::string& fileName);
 
 // The binding used for each kind of object: a record's own Serialize, the
 // attribute binding for the value types.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "../fuzzsupport.h"
 #include "vemo/tasks/console.h"
 #include "vemo/tasks/consolecommand.h"
 #include "vemo/tasks/parameterlist.h"
@@ -24,6 +25,7 @@ class CFirstArgument : public vemo::CConsoleCommand {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;
+  fuzzsupport::Home();
   static CFirstArgument first;
   vemo::CConsole console;
   console.AddCommand("x", &first);

@@ -2,6 +2,7 @@
 #include "vemo/tasks/applicationrunner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ostream>
@@ -68,6 +69,20 @@ TEST_F(ApplicationRunner, MissingScriptIsReportedAndMarkedFailed) {
     EXPECT_EQ(runner.Run(), 0);
   }
   EXPECT_EQ(Count(LogText(), "<!> Unable to open start-up script: none.txt\n"), 1);
+}
+
+TEST_F(ApplicationRunner, ADeviceAFifoOrAFolderIsNoScript) {
+  const std::string fifo = "pipe.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir("folder.txt", 0700), 0);
+  for (const std::string& name : {std::string("/dev/zero"), fifo, std::string("folder.txt")}) {
+    SCOPED_TRACE(name);
+    {
+      CApplicationRunner runner({name});
+      EXPECT_TRUE(runner.ScriptFailed());
+    }
+    EXPECT_EQ(Count(LogText(), "<!> Unable to open start-up script: " + name + "\n"), 1);
+  }
 }
 
 TEST_F(ApplicationRunner, TearDownDeletesKernelFactoryAndLogAndALaterLineAppends) {

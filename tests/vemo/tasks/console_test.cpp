@@ -3,6 +3,7 @@
 #include "vemo/tasks/console.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -151,6 +152,44 @@ TEST(Console, MissingScriptRunsNothingAndLogsNothing) {
   EXPECT_EQ(log.find("none.txt"), std::string::npos);
 }
 
+TEST_F(ConsoleFixture, ScriptLinesBeyondTheLimitAreSkippedWithALogLine) {
+  vemo_test::CTempHome home;
+  const std::string path = home.Path() + "/long.txt";
+  const std::string::size_type limit = CConsole::kMaxScriptLineLength;
+  // A line of exactly the limit runs; one byte more does not, and neither
+  // does a NUL cut it short. The lines around them run as usual.
+  const std::string atLimit = "B(" + std::string(limit - 3, 'y') + ")";
+  const std::string beyond = "A(" + std::string(limit - 2, 'z') + ")";
+  vemo_test::WriteFile(path, "Foo(1)\r\n" + atLimit + "\n" + beyond + "\r\n" +
+                                 std::string("Bar(\0)\n", 7) + "Foo(3)");
+  CConsole plain;
+  for (const char* name : {"Foo", "Bar", "A", "B"})
+    plain.AddCommand(name, console.GetCommand(name));
+  EXPECT_EQ(plain.ExecuteFile(path), "");
+  EXPECT_EQ(record.Take(), "Foo[1] B['" + std::string(limit - 3, 'y') + "'] Bar['" +
+                               std::string(1, '\0') + "'] Foo[3]");
+  delete CLog::GetSingletonPtr();
+  const std::string log = vemo_test::ReadFile(home.Path() + "/.Tazzle/log.txt");
+  EXPECT_NE(log.find("<!> Script " + path + ", line 3: longer than 1048576 bytes, not run.\n"),
+            std::string::npos)
+      << log;
+}
+
+TEST(Console, OnlyRegularFilesAreRunAsScripts) {
+  vemo_test::CTempHome home;
+  const std::string fifo = home.Path() + "/pipe.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  CConsole console;
+  // Each returns at once: a FIFO without a writer is not waited on, and
+  // /dev/zero is not read.
+  for (const std::string& path : {std::string("/dev/zero"), fifo, home.Path()}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(CConsole::IsReadableScript(path));
+    EXPECT_EQ(console.ExecuteFile(path), "");
+  }
+  EXPECT_TRUE(console.GetCommands().empty());
+}
+
 // --- The line language ----------------------------------------------------------
 
 struct LineCase {
@@ -248,6 +287,22 @@ std::string NestedCalls(const std::string& name, int depth) {
   std::string line = "1";
   for (int i = 0; i < depth; ++i) line = name + "(" + line + ")";
   return line;
+}
+
+TEST_F(ConsoleFixture, EachArgumentAndRightSideRunsOnceWhateverTheLineNames) {
+  // q is no command: its arguments run once, and the assignment the whole line
+  // then is does not run them again.
+  Add(console, "count", "1");
+  for (int depth : {10, 20, 30}) {
+    SCOPED_TRACE(depth);
+    std::string line = "count()";
+    for (int i = 0; i < depth; ++i) line = "q(x=" + line + ")";
+    console.Execute(line);
+    EXPECT_EQ(record.Take(), "count[]");
+  }
+  // A right side after the arguments is no argument: it runs, once.
+  EXPECT_EQ(console.Execute("q(1) x = count"), "1");
+  EXPECT_EQ(record.Take(), "count");
 }
 
 TEST_F(ConsoleFixture, NestingWithinTheLimitRuns) {

@@ -48,6 +48,12 @@ TEST_F(ConsoleBridge, EchoOfACompoundLineWritesItOnceWithTheJoinedResults) {
   EXPECT_EQ(record.Take(), "A[1] B[2]");
 }
 
+TEST_F(ConsoleBridge, EchoShowsControlCharactersOfTheLineEscapedOnOneLogLine) {
+  EXPECT_EQ(bridge.Execute(std::string("A(1)\r\0x", 7), true), "rA");
+  EXPECT_EQ(log.Text(), "A(1)\\r\\x00x\nrA\n");
+  EXPECT_EQ(record.Take(), "A[1]");
+}
+
 TEST_F(ConsoleBridge, LineForATaskThatIsNotRunningReachesNobody) {
   EXPECT_EQ(bridge.Execute("Nobody::Echo(1)"), "No namespace named space\n");
   EXPECT_EQ(log.Text(), "[ERROR] Sorry the namespace or task Nobody doesn't exist.\n");

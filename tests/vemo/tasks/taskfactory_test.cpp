@@ -101,6 +101,11 @@ TEST_F(TaskFactory, FailuresAndRegistrationsWriteTheirLogLines) {
       {"routing to an unknown namespace",
        [](CTaskFactory* f) { EXPECT_FALSE(f->ExecuteInNamespace("ghost", "Foo()")); },
        {{"[ERROR] Sorry the namespace or task ghost doesn't exist.\n", 1}}},
+      {"a namespace name from outside, control characters and all, is one line",
+       [](CTaskFactory* f) {
+         EXPECT_FALSE(f->ExecuteInNamespace(std::string("gh\rost\0\n", 8), "Foo()"));
+       },
+       {{"[ERROR] Sorry the namespace or task gh\\rost\\x00\\n doesn't exist.\n", 1}}},
       {"removing an unregistered task",
        [](CTaskFactory* f) {
          CSilentTask stranger;

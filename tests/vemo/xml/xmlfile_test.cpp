@@ -2,9 +2,13 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <limits>
+#include <random>
 #include <string>
 
 #include "vemo/xml/xml_test_support.h"
@@ -299,4 +303,95 @@ TEST_F(XmlFile, AFailedSaveLogsTheFileAndKeepsWhatWasThere) {
   while (const dirent* entry = ::readdir(home))
     EXPECT_EQ(std::string(entry->d_name).find(".tmp"), std::string::npos) << entry->d_name;
   ::closedir(home);
+}
+
+namespace {
+
+// The names in the folder that a save leaves beside its target.
+std::vector<std::string> TemporaryFilesIn(const std::string& folder) {
+  std::vector<std::string> found;
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return found;
+  while (const dirent* entry = ::readdir(listing))
+    if (std::string(entry->d_name).find(".tmp") != std::string::npos)
+      found.push_back(entry->d_name);
+  ::closedir(listing);
+  return found;
+}
+
+}  // namespace
+
+TEST_F(XmlFile, ASaveThroughALinkReplacesItsTargetAndKeepsTheMode) {
+  const std::string target = Path("real.xml");
+  const std::string link = Path("link.xml");
+  xmltest::WriteWholeFile(target, "<Old></Old>\n");
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("real.xml", link.c_str()), 0);
+
+  CRect<int> rect{1, 2, 3, 4};
+  ASSERT_TRUE(vemo::XmlSaveToFile(&rect, link, "R"));
+  struct stat status;
+  ASSERT_EQ(::lstat(link.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  ASSERT_EQ(::stat(target.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+  EXPECT_EQ(xmltest::ReadWholeFile(target), "<R h=\"4\" w=\"3\" x=\"1\" y=\"2\" >\n</R>\n");
+  EXPECT_TRUE(TemporaryFilesIn(m_home).empty());
+}
+
+TEST_F(XmlFile, TheNextSaveRemovesWhatAKilledSaveLeftBehind) {
+  const std::string path = Path("options.xml");
+  // Today's leftover name and the per-process names of earlier versions.
+  const std::string leftovers[] = {vemo::xml_detail::TemporaryNameFor(path), path + ".tmp4242_0",
+                                   path + ".tmp17_12"};
+  for (const std::string& leftover : leftovers) xmltest::WriteWholeFile(leftover, "<Half");
+  // Not a leftover of this file's saves.
+  xmltest::WriteWholeFile(Path("options.xml.tmpnotes"), "mine");
+  CRect<int> rect{1, 2, 3, 4};
+  ASSERT_TRUE(vemo::XmlSaveToFile(&rect, path, "R"));
+  EXPECT_EQ(TemporaryFilesIn(m_home), std::vector<std::string>{"options.xml.tmpnotes"});
+}
+
+TEST_F(XmlFile, ASaveKilledAtAnyMomentLeavesTheFileWholeAndNothingAfterTheNextSave) {
+  // Two large trees a child process saves by turns until it is killed.
+  auto makeTree = [](const char* word) {
+    CXmlNode* root = CXmlNode::CreateNode();
+    root->SetName("Big");
+    for (int i = 0; i < 4000; ++i) {
+      CXmlNode* child = CXmlNode::CreateNode();
+      child->SetName("Item");
+      child->SetContent(std::string(word) + std::to_string(i));
+      root->AddChild(child);
+    }
+    return root;
+  };
+  CXmlNode* trees[2] = {makeTree("alpha"), makeTree("beta")};
+  const std::string texts[2] = {vemo::XmlTreeToString(trees[0], false),
+                                vemo::XmlTreeToString(trees[1], false)};
+  const std::string path = Path("big.xml");
+  ASSERT_TRUE(vemo::XmlWriteTreeToFile(trees[0], path));
+
+  std::mt19937 random(20261216);
+  std::uniform_int_distribution<int> pause(0, 40000);
+  int leftoversSeen = 0;
+  for (int kill = 0; kill < 50; ++kill) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) vemo::XmlWriteTreeToFile(trees[i % 2], path);
+    }
+    ::usleep(static_cast<useconds_t>(pause(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string text = xmltest::ReadWholeFile(path);
+    EXPECT_TRUE(text == texts[0] || text == texts[1]) << "kill " << kill << ": " << text.size();
+    leftoversSeen += TemporaryFilesIn(m_home).empty() ? 0 : 1;
+  }
+  ASSERT_TRUE(vemo::XmlWriteTreeToFile(trees[1], path));
+  EXPECT_EQ(xmltest::ReadWholeFile(path), texts[1]);
+  EXPECT_TRUE(TemporaryFilesIn(m_home).empty());
+  std::printf("kills leaving a temporary file until the next save: %d of 50\n", leftoversSeen);
+  CXmlNode::DeleteNode(trees[0]);
+  CXmlNode::DeleteNode(trees[1]);
 }

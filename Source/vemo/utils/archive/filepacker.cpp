@@ -12,6 +12,7 @@
 #include "vemo/utils/archive/filepackerlistener.h"
 #include "vemo/utils/archive/filepackerlisting.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 
 namespace vemo {
 
@@ -55,8 +56,7 @@ bool CFilePacker::Unpack(const std::string& archivePath, const std::string& dest
     return false;
   }
   if (!ReadHeader(in)) return false;
-  Extract(in, destination);
-  return true;
+  return Extract(in, destination);
 }
 
 void CFilePacker::AddFolder(const std::string& folderPath, bool recursive) {
@@ -94,9 +94,13 @@ void CFilePacker::SetBasePath(const std::string& basePath) {
 }
 
 std::string CFilePacker::StripBasePath(const std::string& name) const {
+  std::string stored = name;
   if (!m_basePath.empty() && name.compare(0, m_basePath.size(), m_basePath) == 0)
-    return name.substr(m_basePath.size() - 1);
-  return name;
+    stored = name.substr(m_basePath.size() - 1);
+  // A base path given with its trailing "/" would leave an absolute name that
+  // unpacking refuses.
+  const std::string::size_type first = stored.find_first_not_of('/');
+  return first == std::string::npos ? std::string() : stored.substr(first);
 }
 
 bool CFilePacker::CheckFieldsFit() {
@@ -182,24 +186,29 @@ bool CFilePacker::ReadHeader(std::istream& in) {
   return true;
 }
 
-void CFilePacker::Extract(std::istream& in, const std::string& destination) {
+bool CFilePacker::Extract(std::istream& in, const std::string& destination) {
   const std::size_t total = m_entries.size();
   std::size_t done = 0;
+  bool allWritten = true;
   while (!m_entries.empty()) {
     const SEntry entry = m_entries.front();
     m_entries.pop_front();
-    *CLog::GetSingletonPtr() << entry.name << ", " << entry.size << std::endl;
+    *CLog::GetSingletonPtr() << EscapeControlCharacters(entry.name) << ", " << entry.size
+                             << std::endl;
 
     if (entry.size > BytesLeft(in)) {
       // Everything after this entry is out of step as well.
-      Fail("Archive entry refused, its size is larger than the bytes left: " + entry.name);
+      Fail("Archive entry refused, its size is larger than the bytes left: " +
+           EscapeControlCharacters(entry.name));
       m_entries.clear();
+      allWritten = false;
       break;
     }
     std::string why;
     if (!IsSafeRelativeName(entry.name, &why)) {
-      Fail("Archive entry refused, " + why + ": " + entry.name);
+      Fail("Archive entry refused, " + why + ": " + EscapeControlCharacters(entry.name));
       in.seekg(entry.size, std::ios::cur);
+      allWritten = false;
     } else {
       std::vector<char> bytes(static_cast<std::size_t>(entry.size));
       if (entry.size > 0) in.read(bytes.data(), entry.size);
@@ -209,6 +218,7 @@ void CFilePacker::Extract(std::istream& in, const std::string& destination) {
     if (m_listener != nullptr)
       m_listener->OnProgress(static_cast<float>(done) / static_cast<float>(total));
   }
+  return allWritten;
 }
 
 std::unique_ptr<char[]> CFilePacker::ReadWholeFile(const std::string& path, std::int32_t size) {

@@ -10,9 +10,9 @@
 //
 // Unpacking trusts nothing in the archive: an entry whose name is empty,
 // absolute or holds a ".." component, or whose size is larger than the bytes
-// left, is refused with a log line and not written. A base path ending in "/"
-// leaves stored names beginning with "/", which unpacking therefore refuses;
-// give base paths without the trailing "/".
+// left, is refused with a log line and not written, and Unpack then returns
+// false. Stored names never begin with "/": packing drops a leading "/" that a
+// base path given with its trailing "/" leaves.
 //
 // Messages: failures are appended to GetErrorText (never cleared: read it after
 // a call), collecting prints each file to standard output, unpacking writes one
@@ -38,7 +38,8 @@ class CFilePacker {
 
   // `folderPath` ends in "/*.*". False when nothing was written.
   bool Pack(const std::string& archivePath, const std::string& folderPath, bool recursive);
-  // False when the archive could not be opened or was refused whole.
+  // False when the archive could not be opened, was refused whole, or an entry
+  // of it was refused.
   bool Unpack(const std::string& archivePath, const std::string& destination);
 
   // Appends an entry per file of the folder, every sub-folder's entries first
@@ -50,7 +51,7 @@ class CFilePacker {
   const std::list<SEntry>& GetEntries() const { return m_entries; }
 
   // Cut from the front of stored names: a name beginning with the base path is
-  // stored from the base path's last character on.
+  // stored from the base path's last character on; leading "/"s are dropped.
   void SetBasePath(const std::string& basePath);
   std::string StripBasePath(const std::string& name) const;
 
@@ -62,7 +63,8 @@ class CFilePacker {
   void WriteData(std::ostream& out);
   // False when the header is refused whole (its entries are then cleared).
   bool ReadHeader(std::istream& in);
-  void Extract(std::istream& in, const std::string& destination);
+  // False when an entry was refused.
+  bool Extract(std::istream& in, const std::string& destination);
 
   // The first `size` bytes of the file (zeros past a short file's end), or
   // null when it cannot be opened.

@@ -151,8 +151,17 @@ CLog& CLog::PrintfChain(const char* format, ...) {
 
 void CLog::Dispatch(const std::string& text, int type) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  // By index: a listener may add or remove listeners while it is called.
-  for (size_t i = 0; i < m_listeners.size(); ++i) m_listeners[i]->OnLog(text, type);
+  // The line goes to the listeners registered when it was written, so one that
+  // removes itself (or adds another) inside OnLog shifts no one out of turn.
+  // A listener removed by another during the walk is skipped: its owner may
+  // already have deleted it.
+  const std::vector<ILogListener*> listening = m_listeners;
+  for (size_t i = 0; i < listening.size(); ++i) {
+    if (i > 0 && listening != m_listeners &&
+        std::find(m_listeners.begin(), m_listeners.end(), listening[i]) == m_listeners.end())
+      continue;
+    listening[i]->OnLog(text, type);
+  }
 }
 
 CLog& CLog::BeginGroup() {

@@ -76,7 +76,9 @@ class CLog : public CStaticSingleton<CLog> {
   CLog& EndGroup();
 
   // Duplicates are allowed and receive every line once per registration; a
-  // null pointer is ignored. RemoveListener drops the first registration.
+  // null pointer is ignored. RemoveListener drops the first registration. A
+  // line reaches the listeners registered when it was written, even when one
+  // of them adds or removes listeners while it is told.
   void AddListener(ILogListener* listener);
   void RemoveListener(ILogListener* listener);
 

@@ -1,6 +1,9 @@
 #include "vemo/utils/string/stringutils.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <limits>
 
 namespace vemo {
 
@@ -13,32 +16,47 @@ bool IsAlphanumericByte(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// The first double quote in [from, limit), or kNotFound.
+size_type FindQuoteBefore(const std::string& text, size_type from, size_type limit) {
+  if (from >= limit) return kNotFound;
+  const void* quote = std::memchr(text.data() + from, '"', limit - from);
+  return quote == nullptr ? kNotFound
+                          : static_cast<size_type>(static_cast<const char*>(quote) - text.data());
+}
+
 // Pairs double quotes from `start` on and skips matches that fall inside a
-// pair. `findFrom(pos)` gives the next candidate match at or after pos.
+// pair. `findFrom(pos)` gives the next candidate match at or after pos. Each
+// byte is looked at a bounded number of times, so a walk that calls this from
+// one match to the next over a whole text stays linear.
 template <class FindFrom>
 size_type FindSkippingQuoted(const std::string& text, size_type start, FindFrom findFrom) {
-  size_type match = findFrom(start);
-  if (match == kNotFound) return kNotFound;
-  size_type open = text.find('"', start);
-  if (open == kNotFound || open > match) return match;
-  size_type close = text.find('"', open + 1);
+  size_type from = start;
   for (;;) {
-    if (match <= open) return match;
-    if (close == kNotFound || match <= close) {
-      // Inside the pair (or behind an unclosed quote): try the next match. A
-      // match starting on the closing quote itself counts as inside.
-      match = findFrom(match + 1);
-      if (match == kNotFound) return kNotFound;
-      continue;
+    const size_type match = findFrom(from);
+    if (match == kNotFound) return kNotFound;
+    // Opening quotes between here and the match; a closed pair is skipped
+    // whole, an open one hides the match. The search for an opening quote
+    // stops at the match, so text without quotes is not scanned to its end
+    // at every call.
+    size_type open = FindQuoteBefore(text, from, match);
+    while (open != kNotFound) {
+      const size_type close = text.find('"', open + 1);
+      // An unclosed quote hides everything after it.
+      if (close == kNotFound) return kNotFound;
+      if (close >= match) break;
+      open = FindQuoteBefore(text, close + 1, match);
     }
-    open = text.find('"', close + 1);
     if (open == kNotFound) return match;
-    close = text.find('"', open + 1);
+    // Inside the pair: a match starting on the closing quote itself counts as
+    // inside, so the search goes on behind it.
+    from = text.find('"', match) + 1;
   }
 }
 
+// Cuts `text` at the separators `findSeparator(text, from)` finds, working on
+// positions of the one text. With `limited`, at most `limit` - 1 separators cut.
 template <class FindSeparator>
-std::vector<std::string> SplitWith(const std::string& separator, std::string text, int limit,
+std::vector<std::string> SplitWith(const std::string& separator, const std::string& text, int limit,
                                    bool limited, FindSeparator findSeparator) {
   std::vector<std::string> parts;
   if (limited && limit < 2) {
@@ -49,15 +67,16 @@ std::vector<std::string> SplitWith(const std::string& separator, std::string tex
     if (!text.empty()) parts.push_back(text);
     return parts;
   }
+  size_type rest = 0;
   int consumed = 0;
   while (!limited || consumed < limit - 1) {
-    size_type pos = findSeparator(text);
+    const size_type pos = findSeparator(text, rest);
     if (pos == kNotFound) break;
-    if (pos != 0) parts.push_back(text.substr(0, pos));
-    text.erase(0, pos + separator.size());
+    if (pos != rest) parts.push_back(text.substr(rest, pos - rest));
+    rest = pos + separator.size();
     ++consumed;
   }
-  if (!text.empty()) parts.push_back(text);
+  if (rest < text.size()) parts.push_back(text.substr(rest));
   return parts;
 }
 
@@ -77,11 +96,12 @@ int FindBytesIn(const std::string& needle, const unsigned char* buffer, int leng
 
 }  // namespace
 
-size_type FindOutsideQuotes(std::string needle, std::string text, size_type start) {
+size_type FindOutsideQuotes(const std::string& needle, const std::string& text, size_type start) {
   return FindSkippingQuoted(text, start, [&](size_type from) { return text.find(needle, from); });
 }
 
-size_type FindFirstOfOutsideQuotes(std::string characters, std::string text, size_type start) {
+size_type FindFirstOfOutsideQuotes(const std::string& characters, const std::string& text,
+                                   size_type start) {
   return FindSkippingQuoted(text, start,
                             [&](size_type from) { return text.find_first_of(characters, from); });
 }
@@ -189,6 +209,29 @@ std::string MakeAlphanumeric(std::string text) {
   return text;
 }
 
+std::string EscapeControlCharacters(const std::string& text) {
+  static const char kHexDigits[] = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(text.size());
+  for (char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      shown.push_back(c);
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else {
+      shown += "\\x";
+      shown.push_back(kHexDigits[byte >> 4]);
+      shown.push_back(kHexDigits[byte & 0x0f]);
+    }
+  }
+  return shown;
+}
+
 std::string PackInteger(int n) {
   if (n < 0) n = 0;
   std::string packed(static_cast<size_type>(n / 94), '~');
@@ -202,34 +245,50 @@ std::string PackIntegers(const std::vector<int>& numbers) {
   return packed;
 }
 
-std::vector<int> UnpackIntegers(std::string text) {
-  std::vector<int> numbers(1, 0);
+std::vector<int> UnpackIntegers(const std::string& text) {
+  // Summed wide and held within int: a long run of '~' (or bytes below the
+  // space, which count negative) must not overflow.
+  std::vector<int> numbers;
+  long long sum = 0;
   for (char c : text) {
-    numbers.back() += static_cast<unsigned char>(c) - 32;
-    if (c != '~') numbers.push_back(0);
+    sum += static_cast<long long>(static_cast<unsigned char>(c)) - 32;
+    sum = std::min<long long>(std::max<long long>(sum, std::numeric_limits<int>::min()),
+                              std::numeric_limits<int>::max());
+    if (c != '~') {
+      numbers.push_back(static_cast<int>(sum));
+      sum = 0;
+    }
   }
+  numbers.push_back(static_cast<int>(sum));
   return numbers;
 }
 
-std::vector<std::string> Split(std::string separator, std::string text) {
-  return SplitWith(separator, text, 0, false,
-                   [&](const std::string& rest) { return rest.find(separator); });
+std::vector<std::string> Split(const std::string& separator, const std::string& text) {
+  return SplitWith(separator, text, 0, false, [&](const std::string& whole, size_type from) {
+    return whole.find(separator, from);
+  });
 }
 
-std::vector<std::string> SplitLimited(std::string separator, std::string text, int limit) {
-  return SplitWith(separator, text, limit, true,
-                   [&](const std::string& rest) { return rest.find(separator); });
+std::vector<std::string> SplitLimited(const std::string& separator, const std::string& text,
+                                      int limit) {
+  return SplitWith(separator, text, limit, true, [&](const std::string& whole, size_type from) {
+    return whole.find(separator, from);
+  });
 }
 
-std::vector<std::string> SplitOutsideQuotes(std::string separator, std::string text) {
-  return SplitWith(separator, text, 0, false,
-                   [&](const std::string& rest) { return FindOutsideQuotes(separator, rest, 0); });
+// Quotes pair from where the search starts, that is from the start of what is
+// left after the last cut.
+std::vector<std::string> SplitOutsideQuotes(const std::string& separator, const std::string& text) {
+  return SplitWith(separator, text, 0, false, [&](const std::string& whole, size_type from) {
+    return FindOutsideQuotes(separator, whole, from);
+  });
 }
 
-std::vector<std::string> SplitOutsideQuotesLimited(std::string separator, std::string text,
-                                                   int limit) {
-  return SplitWith(separator, text, limit, true,
-                   [&](const std::string& rest) { return FindOutsideQuotes(separator, rest, 0); });
+std::vector<std::string> SplitOutsideQuotesLimited(const std::string& separator,
+                                                   const std::string& text, int limit) {
+  return SplitWith(separator, text, limit, true, [&](const std::string& whole, size_type from) {
+    return FindOutsideQuotes(separator, whole, from);
+  });
 }
 
 }  // namespace vemo

@@ -16,12 +16,14 @@
 namespace vemo {
 
 // Position of the first `needle` at or after `start` that lies outside quotes.
-std::string::size_type FindOutsideQuotes(std::string needle, std::string text,
+// Linear in the distance from `start` to the match.
+std::string::size_type FindOutsideQuotes(const std::string& needle, const std::string& text,
                                          std::string::size_type start);
 
 // Position of the first character of `characters` at or after `start` outside
 // quotes.
-std::string::size_type FindFirstOfOutsideQuotes(std::string characters, std::string text,
+std::string::size_type FindFirstOfOutsideQuotes(const std::string& characters,
+                                                const std::string& text,
                                                 std::string::size_type start);
 
 // Replaces `what` by `with` left to right, at most `count` times (-1: all; 0 or
@@ -69,25 +71,34 @@ std::string KeepAlphanumerics(std::string text);
 // value (space gives 'W', '_' gives 'Y').
 std::string MakeAlphanumeric(std::string text);
 
+// The text with every control byte (below the space, and DEL) written out:
+// "\r", "\n" and "\t" by name, others as "\x" and two hex digits ("\x00").
+// Text from outside goes through this before it reaches the log, so that one
+// log call stays one log line.
+std::string EscapeControlCharacters(const std::string& text);
+
 // One '~' per full 94, then the character 32 + remainder. `n` is 0 or more.
 std::string PackInteger(int n);
 std::string PackIntegers(const std::vector<int>& numbers);
 
 // The integers packed in `text`, followed by one extra 0 that no character
-// filled: k packed integers give k + 1 values, the empty text gives {0}.
-std::vector<int> UnpackIntegers(std::string text);
+// filled: k packed integers give k + 1 values, the empty text gives {0}. A
+// value beyond the range of int (a very long run of '~') is held at its end.
+std::vector<int> UnpackIntegers(const std::string& text);
 
 // The parts between separators, empty parts dropped.
-std::vector<std::string> Split(std::string separator, std::string text);
+std::vector<std::string> Split(const std::string& separator, const std::string& text);
 
 // As Split, but after `limit` - 1 separators (empty parts counted) the rest of
 // the text, separators included, is the last part. A limit below 2 gives the
 // whole text.
-std::vector<std::string> SplitLimited(std::string separator, std::string text, int limit);
+std::vector<std::string> SplitLimited(const std::string& separator, const std::string& text,
+                                      int limit);
 
 // As Split and SplitLimited, with separators inside quotes not splitting.
-std::vector<std::string> SplitOutsideQuotes(std::string separator, std::string text);
-std::vector<std::string> SplitOutsideQuotesLimited(std::string separator, std::string text,
-                                                   int limit);
+// Every split is linear in the length of the text.
+std::vector<std::string> SplitOutsideQuotes(const std::string& separator, const std::string& text);
+std::vector<std::string> SplitOutsideQuotesLimited(const std::string& separator,
+                                                   const std::string& text, int limit);
 
 }  // namespace vemo

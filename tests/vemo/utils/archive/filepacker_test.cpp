@@ -111,6 +111,19 @@ TEST_F(FilePackerTest, BasePathIsCutFromStoredNames) {
   EXPECT_EQ(packer.StripBasePath("other/a"), "other/a");
 }
 
+TEST_F(FilePackerTest, ABasePathWithItsTrailingSlashPacksWhatUnpacks) {
+  Write("base/x/a.txt", "abc");
+  vemo::CFilePacker packer;
+  packer.SetBasePath("base/x/");
+  ::testing::internal::CaptureStdout();
+  ASSERT_TRUE(packer.Pack("out.pak", "base/x/*.*", false));
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Read("out.pak"), "00010005a.txt000000000003abc");
+  vemo::CFilePacker reader;
+  EXPECT_TRUE(reader.Unpack("out.pak", "dest"));
+  EXPECT_EQ(Read("dest/a.txt"), "abc");
+}
+
 TEST_F(FilePackerTest, EmptyArchiveWritesNothing) {
   Write("empty.pak", "0000");
   vemo::CFilePacker packer;
@@ -139,7 +152,7 @@ TEST_F(FilePackerTest, NamesAtTheLengthLimit) {
   EXPECT_EQ(writer.GetErrorText().rfind("error - filename too long\n\rError! Could not open", 0),
             0u);
   vemo::CFilePacker reader;
-  EXPECT_TRUE(reader.Unpack("long.pak", "dest"));
+  EXPECT_FALSE(reader.Unpack("long.pak", "dest"));  // the nameless entry was refused
   EXPECT_EQ(reader.GetErrorText().rfind("Buffer overflow!\n", 0), 0u);
   // The long name was consumed whole: the entry after it is still in step.
   EXPECT_TRUE(Exists("dest/after.txt"));
@@ -161,7 +174,7 @@ TEST_F(FilePackerTest, UnsafeEntriesAreRefused) {
     SCOPED_TRACE(c.name);
     Write("bad.pak", Archive({{c.name, "evil"}, {"ok.txt", "fine"}}));
     vemo::CFilePacker packer;
-    EXPECT_TRUE(packer.Unpack("bad.pak", "dest/inner"));
+    EXPECT_FALSE(packer.Unpack("bad.pak", "dest/inner"));
     EXPECT_NE(packer.GetErrorText().find(c.refusal), std::string::npos) << packer.GetErrorText();
     EXPECT_NE(Log().find("<!> Archive entry refused"), std::string::npos);
     // The refused entry's bytes are skipped and the next entry is intact.
@@ -177,7 +190,7 @@ TEST_F(FilePackerTest, SizesBeyondTheBytesLeftAreRefused) {
   archive.resize(archive.size() - 1);  // the second entry is one byte short
   Write("short.pak", archive);
   vemo::CFilePacker packer;
-  EXPECT_TRUE(packer.Unpack("short.pak", "dest"));
+  EXPECT_FALSE(packer.Unpack("short.pak", "dest"));
   EXPECT_EQ(Read("dest/first.txt"), "12345");
   EXPECT_FALSE(Exists("dest/second.txt"));
   EXPECT_NE(packer.GetErrorText().find("larger than the bytes left: second.txt"),

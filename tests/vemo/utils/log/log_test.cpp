@@ -117,6 +117,32 @@ TEST_F(LogTest, ListenerAddedTwiceHearsTwiceUntilRemovedOnce) {
   EXPECT_EQ(recorder.lines, (Lines{{"one\n", 1}, {"one\n", 1}, {"two\n", 1}}));
 }
 
+TEST_F(LogTest, ALineReachesEveryListenerThatWasListeningWhenItWasWritten) {
+  // Leaves inside OnLog and brings a late listener in; the recorder behind it
+  // still hears the line, the late one only the lines after.
+  struct CLeaver : vemo::ILogListener {
+    CRecorder* late = nullptr;
+    int heard = 0;
+    void OnLog(const std::string&, int) override {
+      ++heard;
+      CLog::GetSingletonPtr()->RemoveListener(this);
+      CLog::GetSingletonPtr()->AddListener(late);
+    }
+  };
+  CRecorder late;
+  CLeaver leaver;
+  leaver.late = &late;
+  Log().RemoveListener(&recorder);
+  Log().AddListener(&leaver);
+  Log().AddListener(&recorder);
+  Log() << "one" << std::endl;
+  Log() << "two" << std::endl;
+  Log().RemoveListener(&late);
+  EXPECT_EQ(leaver.heard, 1);
+  EXPECT_EQ(recorder.lines, (Lines{{"one\n", 1}, {"two\n", 1}}));
+  EXPECT_EQ(late.lines, (Lines{{"two\n", 1}}));
+}
+
 TEST_F(LogTest, GroupMarkersGoOutAheadOfThePendingLine) {
   Log() << "abc";
   Log().BeginGroup();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,30 @@ TEST(StringUtils, IntegerPacking) {
   EXPECT_EQ(vemo::UnpackIntegers(""), (std::vector<int>{0}));
   EXPECT_EQ(vemo::UnpackIntegers(vemo::PackIntegers({0, 93, 94, 1000})),
             (std::vector<int>{0, 93, 94, 1000, 0}));
+  // A run of '~' longer than an int holds stops at the largest int (it
+  // overflowed before); bytes below the space count negative, held likewise.
+  const std::string tildes(std::numeric_limits<int>::max() / 94 + 10, '~');
+  EXPECT_EQ(vemo::UnpackIntegers(tildes + "!"),
+            (std::vector<int>{std::numeric_limits<int>::max(), 0}));
+  EXPECT_EQ(vemo::UnpackIntegers(std::string(1, '\0')), (std::vector<int>{-32, 0}));
+}
+
+TEST(StringUtils, ControlCharactersAreShownEscaped) {
+  struct Case {
+    std::string text;
+    const char* shown;
+  };
+  const Case kCases[] = {
+      {"plain text", "plain text"},
+      {"a\rb\nc\td", "a\\rb\\nc\\td"},
+      {std::string("nul\0end", 7), "nul\\x00end"},
+      {"\x1b[31m\x7f", "\\x1b[31m\\x7f"},
+      {"back\\slash and \xc3\xa9", "back\\slash and \xc3\xa9"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(vemo::EscapeControlCharacters(c.text), c.shown);
+  }
 }
 
 }  // namespace

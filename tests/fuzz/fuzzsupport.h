@@ -1,0 +1,34 @@
+// Shared by the fuzz targets: a temporary HOME made once per process, so that
+// the log and any per-user file land in a folder of their own, and a check
+// that stops the run with a message.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "vemo/utils/log/log.h"
+
+namespace fuzzsupport {
+
+// The temporary HOME; the log writes nothing to its file, which would grow
+// for as long as the fuzzer runs.
+inline const std::string& Home() {
+  static const std::string home = [] {
+    char pattern[] = "/tmp/tazzle_fuzz_XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (made == nullptr) std::abort();
+    setenv("HOME", made, 1);
+    vemo::CLog::GetSingletonPtr()->SetFileLogLevel(100);
+    return std::string(made);
+  }();
+  return home;
+}
+
+inline void Check(bool holds, const char* what) {
+  if (holds) return;
+  std::fprintf(stderr, "fuzz check failed: %s\n", what);
+  std::abort();
+}
+
+}  // namespace fuzzsupport
