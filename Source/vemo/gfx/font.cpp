@@ -19,8 +19,8 @@ constexpr int kGridCellSize = 16;
 // The shake hash: ((v XOR s) + v / 7) mod 3v, a v of 0 taken as 65; the
 // remainder keeps the sign of the dividend. Worked in 64 bits so that no
 // position can overflow it.
-int ShakeHash(int v, int s) {
-  std::int64_t value = v == 0 ? 65 : v;
+int ShakeHash(std::int64_t v, int s) {
+  const std::int64_t value = v == 0 ? 65 : v;
   const std::int64_t hashed = (value ^ static_cast<std::int64_t>(s)) + value / 7;
   return static_cast<int>(hashed % (3 * value));
 }
@@ -136,9 +136,11 @@ int CFont::DrawChar(IPixel* target, unsigned char c, int x, int y) {
       myShakeTime = static_cast<int>(now);
       myShakeSeed = RandomInt(1000, 100000);
     }
-    destination.x += ShakeHash(x + c, myShakeSeed) % 5 - 2;
-    destination.y += ShakeHash(c + y + 57, myShakeSeed + 33) % 5 - 2;
-    const int angle = ShakeHash(x + c + y + 413, myShakeSeed + 731) % 31 - 15;
+    const std::int64_t penX = x;
+    const std::int64_t penY = y;
+    destination.x += ShakeHash(penX + c, myShakeSeed) % 5 - 2;
+    destination.y += ShakeHash(c + penY + 57, myShakeSeed + 33) % 5 - 2;
+    const int angle = ShakeHash(penX + c + penY + 413, myShakeSeed + 731) % 31 - 15;
     if (myImage != nullptr) myImage->Rotate(static_cast<float>(angle));
   }
 

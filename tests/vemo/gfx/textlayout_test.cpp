@@ -46,6 +46,18 @@ std::vector<CInkSpan> InkLines(vemo::IPixel* surface, const CRect<int>& area, in
   return spans;
 }
 
+// Writes the surface's alpha as a grey picture (PGM) for a look at a failure.
+std::string SavePicture(vemo::IPixel* surface, const std::string& name) {
+  const char* dir = std::getenv("TMPDIR");
+  const std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/" + name;
+  std::ofstream out(path, std::ios::binary);
+  out << "P5 " << surface->GetWidth() << " " << surface->GetHeight() << " 255\n";
+  for (int y = 0; y < surface->GetHeight(); ++y)
+    for (int x = 0; x < surface->GetWidth(); ++x)
+      out.put(static_cast<char>(surface->GetPixel(x, y).a));
+  return path;
+}
+
 int PngDimension(const std::string& path, int offset) {
   std::ifstream in(path, std::ios::binary);
   unsigned char header[24] = {};
@@ -81,6 +93,8 @@ TEST(TextLayoutTest, AParagraphInFourAlignmentsHasTheRightInkColumns) {
   int widest = 0;
   for (int c = 33; c < 127; ++c) widest = std::max(widest, font->GetGlyph(c).w);
 
+  const std::string picture = SavePicture(screen, "tazzle_text_layout.pgm");
+  SCOPED_TRACE("picture: " + picture);
   for (int kind : kinds) {
     SCOPED_TRACE(kind);
     const CRect<int> box(10 + 330 * kind, 20, 300, 120);
