@@ -47,7 +47,7 @@ CFont::CFont(const std::string& widthFile, const std::string& imageFile) : CFont
   }
   myAlign = IFontAlign::Create(IFontAlign::kAlignLeft);
   myLineHeight = kGridCellSize;
-  mySpaceWidth = myGlyphs[' '].w;
+  mySpaceWidth = myGlyphs[static_cast<unsigned char>(' ')].w;
 }
 
 CFont::~CFont() {
