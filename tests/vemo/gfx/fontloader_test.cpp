@@ -202,10 +202,7 @@ bool PngSize(const std::string& path, int* width, int* height) {
 
 class ShippedFontTest : public OgfLoaderTest {
  protected:
-  std::string GameFile(const std::string& name) {
-    const char* dir = std::getenv("TAZZLE_GAME_DIR");
-    return std::string(dir != nullptr ? dir : "../../../game") + "/" + name;
-  }
+  std::string GameFile(const std::string& name) { return vemo_test::GameDir() + "/" + name; }
   void AddSheet(const std::string& name) {
     int w = 0;
     int h = 0;

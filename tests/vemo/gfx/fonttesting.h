@@ -156,6 +156,13 @@ inline std::string LinesDrawn(const CDrawLog& log) {
   return text;
 }
 
+// The game folder: TAZZLE_GAME_DIR, or where it lies from this test folder,
+// the working folder of the tests.
+inline std::string GameDir() {
+  const char* dir = std::getenv("TAZZLE_GAME_DIR");
+  return dir != nullptr && *dir != '\0' ? dir : "../../../game";
+}
+
 inline std::string TempPath(const std::string& name) {
   const char* dir = std::getenv("TMPDIR");
   return std::string(dir != nullptr ? dir : "/tmp") + "/tazzle_font_test_" + name;

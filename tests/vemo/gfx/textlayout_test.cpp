@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fonttesting.h"
 #include "support/recordingpixel.h"
 #include "vemo/gfx/font.h"
 #include "vemo/gfx/ogffontloader.h"
@@ -67,9 +68,8 @@ int PngDimension(const std::string& path, int offset) {
 }
 
 TEST(TextLayoutTest, AParagraphInFourAlignmentsHasTheRightInkColumns) {
-  const char* game = std::getenv("TAZZLE_GAME_DIR");
-  ASSERT_NE(game, nullptr);
-  const std::string sheet = std::string(game) + "/data/fonts/sans_16.png";
+  const std::string game = vemo_test::GameDir();
+  const std::string sheet = game + "/data/fonts/sans_16.png";
   vemo_test::CRecordingGfx gfx;
   gfx.factory.AddImage("data/fonts/sans_16.png", PngDimension(sheet, 16), PngDimension(sheet, 20));
   vemo_test::CRecordingPixel* screen = gfx.MakeScreen(1320, 200);
@@ -79,7 +79,7 @@ TEST(TextLayoutTest, AParagraphInFourAlignmentsHasTheRightInkColumns) {
   std::vector<std::unique_ptr<vemo::CTextSprite>> sprites;
   for (int kind : kinds) {
     auto* font = new vemo::CFont();
-    vemo::COgfFontLoader loader(font, std::string(game) + "/data/fonts/sans_16.ogf");
+    vemo::COgfFontLoader loader(font, game + "/data/fonts/sans_16.ogf");
     font->SetAlign(kind);
     auto sprite = std::make_unique<vemo::CTextSprite>(font, 300, 120);
     sprite->SetPosition(10 + 330 * kind, 20);

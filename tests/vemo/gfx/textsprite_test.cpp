@@ -287,8 +287,8 @@ TEST_F(TextSpriteTest, CursorOperationsWorkInTheMovedFontRectangle) {
 }
 
 TEST_F(TextSpriteTest, TheShippedTextFieldDescriptionLoads) {
-  const char* game = std::getenv("TAZZLE_GAME_DIR");
-  ASSERT_NE(game, nullptr);
+  const std::string gameDir = vemo_test::GameDir();
+  const char* game = gameDir.c_str();
   gfx.factory.AddImage("data/gui/text_input_field.png", 256, 20);
   gfx.factory.AddImage("data/fonts/sans_16.png", 256, 114);
   char previous[4096];
