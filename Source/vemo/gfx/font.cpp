@@ -146,7 +146,7 @@ int CFont::DrawChar(IPixel* target, unsigned char c, int x, int y) {
 
   if (myImage != nullptr && !myImage->IsEmpty() && target != nullptr)
     myImage->BlitTo(target, glyph, destination);
-  if (myImage != nullptr && myShaking) myImage->Rotate(0.0f);
+  if (myImage != nullptr) myImage->Rotate(0.0f);
 
   const float advance =
       ImageScale().x * static_cast<float>(Truncate(static_cast<float>(myLetterSpacing) * myScale) +

@@ -1,5 +1,6 @@
 #include "vemo/gfx/ogffontloader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -43,6 +44,12 @@ unsigned char ByteOf(float factor) {
   return static_cast<unsigned char>(factor * 255.0f);
 }
 
+// Colour factors are 0 to 1: a digit above 8, a letter or a decimal above 255
+// would otherwise ask for bytes that do not exist.
+float ClampFactor(float factor) {
+  return std::max(0.0f, std::min(factor, 1.0f));
+}
+
 // False for a three-digit field shorter than three characters.
 bool ReadTint(const std::string& field, CTint* tint) {
   if (field.find("0x") != std::string::npos) {
@@ -71,6 +78,9 @@ bool ReadTint(const std::string& field, CTint* tint) {
     tint->green = static_cast<float>(field[1] - '0') * 0.125f;
     tint->blue = static_cast<float>(field[2] - '0') * 0.125f;
   }
+  tint->red = ClampFactor(tint->red);
+  tint->green = ClampFactor(tint->green);
+  tint->blue = ClampFactor(tint->blue);
   tint->bytes =
       CColor<unsigned char>(ByteOf(tint->red), ByteOf(tint->green), ByteOf(tint->blue), 255);
   return true;

@@ -78,6 +78,9 @@ TEST_F(OgfLoaderTest, TintForms) {
       {"10,20,30", true, {10, 20, 30, 255}},
       {"10,20", true, {0, 0, 0, 255}},
       {"408", true, {127, 0, 255, 255}},
+      // Factors beyond 0 .. 1 are held at the ends.
+      {"9/8", true, {255, 0, 255, 255}},
+      {"300,-4,255", true, {255, 0, 255, 255}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.tint);
