@@ -29,8 +29,8 @@ int BuildTree(CDesktopWidget* desktop) {
     auto* window = new CWidget(desktop, CRect<int>(x, y, 190, 180), false, "window", "");
     ++made;
     for (int c = 0; c < kChildrenPerWindow; ++c) {
-      auto* child = new CWidget(window, CRect<int>(x + 5, y + 5 + c * 25, 180, 20), false,
-                                "child", "");
+      auto* child =
+          new CWidget(window, CRect<int>(x + 5, y + 5 + c * 25, 180, 20), false, "child", "");
       new CWidget(child, CRect<int>(x + 10, y + 7 + c * 25, 60, 16), false, "leaf", "");
       made += 2;
     }

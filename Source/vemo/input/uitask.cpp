@@ -22,16 +22,26 @@ const CTaskPlugFactory::RegisterMaker<CUiTask> s_uiMaker("ui");
 const char* const kPasteLine = "PasteText()";
 
 // The platform layer offers no clipboard.
-std::string ClipboardText() { return std::string(); }
+std::string ClipboardText() {
+  return std::string();
+}
 
-ui::CDesktopWidget* Desktop() { return ui::CDesktopWidget::GetSingletonPtr(); }
+ui::CDesktopWidget* Desktop() {
+  return ui::CDesktopWidget::GetSingletonPtr();
+}
 
 }  // namespace
 
 void CUiTask::CKeyGuard::Fire() {}
-bool CUiTask::CKeyGuard::FiresOnKeyUp() const { return true; }
-bool CUiTask::CKeyGuard::FiresOnKeyDown() const { return true; }
-bool CUiTask::CKeyGuard::ConsumesKey() const { return !ui::IsKeyboardHolder(nullptr); }
+bool CUiTask::CKeyGuard::FiresOnKeyUp() const {
+  return true;
+}
+bool CUiTask::CKeyGuard::FiresOnKeyDown() const {
+  return true;
+}
+bool CUiTask::CKeyGuard::ConsumesKey() const {
+  return !ui::IsKeyboardHolder(nullptr);
+}
 
 CUiTask::CUiTask() : myMouse(new CVemoToUiMouse), myKeyboard(new CVemoToUiKeyboard) {}
 
@@ -57,7 +67,9 @@ bool CUiTask::Init() {
   return true;
 }
 
-void CUiTask::Update() { Desktop()->UpdateKeyRepeat(); }
+void CUiTask::Update() {
+  Desktop()->UpdateKeyRepeat();
+}
 
 void CUiTask::Exit() {
   if (ui::CDesktopWidget::HasInstance()) delete ui::CDesktopWidget::GetSingletonPtr();

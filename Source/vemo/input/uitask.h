@@ -37,7 +37,10 @@ namespace vemo {
 class CVemoToUiMouse;
 class CVemoToUiKeyboard;
 
-class CUiTask : public CTask, public IKeyboardListener, public IMouseListener, public IWindowListener {
+class CUiTask : public CTask,
+                public IKeyboardListener,
+                public IMouseListener,
+                public IWindowListener {
  public:
   static constexpr int kKeyEventPriority = 5;
 

@@ -4,16 +4,24 @@
 
 namespace vemo {
 
-CVector2<int> CVemoToUiMouse::GetPosition() const { return CVector2<int>(myX, myY); }
+CVector2<int> CVemoToUiMouse::GetPosition() const {
+  return CVector2<int>(myX, myY);
+}
 
 CVector2<int> CVemoToUiMouse::GetMovement() const {
   return CVector2<int>(myPreviousX - myX, myPreviousY - myY);
 }
 
-unsigned int CVemoToUiMouse::GetButtons() const { return myButtons; }
+unsigned int CVemoToUiMouse::GetButtons() const {
+  return myButtons;
+}
 
-void CVemoToUiMouse::HideCursor() { CEventBridge::GetSingletonPtr()->HideCursor(); }
-void CVemoToUiMouse::ShowCursor() { CEventBridge::GetSingletonPtr()->ShowCursor(); }
+void CVemoToUiMouse::HideCursor() {
+  CEventBridge::GetSingletonPtr()->HideCursor();
+}
+void CVemoToUiMouse::ShowCursor() {
+  CEventBridge::GetSingletonPtr()->ShowCursor();
+}
 void CVemoToUiMouse::SetCursor(int cursorType) {
   CEventBridge::GetSingletonPtr()->SetCursor(cursorType);
 }

@@ -14,7 +14,9 @@ CDesktopWidget::CDesktopWidget() : myKeyRepeat(new CKeyRepeat) {
   }
 }
 
-CDesktopWidget::~CDesktopWidget() { delete myKeyRepeat; }
+CDesktopWidget::~CDesktopWidget() {
+  delete myKeyRepeat;
+}
 
 bool CDesktopWidget::HandleEvent(IEvent& event) {
   switch (event.type) {
@@ -96,7 +98,9 @@ void CDesktopWidget::UpdateKeyRepeat() {
   }
 }
 
-void CDesktopWidget::ResizeXY(int width, int height) { CWidget::ResizeXY(width, height); }
+void CDesktopWidget::ResizeXY(int width, int height) {
+  CWidget::ResizeXY(width, height);
+}
 
 void CDesktopWidget::Resize(const CVector2<int>& size) {
   if (UsesScreenCoordinates()) CWidget::Resize(size);

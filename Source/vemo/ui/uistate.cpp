@@ -37,22 +37,36 @@ void DropRemovedDragged(CUiState& state) {
 
 }  // namespace
 
-const CUiSettings& GetUiSettings() { return State().settings; }
+const CUiSettings& GetUiSettings() {
+  return State().settings;
+}
 
-CWidget* GetFocusedWidget() { return State().focused; }
+CWidget* GetFocusedWidget() {
+  return State().focused;
+}
 
 void SetFocusedWidget(CWidget* widget) {
   SetKeyboardHolder(widget);
   State().focused = widget;
 }
 
-CWidget* GetHoveredWidget() { return State().hovered; }
-void SetHoveredWidget(CWidget* widget) { State().hovered = widget; }
+CWidget* GetHoveredWidget() {
+  return State().hovered;
+}
+void SetHoveredWidget(CWidget* widget) {
+  State().hovered = widget;
+}
 
-IEventBase* GetKeyboardHolder() { return State().keyboardHolder; }
-void SetKeyboardHolder(IEventBase* receiver) { State().keyboardHolder = receiver; }
+IEventBase* GetKeyboardHolder() {
+  return State().keyboardHolder;
+}
+void SetKeyboardHolder(IEventBase* receiver) {
+  State().keyboardHolder = receiver;
+}
 
-bool IsKeyboardHolder(const IEventBase* receiver) { return State().keyboardHolder == receiver; }
+bool IsKeyboardHolder(const IEventBase* receiver) {
+  return State().keyboardHolder == receiver;
+}
 
 void ReleaseKeyboardHolder(const IEventBase* receiver) {
   if (receiver != nullptr && State().keyboardHolder == receiver) State().keyboardHolder = nullptr;
@@ -93,7 +107,9 @@ void SendToDraggedWidgets(CMouseEvent& event) {
   DropRemovedDragged(state);
 }
 
-bool UsesScreenCoordinates() { return State().screenCoordinates; }
+bool UsesScreenCoordinates() {
+  return State().screenCoordinates;
+}
 
 void SetUseScreenCoordinates(bool use) {
   CUiState& state = State();

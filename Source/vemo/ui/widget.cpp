@@ -175,7 +175,9 @@ bool CWidget::DispatchFocusRequest(CFocusEvent& event) {
   return event.handled;
 }
 
-bool CWidget::HasNoChildren() const { return myChildren.empty(); }
+bool CWidget::HasNoChildren() const {
+  return myChildren.empty();
+}
 
 void CWidget::MoveTo(const CVector2<int>& position) {
   MoveBy(CVector2<int>(position.x - myRect.x, position.y - myRect.y));
@@ -193,7 +195,9 @@ void CWidget::MoveBy(const CVector2<int>& offset) {
   for (CWidget* child : children) child->MoveBy(actual);
 }
 
-void CWidget::ResizeXY(int width, int height) { Resize(CVector2<int>(width, height)); }
+void CWidget::ResizeXY(int width, int height) {
+  Resize(CVector2<int>(width, height));
+}
 
 void CWidget::Resize(const CVector2<int>& size) {
   if (size.x == myRect.w && size.y == myRect.h) return;
@@ -206,7 +210,9 @@ void CWidget::Resize(const CVector2<int>& size) {
   for (CWidget* child : children) child->OnParentResized(old);
 }
 
-int CWidget::GetLayoutMode() const { return myLayoutMode; }
+int CWidget::GetLayoutMode() const {
+  return myLayoutMode;
+}
 
 bool CWidget::IsEventIgnored(int eventType) const {
   return std::find(myIgnoredEvents.begin(), myIgnoredEvents.end(), eventType) !=
@@ -230,7 +236,9 @@ void CWidget::SetFocus(CWidget* widget) {
   SetFocusedWidget(widget);
 }
 
-CRect<int> CWidget::ConstrainChildRect(const CRect<int>& rect) { return rect; }
+CRect<int> CWidget::ConstrainChildRect(const CRect<int>& rect) {
+  return rect;
+}
 
 void CWidget::SetRect(const CRect<int>& rect) {
   myRect = rect;
@@ -377,7 +385,9 @@ CWidget* CWidget::FindByName(const std::string& name) {
   return nullptr;
 }
 
-bool CWidget::IgnoresEvent(const IEvent& event) const { return IsEventIgnored(event.type); }
+bool CWidget::IgnoresEvent(const IEvent& event) const {
+  return IsEventIgnored(event.type);
+}
 
 void CWidget::IgnoreFocusEvents() {
   SetEventIgnored(IEvent::event_focus_lost, true);
@@ -397,8 +407,12 @@ void CWidget::SetDepth(CDepthContext* context) {
   SetSprite(mySprite);
 }
 
-int CWidget::GetDepth() const { return myDepth->depth; }
-int CWidget::GetDepthSpan() const { return myDepth->span; }
+int CWidget::GetDepth() const {
+  return myDepth->depth;
+}
+int CWidget::GetDepthSpan() const {
+  return myDepth->span;
+}
 
 void CWidget::SetLayout(const std::string& x, const std::string& y, const std::string& w,
                         const std::string& h) {

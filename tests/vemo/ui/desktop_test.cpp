@@ -1,14 +1,13 @@
 // The desktop: key repeat on a fake clock, the focus on left presses, the
 // dragged widgets' broadcast, clamping of children and the world-sized
 // desktop of a program that does not use screen coordinates.
-#include "vemo/ui/desktopwidget.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "uitesting.h"
+#include "vemo/ui/desktopwidget.h"
 
 namespace {
 

@@ -30,9 +30,9 @@ TEST_F(LayoutTest, NumbersVersusExpressions) {
     bool expression;
   };
   const TextCase kCases[] = {
-      {"12", false},    {"-12", false},   {"+12", false}, {" 12.5 ", false}, {"", false},
-      {"-", true},      {"12-", true},    {"2*3", true},  {"parent.w", true}, {"1 2", true},
-      {"--1", true},
+      {"12", false},      {"-12", false}, {"+12", false}, {" 12.5 ", false},
+      {"", false},        {"-", true},    {"12-", true},  {"2*3", true},
+      {"parent.w", true}, {"1 2", true},  {"--1", true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -75,7 +75,8 @@ TEST_F(LayoutTest, SetLayoutReadsNumbersOnceAndEvaluatesExpressions) {
 }
 
 TEST_F(LayoutTest, ExpressionsFollowTheParentResize) {
-  std::unique_ptr<CWidget> parent(new CWidget(nullptr, CRect<int>(10, 10, 400, 200), false, "p", ""));
+  std::unique_ptr<CWidget> parent(
+      new CWidget(nullptr, CRect<int>(10, 10, 400, 200), false, "p", ""));
   CWidget* child = new CWidget(parent.get(), CRect<int>(), false, "child", "child");
   child->SetLayout("parent.x + 2", "parent.y + 22", "parent.w - 4", "parent.h - 24");
   EXPECT_EQ(child->GetRect(), CRect<int>(12, 32, 396, 176));

@@ -118,7 +118,8 @@ TEST_F(UiStateTest, PositionsGoThroughTheCameraWhileScreenCoordinatesAreOff) {
   } camera;
   vemo::ui::SetUseScreenCoordinates(false);
   auto* desktop = vemo::ui::CDesktopWidget::GetSingletonPtr();
-  auto* widget = new vemo_test::CRecordingWidget(&events, desktop, CRect<int>(1000, 0, 50, 50), "w");
+  auto* widget =
+      new vemo_test::CRecordingWidget(&events, desktop, CRect<int>(1000, 0, 50, 50), "w");
   Gfx::SetCamera(&camera);
   auto press = Mouse(IEvent::event_mouse_button_down, 10, 10, 1);
   desktop->HandleEvent(press);

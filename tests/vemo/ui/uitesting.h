@@ -75,9 +75,7 @@ class CStubSprite : public vemo::CSprite {
     m_journal->Add(m_name + ".size=" + std::to_string(w) + "x" + std::to_string(h));
   }
   vemo::CRect<int> GetRect() const override { return m_rect; }
-  void PlayAnimation(const std::string& name) override {
-    m_journal->Add(m_name + ".play=" + name);
-  }
+  void PlayAnimation(const std::string& name) override { m_journal->Add(m_name + ".play=" + name); }
   void SetUseCamera(bool useCamera) override {
     m_journal->Add(m_name + ".camera=" + (useCamera ? "1" : "0"));
   }
@@ -96,7 +94,7 @@ class CStubSpriteFactory : public vemo::ui::IWidgetSpriteSource {
  public:
   vemo::CSmartPtr<vemo::CSprite> LoadSprite(const std::string& fileName) override {
     const int type = fileName.rfind("anim", 0) == 0 ? vemo::CSprite::kSpriteAnimated
-                                                      : vemo::CSprite::kSpriteBase;
+                                                    : vemo::CSprite::kSpriteBase;
     auto* sprite = new CStubSprite(fileName, &journal, type);
     made[fileName] = sprite;
     return vemo::CSmartPtr<vemo::CSprite>(sprite);
