@@ -287,3 +287,23 @@ TEST_F(WidgetTest, DestroyingFocusedOrHoveredWidgetClearsTheGlobalState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WidgetTest, SetParentMovesTheWidgetUnderTheNewParentsConstraint) {
+  std::unique_ptr<CWidget> oldParent(Make(nullptr, CRect<int>(0, 0, 100, 100), "old"));
+  CWidget* moving = Make(oldParent.get(), CRect<int>(-40, 10, 20, 20), "moving");
+  Make(oldParent.get(), CRect<int>(), "stays");
+  auto* desktop = vemo::ui::CDesktopWidget::GetSingletonPtr();
+  desktop->ResizeXY(1024, 768);
+
+  moving->SetParent(desktop);
+  EXPECT_EQ(moving->GetParent(), desktop);
+  EXPECT_EQ(oldParent->GetChildren().size(), 1u);
+  EXPECT_EQ(oldParent->GetChildren().front()->GetDepth(), 24);
+  EXPECT_EQ(moving->GetRect(), CRect<int>(0, 10, 20, 20));
+  EXPECT_EQ(moving->GetDepth(), 24);
+  EXPECT_EQ(moving->GetSprite()->GetZ(), 24);
+}
+
+}  // namespace
