@@ -162,13 +162,13 @@ TEST_F(AnimatedSpriteTest, SpritesDueTogetherAreSteppedInTheOrderTheyWereInserte
 
 TEST_F(AnimatedSpriteTest, DescriptionKeys) {
   const std::string animations =
-      "<Animation name='spin'><Frame type='frame_rect'><Rect x='0' y='0' w='10' h='10'/>"
+      "<Animation name=\"spin\"><Frame type=\"frame_rect\"><Rect x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>"
       "<FrameLength>100</FrameLength></Frame></Animation>"
-      "<Animation name='empty' loop='0'/>";
+      "<Animation name=\"empty\" loop=\"0\"/>";
   {
     SCOPED_TRACE("a current animation plays from frame 0, whatever Play and CurrentFrame say");
     CAnimatedSprite sprite;
-    ReadInto(&sprite, "<Sprite type='sprite_animated'><CurrentAnimation>spin</CurrentAnimation>"
+    ReadInto(&sprite, "<Sprite type=\"sprite_animated\"><CurrentAnimation>spin</CurrentAnimation>"
                       "<CurrentFrame>3</CurrentFrame><Play>0</Play>" +
                           animations + "</Sprite>");
     EXPECT_EQ(sprite.GetCurrentAnimation(), "spin");
