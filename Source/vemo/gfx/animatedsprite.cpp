@@ -35,7 +35,9 @@ CAnimatedSprite::~CAnimatedSprite() {
   for (CAnimation* animation : myAnimations) delete animation;
 }
 
-int CAnimatedSprite::GetSpriteType() const { return kSpriteAnimated; }
+int CAnimatedSprite::GetSpriteType() const {
+  return kSpriteAnimated;
+}
 
 CAnimation* CAnimatedSprite::AddAnimation(CAnimation* animation) {
   CAnimation* previous = myCurrentAnimation;
@@ -62,7 +64,9 @@ void CAnimatedSprite::SetCurrentAnimation(const std::string& name) {
   Play();
 }
 
-void CAnimatedSprite::PlayAnimation(const std::string& name) { SetCurrentAnimation(name); }
+void CAnimatedSprite::PlayAnimation(const std::string& name) {
+  SetCurrentAnimation(name);
+}
 
 void CAnimatedSprite::Play() {
   myPlay = true;
@@ -88,7 +92,9 @@ int CAnimatedSprite::GetFrameCount() const {
   return myCurrentAnimation != nullptr ? myCurrentAnimation->GetFrameCount() : 0;
 }
 
-void CAnimatedSprite::SetTimeMultiplier(float multiplier) { myClockRate = 1.0f / multiplier; }
+void CAnimatedSprite::SetTimeMultiplier(float multiplier) {
+  myClockRate = 1.0f / multiplier;
+}
 
 unsigned int CAnimatedSprite::GetNextUpdateTime() const {
   if (myCurrentAnimation != nullptr) return myCurrentAnimation->GetNextUpdateTime();
@@ -149,9 +155,8 @@ void CAnimatedSprite::Serialize(CXmlSerializer* serializer) {
     CXmlSerializer reader(CXmlSerializer::kRead, child);
     animation->Serialize(&reader);
     if (animation->GetFrameCount() == 0)
-      CLog::GetSingletonPtr()->Warning()
-          << "Animated sprite: animation \"" << animation->GetName() << "\" has no frames and is never played"
-          << std::endl;
+      CLog::GetSingletonPtr()->Warning() << "Animated sprite: animation \"" << animation->GetName()
+                                         << "\" has no frames and is never played" << std::endl;
     myAnimations.push_back(animation);
   }
   myCurrentAnimation = nullptr;

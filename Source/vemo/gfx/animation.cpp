@@ -37,7 +37,9 @@ int CAnimation::Step(CAnimatedSprite* sprite, int index, unsigned int time) {
     myCurrentIndex = index;
   }
   bool over = myFrames[static_cast<std::size_t>(index)]->Apply(sprite, time - myLastTime);
-  if (!over) over = time - myFrameStart >= myFrames[static_cast<std::size_t>(myCurrentIndex)]->GetFrameLength();
+  if (!over)
+    over =
+        time - myFrameStart >= myFrames[static_cast<std::size_t>(myCurrentIndex)]->GetFrameLength();
   int result = myCurrentIndex;
   if (over) {
     const int next = myCurrentIndex + 1;

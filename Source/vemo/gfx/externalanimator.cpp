@@ -15,7 +15,9 @@ CExternalAnimator::CExternalAnimator(ISpriteMasker* masker, unsigned int duratio
       myClamp(clamp),
       myFormula(formula) {}
 
-CExternalAnimator::~CExternalAnimator() { delete myMasker; }
+CExternalAnimator::~CExternalAnimator() {
+  delete myMasker;
+}
 
 void CExternalAnimator::Update(unsigned int now) {
   float t = 0.0f;
@@ -26,8 +28,12 @@ void CExternalAnimator::Update(unsigned int now) {
   Apply(t);
 }
 
-void CExternalAnimator::Pause() { myTiming.SetPaused(true); }
-void CExternalAnimator::Resume() { myTiming.SetPaused(false); }
+void CExternalAnimator::Pause() {
+  myTiming.SetPaused(true);
+}
+void CExternalAnimator::Resume() {
+  myTiming.SetPaused(false);
+}
 void CExternalAnimator::SetTimeMultiplier(float multiplier) {
   myTiming.SetTimeMultiplier(multiplier);
 }

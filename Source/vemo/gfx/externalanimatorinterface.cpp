@@ -15,9 +15,15 @@ IExternalAnimator::~IExternalAnimator() {
   if (mySprite != nullptr) mySprite->RemoveMasker(&myWatch);
 }
 
-bool IExternalAnimator::IsAnimating(CSprite* sprite) const { return sprite == mySprite; }
-bool IExternalAnimator::IsFinished() const { return myFinished; }
-void IExternalAnimator::SetFinished(bool finished) { myFinished = finished; }
+bool IExternalAnimator::IsAnimating(CSprite* sprite) const {
+  return sprite == mySprite;
+}
+bool IExternalAnimator::IsFinished() const {
+  return myFinished;
+}
+void IExternalAnimator::SetFinished(bool finished) {
+  myFinished = finished;
+}
 
 void IExternalAnimator::CSpriteWatch::OnSpriteDestroyed(CSprite* sprite) {
   if (myOwner->mySprite != sprite) return;

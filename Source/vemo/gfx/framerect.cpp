@@ -20,9 +20,13 @@ CFrameRect::CFrameRect(IFrame* wrapped, unsigned int length, const CRect<int>& r
 CFrameRect::CFrameRect(unsigned int length, const CRect<int>& rect)
     : myRect(rect), myFrameLength(length) {}
 
-CFrameRect::~CFrameRect() { delete myWrapped; }
+CFrameRect::~CFrameRect() {
+  delete myWrapped;
+}
 
-IFrame::frame_type CFrameRect::GetType() const { return kFrameRect; }
+IFrame::frame_type CFrameRect::GetType() const {
+  return kFrameRect;
+}
 
 bool CFrameRect::Apply(CSprite* sprite, unsigned int t) {
   if (sprite != nullptr) sprite->SetImageRect(myRect);
@@ -57,7 +61,8 @@ void CFrameRect::Serialize(CXmlSerializer* serializer) {
     CXmlSerializer rectReader(CXmlSerializer::kRead, rect);
     XmlReadAttributes(&rectReader, &myRect);
   }
-  if (CXmlNode* length = serializer->GetChild("FrameLength")) XmlNodeToValue(length, &myFrameLength);
+  if (CXmlNode* length = serializer->GetChild("FrameLength"))
+    XmlNodeToValue(length, &myFrameLength);
   if (CXmlNode* wrapped = serializer->GetChild("Wrapped")) {
     IFrame* frame = ReadFrameElement(wrapped);
     if (frame != nullptr) {

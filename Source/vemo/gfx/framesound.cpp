@@ -37,9 +37,13 @@ std::string Printable(const std::string& text) {
 
 CFrameSound::CFrameSound(IFrame* wrapped) : myWrapped(wrapped) {}
 
-CFrameSound::~CFrameSound() { delete myWrapped; }
+CFrameSound::~CFrameSound() {
+  delete myWrapped;
+}
 
-IFrame::frame_type CFrameSound::GetType() const { return kFrameSound; }
+IFrame::frame_type CFrameSound::GetType() const {
+  return kFrameSound;
+}
 
 std::string CFrameSound::MakeCommandLine(const std::string& fileName) {
   if (!IsSafeInConsoleText(fileName)) return std::string();

@@ -50,7 +50,9 @@ CSliderSprite::~CSliderSprite() {
   delete myBottomSprite;
 }
 
-int CSliderSprite::GetSpriteType() const { return kSpriteSlider; }
+int CSliderSprite::GetSpriteType() const {
+  return kSpriteSlider;
+}
 
 void CSliderSprite::SetZ(int z) {
   if (myBottomSprite != nullptr) myBottomSprite->SetZ(z);

@@ -18,8 +18,12 @@ CSpriteCollection::~CSpriteCollection() {
   myEntries.clear();
 }
 
-int CSpriteCollection::GetSpriteType() const { return kSpriteCollection; }
-bool CSpriteCollection::IsEmpty() const { return myEntries.empty(); }
+int CSpriteCollection::GetSpriteType() const {
+  return kSpriteCollection;
+}
+bool CSpriteCollection::IsEmpty() const {
+  return myEntries.empty();
+}
 
 void CSpriteCollection::SetVisible(bool visible) {
   for (CEntry& entry : myEntries) entry.sprite->SetVisible(visible);

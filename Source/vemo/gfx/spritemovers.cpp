@@ -26,9 +26,15 @@ void CMoveBasic::Update(unsigned int now) {
   Apply(t);
 }
 
-void CMoveBasic::Pause() { myTiming.SetPaused(true); }
-void CMoveBasic::Resume() { myTiming.SetPaused(false); }
-void CMoveBasic::SetTimeMultiplier(float multiplier) { myTiming.SetTimeMultiplier(multiplier); }
+void CMoveBasic::Pause() {
+  myTiming.SetPaused(true);
+}
+void CMoveBasic::Resume() {
+  myTiming.SetPaused(false);
+}
+void CMoveBasic::SetTimeMultiplier(float multiplier) {
+  myTiming.SetTimeMultiplier(multiplier);
+}
 
 void CMoveBasic::Apply(float t) {
   if (mySprite == nullptr) return;
@@ -36,7 +42,9 @@ void CMoveBasic::Apply(float t) {
                         mover_detail::Interpolate(myStartY, myTargetY, t));
 }
 
-void CMoveSlide::Apply(float t) { CMoveBasic::Apply(t); }
+void CMoveSlide::Apply(float t) {
+  CMoveBasic::Apply(t);
+}
 
 CMoveFunction::CMoveFunction(CSprite* sprite, const CVector2<int>& target, unsigned int duration,
                              const std::string& formula)

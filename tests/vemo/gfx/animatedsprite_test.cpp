@@ -162,15 +162,17 @@ TEST_F(AnimatedSpriteTest, SpritesDueTogetherAreSteppedInTheOrderTheyWereInserte
 
 TEST_F(AnimatedSpriteTest, DescriptionKeys) {
   const std::string animations =
-      "<Animation name=\"spin\"><Frame type=\"frame_rect\"><Rect x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>"
+      "<Animation name=\"spin\"><Frame type=\"frame_rect\"><Rect x=\"0\" y=\"0\" w=\"10\" "
+      "h=\"10\"/>"
       "<FrameLength>100</FrameLength></Frame></Animation>"
       "<Animation name=\"empty\" loop=\"0\"/>";
   {
     SCOPED_TRACE("a current animation plays from frame 0, whatever Play and CurrentFrame say");
     CAnimatedSprite sprite;
-    ReadInto(&sprite, "<Sprite type=\"sprite_animated\"><CurrentAnimation>spin</CurrentAnimation>"
-                      "<CurrentFrame>3</CurrentFrame><Play>0</Play>" +
-                          animations + "</Sprite>");
+    ReadInto(&sprite,
+             "<Sprite type=\"sprite_animated\"><CurrentAnimation>spin</CurrentAnimation>"
+             "<CurrentFrame>3</CurrentFrame><Play>0</Play>" +
+                 animations + "</Sprite>");
     EXPECT_EQ(sprite.GetCurrentAnimation(), "spin");
     EXPECT_EQ(sprite.GetCurrentFrame(), 0);
     EXPECT_TRUE(sprite.IsPlaying());
@@ -180,8 +182,9 @@ TEST_F(AnimatedSpriteTest, DescriptionKeys) {
   {
     SCOPED_TRACE("no current animation: nothing plays until PlayAnimation");
     CAnimatedSprite sprite;
-    ReadInto(&sprite, "<Sprite><MiniumUpdateTime>40</MiniumUpdateTime><TimeMultiply>2</TimeMultiply>" +
-                          animations + "</Sprite>");
+    ReadInto(&sprite,
+             "<Sprite><MiniumUpdateTime>40</MiniumUpdateTime><TimeMultiply>2</TimeMultiply>" +
+                 animations + "</Sprite>");
     EXPECT_EQ(sprite.GetCurrentAnimation(), "");
     EXPECT_FALSE(Scheduled(&sprite));
     EXPECT_EQ(sprite.GetMinimumUpdateTime(), 40u);
@@ -193,8 +196,8 @@ TEST_F(AnimatedSpriteTest, DescriptionKeys) {
     SCOPED_TRACE("an animation without frames is read with a warning and never becomes current");
     log.lines.clear();
     CAnimatedSprite sprite;
-    ReadInto(&sprite, "<Sprite><CurrentAnimation>empty</CurrentAnimation>" + animations +
-                          "</Sprite>");
+    ReadInto(&sprite,
+             "<Sprite><CurrentAnimation>empty</CurrentAnimation>" + animations + "</Sprite>");
     EXPECT_EQ(Complaints(), 1);
     EXPECT_EQ(sprite.GetCurrentAnimation(), "");
     EXPECT_EQ(sprite.GetNextUpdateTime(), sprite.GetMinimumUpdateTime());

@@ -66,10 +66,9 @@ class CAnimationFixture {
 
   // Writes `text` into a new temporary file named `name` and gives its path.
   std::string WriteFile(const std::string& name, const std::string& text) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() /
-         ("tazzle_sprites_" + std::to_string(::getpid()) + "_" + name))
-            .string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("tazzle_sprites_" + std::to_string(::getpid()) + "_" + name))
+                                 .string();
     std::ofstream(path) << text;
     myFiles.push_back(path);
     return path;

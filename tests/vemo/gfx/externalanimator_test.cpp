@@ -59,8 +59,8 @@ TEST_F(ExternalAnimatorTest, FadeOf1000MillisecondsSteppedEvery16) {
 TEST_F(ExternalAnimatorTest, EasedMoveEndsOnePixelShort) {
   CSprite sprite(Load("a.png"));
   sprite.SetPosition(40, 768);
-  auto* move = new CExternalAnimator(new vemo::CSpriteMoveToUpdator(&sprite, CVector2<int>(40, 693)),
-                                     2000, "sin(t*1.57)", false);
+  auto* move = new CExternalAnimator(
+      new vemo::CSpriteMoveToUpdator(&sprite, CVector2<int>(40, 693)), 2000, "sin(t*1.57)", false);
   for (unsigned int now = start + 16; Registered(move); now += 16) updator->Update(now);
   EXPECT_EQ(sprite.GetX(), 40);
   EXPECT_EQ(sprite.GetY(), 694);

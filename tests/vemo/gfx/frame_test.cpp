@@ -135,7 +135,8 @@ TEST_F(FrameTest, SoundFileThatCouldBreakOutOfTheConsoleLineIsRefused) {
 
 TEST_F(FrameTest, RectangleWrappingASoundLastsNothingAndPlaysAtEveryApplication) {
   auto frame = Read(
-      "<Frame type=\"frame_rect\"><Rect x=\"128\" y=\"0\" w=\"64\" h=\"64\"/><FrameLength>500</FrameLength>"
+      "<Frame type=\"frame_rect\"><Rect x=\"128\" y=\"0\" w=\"64\" "
+      "h=\"64\"/><FrameLength>500</FrameLength>"
       "<Wrapped type=\"frame_sound\" sound_file=\"click.wav\"/></Frame>");
   ASSERT_TRUE(frame != nullptr);
   EXPECT_EQ(frame->GetDuration(), 0u);
@@ -149,8 +150,10 @@ TEST_F(FrameTest, RectangleWrappingASoundLastsNothingAndPlaysAtEveryApplication)
 
 TEST_F(FrameTest, NestedRectanglesLeaveTheInnerRectangleAndTiming) {
   auto frame = Read(
-      "<Frame type=\"frame_rect\"><Rect x=\"1\" y=\"1\" w=\"5\" h=\"5\"/><FrameLength>500</FrameLength>"
-      "<Wrapped type=\"frame_rect\"><Rect x=\"2\" y=\"2\" w=\"6\" h=\"6\"/><FrameLength>40</FrameLength>"
+      "<Frame type=\"frame_rect\"><Rect x=\"1\" y=\"1\" w=\"5\" "
+      "h=\"5\"/><FrameLength>500</FrameLength>"
+      "<Wrapped type=\"frame_rect\"><Rect x=\"2\" y=\"2\" w=\"6\" "
+      "h=\"6\"/><FrameLength>40</FrameLength>"
       "</Wrapped></Frame>");
   vemo::CSprite sprite(Load("sheet.png"));
   EXPECT_EQ(frame->GetDuration(), 40u);
@@ -197,8 +200,10 @@ TEST_F(FrameTest, AnimationWritesAndReadsBackItsFramesAndLoopsByDefault) {
 }
 
 TEST_F(FrameTest, MakersAreRegisteredBeforeMain) {
-  std::unique_ptr<IFrame> rect(vemo::CFrameFactory::GetSingletonPtr()->CreateObject(IFrame::kFrameRect));
-  std::unique_ptr<IFrame> sound(vemo::CFrameFactory::GetSingletonPtr()->CreateObject(IFrame::kFrameSound));
+  std::unique_ptr<IFrame> rect(
+      vemo::CFrameFactory::GetSingletonPtr()->CreateObject(IFrame::kFrameRect));
+  std::unique_ptr<IFrame> sound(
+      vemo::CFrameFactory::GetSingletonPtr()->CreateObject(IFrame::kFrameSound));
   ASSERT_TRUE(rect != nullptr);
   ASSERT_TRUE(sound != nullptr);
   EXPECT_EQ(sound->GetType(), IFrame::kFrameSound);

@@ -22,12 +22,15 @@ class SliderSpriteTest : public ::testing::Test, public vemo_test::CAnimationFix
  protected:
   std::unique_ptr<CSliderSprite> Read(const std::string& resize, const std::string& value,
                                       const char* top = "knob.png") {
-    const std::string file = WriteFile(
-        "slider.xml", "<Sprite type=\"sprite_slider\" resize_rect=\"" + resize +
-                          "\"><BottomRect x=\"0\" y=\"0\" w=\"256\" h=\"32\"/>"
-                          "<TopRect x=\"10\" y=\"20\" w=\"200\" h=\"16\"/>"
-                          "<TopSprite>" + top + "</TopSprite><BottomSprite>track.png</BottomSprite>"
-                          "<Value>" + value + "</Value></Sprite>");
+    const std::string file =
+        WriteFile("slider.xml", "<Sprite type=\"sprite_slider\" resize_rect=\"" + resize +
+                                    "\"><BottomRect x=\"0\" y=\"0\" w=\"256\" h=\"32\"/>"
+                                    "<TopRect x=\"10\" y=\"20\" w=\"200\" h=\"16\"/>"
+                                    "<TopSprite>" +
+                                    top +
+                                    "</TopSprite><BottomSprite>track.png</BottomSprite>"
+                                    "<Value>" +
+                                    value + "</Value></Sprite>");
     CSprite* sprite = vemo::CSpriteFactory::GetSingletonPtr()->LoadSprite(file);
     auto* slider = dynamic_cast<CSliderSprite*>(sprite);
     if (slider == nullptr) delete sprite;
@@ -42,10 +45,9 @@ TEST_F(SliderSpriteTest, TopSpriteLaidOutByTheValue) {
     CRect<int> top;
   };
   const Case cases[] = {
-      {"1", "0.25", CRect<int>(10, 20, 50, 16)},   // a fill bar
-      {"0", "0.25", CRect<int>(50, 20, 20, 10)},   // a knob 20 wide centred at 60
-      {"1", "0", CRect<int>(10, 20, 0, 16)},
-      {"0", "0", CRect<int>(0, 20, 20, 10)},
+      {"1", "0.25", CRect<int>(10, 20, 50, 16)},  // a fill bar
+      {"0", "0.25", CRect<int>(50, 20, 20, 10)},  // a knob 20 wide centred at 60
+      {"1", "0", CRect<int>(10, 20, 0, 16)},     {"0", "0", CRect<int>(0, 20, 20, 10)},
       {"1", "1.5", CRect<int>(10, 20, 300, 16)},  // not limited
   };
   for (const Case& c : cases) {

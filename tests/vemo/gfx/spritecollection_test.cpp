@@ -38,8 +38,8 @@ class SpriteCollectionTest : public ::testing::Test, public vemo_test::CAnimatio
   }
   static std::string Member(const char* image, int x, int y) {
     return std::string("<Sprite type=\"sprite_base\"><ImageFilename>") + image +
-           "</ImageFilename><ImageRect x=\"" + std::to_string(x) + "\" y=\"" +
-           std::to_string(y) + "\" w=\"32\" h=\"16\"/></Sprite>";
+           "</ImageFilename><ImageRect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+           "\" w=\"32\" h=\"16\"/></Sprite>";
   }
 };
 
@@ -73,9 +73,8 @@ TEST_F(SpriteCollectionTest, EntryChildrenAndEntriesWithoutASprite) {
   vemo_test::CDeathWatch fileSprite;
   auto sprite = ReadCollection(
       "<SpriteEntry><SpriteFile>a.png</SpriteFile>" + Member("b.png", 0, 0) + "</SpriteEntry>" +
-      "<SpriteEntry><CenterPos x=\"1\" y=\"2\"/></SpriteEntry>" +
-      "<SpriteEntry>" + std::string("<Sprite type=\"sprite_text\"/>") + "</SpriteEntry>" +
-      "<Other/>");
+      "<SpriteEntry><CenterPos x=\"1\" y=\"2\"/></SpriteEntry>" + "<SpriteEntry>" +
+      std::string("<Sprite type=\"sprite_text\"/>") + "</SpriteEntry>" + "<Other/>");
   CSpriteCollection* collection = AsCollection(sprite);
   ASSERT_EQ(collection->GetEntries().size(), 2u) << "the entry without a sprite is dropped";
   EXPECT_EQ(collection->GetEntries()[0].sprite->GetImageRect().w, 20) << "the later Sprite wins";

@@ -45,7 +45,7 @@ TEST_F(SpriteFactoryTest, NamesEndingExactlyInXmlAreDescriptions) {
       {description, true},
       {description.substr(0, description.size() - 3) + "png", false},
       {description.substr(0, description.size() - 3) + "XML", false},
-      {"xml", true},   // three letters: a description (that cannot be opened)
+      {"xml", true},  // three letters: a description (that cannot be opened)
       {"ml", false},
       {"", false},
   };
@@ -107,10 +107,10 @@ TEST_F(SpriteFactoryTest, ResizeAfterTheKeysWhenBothSizesAreGiven) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.resize);
-    const std::string file = WriteFile(
-        "resize.xml", std::string("<Sprite><ImageFilename>a.png</ImageFilename>"
-                                  "<ImageRect x=\"7\" y=\"8\" w=\"32\" h=\"16\"/>") +
-                          c.resize + "</Sprite>");
+    const std::string file =
+        WriteFile("resize.xml", std::string("<Sprite><ImageFilename>a.png</ImageFilename>"
+                                            "<ImageRect x=\"7\" y=\"8\" w=\"32\" h=\"16\"/>") +
+                                    c.resize + "</Sprite>");
     auto sprite = Load(file);
     EXPECT_EQ(sprite->GetRect(), c.rect);
   }
