@@ -69,7 +69,7 @@ CSprite* CSpriteFactory::CreateByType(int kind) {
     case sprite_screenlayer:
       return nullptr;
     // Not in this build yet: a plain sprite and a warning stand in. With the
-    // text sprites this line becomes: case sprite_text: return new CTextSprite;
+    // text sprites the return below becomes: return new CTextSprite;
     case sprite_text:
       return nullptr;
     case sprite_animated:
