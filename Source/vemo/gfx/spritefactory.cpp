@@ -13,10 +13,7 @@
 #include "vemo/xml/xmlparser.h"
 #include "vemo/xml/xmlserializer.h"
 
-// Text sprites live with the fonts; their header is taken in when present.
-#if __has_include("vemo/gfx/textsprite.h")
 #include "vemo/gfx/textsprite.h"
-#endif
 
 namespace vemo {
 
@@ -68,10 +65,8 @@ CSprite* CSpriteFactory::CreateByType(int kind) {
     // The screen layer is never handed out: the caller would own it.
     case sprite_screenlayer:
       return nullptr;
-    // Not in this build yet: a plain sprite and a warning stand in. With the
-    // text sprites the return below becomes: return new CTextSprite;
     case sprite_text:
-      return nullptr;
+      return new CTextSprite;
     case sprite_animated:
       return new CAnimatedSprite;
     case sprite_slider:

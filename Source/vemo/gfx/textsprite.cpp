@@ -1,5 +1,7 @@
 #include "vemo/gfx/textsprite.h"
 
+#include "vemo/gfx/spritefactory.h"
+
 #include "vemo/designpatterns/singleton/singleton.h"
 #include "vemo/gfx/font.h"
 #include "vemo/gfx/gfx.h"
@@ -23,13 +25,12 @@ class CTextSpriteStrategyImmediateMode : public ITextSpriteStrategy {
   bool PrerendersText() const override { return false; }
 };
 
-CSprite* LoadImageSprite(const std::string& fileName) {
-  CSprite* sprite = new CSprite(Gfx::LoadImage(fileName, kColorKey));
-  sprite->SetName(fileName);
-  return sprite;
+// Backdrops come from the sprite factory, like every other sprite file.
+CSprite* LoadFactorySprite(const std::string& fileName) {
+  return CSpriteFactory::GetSingletonPtr()->LoadSprite(fileName);
 }
 
-CTextSprite::SpriteLoader g_spriteLoader = &LoadImageSprite;
+CTextSprite::SpriteLoader g_spriteLoader = &LoadFactorySprite;
 
 const char* const kAlignNames[] = {"left", "center", "right", "justify"};
 
@@ -74,7 +75,7 @@ void WriteAttributeChild(CXmlSerializer* serializer, const char* name, const V& 
 }  // namespace
 
 void CTextSprite::SetSpriteLoader(SpriteLoader loader) {
-  g_spriteLoader = loader != nullptr ? loader : &LoadImageSprite;
+  g_spriteLoader = loader != nullptr ? loader : &LoadFactorySprite;
 }
 
 CTextSprite::CTextSprite() : myStrategy(new CTextSpriteStrategyImmediateMode()) {}

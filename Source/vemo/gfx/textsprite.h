@@ -17,9 +17,8 @@
 // 2: shaking for good), "BackdropFile" (a sprite file), "FontFile" (an OGF
 // file, or "nothing" for the built-in font) and "FontAlignment" ("left",
 // "center", "right", "justify"; anything else is left). Reading replaces the
-// font and the backdrop as a whole. Backdrops are loaded through the sprite
-// loader set with SetSpriteLoader (the sprite factory installs its
-// LoadSprite); until one is set a plain sprite is made around the image.
+// font and the backdrop as a whole. Backdrops are loaded by the sprite
+// factory (tests may install another loader with SetSpriteLoader).
 //
 // Editing positions and counts are byte indexes; calls outside the text, with
 // nothing to insert or a count below 1 change nothing. Main thread only.
@@ -101,8 +100,8 @@ class CTextSprite : public CSprite {
   CRect<int> GetFontRect() const { return myFontRect; }
   int GetAnimationMode() const { return myAnimationMode; }
 
-  // The loader of backdrop files, for the sprite factory to install; null
-  // puts the plain image loader back.
+  // The loader of backdrop files (tests install their own); null puts the
+  // sprite factory back.
   static void SetSpriteLoader(SpriteLoader loader);
 
  private:

@@ -1,5 +1,7 @@
 #include "vemo/input/uitask.h"
 
+#include "vemo/ui/widgetspritesource.h"
+
 #include <cctype>
 
 #include "vemo/input/keyboard.h"
@@ -62,6 +64,7 @@ bool CUiTask::Init() {
   bridge->AddMouseListener(this);
   bridge->AddWindowListener(this);
   CKeyboard::GetSingletonPtr()->AddGlobalKeyEvent(&myKeyGuard, kKeyEventPriority);
+  if (ui::GetWidgetSpriteSource() == nullptr) ui::SetWidgetSpriteSource(ui::GetSpriteFactorySource());
   const ui::CUiSettings& settings = ui::GetUiSettings();
   Desktop()->ResizeXY(settings.defaultDesktopWidth, settings.defaultDesktopHeight);
   return true;
@@ -73,6 +76,7 @@ void CUiTask::Update() {
 
 void CUiTask::Exit() {
   if (ui::CDesktopWidget::HasInstance()) delete ui::CDesktopWidget::GetSingletonPtr();
+  if (ui::GetWidgetSpriteSource() == ui::GetSpriteFactorySource()) ui::SetWidgetSpriteSource(nullptr);
 }
 
 bool CUiTask::ExecuteCommand(const std::string& line) {

@@ -1,9 +1,25 @@
 #include "vemo/ui/widgetspritesource.h"
 
+#include "vemo/gfx/spritefactory.h"
+
 namespace vemo::ui {
 
 namespace {
+
 IWidgetSpriteSource* s_source = nullptr;
+
+class CSpriteFactorySource : public IWidgetSpriteSource {
+ public:
+  CSmartPtr<CSprite> LoadSprite(const std::string& fileName) override {
+    return CSmartPtr<CSprite>(CSpriteFactory::GetSingletonPtr()->LoadSprite(fileName));
+  }
+};
+
+}  // namespace
+
+IWidgetSpriteSource* GetSpriteFactorySource() {
+  static CSpriteFactorySource source;
+  return &source;
 }
 
 void SetWidgetSpriteSource(IWidgetSpriteSource* source) {

@@ -29,6 +29,10 @@ class IWidgetSpriteSource {
 void SetWidgetSpriteSource(IWidgetSpriteSource* source);
 IWidgetSpriteSource* GetWidgetSpriteSource();
 
+// The source the program uses: sprites made by the sprite factory. The UI
+// task installs it when it starts and no other source is installed.
+IWidgetSpriteSource* GetSpriteFactorySource();
+
 // The installed source's sprite for the file; an empty handle without a
 // source or for an empty name.
 CSmartPtr<CSprite> LoadWidgetSprite(const std::string& fileName);

@@ -78,8 +78,8 @@ TEST_F(SpriteCollectionTest, EntryChildrenAndEntriesWithoutASprite) {
   CSpriteCollection* collection = AsCollection(sprite);
   ASSERT_EQ(collection->GetEntries().size(), 2u) << "the entry without a sprite is dropped";
   EXPECT_EQ(collection->GetEntries()[0].sprite->GetImageRect().w, 20) << "the later Sprite wins";
-  // Text members come with the font work: a plain sprite for now, warned.
-  EXPECT_EQ(Complaints(), 2);
+  // One warning: the entry without a sprite.
+  EXPECT_EQ(Complaints(), 1);
   EXPECT_EQ(gfx.factory.LiveCount(), 1) << "a.png was released; b.png is the member's";
 }
 

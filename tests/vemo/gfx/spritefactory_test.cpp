@@ -75,8 +75,7 @@ TEST_F(SpriteFactoryTest, KindsByTypeName) {
       {"<Sprite type=\"sprite_animated\"/>", 4, true, 0},
       {"<Sprite type=\"sprite_slider\"/>", 5, false, 0},
       {"<Sprite type=\"sprite_collection\"/>", 6, false, 0},
-      // Not in this build yet: a plain sprite and a warning.
-      {"<Sprite type=\"sprite_text\"/>", 0, true, 1},
+      {"<Sprite type=\"sprite_text\"/>", 3, true, 0},
       // Refused: the caller would own the screen layer.
       {"<Sprite type=\"sprite_screenlayer\"/>", 0, true, 1},
   };
@@ -135,10 +134,12 @@ TEST_F(SpriteFactoryTest, ImageSpriteAndTwoLoadsOfOneFile) {
 }
 
 TEST_F(SpriteFactoryTest, CreateByTypeAndTheNameTable) {
-  for (int kind : {-1, 2, 3, 7}) {
+  for (int kind : {-1, 2, 7}) {
     SCOPED_TRACE(kind);
     EXPECT_TRUE(factory->CreateByType(kind) == nullptr);
   }
+  std::unique_ptr<CSprite> text(factory->CreateByType(3));
+  EXPECT_EQ(text->GetSpriteType(), 3);
   std::unique_ptr<CSprite> collection(factory->CreateByType(6));
   EXPECT_EQ(collection->GetSpriteType(), 6);
   EXPECT_FALSE(InScreenLayer(collection.get()));
@@ -166,6 +167,7 @@ class ShippedSpritesTest : public SpriteFactoryTest {
     gfx.factory.AddImage("data/gfx/ui/options_slider_track.png", 256, 32);
     gfx.factory.AddImage("data/gfx/ui/options_slider_bar.png", 240, 14);
     gfx.factory.AddImage("data/gui/text_input_field.png", 256, 20);
+    gfx.factory.AddImage("data/fonts/sans_16.png", 256, 114);
     log.lines.clear();
   }
   void TearDown() override { std::filesystem::current_path(previous); }
@@ -213,15 +215,13 @@ TEST_F(ShippedSpritesTest, EveryShippedDescriptionLoads) {
     vemo::CXmlNode* root = vemo::XmlParseFileToTree(path);
     const bool isSprite = root != nullptr && root->HasAttribute("type") &&
                           root->GetAttribute("type")->Get<std::string>().rfind("sprite_", 0) == 0;
-    const bool isText = isSprite && root->GetAttribute("type")->Get<std::string>() == "sprite_text";
     vemo::CXmlNode::DeleteNode(root);
     if (!isSprite) continue;
     SCOPED_TRACE(path);
     ++descriptions;
     log.lines.clear();
     auto sprite = Load(path);
-    // Text sprites come with the font work: until then one warning line.
-    EXPECT_EQ(Complaints(), isText ? 1 : 0);
+    EXPECT_EQ(Complaints(), 0);
   }
   EXPECT_GE(descriptions, 3);
 }
