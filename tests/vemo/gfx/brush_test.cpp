@@ -276,43 +276,94 @@ bool PngHeader(const std::string& path, int* width, int* height, bool* rgba) {
   return true;
 }
 
-TEST(ShippedBrushes, LoadWithoutAWarning) {
-  // The tests run in their source folder; the variable wins when it is set.
+// The game folder: the tests run in their source folder; the variable wins
+// when it is set.
+std::string GameDir() {
   const char* gameDir = std::getenv("TAZZLE_GAME_DIR");
-  const std::string game = gameDir != nullptr ? gameDir : "../../../game";
+  return gameDir != nullptr ? gameDir : "../../../game";
+}
+
+// Offers the stamp images that the brush file names to the factory, at their
+// sizes and fully covering; gives how many there are.
+int OfferStampImages(const std::string& brushFile, vemo_test::CStampingGfxFactory* factory) {
+  vemo::CXmlNode* root = vemo::XmlParseFileToTree(GameDir() + "/data/gfx/" + brushFile);
+  EXPECT_NE(root, nullptr);
+  if (root == nullptr) return 0;
+  int images = 0;
+  for (int i = 0; i < root->GetChildCount(); ++i) {
+    const vemo::CXmlNode* child = root->GetChild(i);
+    if (child->GetName() != "BrushImage") continue;
+    const std::string image = child->GetAttribute("image_file")->Get<std::string>();
+    int w = 0, h = 0;
+    bool rgba = false;
+    EXPECT_TRUE(PngHeader(GameDir() + "/" + image, &w, &h, &rgba)) << image;
+    EXPECT_TRUE(rgba) << image;
+    factory->AddImage(image, w, h, Color(255, 255, 255, 255));
+    ++images;
+  }
+  vemo::CXmlNode::DeleteNode(root);
+  return images;
+}
+
+TEST(ShippedBrushes, LoadWithoutAWarning) {
   const char* files[] = {"tazzle_brush.xml", "eraser_brush.xml", "dashed_brush.xml",
                          "dashed_double_brush.xml"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     vemo_test::CStampingGfx gfx;
-    // The stamp images as the files name them, at their sizes.
-    vemo::CXmlNode* root = vemo::XmlParseFileToTree(game + "/data/gfx/" + file);
-    ASSERT_NE(root, nullptr);
-    int images = 0;
-    for (int i = 0; i < root->GetChildCount(); ++i) {
-      const vemo::CXmlNode* child = root->GetChild(i);
-      if (child->GetName() != "BrushImage") continue;
-      const std::string image = child->GetAttribute("image_file")->Get<std::string>();
-      int w = 0, h = 0;
-      bool rgba = false;
-      ASSERT_TRUE(PngHeader(game + "/" + image, &w, &h, &rgba)) << image;
-      EXPECT_TRUE(rgba) << image;
-      gfx.factory.AddImage(image, w, h);
-      ++images;
-    }
-    vemo::CXmlNode::DeleteNode(root);
+    const int images = OfferStampImages(file, &gfx.factory);
     EXPECT_GT(images, 0);
-
     vemo_test::CLogLines log;
-    std::unique_ptr<CBrush> brush(vemo::LoadBrush(game + "/data/gfx/" + file));
+    std::unique_ptr<CBrush> brush(vemo::LoadBrush(GameDir() + "/data/gfx/" + file));
     EXPECT_TRUE(log.lines.empty()) << (log.lines.empty() ? "" : log.lines[0].first);
     EXPECT_FALSE(brush->IsEmpty());
     EXPECT_EQ(static_cast<int>(brush->GetImages().size()), images);
     EXPECT_GT(brush->Repeat, 0.0f);
     EXPECT_GT(brush->GetRadius(), 0);
   }
-  std::unique_ptr<CBrush> eraser(vemo::LoadBrush(game + "/data/gfx/eraser_brush.xml"));
+}
+
+// Red as a stroke shows it: blends of red with red may drop a unit.
+bool IsRed(const Color& c) {
+  return c.a > 0 && c.r >= 250 && c.g == 0 && c.b == 0;
+}
+
+// The shipped pencil draws a red line into a 256 x 64 canvas and the shipped
+// eraser takes it away again (on the RAM test canvas, stamps fully covering).
+TEST(ShippedBrushes, PencilDrawsAndEraserRemovesALine) {
+  vemo_test::CStampingGfx gfx;
+  OfferStampImages("tazzle_brush.xml", &gfx.factory);
+  OfferStampImages("eraser_brush.xml", &gfx.factory);
+  vemo_test::CStampingPixel* canvas = gfx.factory.MakeCanvas("canvas", 256, 64);
+  vemo::CSprite sprite(canvas);
+  std::unique_ptr<CBrush> pencil(vemo::LoadBrush(GameDir() + "/data/gfx/tazzle_brush.xml"));
+  std::unique_ptr<CBrush> eraser(vemo::LoadBrush(GameDir() + "/data/gfx/eraser_brush.xml"));
+  EXPECT_EQ(pencil->GetBrushType(), vemo::kBrushTazzle);
   EXPECT_EQ(eraser->GetBrushType(), vemo::kBrushEraser);
+  vemo::SetRandomSeed(3);
+  pencil->SetColor(255, 0, 0, 255);
+  vemo::BrushLine(Point(10, 32), Point(246, 32), pencil.get(), &sprite);
+
+  for (int x = 14; x < 242; ++x) {
+    SCOPED_TRACE(x);
+    EXPECT_TRUE(IsRed(canvas->GetPixel(x, 32))) << testing::PrintToString(canvas->GetPixel(x, 32));
+    EXPECT_EQ(canvas->GetPixel(x, 32).a, 255);
+    EXPECT_EQ(canvas->GetPixel(x, 12).a, 0);
+    EXPECT_EQ(canvas->GetPixel(x, 52).a, 0);
+  }
+  int covered = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const Color c = canvas->GetPixel(x, y);
+      if (c.a == 0) continue;
+      ++covered;
+      EXPECT_TRUE(IsRed(c)) << x << ", " << y;
+    }
+  EXPECT_GT(covered, 236 * 8);
+
+  vemo::BrushLine(Point(10, 32), Point(246, 32), eraser.get(), &sprite);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 256; ++x) ASSERT_EQ(canvas->GetPixel(x, y).a, 0) << x << ", " << y;
 }
 
 TEST(LoadBrush, AMissingFileGivesTheDefaults) {
