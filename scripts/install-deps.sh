@@ -13,6 +13,7 @@ packages=(
   libcurl4-openssl-dev libpng-dev
   qt6-base-dev
   xvfb xauth x11-apps imagemagick
+  xdotool  # pointer and key input in the display tests
   fonts-dejavu-core
   python3
 )

@@ -134,10 +134,4 @@ TEST_F(TazzleProgram, WithoutArgumentsRunsAutoexec) {
   EXPECT_TRUE(Contains(run.log, "Couldn't load task: from_autoexec\n")) << run.log;
 }
 
-TEST_F(TazzleProgram, ShippedStartUpScriptRunsCleanly) {
-  const SRun run = Run({}, TAZZLE_SHIPPED_GAME_DIR);
-  EXPECT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_FALSE(Contains(run.log, "<!> ")) << run.log;
-}
-
 }  // namespace

@@ -52,12 +52,21 @@ CApplicationRunner::~CApplicationRunner() {
   if (CApplicationFactory::HasInstance()) delete CApplicationFactory::GetSingletonPtr();
 }
 
+bool CApplicationRunner::ScriptFailed() const {
+  return m_scriptFailed || m_startupFailed;
+}
+
 int CApplicationRunner::Run() {
-  return CKernel::GetSingletonPtr()->Run();
+  const int result = CKernel::GetSingletonPtr()->Run();
+  if (CKernel::GetSingletonPtr()->HasFailed()) m_startupFailed = true;
+  return result;
 }
 
 bool CApplicationRunner::RunOnce() {
-  return CKernel::GetSingletonPtr()->UpdateOnce();
+  CKernel* kernel = CKernel::GetSingletonPtr();
+  const bool more = kernel->UpdateOnce();
+  if (kernel->HasFailed()) m_startupFailed = true;
+  return more;
 }
 
 }  // namespace vemo

@@ -10,6 +10,9 @@
 //    arguments are ignored.
 //  - A script that cannot be opened is reported in the log and on standard
 //    error, and ScriptFailed() then says so, so that main can exit non-zero.
+//    ScriptFailed() is also true once a task the start-up script started has
+//    ended the program as failed (CKernel::QuitWithFailure: the window could
+//    not be opened), so main's non-zero exit covers both.
 //  - Make one runner per process, on the main thread.
 #pragma once
 
@@ -33,7 +36,7 @@ class CApplicationRunner {
 
   const std::string& GetScriptName() const { return m_scriptName; }
   // Whether the start-up script could not be opened.
-  bool ScriptFailed() const { return m_scriptFailed; }
+  bool ScriptFailed() const;
 
  private:
   CApplicationRunner(const CApplicationRunner&) = delete;
@@ -42,6 +45,7 @@ class CApplicationRunner {
   CKernel* m_kernel;
   std::string m_scriptName;
   bool m_scriptFailed = false;
+  bool m_startupFailed = false;
 };
 
 }  // namespace vemo

@@ -34,6 +34,10 @@ void CEventBridge::AddResizeHolder(const std::string& key, CEventResizeBase* hol
   m_resizeHolders.emplace_back(key, holder);
 }
 
+void CEventBridge::InsertResizeHolderFront(const std::string& key, CEventResizeBase* holder) {
+  m_resizeHolders.emplace_front(key, holder);
+}
+
 void CEventBridge::RemoveResizeHolders(const std::string& key) {
   for (auto it = m_resizeHolders.begin(); it != m_resizeHolders.end();) {
     if (it->first != key) {

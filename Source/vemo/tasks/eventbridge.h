@@ -10,7 +10,8 @@
 //    its own position and looks the next listener up after each call, so no
 //    fan-out ever touches a removed listener.
 //  - Window, keyboard and mouse listeners are called in address order;
-//    resize holders in registration order.
+//    resize holders in registration order (a holder inserted at the front
+//    comes before all of them).
 //  - A listener that unregisters itself in the first call of a pair
 //    (SetCharacter, OnMouseMove) does not get the second one.
 //  - Made on first use and never deleted by the program.
@@ -60,6 +61,13 @@ class CEventBridge : public CStaticSingleton<CEventBridge> {
   void AddResizeTarget(T* target) {
     AddResizeHolder(AddressKey(target), new CEventResize<T>(target));
   }
+  // Puts a holder for `target` before every other holder, so that it hears
+  // each resize first (the window sets the video mode before anyone else
+  // learns the new size).
+  template <class T>
+  void InsertResizeTargetFront(T* target) {
+    InsertResizeHolderFront(AddressKey(target), new CEventResize<T>(target));
+  }
   // Removes and deletes every holder of `target`.
   template <class T>
   void RemoveResizeTarget(T* target) {
@@ -103,6 +111,7 @@ class CEventBridge : public CStaticSingleton<CEventBridge> {
   }
 
   void AddResizeHolder(const std::string& key, CEventResizeBase* holder);
+  void InsertResizeHolderFront(const std::string& key, CEventResizeBase* holder);
   void RemoveResizeHolders(const std::string& key);
 
   // Holders removed while a resize fan-out runs are deleted at once but their

@@ -105,12 +105,18 @@ void CKernel::Quit() {
   m_quitRequested = true;
 }
 
+void CKernel::QuitWithFailure() {
+  m_failed = true;
+  Quit();
+}
+
 int CKernel::Run() {
   for (;;) {
     if (m_running.empty()) {
       KillAllTasks();
+      KillPausedTasks();
       RemoveDeadTasks();
-      return 0;
+      return m_failed ? 1 : 0;
     }
     Pass();
     if (m_pauseOnFocusLoss) sleep(0);
@@ -174,6 +180,17 @@ void CKernel::KillAllTasks() {
     // Exit may have changed the list; take out this task's entry.
     auto entry = std::find(m_running.begin(), m_running.end(), first);
     if (entry != m_running.end()) EraseRunning(entry);
+  }
+}
+
+void CKernel::KillPausedTasks() {
+  // Exit may start, pause or destroy tasks, so walk a copy and skip entries
+  // that have left the list. The timed-task container is the kernel's own.
+  const std::vector<CTask*> paused(m_paused.begin(), m_paused.end());
+  for (CTask* task : paused) {
+    if (task == &m_timedTasks) continue;
+    if (std::find(m_paused.begin(), m_paused.end(), task) == m_paused.end()) continue;
+    KillTask(task);
   }
 }
 

@@ -14,6 +14,10 @@
 //    Update returns (with the entry that followed it, if it left the list).
 //  - A killed task gets Exit once and stays listed until the start of the
 //    next pass; paused tasks are never killed by a quit.
+//  - When Run ends (no running task is left), every paused task that is not
+//    dead gets Exit too, after the running ones, so that a task parked in the
+//    paused list (the window) still releases what it holds (the video mode,
+//    the platform's libraries) at the program's end.
 // Main thread only.
 #pragma once
 
@@ -61,11 +65,18 @@ class CKernel : public CStaticSingleton<CKernel> {
   // First task of that name in the running, then the paused list.
   CTask* FindTask(const std::string& name) const;
   void Quit();
-  // The main loop; returns 0 once the running list is empty.
+  // Quit, and the program's end counts as a failure (a task that the program
+  // cannot run without could not start): Run then returns 1.
+  void QuitWithFailure();
+  bool HasFailed() const { return m_failed; }
+  // The main loop; returns 0 once the running list is empty (1 after
+  // QuitWithFailure).
   int Run();
   // One pass without the yield; whether running tasks remain.
   bool UpdateOnce();
   void KillAllTasks();
+  // Kills (Exit once) every paused task, in list order; the program's end.
+  void KillPausedTasks();
   void RemoveDeadTasks();
   void InsertByPriority(CTask* task);
   void PauseForFocusLoss();
@@ -103,6 +114,7 @@ class CKernel : public CStaticSingleton<CKernel> {
   CWindowFocusHandler* m_focusHandler;
   bool m_taskDied = false;
   bool m_quitRequested = false;
+  bool m_failed = false;
   bool m_runFakeThreads = true;
   bool m_pauseOnFocusLoss = true;
   Walk* m_activeWalk = nullptr;

@@ -97,7 +97,7 @@ TEST_F(Kernel, KilledTaskExitsOnceAndLeavesAtTheNextPass) {
   EXPECT_EQ(Names(kernel->GetRunningList()), "other");
 }
 
-TEST_F(Kernel, QuitMidPassFinishesThePassThenExitsRunningTasksOnce) {
+TEST_F(Kernel, QuitMidPassFinishesThePassThenExitsRunningThenPausedTasksOnce) {
   AddTask("a", 1);
   CRecordingTask* b = AddTask("b", 2);
   AddTask("c", 3);
@@ -110,8 +110,9 @@ TEST_F(Kernel, QuitMidPassFinishesThePassThenExitsRunningTasksOnce) {
   thread->Start();
   journal.Take();
   EXPECT_EQ(kernel->Run(), 0);
-  // The dead task left at the pass start; the fake threads did not run.
-  EXPECT_EQ(journal.Take(), "U:a U:b U:c X:a X:b X:c");
+  // The dead task left at the pass start; the fake threads did not run. At
+  // the program's end the paused task is ended too, after the running ones.
+  EXPECT_EQ(journal.Take(), "U:a U:b U:c X:a X:b X:c X:parked");
   EXPECT_TRUE(kernel->GetRunningList().empty());
   EXPECT_EQ(Names(kernel->GetPausedList()), "parked");
 }
@@ -123,8 +124,25 @@ TEST_F(Kernel, RunEndsWhenEveryTaskPausedItself) {
   b->onUpdate = [this, b] { kernel->PauseTask(b); };
   journal.Take();
   EXPECT_EQ(kernel->Run(), 0);
-  EXPECT_EQ(journal.Take(), "U:a P:a U:b P:b");
+  EXPECT_EQ(journal.Take(), "U:a P:a U:b P:b X:a X:b");
   EXPECT_EQ(Names(kernel->GetPausedList()), "a b");
+}
+
+TEST_F(Kernel, TaskParkedByItsInitIsEndedOnceWhenRunEnds) {
+  CRecordingTask* parked = MakeTask("window");
+  parked->initResult = false;
+  kernel->AddTask(parked);
+  AddTask("pump", 1)->onUpdate = [this] { kernel->Quit(); };
+  journal.Take();
+  EXPECT_EQ(kernel->Run(), 0);
+  EXPECT_EQ(journal.Take(), "U:pump X:pump X:window");
+  EXPECT_TRUE(parked->IsDead());
+}
+
+TEST_F(Kernel, QuitWithFailureEndsTheRunWithOne) {
+  AddTask("a", 1)->onUpdate = [this] { kernel->QuitWithFailure(); };
+  EXPECT_EQ(kernel->Run(), 1);
+  EXPECT_TRUE(kernel->HasFailed());
 }
 
 TEST_F(Kernel, EmptyTimedTaskContainerStaysPausedAndKeepsNothingRunning) {

@@ -1,0 +1,149 @@
+#include "vemo/platform/taskeventopengl.h"
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_syswm.h>
+
+#include <ostream>
+
+#include "vemo/platform/cursorpictures.h"
+#include "vemo/platform/globalopengl.h"
+#include "vemo/platform/xdnddroptarget.h"
+#include "vemo/tasks/eventbridge.h"
+#include "vemo/tasks/kernel.h"
+#include "vemo/utils/log/log.h"
+
+namespace vemo {
+
+namespace {
+
+// Process-wide: the window is the process's one window.
+bool g_dragAndDropSetUp = false;
+
+}  // namespace
+
+CTaskEventOpenGL::CTaskEventOpenGL() : myEventBridge(CEventBridge::GetSingletonPtr()) {
+  myEventBridge->SendFocus(false);
+  myEventBridge->SendFocus(true);
+}
+
+CTaskEventOpenGL::~CTaskEventOpenGL() {
+  if (myCursor != nullptr) SDL_FreeCursor(myCursor);
+}
+
+bool CTaskEventOpenGL::Init() {
+  myEventBridge->SetMouseHardware(this);
+  SDL_EnableUNICODE(1);
+  SetupDragAndDrop();
+  *CLog::GetSingletonPtr() << "Event pump started" << std::endl;
+  return true;
+}
+
+void CTaskEventOpenGL::Exit() {
+  myEventBridge->ClearMouseHardware();
+}
+
+void CTaskEventOpenGL::Update() {
+  if (!myHasFocus && (SDL_GetAppState() & SDL_APPINPUTFOCUS) != 0) {
+    myHasFocus = true;
+    myEventBridge->SendFocus(true);
+  }
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+}
+
+void CTaskEventOpenGL::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_ACTIVEEVENT:
+      if ((event.active.state & SDL_APPINPUTFOCUS) != 0) {
+        myHasFocus = event.active.gain != 0;
+        myEventBridge->SendFocus(myHasFocus);
+      }
+      break;
+    case SDL_KEYDOWN:
+      myEventBridge->SendKeyDown(event.key.keysym.sym, CharacterOf(event.key.keysym.unicode));
+      break;
+    case SDL_KEYUP:
+      myEventBridge->SendKeyUp(event.key.keysym.sym, CharacterOf(event.key.keysym.unicode));
+      break;
+    case SDL_MOUSEMOTION: {
+      const impl::CGlobalOpenGL::CScreenState& screen =
+          impl::CGlobalOpenGL::GetSingletonPtr()->myScreenState;
+      const CVector2<int> position = screen.WindowToInternal(event.motion.x, event.motion.y);
+      const CVector2<int> motion =
+          screen.WindowToInternalMotion(event.motion.xrel, event.motion.yrel);
+      myEventBridge->SendMouseMove(position.x, position.y, motion.x, motion.y);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+      myEventBridge->SendMouseButtonDown(ButtonMask(event.button.button));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      myEventBridge->SendMouseButtonUp(ButtonMask(event.button.button));
+      break;
+    case SDL_QUIT:
+      CKernel::GetSingletonPtr()->Quit();
+      break;
+    case SDL_SYSWMEVENT:
+      SetupDragAndDrop();
+      if (event.syswm.msg != nullptr && event.syswm.msg->subsystem == SDL_SYSWM_X11)
+        CXdndDropTarget::HandleEvent(event.syswm.msg->event.xevent);
+      break;
+    case SDL_VIDEORESIZE:
+      myEventBridge->SendResize(event.resize.w, event.resize.h);
+      break;
+    default:
+      break;
+  }
+}
+
+void CTaskEventOpenGL::ShowCursor() {
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+void CTaskEventOpenGL::HideCursor() {
+  SDL_ShowCursor(SDL_DISABLE);
+}
+
+void CTaskEventOpenGL::GrabInput(bool on) {
+  SDL_WM_GrabInput(on ? SDL_GRAB_ON : SDL_GRAB_OFF);
+}
+
+void CTaskEventOpenGL::SetCursor(int cursorType) {
+  if (cursorType < 0 || cursorType > 9) {
+    CLog::GetSingletonPtr()->Warning()
+        << "SetCursor(" << cursorType << ") ignored; the cursor types are 0 to 9" << std::endl;
+    return;
+  }
+  if (cursorType == myCursorType) return;
+  myCursorType = cursorType;
+  CCursorPictures::SBitmaps bitmaps;
+  if (!CCursorPictures::Build(CCursorPictures::GetPicture(cursorType), &bitmaps)) return;
+  SDL_Cursor* cursor = SDL_CreateCursor(bitmaps.data, bitmaps.mask, CCursorPictures::kSize,
+                                        CCursorPictures::kSize, bitmaps.hotX, bitmaps.hotY);
+  if (cursor == nullptr) return;
+  ++myCursorsBuilt;
+  SDL_SetCursor(cursor);
+  if (myCursor != nullptr) SDL_FreeCursor(myCursor);
+  myCursor = cursor;
+}
+
+void CTaskEventOpenGL::SetupDragAndDrop() {
+  if (g_dragAndDropSetUp) return;
+  g_dragAndDropSetUp = true;
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) {
+    CLog::GetSingletonPtr()->Error()
+        << "SDL_GetWMInfo call failed. Unable to setup drag and drop support." << std::endl;
+    return;
+  }
+  CXdndDropTarget::Attach(info.info.x11.display, info.info.x11.wmwindow);
+}
+
+std::string CTaskEventOpenGL::ReadDroppedFile(void* display, unsigned long window,
+                                              unsigned long property) {
+  return CXdndDropTarget::ReadDroppedFile(static_cast<Display*>(display), window, property);
+}
+
+}  // namespace vemo

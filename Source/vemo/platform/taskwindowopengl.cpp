@@ -1,0 +1,428 @@
+#include "vemo/platform/taskwindowopengl.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <SDL/SDL.h>
+
+#include <ostream>
+#include <sstream>
+
+#include "vemo/platform/globalopengl.h"
+#include "vemo/tasks/applicationfactory.h"
+#include "vemo/tasks/console.h"
+#include "vemo/tasks/eventbridge.h"
+#include "vemo/tasks/kernel.h"
+#include "vemo/tasks/parameterlist.h"
+#include "vemo/tasks/variable.h"
+#include "vemo/utils/log/log.h"
+
+namespace vemo {
+
+namespace {
+
+CLog& Log() {
+  return *CLog::GetSingletonPtr();
+}
+
+bool IsNumber(CParameterList* parameters, int index) {
+  return parameters != nullptr && index < parameters->GetCount() &&
+         parameters->IsType(index, CVariable::kNumber);
+}
+
+bool IsText(CParameterList* parameters, int index) {
+  return parameters != nullptr && index < parameters->GetCount() &&
+         parameters->IsType(index, CVariable::kString);
+}
+
+std::string VersionText(const SDL_version& version) {
+  std::ostringstream text;
+  text << static_cast<int>(version.major) << "." << static_cast<int>(version.minor) << "."
+       << static_cast<int>(version.patch);
+  return text.str();
+}
+
+}  // namespace
+
+CTaskWindowOpenGL::CTaskWindowOpenGL() : CTask(1000, "window") {}
+
+CTaskWindowOpenGL::~CTaskWindowOpenGL() {
+  // Destroyed without Exit (the task factory deleting a task that was never
+  // killed): the holder must not outlive its target.
+  if (myHolderInstalled) CEventBridge::GetSingletonPtr()->RemoveResizeTarget(this);
+  if (myVideoStarted) SDL_Quit();
+  delete myConsole;
+}
+
+bool CTaskWindowOpenGL::Init() {
+  if (myScreen != nullptr) return false;
+  return InitWithParameters(nullptr);
+}
+
+bool CTaskWindowOpenGL::InitWithParameters(CParameterList* parameters) {
+  ReadParameters(parameters);
+  if (!InitVideo()) {
+    // Nothing can be drawn without the window: the program ends as failed.
+    CKernel::GetSingletonPtr()->QuitWithFailure();
+    return false;
+  }
+  CreateNewWindow();
+  RegisterCommands();
+  CEventBridge* bridge = CEventBridge::GetSingletonPtr();
+  bridge->InsertResizeTargetFront(this);
+  myHolderInstalled = true;
+  if (myModes.myFullscreenMode == 2) {
+    // Started at the desktop size: the resize below would only record the
+    // windowed size, so the mode is set here.
+    myModes.myWindowedWidth = myModes.myWidth;
+    myModes.myWindowedHeight = myModes.myHeight;
+    myModes.myWidth = myModes.myDesktopWidth;
+    myModes.myHeight = myModes.myDesktopHeight;
+    SetVideoMode();
+  }
+  bridge->SendResize(myModes.myWidth, myModes.myHeight);
+  WriteDeviceState();
+  if (myScreen == nullptr) {
+    Log().Error() << "The window could not be opened; the program ends." << std::endl;
+    CKernel::GetSingletonPtr()->QuitWithFailure();
+  }
+  return false;
+}
+
+void CTaskWindowOpenGL::Exit() {
+  if (myHolderInstalled) {
+    CEventBridge::GetSingletonPtr()->RemoveResizeTarget(this);
+    myHolderInstalled = false;
+  }
+  if (myVideoStarted) {
+    SDL_Quit();
+    myVideoStarted = false;
+    Log() << "Window closed, SDL shut down" << std::endl;
+  }
+  myScreen = nullptr;
+}
+
+bool CTaskWindowOpenGL::ExecuteCommand(const std::string& line) {
+  if (myConsole != nullptr) myConsole->Execute(line, false);
+  return true;
+}
+
+void CTaskWindowOpenGL::ReadParameters(CParameterList* parameters) {
+  myBaseFlags = 0;
+  if (IsNumber(parameters, 0)) myModes.myWidth = static_cast<int>(parameters->GetNumber(0));
+  if (IsNumber(parameters, 1)) myModes.myHeight = static_cast<int>(parameters->GetNumber(1));
+  if (IsNumber(parameters, 2)) myBitsPerPixel = static_cast<int>(parameters->GetNumber(2));
+  if (IsNumber(parameters, 3)) {
+    const int mode = static_cast<int>(parameters->GetNumber(3));
+    if (mode >= 0 && mode <= 2) {
+      myModes.myFullscreenMode = mode;
+    } else {
+      Log().Warning() << "Window: fullscreen mode " << mode
+                      << " is not 0, 1 or 2; starting in a window" << std::endl;
+    }
+  }
+  if (IsNumber(parameters, 4)) myResizable = static_cast<int>(parameters->GetNumber(4)) != 0;
+  if (IsText(parameters, 5)) myCaption = parameters->GetString(5);
+  if (IsText(parameters, 6)) myIconFile = parameters->GetString(6);
+  if (IsNumber(parameters, 7)) myFrame = static_cast<int>(parameters->GetNumber(7)) != 0;
+  if (myModes.myWidth < 1 || myModes.myHeight < 1) {
+    Log().Warning() << "Window: size " << myModes.myWidth << " x " << myModes.myHeight
+                    << " is not usable; starting at 640 x 480" << std::endl;
+    myModes.myWidth = 640;
+    myModes.myHeight = 480;
+  }
+  myModes.myWindowedWidth = myModes.myWidth;
+  myModes.myWindowedHeight = myModes.myHeight;
+}
+
+bool CTaskWindowOpenGL::InitVideo() {
+  Log() << "Initializing video ";
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == -1) {
+    Log() << std::endl;
+    Log().BeginGroup();
+    Log().Error() << "Error on initialing video or timer.\n SDL Says:\n";
+    Log().Error() << SDL_GetError() << "\n";
+    Log().Error() << "Exiting on error \n";
+    Log().EndGroup();
+    return false;
+  }
+  myVideoStarted = true;
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  Log() << "[OK]\n\n";
+  return true;
+}
+
+void CTaskWindowOpenGL::CreateNewWindow() {
+  Log() << "Creating new window" << std::endl;
+  Log().BeginGroup();
+  SDL_version compiled;
+  SDL_VERSION(&compiled);
+  Log() << "Compiled with SDL version: " << VersionText(compiled) << std::endl;
+  Log() << "Running with SDL version: " << VersionText(*SDL_Linked_Version()) << std::endl;
+  char driver[256] = {0};
+  SDL_VideoDriverName(driver, sizeof driver);
+  Log() << "Using driver: " << driver << std::endl;
+
+  if (const SDL_VideoInfo* info = SDL_GetVideoInfo()) {
+    myModes.myDesktopWidth = info->current_w;
+    myModes.myDesktopHeight = info->current_h;
+  }
+
+  std::uint32_t flags = 0;
+  if (myModes.myFullscreenMode == 0 && myResizable) {
+    flags |= SDL_RESIZABLE;
+    Log() << "Using resizable ( SDL_RESIZABLE )\n";
+  }
+  if (myBitsPerPixel == 0 && myModes.myFullscreenMode != 1) {
+    flags |= SDL_ANYFORMAT;
+    Log() << "Using anyformat ( SDL_ANYFORMAT )\n";
+  }
+  if (!myFrame) {
+    flags |= SDL_NOFRAME;
+    Log() << "Using no window frames,\n  ( oh my god our window doesn't have frames!? ) ( "
+             "SDL_NOFRAME )\n";
+  }
+
+  SDL_Rect** modes = SDL_ListModes(nullptr, flags);
+  Log() << "Valid resolutions for current flags\n";
+  if (modes == reinterpret_cast<SDL_Rect**>(-1)) {
+    Log() << "All resolutions available\n";
+  } else if (modes == nullptr) {
+    Log() << "No resolution is available for these flags\n";
+  } else {
+    for (int i = 0; modes[i] != nullptr; ++i)
+      Log() << "Width: " << modes[i]->w << "\tHeight:" << modes[i]->h << std::endl;
+  }
+
+  myBaseFlags = flags | SDL_OPENGL;
+  if (!myCaption.empty()) SetCaption(myCaption);
+  if (!myIconFile.empty()) WindowSetIcon(myIconFile);
+  Log().EndGroup();
+  Log() << "New window created succesfully" << std::endl << std::endl;
+}
+
+void CTaskWindowOpenGL::RegisterCommands() {
+  if (myConsole == nullptr) myConsole = CApplicationFactory::GetSingletonPtr()->CreateConsole();
+  myCommandSetName.myTask = this;
+  myCommandResize.myTask = this;
+  myCommandSetIcon.myTask = this;
+  myCommandToggleFullscreen.myTask = this;
+  myCommandSetFullscreen.myTask = this;
+  myCommandGetFullscreen.myTask = this;
+  myConsole->AddCommand("SetName", &myCommandSetName);
+  myConsole->AddCommand("Resize", &myCommandResize);
+  myConsole->AddCommand("SetIcon", &myCommandSetIcon);
+  myConsole->AddCommand("ToggleFullscreen", &myCommandToggleFullscreen);
+  myConsole->AddCommand("SetFullscreen", &myCommandSetFullscreen);
+  myConsole->AddCommand("GetFullscreen", &myCommandGetFullscreen);
+}
+
+bool CTaskWindowOpenGL::SetVideoMode() {
+  const int width = myModes.myWidth;
+  const int height = myModes.myHeight;
+  const std::uint32_t flags = CWindowModes::VideoModeFlags(myBaseFlags, myModes.myFullscreenMode);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+  const int depth = myBitsPerPixel != 0 ? myBitsPerPixel : 32;
+  const int answer = SDL_VideoModeOK(width, height, depth, flags);
+  if (answer == 0) {
+    Log().Error() << "Error the screen mode is not available" << std::endl;
+    Log().Error() << "Resolution: " << width << ", " << height << " @ " << depth << std::endl;
+    Log().Error() << "Flags: " << flags << " (" << FlagsToString(flags) << ")" << std::endl;
+    Log().Error() << "Details: " << PrintVideoModes(depth, flags) << std::endl;
+  } else if (answer != depth) {
+    Log().Error() << "Error the screen mode is not available with the bpp " << depth << std::endl;
+    Log().Error() << "Using bpp " << answer << std::endl;
+  }
+  Log().Debug() << "Setting screen mode: " << width << ", " << height << " @ " << answer
+                << std::endl;
+  Log().Debug() << "Flags: " << flags << " (" << FlagsToString(flags) << ")" << std::endl;
+
+  SDL_Surface* oldScreen = myScreen;
+  myScreen = SDL_SetVideoMode(width, height, answer, flags);
+  Log() << "SDL_SetVideoMode called" << std::endl;
+  if (myScreen == nullptr) {
+    Log().Error() << "Error creating the new window" << std::endl;
+    Log().Error() << "  " << SDL_GetError() << std::endl;
+  }
+
+  const CWindowModes::SViewport viewport = CWindowModes::ComputeViewport(width, height);
+  if (myScreen != nullptr) {
+    Log() << "CALLING REFRESHWINDOW()" << std::endl;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glScalef(1.0f, -1.0f, 1.0f);
+    gluOrtho2D(0, 1024, 0, 768);
+  }
+
+  impl::CGlobalOpenGL* shared = impl::CGlobalOpenGL::GetSingletonPtr();
+  impl::CGlobalOpenGL::CScreenState& screen = shared->myScreenState;
+  screen.myViewportWidth = viewport.width;
+  screen.myViewportHeight = viewport.height;
+  int fittingWidth = 0;
+  if (CWindowModes::IsWeirdAspect(viewport, screen.myInternalWidth, screen.myInternalHeight,
+                                  &fittingWidth)) {
+    Log().Error() << "Weird aspect ration, the probably doesn't run properly" << std::endl;
+    Log().Debug() << "SetExternalCoordinates() - new_internal_width: " << fittingWidth << std::endl;
+  }
+  screen.myViewportXOffset = viewport.x;
+  screen.myViewportYOffset = viewport.y;
+
+  // Each SDL_SetVideoMode makes a new context; the textures of the old one
+  // are gone and must be made again. There is none before the first mode.
+  if (oldScreen != nullptr && myScreen != nullptr) shared->ReleaseAndRecreateTextures();
+  return myScreen != nullptr;
+}
+
+void CTaskWindowOpenGL::Resize(int width, int height) {
+  if (width < 1 || height < 1) {
+    Log().Warning() << "Window: resize to " << width << " x " << height
+                    << " ignored; width and height must be at least 1" << std::endl;
+    return;
+  }
+  if (myModes.Resize(width, height)) SetVideoMode();
+}
+
+void CTaskWindowOpenGL::SetFullscreen(int mode) {
+  if (mode < 0 || mode > 2) {
+    Log().Warning() << "Window: fullscreen mode " << mode
+                    << " ignored; the modes are 0 (window), 1 and 2" << std::endl;
+    return;
+  }
+  myModes.SetFullscreen(mode);
+  WriteDeviceState();
+  SetVideoMode();
+  impl::CGlobalOpenGL::GetSingletonPtr()->InvalidateScreen();
+}
+
+void CTaskWindowOpenGL::ChangeFullscreenAndAnnounce(int mode) {
+  SetFullscreen(mode);
+  CEventBridge::GetSingletonPtr()->SendResize(myModes.myWidth, myModes.myHeight);
+  impl::CGlobalOpenGL::GetSingletonPtr()->InvalidateScreen();
+}
+
+void CTaskWindowOpenGL::WriteDeviceState() {
+  impl::CGlobalOpenGL::CDeviceState& device = impl::CGlobalOpenGL::GetSingletonPtr()->myDeviceState;
+  device.myResetOnFocus = myModes.myFullscreenMode == 1;
+  device.myFullscreenMode = myModes.myFullscreenMode;
+}
+
+void CTaskWindowOpenGL::SetCaption(const std::string& caption) {
+  myCaption = caption;
+  SDL_WM_SetCaption(myCaption.c_str(), myCaption.c_str());
+}
+
+void CTaskWindowOpenGL::WindowSetIcon(const std::string& file) {
+  SDL_Surface* icon = SDL_LoadBMP_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+  if (icon == nullptr) {
+    Log().Warning() << " CApplicationSDL::WindowSetIcon() Could not load file: " << file << "\n";
+    return;
+  }
+  if (icon->w > 32) {
+    Log().Warning() << " CApplicationSDL::WindowSetIcon() Image's (" << file
+                    << ") width is larger than 32 pixels \n";
+  } else if (icon->h > 32) {
+    Log().Warning() << " CApplicationSDL::WindowSetIcon() Image's (" << file
+                    << ") height is larger than 32 pixels \n";
+  } else {
+    SDL_WM_SetIcon(icon, nullptr);
+  }
+  SDL_FreeSurface(icon);
+}
+
+std::string CTaskWindowOpenGL::PrintVideoModes(int bitsPerPixel, std::uint32_t flags) {
+  static const int kSizes[][2] = {{640, 480}, {800, 600}, {1024, 768}};
+  std::ostringstream text;
+  text << "Video mode support list:" << std::endl;
+  for (const auto& size : kSizes) {
+    text << "Resolution:" << size[0] << "x" << size[1] << " BPP:" << bitsPerPixel << "    ";
+    const int answer = SDL_VideoModeOK(size[0], size[1], bitsPerPixel, flags);
+    if (answer == 0) {
+      text << "NOT SUPPORTED!";
+    } else if (answer != bitsPerPixel) {
+      text << "NOT SUPPORTED! (SDL recomends BPP:" << answer << ")";
+    } else {
+      text << "OK";
+    }
+    text << std::endl;
+  }
+  return text.str();
+}
+
+// The commands.
+
+std::string CTaskWindowOpenGL::CCommandSetName::Execute() {
+  myTask->SetCaption(std::string());
+  return std::string();
+}
+
+std::string CTaskWindowOpenGL::CCommandSetName::ExecuteWithParameters(CParameterList* parameters) {
+  if (parameters == nullptr || parameters->GetCount() < 1) return Execute();
+  myTask->SetCaption(parameters->GetString(0));
+  return std::string();
+}
+
+std::string CTaskWindowOpenGL::CCommandResize::Execute() {
+  return "[ERROR] You should give atleast two parameters";
+}
+
+std::string CTaskWindowOpenGL::CCommandResize::ExecuteWithParameters(CParameterList* parameters) {
+  const CWindowModes& modes = myTask->myModes;
+  int width = modes.myWidth;
+  int height = modes.myHeight;
+  if (IsNumber(parameters, 0)) width = static_cast<int>(parameters->GetNumber(0));
+  if (IsNumber(parameters, 1)) height = static_cast<int>(parameters->GetNumber(1));
+  if (width < 1 || height < 1) {
+    Log().Warning() << "Window::Resize(" << width << ", " << height
+                    << ") ignored; width and height must be at least 1" << std::endl;
+    return std::string();
+  }
+  if (width != modes.myWidth || height != modes.myHeight)
+    CEventBridge::GetSingletonPtr()->SendResize(width, height);
+  return std::string();
+}
+
+std::string CTaskWindowOpenGL::CCommandSetIcon::Execute() {
+  return "[ERROR] You have to give atleast one parameter";
+}
+
+std::string CTaskWindowOpenGL::CCommandSetIcon::ExecuteWithParameters(CParameterList* parameters) {
+  if (parameters == nullptr || parameters->GetCount() < 1) return Execute();
+  myTask->WindowSetIcon(parameters->GetString(0));
+  return std::string();
+}
+
+std::string CTaskWindowOpenGL::CCommandToggleFullscreen::Execute() {
+  myTask->ChangeFullscreenAndAnnounce(myTask->myModes.ToggleTarget());
+  return std::string();
+}
+
+std::string CTaskWindowOpenGL::CCommandSetFullscreen::Execute() {
+  CParameterList none;
+  return ExecuteWithParameters(&none);
+}
+
+std::string CTaskWindowOpenGL::CCommandSetFullscreen::ExecuteWithParameters(
+    CParameterList* parameters) {
+  int mode = 1;
+  if (IsNumber(parameters, 0)) mode = static_cast<int>(parameters->GetNumber(0));
+  if (mode < 0 || mode > 2) {
+    Log().Warning() << "Window::SetFullscreen(" << mode
+                    << ") ignored; the modes are 0 (window), 1 and 2" << std::endl;
+    return std::string();
+  }
+  if (mode != myTask->myModes.myFullscreenMode) myTask->ChangeFullscreenAndAnnounce(mode);
+  return std::string();
+}
+
+std::string CTaskWindowOpenGL::CCommandGetFullscreen::Execute() {
+  return std::to_string(myTask->myModes.myFullscreenMode);
+}
+
+}  // namespace vemo

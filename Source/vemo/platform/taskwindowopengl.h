@@ -1,0 +1,147 @@
+// CTaskWindowOpenGL: the task that owns the program's one window. It starts
+// SDL's video and timer subsystems, opens the SDL 1.2 window with an OpenGL
+// context, sets the viewport (the largest centred 4:3 area, black bars
+// around it) and the projection after every video-mode change, records them
+// in the shared OpenGL state, and offers six console commands: SetName,
+// Resize, SetIcon, ToggleFullscreen, SetFullscreen and GetFullscreen
+// ("Window::Resize(1280, 720)" when started under the name "Window").
+//
+// What a caller must know:
+//  - Start it with starttask(window, Name, priority, width, height, bits per
+//    pixel, fullscreen mode, resizable, caption, icon file, frame); every
+//    parameter is optional and read by position. It parks in the kernel's
+//    paused list: it has no per-frame work.
+//  - Its resize holder stands first in the event bridge's resize list, so
+//    every size change sets the video mode before any other listener hears
+//    it.
+//  - After every video-mode change but the first the OpenGL context is new:
+//    the shared state's device listeners are told to release and re-create
+//    their textures (CGlobalOpenGL::IDeviceListener).
+//  - When SDL cannot start or the first video mode cannot be set, the error
+//    lines go to the log and the program ends as failed (non-zero exit). A
+//    command value out of range (a size below 1, a mode outside 0..2) is a
+//    warning line and changes nothing.
+//  - Exit (also at the program's end, from the paused list) removes the
+//    resize holder and shuts SDL down.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "vemo/platform/windowmodes.h"
+#include "vemo/tasks/consolecommand.h"
+#include "vemo/tasks/task.h"
+
+struct SDL_Surface;
+
+namespace vemo {
+
+class CConsole;
+class CParameterList;
+
+class CTaskWindowOpenGL : public CTask {
+ public:
+  class CCommandSetName : public CConsoleCommand {
+   public:
+    std::string Execute() override;
+    std::string ExecuteWithParameters(CParameterList* parameters) override;
+    CTaskWindowOpenGL* myTask = nullptr;
+  };
+  class CCommandResize : public CConsoleCommand {
+   public:
+    std::string Execute() override;
+    std::string ExecuteWithParameters(CParameterList* parameters) override;
+    CTaskWindowOpenGL* myTask = nullptr;
+  };
+  class CCommandSetIcon : public CConsoleCommand {
+   public:
+    std::string Execute() override;
+    std::string ExecuteWithParameters(CParameterList* parameters) override;
+    CTaskWindowOpenGL* myTask = nullptr;
+  };
+  class CCommandToggleFullscreen : public CConsoleCommand {
+   public:
+    std::string Execute() override;
+    CTaskWindowOpenGL* myTask = nullptr;
+  };
+  class CCommandSetFullscreen : public CConsoleCommand {
+   public:
+    std::string Execute() override;
+    std::string ExecuteWithParameters(CParameterList* parameters) override;
+    CTaskWindowOpenGL* myTask = nullptr;
+  };
+  class CCommandGetFullscreen : public CConsoleCommand {
+   public:
+    std::string Execute() override;
+    CTaskWindowOpenGL* myTask = nullptr;
+  };
+
+  // Priority 1000 and the name "window" until starttask sets its own.
+  CTaskWindowOpenGL();
+  ~CTaskWindowOpenGL() override;
+
+  bool Init() override;
+  bool InitWithParameters(CParameterList* parameters) override;
+  void Update() override {}
+  void Exit() override;
+  bool ExecuteCommand(const std::string& line) override;
+
+  // The resize holder's target.
+  void OnResize(int width, int height) { Resize(width, height); }
+
+  void ReadParameters(CParameterList* parameters);
+  // False when SDL could not start.
+  bool InitVideo();
+  void CreateNewWindow();
+  void RegisterCommands();
+  // False when SDL_SetVideoMode gave no screen.
+  bool SetVideoMode();
+  void Resize(int width, int height);
+  void SetFullscreen(int mode);
+  void SetCaption(const std::string& caption);
+  void WindowSetIcon(const std::string& file);
+  std::string PrintVideoModes(int bitsPerPixel, std::uint32_t flags);
+  static std::string FlagsToString(std::uint32_t flags) {
+    return CWindowModes::FlagsToString(flags);
+  }
+
+  const CWindowModes& GetModes() const { return myModes; }
+  const std::string& GetCaption() const { return myCaption; }
+  std::uint32_t GetBaseFlags() const { return myBaseFlags; }
+  int GetBitsPerPixel() const { return myBitsPerPixel; }
+  bool HasScreen() const { return myScreen != nullptr; }
+  // The task's private console with the six commands (null before start-up):
+  // a command's answer, such as GetFullscreen's, is its result here.
+  CConsole* GetConsole() const { return myConsole; }
+
+ private:
+  friend class CCommandResize;
+  friend class CCommandToggleFullscreen;
+  friend class CCommandSetFullscreen;
+
+  // The command's effect: the mode change, SendResize with the new size and
+  // a redraw of every sprite.
+  void ChangeFullscreenAndAnnounce(int mode);
+  void WriteDeviceState();
+
+  CConsole* myConsole = nullptr;
+  CCommandSetName myCommandSetName;
+  CCommandResize myCommandResize;
+  CCommandSetIcon myCommandSetIcon;
+  CCommandToggleFullscreen myCommandToggleFullscreen;
+  CCommandSetFullscreen myCommandSetFullscreen;
+  CCommandGetFullscreen myCommandGetFullscreen;
+  SDL_Surface* myScreen = nullptr;
+  std::uint32_t myBaseFlags = 0;
+  CWindowModes myModes;
+  int myBitsPerPixel = 0;
+  bool myResizable = true;
+  bool myFrame = true;
+  std::string myCaption = "SDL Window";
+  std::string myIconFile;
+  bool myVideoStarted = false;
+  bool myHolderInstalled = false;
+};
+
+}  // namespace vemo

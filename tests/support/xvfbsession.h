@@ -1,0 +1,294 @@
+// Display tests: one X server per test, and the programs that run on it.
+//
+// CXvfbSession starts its own Xvfb on a free display (Xvfb picks the number
+// itself through -displayfd), so display tests run in parallel under
+// `ctest -j` without sharing a screen. It takes screenshots of the root
+// window (`import -window root`, kept as PNG and read back as RGB), drives the
+// pointer and keyboard with xdotool, and stops the server when it goes.
+// Screenshots are kept in a folder of their own; when the test has failed,
+// their paths are printed so that they can be looked at (set
+// TAZZLE_KEEP_SCREENSHOTS to keep them from a passing run as well).
+//
+// CProgramRun runs a program (tazzle, or a test program) on that display with
+// a temporary HOME, a start-up script and software OpenGL; it waits for a line
+// in "$HOME/.Tazzle/log.txt" instead of sleeping, sends signals and collects
+// the exit code, killing the program if it outlives the test.
+//
+// Usage:
+//   vemo_test::CXvfbSession x;             // skips nothing: fails if no Xvfb
+//   ASSERT_TRUE(x.IsRunning());
+//   vemo_test::CProgramRun run(x, TAZZLE_EXECUTABLE, home, "start.txt");
+//   ASSERT_TRUE(run.WaitForLogLine("New window created succesfully"));
+//   vemo_test::CScreenshot shot = x.Screenshot("window");
+//   x.Xdotool("mousemove 160 0");
+//   EXPECT_EQ(run.Stop(SIGTERM), 0);
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vemo_test {
+
+inline std::string ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// An RGB picture of the screen; (0, 0) is the top-left corner.
+struct CScreenshot {
+  struct SRgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+  };
+  std::string path;
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+
+  bool IsValid() const { return width > 0 && height > 0; }
+  SRgb At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {};
+    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+  // Whether every pixel of the column range [x0, x1) and row range [y0, y1)
+  // has all three channels at or below `limit`.
+  bool AllDark(int x0, int x1, int y0, int y1, int limit = 16) const {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const SRgb p = At(x, y);
+        if (p.r > limit || p.g > limit || p.b > limit) return false;
+      }
+    return true;
+  }
+  // Whether most pixels (all but 1 in 100) of the region are within `tolerance`
+  // of the colour: robust to a pixel of anti-aliasing at an edge.
+  bool MostlyColour(int x0, int x1, int y0, int y1, SRgb colour, int tolerance = 24) const {
+    long matching = 0;
+    long total = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const SRgb p = At(x, y);
+        ++total;
+        if (std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
+            std::abs(p.b - colour.b) <= tolerance)
+          ++matching;
+      }
+    return total > 0 && matching * 100 >= total * 99;
+  }
+};
+
+class CXvfbSession {
+ public:
+  explicit CXvfbSession(int width = 1280, int height = 1024) {
+    char pattern[] = "/tmp/tazzle_shots_XXXXXX";
+    if (const char* made = mkdtemp(pattern)) m_shotFolder = made;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return;
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    m_pid = fork();
+    if (m_pid == 0) {
+      close(pipeFds[0]);
+      const std::string fd = std::to_string(pipeFds[1]);
+      const int devNull = open("/dev/null", O_WRONLY);
+      if (devNull >= 0) {
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+      }
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+             "tcp", "-noreset", "-br", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(pipeFds[1]);
+    std::string number;
+    char c = 0;
+    while (m_pid > 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipeFds[0]);
+    if (!number.empty()) m_display = ":" + number;
+  }
+
+  ~CXvfbSession() {
+    // TAZZLE_KEEP_SCREENSHOTS keeps them after a passing run too.
+    if (::testing::Test::HasFailure() || std::getenv("TAZZLE_KEEP_SCREENSHOTS") != nullptr) {
+      for (const std::string& shot : m_shots) std::cout << "screenshot: " << shot << std::endl;
+    } else if (!m_shotFolder.empty()) {
+      std::system(("rm -rf '" + m_shotFolder + "'").c_str());
+    }
+    if (m_pid > 0) {
+      kill(m_pid, SIGTERM);
+      int status = 0;
+      waitpid(m_pid, &status, 0);
+    }
+  }
+  CXvfbSession(const CXvfbSession&) = delete;
+  CXvfbSession& operator=(const CXvfbSession&) = delete;
+
+  bool IsRunning() const { return !m_display.empty(); }
+  const std::string& Display() const { return m_display; }
+
+  // Runs a shell command with DISPLAY set to this server; its exit code.
+  int Shell(const std::string& command) const {
+    const std::string line = "DISPLAY=" + m_display + " " + command;
+    const int status = std::system(line.c_str());
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  int Xdotool(const std::string& arguments) const {
+    return Shell("xdotool " + arguments + " >/dev/null 2>&1");
+  }
+
+  // The whole screen as `name`.png in the screenshot folder, read back.
+  CScreenshot Screenshot(const std::string& name) {
+    CScreenshot shot;
+    shot.path = m_shotFolder + "/" + name + ".png";
+    const std::string raw = m_shotFolder + "/" + name + ".rgb";
+    if (Shell("import -window root '" + shot.path + "' 2>/dev/null") != 0) return shot;
+    m_shots.push_back(shot.path);
+    const std::string size = m_shotFolder + "/" + name + ".size";
+    if (std::system(("identify -format '%w %h' '" + shot.path + "' > '" + size + "'").c_str()) != 0)
+      return shot;
+    if (std::sscanf(ReadWholeFile(size).c_str(), "%d %d", &shot.width, &shot.height) != 2)
+      return shot;
+    std::system(("convert '" + shot.path + "' -depth 8 'rgb:" + raw + "'").c_str());
+    const std::string bytes = ReadWholeFile(raw);
+    shot.rgb.assign(bytes.begin(), bytes.end());
+    if (shot.rgb.size() != static_cast<size_t>(shot.width) * shot.height * 3) shot.width = 0;
+    return shot;
+  }
+
+ private:
+  pid_t m_pid = -1;
+  std::string m_display;
+  std::string m_shotFolder;
+  std::vector<std::string> m_shots;
+};
+
+// Waits until `done` is true, checking every 20 ms, for at most `seconds`.
+template <class Condition>
+bool WaitUntil(Condition done, double seconds = 20.0) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+class CProgramRun {
+ public:
+  // Runs `program script` in `home` (also its HOME) on the session's display.
+  CProgramRun(const CXvfbSession& session, const std::string& program, const std::string& home,
+              const std::string& script, bool withDisplay = true)
+      : m_home(home), m_suppressions(FindSuppressions()) {
+    m_pid = fork();
+    if (m_pid == 0) {
+      if (chdir(home.c_str()) != 0) _exit(126);
+      setenv("HOME", home.c_str(), 1);
+      if (withDisplay) {
+        setenv("DISPLAY", session.Display().c_str(), 1);
+      } else {
+        // A desktop without an X server: SDL's X11 driver finds no display
+        // (rather than falling back to a text-mode driver).
+        unsetenv("DISPLAY");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+      }
+      setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      // A sanitized build checks the program for leaks at its end; Xlib's and
+      // Mesa's own allocations are not the program's (lsan_display.supp).
+      if (!m_suppressions.empty())
+        setenv("LSAN_OPTIONS", ("suppressions=" + m_suppressions).c_str(), 1);
+      const std::string runtime = home + "/runtime";
+      mkdir(runtime.c_str(), 0700);
+      setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+      const std::string output = home + "/output.txt";
+      const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (out >= 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+      }
+      execl(program.c_str(), program.c_str(), script.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  ~CProgramRun() {
+    if (m_pid > 0 && !m_exited) {
+      kill(m_pid, SIGKILL);
+      int status = 0;
+      waitpid(m_pid, &status, 0);
+    }
+  }
+  CProgramRun(const CProgramRun&) = delete;
+  CProgramRun& operator=(const CProgramRun&) = delete;
+
+  std::string Log() const { return ReadWholeFile(m_home + "/.Tazzle/log.txt"); }
+  std::string Output() const { return ReadWholeFile(m_home + "/output.txt"); }
+
+  bool WaitForLogLine(const std::string& text, double seconds = 30.0) {
+    return WaitUntil([&] { return Log().find(text) != std::string::npos || HasExited(); },
+                     seconds) &&
+           Log().find(text) != std::string::npos;
+  }
+
+  bool HasExited() {
+    if (m_exited) return true;
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+      m_exited = true;
+      m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    return m_exited;
+  }
+
+  // Waits for the program to end by itself; its exit code, -1 on time-out.
+  int WaitForExit(double seconds = 30.0) {
+    if (!WaitUntil([&] { return HasExited(); }, seconds)) return -1;
+    return m_exitCode;
+  }
+
+  // Sends `signal` (0: none) and waits for the end; the exit code.
+  int Stop(int signal, double seconds = 30.0) {
+    if (signal != 0 && !HasExited()) kill(m_pid, signal);
+    return WaitForExit(seconds);
+  }
+
+ private:
+  // tests/support/lsan_display.supp, looked for upwards from the working
+  // folder (CTest runs each test in its source folder).
+  static std::string FindSuppressions() {
+    std::error_code ignored;
+    for (std::filesystem::path folder = std::filesystem::current_path(ignored); !folder.empty();
+         folder = folder.parent_path()) {
+      const std::filesystem::path file = folder / "tests" / "support" / "lsan_display.supp";
+      if (std::filesystem::exists(file, ignored)) return file.string();
+      if (folder == folder.root_path()) break;
+    }
+    return std::string();
+  }
+
+  pid_t m_pid = -1;
+  std::string m_home;
+  std::string m_suppressions;
+  bool m_exited = false;
+  int m_exitCode = -1;
+};
+
+}  // namespace vemo_test

@@ -1,0 +1,127 @@
+// The tazzle program on an X server of its own, tried as a new user would:
+// a temporary HOME, a start-up script, the log in "$HOME/.Tazzle/log.txt".
+// The window alone exits at once with 0 (it waits in the paused list); with
+// the event task the program runs until the window is closed or it gets
+// SIGTERM, and either way exits 0 after the window's teardown; without a
+// display it exits non-zero with SDL's error lines in the log. A test program
+// built the same way shows the global time advancing through a timed task.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/xvfbsession.h"
+#include "vemo/io/temphome.h"
+
+// Xlib last: its macros clash with the headers above.
+#include <X11/Xlib.h>
+
+namespace {
+
+const char kWindowAndEvents[] =
+    "taskload(opengl)\n"
+    "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
+    "starttask(event, Event, 0)\n";
+
+bool Contains(const std::string& text, const std::string& needle) {
+  return text.find(needle) != std::string::npos;
+}
+
+class TazzleDisplay : public ::testing::Test {
+ protected:
+  void Script(const std::string& text) { vemo_test::WriteFile(home.Path() + "/start.txt", text); }
+
+  vemo_test::CXvfbSession xvfb;
+  vemo_test::CTempFolder home;
+};
+
+TEST_F(TazzleDisplay, WindowAloneOpensAndEndsWithZeroAndTheTeardown) {
+  ASSERT_TRUE(xvfb.IsRunning());
+  Script("taskload(opengl)\nstarttask(window, Window, 10, 640, 480)\n");
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "start.txt");
+  EXPECT_EQ(run.WaitForExit(), 0) << run.Output();
+  const std::string log = run.Log();
+  EXPECT_TRUE(Contains(log, "Initializing video [OK]\n")) << log;
+  EXPECT_TRUE(Contains(log, "New window created succesfully\n")) << log;
+  EXPECT_TRUE(Contains(log, "Window closed, SDL shut down\n")) << log;
+}
+
+TEST_F(TazzleDisplay, WithoutADisplayTheWindowFailsAndTheProgramExitsNonZero) {
+  Script(kWindowAndEvents);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "start.txt", false);
+  const int code = run.WaitForExit();
+  EXPECT_NE(code, 0);
+  EXPECT_NE(code, -1) << "still running";
+  const std::string log = run.Log();
+  EXPECT_TRUE(Contains(log, "Error on initialing video or timer.")) << log;
+  EXPECT_TRUE(Contains(log, "Exiting on error")) << log;
+}
+
+TEST_F(TazzleDisplay, SigtermEndsTheProgramWithZeroAfterTheTeardown) {
+  ASSERT_TRUE(xvfb.IsRunning());
+  Script(kWindowAndEvents);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "start.txt");
+  ASSERT_TRUE(run.WaitForLogLine("Event pump started")) << run.Log();
+  // Still running: the event task keeps the program alive.
+  EXPECT_FALSE(run.WaitForExit(0.5) == 0);
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  EXPECT_TRUE(Contains(run.Log(), "Window closed, SDL shut down\n")) << run.Log();
+}
+
+// Asks the window titled `title` to close, as a window manager's close button
+// does (WM_DELETE_WINDOW); false when no such window is found.
+bool CloseWindow(const vemo_test::CXvfbSession& xvfb, const std::string& title) {
+  std::FILE* search = popen(
+      ("DISPLAY=" + xvfb.Display() + " xdotool search --name '^" + title + "$'").c_str(), "r");
+  if (search == nullptr) return false;
+  unsigned long id = 0;
+  const bool found = std::fscanf(search, "%lu", &id) == 1;
+  pclose(search);
+  if (!found) return false;
+  Display* display = XOpenDisplay(xvfb.Display().c_str());
+  if (display == nullptr) return false;
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = id;
+  message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  message.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, id, False, NoEventMask, &message);
+  XCloseDisplay(display);
+  return true;
+}
+
+TEST_F(TazzleDisplay, ClosingTheWindowEndsTheProgramWithZero) {
+  ASSERT_TRUE(xvfb.IsRunning());
+  Script(kWindowAndEvents);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "start.txt");
+  ASSERT_TRUE(run.WaitForLogLine("Event pump started")) << run.Log();
+  ASSERT_TRUE(vemo_test::WaitUntil([&] { return CloseWindow(xvfb, "Tazzle"); }, 10.0));
+  EXPECT_EQ(run.WaitForExit(), 0) << run.Output();
+  EXPECT_TRUE(Contains(run.Log(), "Window closed, SDL shut down\n")) << run.Log();
+}
+
+TEST_F(TazzleDisplay, ShippedStartUpScriptOpensTheWindowCleanly) {
+  ASSERT_TRUE(xvfb.IsRunning());
+  // The shipped script runs from the game folder; HOME stays the temporary one.
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(),
+                             std::string(TAZZLE_SHIPPED_GAME_DIR) + "/autoexec.txt");
+  ASSERT_TRUE(run.WaitForLogLine("Event pump started")) << run.Log();
+  const vemo_test::CScreenshot shot = xvfb.Screenshot("shipped");
+  EXPECT_TRUE(shot.IsValid());
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  EXPECT_FALSE(Contains(run.Log(), "<!> ")) << run.Log();
+}
+
+TEST_F(TazzleDisplay, TimedTaskIsSteppedRepeatedlyAsTheGlobalTimeAdvances) {
+  Script("starttask(steplogger, Steps, 10)\n");
+  vemo_test::CProgramRun run(xvfb, TAZZLE_PROBE_EXECUTABLE, home.Path(), "start.txt", false);
+  EXPECT_EQ(run.WaitForExit(), 0) << run.Output();
+  const std::string log = run.Log();
+  for (int step = 1; step <= 5; ++step)
+    EXPECT_TRUE(Contains(log, "Step " + std::to_string(step) + " at ")) << log;
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// A display test's engine: its own X server, a temporary HOME, software
+// OpenGL, and the platform tasks started through the shared console the way
+// a start-up script starts them. The tasks are stepped by hand (Pump), so the
+// test decides when events are read; at the end the kernel's run ends them
+// all, the window (paused) included.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "support/xvfbsession.h"
+#include "vemo/io/temphome.h"
+#include "vemo/platform/opengltasklibrary.h"
+#include "vemo/platform/taskeventopengl.h"
+#include "vemo/platform/taskwindowopengl.h"
+#include "vemo/tasks/applicationfactory.h"
+#include "vemo/tasks/console.h"
+#include "vemo/tasks/kernel.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace vemo_test {
+
+// While it lives, allocations on this thread are not leak-checked. Mesa keeps
+// part of an old context's state when SDL 1.2 makes a new one at a video-mode
+// change, in a driver module whose frames the leak checker cannot name (so no
+// suppression can match them); wrap such calls in this.
+class CIgnoreDriverLeaks {
+ public:
+#if defined(__SANITIZE_ADDRESS__)
+  CIgnoreDriverLeaks() {
+    __lsan_disable();
+  }
+  ~CIgnoreDriverLeaks() {
+    __lsan_enable();
+  }
+#endif
+};
+
+class CPlatformSession {
+ public:
+  CPlatformSession() {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    if (xvfb.IsRunning()) setenv("DISPLAY", xvfb.Display().c_str(), 1);
+    vemo::OpenGLTaskClasses();
+  }
+  ~CPlatformSession() {
+    vemo::CKernel* kernel = vemo::CKernel::GetSingletonPtr();
+    kernel->Quit();
+    kernel->Run();
+  }
+
+  std::string Execute(const std::string& line) {
+    return vemo::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute(line);
+  }
+  vemo::CTaskWindowOpenGL* Window(const std::string& name = "Window") {
+    return dynamic_cast<vemo::CTaskWindowOpenGL*>(vemo::CKernel::GetSingletonPtr()->FindTask(name));
+  }
+  vemo::CTaskEventOpenGL* Events(const std::string& name = "Event") {
+    return dynamic_cast<vemo::CTaskEventOpenGL*>(vemo::CKernel::GetSingletonPtr()->FindTask(name));
+  }
+  // Steps the event task (when there is one) until `done`, for at most
+  // `seconds`.
+  template <class Condition>
+  bool PumpUntil(Condition done, double seconds = 10.0) {
+    return WaitUntil(
+        [&] {
+          if (vemo::CTaskEventOpenGL* events = Events()) events->Update();
+          return done();
+        },
+        seconds);
+  }
+
+  CXvfbSession xvfb;
+  CTempHome home;
+};
+
+}  // namespace vemo_test
