@@ -57,9 +57,9 @@ class CRecordingOpenGLDriver : public vemo::IOpenGLDriver {
     std::ostringstream note;
     note << "upload " << name << " " << x << "," << y << " " << width << "x" << height;
     Note(note.str());
-    lastUpload.assign(static_cast<const unsigned char*>(rgba),
-                      static_cast<const unsigned char*>(rgba) +
-                          static_cast<std::size_t>(width) * height * 4);
+    lastUpload.assign(
+        static_cast<const unsigned char*>(rgba),
+        static_cast<const unsigned char*>(rgba) + static_cast<std::size_t>(width) * height * 4);
     STexture& t = textures[name];
     const auto* bytes = static_cast<const unsigned char*>(rgba);
     for (int row = 0; row < height; ++row)

@@ -22,9 +22,7 @@ class CBrushAlphaMap {
         pitch(w > 0 ? w : 0) {}
 
   int32_t& At(int32_t x, int32_t y) { return values[static_cast<std::size_t>(y) * pitch + x]; }
-  int32_t At(int32_t x, int32_t y) const {
-    return values[static_cast<std::size_t>(y) * pitch + x];
-  }
+  int32_t At(int32_t x, int32_t y) const { return values[static_cast<std::size_t>(y) * pitch + x]; }
 
   std::vector<int32_t> values;
   int32_t width = 0;

@@ -34,8 +34,12 @@ void CTaskGfx::Exit() {
   if (CScreenLayer::HasInstance()) delete CScreenLayer::GetSingletonPtr();
 }
 
-void CTaskGfx::SetAnimationStep(AnimationStep step) { g_animationStep = step; }
+void CTaskGfx::SetAnimationStep(AnimationStep step) {
+  g_animationStep = step;
+}
 
-CTaskGfx::AnimationStep CTaskGfx::GetAnimationStep() { return g_animationStep; }
+CTaskGfx::AnimationStep CTaskGfx::GetAnimationStep() {
+  return g_animationStep;
+}
 
 }  // namespace vemo

@@ -32,7 +32,9 @@ class CEventBridge::CEventResize<CRect<int>> : public CEventBridge::CEventResize
 
 namespace {
 
-CLog& Log() { return *CLog::GetSingletonPtr(); }
+CLog& Log() {
+  return *CLog::GetSingletonPtr();
+}
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 // OpenGL): frame pacing on an injected frame clock, the one upload pass per
 // frame before or after drawing, the device log lines on start-up, resizes
 // and regained focus, and the teardown.
+#include "vemo/platform/taskgfxopengl.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +15,6 @@
 #include "vemo/gfx/screenlayer.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/platform/globalopengl.h"
-#include "vemo/platform/taskgfxopengl.h"
 
 namespace {
 
@@ -54,11 +55,10 @@ TEST_F(TaskGfxTest, AtMostOneFramePer16MillisecondsWithoutCatchingUp) {
     bool draws;
   };
   const SPass kPasses[] = {
-      {1010, false},  // 10 ms after a frame
-      {1040, true},   // 40 ms after: one frame, not two
-      {1055, false},  // the next is due 16 ms after 1040
-      {1056, true},
-      {500, true},  // the clock reads below the last frame: at once
+      {1010, false},               // 10 ms after a frame
+      {1040, true},                // 40 ms after: one frame, not two
+      {1055, false},               // the next is due 16 ms after 1040
+      {1056, true},  {500, true},  // the clock reads below the last frame: at once
   };
   for (const SPass& pass : kPasses) {
     SCOPED_TRACE(pass.now);

@@ -8,8 +8,7 @@
 
 namespace vemo {
 
-IPixel* CGfxFactoryOpenGL::NewBufferWithColor(int width, int height,
-                                              const CColor<unsigned char>&) {
+IPixel* CGfxFactoryOpenGL::NewBufferWithColor(int width, int height, const CColor<unsigned char>&) {
   return NewBuffer(width, height);
 }
 

@@ -105,8 +105,12 @@ IOpenGLDriver* g_driver = nullptr;
 
 }  // namespace
 
-IOpenGLDriver* GetOpenGLDriver() { return g_driver != nullptr ? g_driver : &RealDriver(); }
+IOpenGLDriver* GetOpenGLDriver() {
+  return g_driver != nullptr ? g_driver : &RealDriver();
+}
 
-void SetOpenGLDriver(IOpenGLDriver* driver) { g_driver = driver; }
+void SetOpenGLDriver(IOpenGLDriver* driver) {
+  g_driver = driver;
+}
 
 }  // namespace vemo

@@ -39,8 +39,7 @@ class IOpenGLDriver {
   // its pixels.
   virtual void DefineTexture(uint32_t name, int width, int height, const void* rgba) = 0;
   // Replaces a rectangle of the texture's pixels.
-  virtual void UploadRect(uint32_t name, int x, int y, int width, int height,
-                          const void* rgba) = 0;
+  virtual void UploadRect(uint32_t name, int x, int y, int width, int height, const void* rgba) = 0;
   // Reads the whole texture back; false when that is not possible.
   virtual bool ReadTexture(uint32_t name, int width, int height, void* rgba) = 0;
   // One blended, textured triangle strip of four corners (top-left,

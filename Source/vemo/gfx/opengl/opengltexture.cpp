@@ -41,9 +41,9 @@ constexpr Uint32 kRedMask = 0x000000FFu, kGreenMask = 0x0000FF00u, kBlueMask = 0
 // A copy of `surface` as 32-bit pixels with the bytes red, green, blue, alpha
 // in memory; its alpha channel is carried over, not blended. Null on failure.
 SDL_Surface* ConvertToRgba(SDL_Surface* surface) {
-  SDL_Surface* converted = SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, surface->w,
-                                                surface->h, 32, kRedMask, kGreenMask, kBlueMask,
-                                                kAlphaMask);
+  SDL_Surface* converted =
+      SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, surface->w, surface->h, 32, kRedMask,
+                           kGreenMask, kBlueMask, kAlphaMask);
   if (converted == nullptr) return nullptr;
   if ((surface->flags & SDL_SRCALPHA) != 0) {
     const Uint32 savedFlags = surface->flags & (SDL_SRCALPHA | SDL_RLEACCELOK);
@@ -227,8 +227,8 @@ CArray2D<CColor<unsigned char>> OpenGL_LoadImageData(const std::string& fileName
   int height = 0;
   std::vector<unsigned char> rgba;
   if (!OpenGL_LoadRgba(fileName, &width, &height, &rgba)) {
-    CLog::GetSingletonPtr()->Error() << "OpenGL_LoadImageData() - Failed to load image: "
-                                     << fileName << std::endl;
+    CLog::GetSingletonPtr()->Error()
+        << "OpenGL_LoadImageData() - Failed to load image: " << fileName << std::endl;
     return CArray2D<CColor<unsigned char>>();
   }
   CArray2D<CColor<unsigned char>> image(width, height);
@@ -246,7 +246,9 @@ COpenGLTexture* COpenGLTextureReleaser::Load(const std::string& fileName) {
   return OpenGL_LoadTexture(fileName);
 }
 
-void COpenGLTextureReleaser::Delete(COpenGLTexture* texture) { OpenGL_DeleteTexture(texture); }
+void COpenGLTextureReleaser::Delete(COpenGLTexture* texture) {
+  OpenGL_DeleteTexture(texture);
+}
 
 IPixel* COpenGLTextureReleaser::NewSurface(COpenGLTexture* texture,
                                            const CColor<unsigned char>& key,
@@ -258,6 +260,8 @@ bool COpenGLTextureReleaser::HasSurfaces(COpenGLTexture* texture) {
   return texture->surfaceCount > 0;
 }
 
-IPixel* COpenGLTextureReleaser::NullSurface() { return CPixelNull::GetInstance(); }
+IPixel* COpenGLTextureReleaser::NullSurface() {
+  return CPixelNull::GetInstance();
+}
 
 }  // namespace vemo

@@ -22,7 +22,9 @@ namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 
-CLog& Log() { return *CLog::GetSingletonPtr(); }
+CLog& Log() {
+  return *CLog::GetSingletonPtr();
+}
 
 bool HasName(const COpenGLTexture* texture) {
   return texture != nullptr && texture->glName != 0;
@@ -58,7 +60,9 @@ CPixelOpenGL::~CPixelOpenGL() {
   delete[] myIntPair;
 }
 
-bool CPixelOpenGL::IsEmpty() const { return !HasName(myTexture); }
+bool CPixelOpenGL::IsEmpty() const {
+  return !HasName(myTexture);
+}
 
 void CPixelOpenGL::PutPixel(int x, int y, const CColor<unsigned char>& color) {
   if (x < 0 || y < 0 || x >= mySourceRect.w || y >= mySourceRect.h) return;
@@ -86,8 +90,7 @@ void CPixelOpenGL::Clean(const CRect<int>& rect) {
   if (right <= left || bottom <= top) return;
   const CRect<int> cleared(left, top, right - left, bottom - top);
   if (CRamImage* copy = myTexture->ramImage) {
-    for (int y = top; y < bottom; ++y)
-      std::fill_n(&copy->pixels.At(left, y), cleared.w, 0u);
+    for (int y = top; y < bottom; ++y) std::fill_n(&copy->pixels.At(left, y), cleared.w, 0u);
     copy->MarkDirty(cleared);
     return;
   }
@@ -108,7 +111,9 @@ void CPixelOpenGL::SetScale(float x, float y) {
   myScaleY = y;
 }
 
-CVector2<float> CPixelOpenGL::GetScale() const { return CVector2<float>(myScaleX, myScaleY); }
+CVector2<float> CPixelOpenGL::GetScale() const {
+  return CVector2<float>(myScaleX, myScaleY);
+}
 
 IPixel* CPixelOpenGL::Rotate(float degrees) {
   myRotation = (360.0f - degrees) * kDegreesToRadians;
@@ -150,7 +155,8 @@ CArray2D<CColor<unsigned char>> CPixelOpenGL::GetImage() {
 
 CPixelData* CPixelOpenGL::GetPixelBuffer(bool forWriting) {
   if (myTexture == nullptr || myTexture->ramImage == nullptr) return nullptr;
-  if (forWriting) myTexture->ramImage->MarkDirty(CRect<int>(0, 0, myTexture->width, myTexture->height));
+  if (forWriting)
+    myTexture->ramImage->MarkDirty(CRect<int>(0, 0, myTexture->width, myTexture->height));
   return &myTexture->ramImage->pixels;
 }
 
@@ -176,8 +182,7 @@ bool CPixelOpenGL::BlitToAround(IPixel* target, const CRect<int>& source,
   return BlitTo(target, source, destination);
 }
 
-bool CPixelOpenGL::BlitTo(IPixel* target, const CRect<int>& source,
-                          const CRect<int>& destination) {
+bool CPixelOpenGL::BlitTo(IPixel* target, const CRect<int>& source, const CRect<int>& destination) {
   if (IsEmpty()) return false;
   if (target == nullptr || target->IsNullPixel()) {
     Log().Error() << "CPixelOpenGL::BlitTo() - failed because we tried to blit to a null surface."
@@ -284,13 +289,13 @@ bool CPixelOpenGL::CopyIntoTexture(CPixelOpenGL* target, const CRect<int>& sourc
   cutLeading(&sc, &dc);
   cutLeading(&dc, &sc);
   const int w = std::min({dc.w, sc.w, myTexture->width - sc.x, target->myTexture->width - dc.x});
-  const int h =
-      std::min({dc.h, sc.h, myTexture->height - sc.y, target->myTexture->height - dc.y});
+  const int h = std::min({dc.h, sc.h, myTexture->height - sc.y, target->myTexture->height - dc.y});
   CRamImage* from = OpenGL_EnsureRamImage(myTexture);
   CRamImage* to = OpenGL_EnsureRamImage(target->myTexture);
   if (from == nullptr || to == nullptr) return false;
   for (int i = 0; i < h; ++i)
-    for (int j = 0; j < w; ++j) to->pixels.At(dc.x + j, dc.y + i) = from->pixels.At(sc.x + j, sc.y + i);
+    for (int j = 0; j < w; ++j)
+      to->pixels.At(dc.x + j, dc.y + i) = from->pixels.At(sc.x + j, sc.y + i);
   to->MarkDirty(CRect<int>(0, 0, target->myTexture->width, target->myTexture->height));
   to->Upload(target->myTexture);
   return true;
@@ -308,7 +313,8 @@ void CPixelOpenGL::SetProperty(int number, const CAnyContainer& value) {
       break;
     case kPropertyColor: {
       CColor<unsigned char> color(0, 0, 0, 255);
-      if (value.GetType() == typeid(CColor<unsigned char>)) color = value.Get<CColor<unsigned char>>();
+      if (value.GetType() == typeid(CColor<unsigned char>))
+        color = value.Get<CColor<unsigned char>>();
       myColor[0] = color.r / 255.0f;
       myColor[1] = color.g / 255.0f;
       myColor[2] = color.b / 255.0f;
@@ -367,8 +373,8 @@ CRect<int> CPixelOpenGL::ClipRect(const CRect<int>& rect) const {
 }
 
 void CPixelOpenGL::CBrushBlittingInterfaceOpenGL::BlitBrush(
-    IPixel* surface, const CBrushAlphaMap& map, int px, int py,
-    const CColor<unsigned char>& color, IColorMixer* mixer, unsigned char strength) {
+    IPixel* surface, const CBrushAlphaMap& map, int px, int py, const CColor<unsigned char>& color,
+    IColorMixer* mixer, unsigned char strength) {
   if (surface == nullptr || surface->IsNullPixel() || mixer == nullptr) return;
   auto* target = dynamic_cast<CPixelOpenGL*>(surface);
   if (target == nullptr || target->IsScreen()) return;
@@ -416,8 +422,7 @@ void CPixelOpenGL::CBrushBlittingInterfaceOpenGL::BlitBrush(
     for (int c = 0; c < columns; ++c) {
       const int x = x0 + c;
       if (x < 0 || x >= imageWidth) continue;
-      const std::size_t i =
-          static_cast<std::size_t>(r + mapRow) * map.pitch + mapColumn + c;
+      const std::size_t i = static_cast<std::size_t>(r + mapRow) * map.pitch + mapColumn + c;
       if (i >= mapSize || i >= map.values.size() || map.values[i] == 0) continue;
       uint32_t& word = copy->pixels.At(x, y);
       const CColor<unsigned char> destination = ColorFromScreenWord(word);

@@ -11,15 +11,17 @@ namespace vemo {
 namespace {
 
 void NotImplemented(const char* operation) {
-  CLog::GetSingletonPtr()->Error() << "CPixelScreenOpenGL::" << operation
-                                   << "() : not implemented!" << std::endl;
+  CLog::GetSingletonPtr()->Error()
+      << "CPixelScreenOpenGL::" << operation << "() : not implemented!" << std::endl;
 }
 
 }  // namespace
 
 CPixelScreenOpenGL::CPixelScreenOpenGL() : myFrameStarted(new bool(false)) {}
 
-CPixelScreenOpenGL::~CPixelScreenOpenGL() { delete myFrameStarted; }
+CPixelScreenOpenGL::~CPixelScreenOpenGL() {
+  delete myFrameStarted;
+}
 
 void CPixelScreenOpenGL::PutPixel(int, int, const CColor<unsigned char>&) {
   NotImplemented("PutPixel");
@@ -30,7 +32,9 @@ CColor<unsigned char> CPixelScreenOpenGL::GetPixel(int, int) const {
   return CColor<unsigned char>(0, 0, 0, 0);
 }
 
-void CPixelScreenOpenGL::Clean(const CRect<int>&) { NotImplemented("Clean"); }
+void CPixelScreenOpenGL::Clean(const CRect<int>&) {
+  NotImplemented("Clean");
+}
 
 IPixel* CPixelScreenOpenGL::Resize(int, int) {
   NotImplemented("Resize");
@@ -74,7 +78,9 @@ bool CPixelScreenOpenGL::BeginFrame() {
   return true;
 }
 
-void CPixelScreenOpenGL::UpdateRect(const CRect<int>&) { BeginFrame(); }
+void CPixelScreenOpenGL::UpdateRect(const CRect<int>&) {
+  BeginFrame();
+}
 
 void CPixelScreenOpenGL::Flip() {
   if (!*myFrameStarted) return;

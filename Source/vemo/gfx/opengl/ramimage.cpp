@@ -40,9 +40,9 @@ void CRamImage::MarkDirty(const CRect<int>& rect) {
 
 void CRamImage::PackRect(const CRect<int>& rect, unsigned char* bytes) const {
   for (int i = 0; i < rect.h; ++i) {
-    const uint32_t* row =
-        pixels.pixels + static_cast<std::size_t>(rect.y + i + pixels.offsetY) * pixels.pitch +
-        pixels.offsetX + rect.x;
+    const uint32_t* row = pixels.pixels +
+                          static_cast<std::size_t>(rect.y + i + pixels.offsetY) * pixels.pitch +
+                          pixels.offsetX + rect.x;
     unsigned char* out = bytes + static_cast<std::size_t>(i) * rect.w * 4;
     for (int j = 0; j < rect.w; ++j) ScreenWordToRgba(row[j], out + j * 4);
   }

@@ -3,6 +3,8 @@
 // from the texture, the brush stamp and its clipping, PutPixel and read-back
 // in one pixel layout, PNG saving, the screen surface's lazy clear and
 // Flip, and the factory.
+#include "vemo/gfx/opengl/pixelopengl.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,7 +19,6 @@
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/opengl/gfxfactoryopengl.h"
 #include "vemo/gfx/opengl/opengltexture.h"
-#include "vemo/gfx/opengl/pixelopengl.h"
 #include "vemo/gfx/opengl/pixelscreenopengl.h"
 #include "vemo/gfx/opengl/texturemanageropengl.h"
 #include "vemo/gfx/pixelnull.h"
@@ -42,9 +43,8 @@ class PixelOpenGLTest : public ::testing::Test {
   }
   std::string Png(const std::string& name, int size) {
     const std::string path = folder.Path() + "/" + name;
-    vemo_test::WriteTestPng(path, size, size, [size](int x, int y) {
-      return vemo_test::QuadrantColour(x, y, size);
-    });
+    vemo_test::WriteTestPng(path, size, size,
+                            [size](int x, int y) { return vemo_test::QuadrantColour(x, y, size); });
     return path;
   }
   static CBrushAlphaMap FullMap(int w, int h) {
@@ -117,8 +117,7 @@ TEST_F(PixelOpenGLTest, BlitOntoAFileImageKeepsItsPictureAroundTheCopiedArea) {
   // A file image as the source: its pixels are read back and copied.
   CPixelOpenGL* buffer = vemo::OpenGL_NewBuffer(8, 8);
   ASSERT_TRUE(target->BlitTo(buffer));
-  EXPECT_EQ(driver.PixelOf(buffer->GetTexture()->glName, 0, 7),
-            (std::vector<int>{0, 0, 255, 255}));
+  EXPECT_EQ(driver.PixelOf(buffer->GetTexture()->glName, 0, 7), (std::vector<int>{0, 0, 255, 255}));
   factory.FreeImage(target);
   factory.FreeImage(source);
   factory.FreeImage(buffer);
@@ -156,8 +155,7 @@ TEST_F(PixelOpenGLTest, ARedStampReadsBackRedAndSavesAsAPngWithTheCommentChunk) 
   EXPECT_EQ(image.At(5, 3), CColor<unsigned char>(0, 0, 255, 128));
   EXPECT_EQ(image.At(0, 0), CColor<unsigned char>(0, 0, 0, 0));
   vemo::OpenGL_UpdateDirtyTextures();
-  EXPECT_EQ(driver.PixelOf(buffer->GetTexture()->glName, 2, 1),
-            (std::vector<int>{255, 0, 0, 255}));
+  EXPECT_EQ(driver.PixelOf(buffer->GetTexture()->glName, 2, 1), (std::vector<int>{255, 0, 0, 255}));
 
   const std::string path = folder.Path() + "/out.png";
   ASSERT_TRUE(buffer->SaveTo(path));
@@ -212,14 +210,13 @@ TEST_F(PixelOpenGLTest, ScreenClearsAtTheFirstBlitAndFlipsOnlyWhenSomethingWasDr
   EXPECT_EQ(screen.GetPixel(0, 0), CColor<unsigned char>(0, 0, 0, 0));
   EXPECT_TRUE(screen.BlitTo(image));
   EXPECT_FALSE(screen.SaveTo("x.png"));
-  const std::vector<std::string> expected = {
-      "CPixelScreenOpenGL::Rotate() : not implemented!",
-      "CPixelScreenOpenGL::Resize() : not implemented!",
-      "CPixelScreenOpenGL::SetAlpha() : not implemented!",
-      "CPixelScreenOpenGL::Clone() : not implemented!",
-      "CPixelScreenOpenGL::GetPixel() : not implemented!",
-      "CPixelScreenOpenGL::BlitTo() : not implemented!",
-      "CPixelScreenOpenGL::SaveTo() : not implemented!"};
+  const std::vector<std::string> expected = {"CPixelScreenOpenGL::Rotate() : not implemented!",
+                                             "CPixelScreenOpenGL::Resize() : not implemented!",
+                                             "CPixelScreenOpenGL::SetAlpha() : not implemented!",
+                                             "CPixelScreenOpenGL::Clone() : not implemented!",
+                                             "CPixelScreenOpenGL::GetPixel() : not implemented!",
+                                             "CPixelScreenOpenGL::BlitTo() : not implemented!",
+                                             "CPixelScreenOpenGL::SaveTo() : not implemented!"};
   EXPECT_EQ(log.Texts(), expected);
   delete image;
 }

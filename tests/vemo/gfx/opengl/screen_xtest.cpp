@@ -32,9 +32,8 @@ class ScreenDisplay : public ::testing::Test {
     ASSERT_NE(session.Window(), nullptr);
     ASSERT_TRUE(session.Window()->HasScreen());
     image = session.home.Path() + "/quadrants.png";
-    ASSERT_TRUE(vemo_test::WriteTestPng(image, 64, 64, [](int x, int y) {
-      return vemo_test::QuadrantColour(x, y, 64);
-    }));
+    ASSERT_TRUE(vemo_test::WriteTestPng(
+        image, 64, 64, [](int x, int y) { return vemo_test::QuadrantColour(x, y, 64); }));
   }
   void TearDown() override {
     if (vemo::CTextureManagerOpenGL::HasInstance()) vemo::CTextureManagerOpenGL::DestroyInstance();
@@ -121,9 +120,8 @@ TEST_F(ScreenDisplay, RedStampReadsBackRedOnTheScreenAndInTheSavedPng) {
   vemo::IPixel* file = factory.LoadImage(image, vemo::kColorKey);
   vemo::CBrushAlphaMap dot(2, 2);
   for (auto& v : dot.values) v = 255;
-  file->GetBrushBlittingInterface()->BlitBrush(file, dot, 1, 1,
-                                               vemo::CColor<unsigned char>(0, 0, 0, 255), &mixer,
-                                               255);
+  file->GetBrushBlittingInterface()->BlitBrush(
+      file, dot, 1, 1, vemo::CColor<unsigned char>(0, 0, 0, 255), &mixer, 255);
   const auto pixels = file->GetImage();
   EXPECT_EQ(pixels.At(0, 0), vemo::CColor<unsigned char>(0, 0, 0, 255));
   EXPECT_EQ(pixels.At(40, 10), vemo::CColor<unsigned char>(0, 255, 0, 255));

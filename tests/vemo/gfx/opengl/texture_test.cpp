@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "gltesting.h"
 #include "support/loglines.h"
 #include "support/recordingopengldriver.h"
-#include "gltesting.h"
 #include "vemo/gfx/opengl/opengltexture.h"
 #include "vemo/gfx/opengl/pixelopengl.h"
 #include "vemo/gfx/opengl/texturemanageropengl.h"
@@ -31,9 +31,8 @@ class TextureTest : public ::testing::Test {
   }
   std::string Png(const std::string& name, int size = 4) {
     const std::string path = folder.Path() + "/" + name;
-    vemo_test::WriteTestPng(path, size, size, [size](int x, int y) {
-      return vemo_test::QuadrantColour(x, y, size);
-    });
+    vemo_test::WriteTestPng(path, size, size,
+                            [size](int x, int y) { return vemo_test::QuadrantColour(x, y, size); });
     return path;
   }
 
@@ -175,8 +174,7 @@ TEST_F(TextureTest, ReleaseEmptiesEverySurfaceAndRecreateRestoresFilesAndRamCopi
   EXPECT_FALSE(image->IsEmpty());
   const uint32_t fileName = static_cast<vemo::CPixelOpenGL*>(image)->GetTexture()->glName;
   EXPECT_EQ(driver.PixelOf(fileName, 3, 3), (std::vector<int>{255, 255, 255, 255}));
-  EXPECT_EQ(driver.PixelOf(drawn->GetTexture()->glName, 1, 1),
-            (std::vector<int>{255, 0, 0, 255}));
+  EXPECT_EQ(driver.PixelOf(drawn->GetTexture()->glName, 1, 1), (std::vector<int>{255, 0, 0, 255}));
   EXPECT_EQ(driver.PixelOf(blank->GetTexture()->glName, 1, 1), (std::vector<int>{0, 0, 0, 0}));
   delete image;
   delete drawn;

@@ -30,9 +30,13 @@ bool IsNumber(vemo::CParameterList* list, int i) {
 
 CTaskScene::CTaskScene() : CTask(50, "scene") {}
 
-CTaskScene::~CTaskScene() { Exit(); }
+CTaskScene::~CTaskScene() {
+  Exit();
+}
 
-void CTaskScene::SetSpriteMaker(SpriteMaker maker) { g_maker = maker != nullptr ? maker : &PlainSprite; }
+void CTaskScene::SetSpriteMaker(SpriteMaker maker) {
+  g_maker = maker != nullptr ? maker : &PlainSprite;
+}
 
 bool CTaskScene::InitWithParameters(vemo::CParameterList* parameters) {
   vemo::CLog& log = *vemo::CLog::GetSingletonPtr();
@@ -43,7 +47,8 @@ bool CTaskScene::InitWithParameters(vemo::CParameterList* parameters) {
     if (IsNumber(parameters, i + 1)) {
       vemo::CSprite* sprite = g_maker(text);
       const int x = static_cast<int>(parameters->GetNumber(i + 1));
-      const int y = IsNumber(parameters, i + 2) ? static_cast<int>(parameters->GetNumber(i + 2)) : 0;
+      const int y =
+          IsNumber(parameters, i + 2) ? static_cast<int>(parameters->GetNumber(i + 2)) : 0;
       sprite->SetPosition(x, y);
       sprite->SetLayer(vemo::CScreenLayer::GetSingletonPtr());
       mySprites.push_back(sprite);

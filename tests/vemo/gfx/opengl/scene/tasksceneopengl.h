@@ -9,7 +9,8 @@
 // part of the program. They go into the screen layer and are deleted at Exit.
 // Start it after the graphics task (which installs the factory and the
 // screen layer's strategy) but with a lower priority value, so that it ends,
-// and frees its images, before the graphics task shuts down. Its log line "Scene ready: N sprites" says that they are placed.
+// and frees its images, before the graphics task shuts down. Its log line "Scene ready: N sprites"
+// says that they are placed.
 #pragma once
 
 #include <string>
