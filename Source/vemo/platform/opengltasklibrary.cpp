@@ -1,6 +1,7 @@
 #include "vemo/platform/opengltasklibrary.h"
 
 #include "vemo/platform/taskeventopengl.h"
+#include "vemo/platform/taskgfxopengl.h"
 #include "vemo/platform/taskwindowopengl.h"
 
 namespace vemo {
@@ -10,6 +11,7 @@ const std::vector<CTaskLibraryEntry>& OpenGLTaskClasses() {
   static const std::vector<CTaskLibraryEntry> classes = {
       {"window", CTaskPlugFactory::NewMaker<CTaskWindowOpenGL>},
       {"event", CTaskPlugFactory::NewMaker<CTaskEventOpenGL>},
+      {"gfx", CTaskPlugFactory::NewMaker<CTaskGfxOpenGL>},
   };
   return classes;
 }

@@ -1,5 +1,5 @@
-// The "opengl" task library: the platform's window and event tasks (and the
-// graphics task once it exists). Its unit enters the list in the task-library
+// The "opengl" task library: the platform's window, event and graphics
+// tasks. Its unit enters the list in the task-library
 // registry before main, so that "taskload(opengl)" makes the tasks startable
 // in any program that links the platform layer whole (tazzle). A program that
 // links it as a plain library refers to OpenGLTaskClasses to pull the

@@ -33,7 +33,7 @@ TEST(TaskWindowOpenGL, MakerBuildsTheWindowWithPriority1000) {
   EXPECT_EQ(task.GetModes().myWidth, 640);
   EXPECT_EQ(task.GetModes().myHeight, 480);
   EXPECT_EQ(task.GetCaption(), "SDL Window");
-  ASSERT_EQ(OpenGLTaskClasses().size(), 2u);
+  ASSERT_EQ(OpenGLTaskClasses().size(), 3u);
   EXPECT_EQ(OpenGLTaskClasses()[0].typeName, "window");
   EXPECT_EQ(OpenGLTaskClasses()[1].typeName, "event");
   EXPECT_TRUE(HasTaskLibrary("opengl"));

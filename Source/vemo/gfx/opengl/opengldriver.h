@@ -1,0 +1,63 @@
+// IOpenGLDriver: the thin layer between the OpenGL surfaces and the OpenGL
+// and SDL calls they make. Every texture, upload, quad, clear, swap and device
+// set-up goes through the one installed driver, so the rules above it (changed
+// rectangles, byte order, use counts, pacing, upload order) are tested with a
+// recording driver and no context. The real driver (installed by default)
+// issues the calls in the current SDL/OpenGL context.
+//
+// What a caller must know:
+//  - IsContextAlive is false once the window task has shut SDL's video down
+//    (or before it opened a window); the texture layer then makes no OpenGL
+//    call at all, deleting textures included.
+//  - Pixel bytes handed in and out are RGBA in memory order, rows top to
+//    bottom, tightly packed.
+//  - SetOpenGLDriver does not own the driver; null puts the real one back.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vemo {
+
+class IOpenGLDriver {
+ public:
+  // One corner of a textured quad: position and texture coordinate.
+  struct SVertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    float u = 0.0f;
+    float v = 0.0f;
+  };
+
+  virtual ~IOpenGLDriver() = default;
+
+  virtual bool IsContextAlive() = 0;
+  // A new texture name, bound, with linear filters and clamped edges.
+  virtual uint32_t GenTexture() = 0;
+  virtual void DeleteTexture(uint32_t name) = 0;
+  // Gives the bound texture `name` its size and, when `rgba` is not null,
+  // its pixels.
+  virtual void DefineTexture(uint32_t name, int width, int height, const void* rgba) = 0;
+  // Replaces a rectangle of the texture's pixels.
+  virtual void UploadRect(uint32_t name, int x, int y, int width, int height, const void* rgba) = 0;
+  // Reads the whole texture back; false when that is not possible.
+  virtual bool ReadTexture(uint32_t name, int width, int height, void* rgba) = 0;
+  // One blended, textured triangle strip of four corners (top-left,
+  // bottom-left, top-right, bottom-right) in the vertex colour.
+  virtual void DrawQuad(uint32_t name, const float colour[4], const SVertex corners[4]) = 0;
+  // Clears the back buffer to opaque black (colour and depth).
+  virtual void ClearFrame() = 0;
+  // Draws the shared polygon queue over the frame.
+  virtual void DrawPolygons() = 0;
+  virtual void SwapBuffers() = 0;
+  // Smooth shading, the viewport, an orthographic projection with y down
+  // over the internal size, and GLEW.
+  virtual void SetupDevice(int x, int y, int width, int height, int internalWidth,
+                           int internalHeight) = 0;
+};
+
+// The installed driver (the real one unless a test installed its own).
+IOpenGLDriver* GetOpenGLDriver();
+void SetOpenGLDriver(IOpenGLDriver* driver);
+
+}  // namespace vemo

@@ -1,0 +1,45 @@
+#include "vemo/platform/taskgfx.h"
+
+#include "vemo/gfx/screenlayer.h"
+#include "vemo/utils/timer/globalapptimer.h"
+
+namespace vemo {
+
+namespace {
+
+CTaskGfx::AnimationStep g_animationStep = nullptr;
+
+}  // namespace
+
+CTaskGfx::CTaskGfx() : myAnimationTimer(CGlobalAppTimer::GetSingletonPtr()) {
+  myAnimationTimer.Pause();
+}
+
+CTaskGfx::~CTaskGfx() = default;
+
+bool CTaskGfx::Init() {
+  myAnimationTimer.Reset();
+  myAnimationTimer.Resume();
+  return true;
+}
+
+void CTaskGfx::Update() {
+  const unsigned int now = myAnimationTimer.GetMilliseconds();
+  if (g_animationStep != nullptr) g_animationStep(now);
+  CScreenLayer::GetSingletonPtr()->Update();
+}
+
+void CTaskGfx::Exit() {
+  myAnimationTimer.Pause();
+  if (CScreenLayer::HasInstance()) delete CScreenLayer::GetSingletonPtr();
+}
+
+void CTaskGfx::SetAnimationStep(AnimationStep step) {
+  g_animationStep = step;
+}
+
+CTaskGfx::AnimationStep CTaskGfx::GetAnimationStep() {
+  return g_animationStep;
+}
+
+}  // namespace vemo

@@ -1,0 +1,82 @@
+// The test build of the program (tazzle_scene_program) tried as a new user
+// would: a temporary HOME and a start-up script with the window (800 x 600),
+// the event pump, the graphics task and the scene task, which puts a
+// generated image at internal (200, 150). The frame loop shows it at the
+// mapped place, a window resize to 1280 x 720 (as a window manager would
+// make it) keeps it visible and placed because the textures were re-created,
+// and SIGTERM ends the run with 0 and the graphics teardown in the log.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "gltesting.h"
+#include "support/xvfbsession.h"
+#include "vemo/io/temphome.h"
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& needle) {
+  return text.find(needle) != std::string::npos;
+}
+
+TEST(SceneProgram, FramesShowTheImageThroughAResizeAndSigtermEndsWithTheTeardown) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  ASSERT_TRUE(vemo_test::WriteTestPng(home.Path() + "/quadrants.png", 64, 64, [](int x, int y) {
+    return vemo_test::QuadrantColour(x, y, 64);
+  }));
+  vemo_test::WriteFile(home.Path() + "/start.txt",
+                       "taskload(opengl)\n"
+                       "starttask(window, Window, 10, 800, 600, 0, 0, 1, \"Tazzle Scene\")\n"
+                       "starttask(event, Event, 0)\n"
+                       "starttask(gfx, Gfx, 1000)\n"
+                       "starttask(scene, Scene, 50, \"quadrants.png\", 200, 150)\n");
+  // The resize makes SDL 1.2 build a new OpenGL context, and Mesa keeps part
+  // of the old one's state in a driver module whose frames the leak checker
+  // cannot name (no suppression can match them): a sanitized build would end
+  // the program with the leak report's exit code.
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_SCENE_EXECUTABLE, home.Path(), "start.txt");
+  ASSERT_TRUE(run.WaitForLogLine("Creating OpenGL device [OK]")) << run.Log() << run.Output();
+  ASSERT_TRUE(run.WaitForLogLine("Scene ready: 1 sprites")) << run.Log();
+
+  // 800 x 600 shows the internal picture at 0.78125: the image spans
+  // x 156.25 .. 206.25 and y 117.19 .. 167.19.
+  vemo_test::CScreenshot shot;
+  EXPECT_TRUE(vemo_test::WaitUntil(
+      [&] {
+        shot = xvfb.Screenshot("scene_800x600");
+        return shot.IsValid() && shot.MostlyColour(160, 178, 121, 139, {255, 0, 0});
+      },
+      20.0))
+      << "red quadrant";
+  EXPECT_TRUE(shot.MostlyColour(185, 203, 146, 164, {255, 255, 255})) << "white quadrant";
+  EXPECT_TRUE(shot.AllDark(0, 800, 0, 112));
+  EXPECT_TRUE(shot.AllDark(212, 800, 0, 600));
+
+  ASSERT_EQ(xvfb.Xdotool("search --name '^Tazzle Scene$' windowsize 1280 720"), 0);
+  ASSERT_TRUE(run.WaitForLogLine("Recreating OpenGL device")) << run.Log();
+  // 960 x 720 at x 160, scale 0.9375: x 347.5 .. 407.5, y 140.6 .. 200.6.
+  EXPECT_TRUE(vemo_test::WaitUntil(
+      [&] {
+        shot = xvfb.Screenshot("scene_1280x720");
+        return shot.IsValid() && shot.MostlyColour(351, 374, 144, 167, {255, 0, 0});
+      },
+      20.0))
+      << "red quadrant after the resize";
+  EXPECT_TRUE(shot.MostlyColour(381, 404, 174, 197, {255, 255, 255})) << "white quadrant";
+  EXPECT_TRUE(shot.AllDark(0, 160, 0, 720)) << "left bar";
+  EXPECT_TRUE(shot.AllDark(1120, 1280, 0, 720)) << "right bar";
+
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  const std::string log = run.Log();
+  EXPECT_TRUE(Contains(log, "Creating OpenGL device [OK]")) << log;
+  EXPECT_TRUE(Contains(log, "GfxShutDown complete")) << log;
+  EXPECT_TRUE(Contains(log, "CTextureManager died gracefully")) << log;
+  EXPECT_FALSE(Contains(log, "unreleased garbage")) << log;
+}
+
+}  // namespace
