@@ -1,6 +1,7 @@
 #include "tazzle_full/ccamera.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "tazzle_full/utils/truncation.h"
 
@@ -83,9 +84,13 @@ vemo::CVector2<float> CCamera::ScreenToWorld(const vemo::CVector2<float>& p) con
 }
 
 vemo::CVector2<float> CCamera::WorldToScreen(const vemo::CVector2<float>& q) const {
-  return vemo::CVector2<float>(
-      static_cast<float>(TruncToInt(q.x * pixelsPerMetre.x) + TruncToInt(pixelOrigin.x)),
-      static_cast<float>(TruncToInt(q.y * pixelsPerMetre.y) + TruncToInt(pixelOrigin.y)));
+  // Summed in 64 bits: a point far outside the world (a damaged path file)
+  // truncates to the int range's end, and the origin must not overflow it.
+  const auto axis = [](float scaled, float origin) {
+    return static_cast<float>(static_cast<int64_t>(TruncToInt(scaled)) + TruncToInt(origin));
+  };
+  return vemo::CVector2<float>(axis(q.x * pixelsPerMetre.x, pixelOrigin.x),
+                               axis(q.y * pixelsPerMetre.y, pixelOrigin.y));
 }
 
 }  // namespace tazzle

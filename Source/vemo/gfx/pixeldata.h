@@ -5,10 +5,12 @@
 // (y + offsetY) * pitch + offsetX + x. Every array made in the engine has the
 // pitch equal to the width and both offsets 0.
 //
-// The pixel word: ColorToPixelWord packs a colour by shifting each of its four
-// bytes by that colour's own shift; PixelWordToColor takes r, g, b and a from
-// bits 0-7, 8-15, 16-23 and 24-31 in that order. These two functions are the
-// one place that fixes the layout; surfaces, brushes and read-back use them.
+// The pixel word, one layout from a colour to the screen: red in bits 16-23,
+// green in bits 8-15, blue in bits 0-7, alpha in bits 24-31 (the layout the
+// OpenGL upload reads). ColorToPixelWord and PixelWordToColor are the one
+// place that fixes it; surfaces, brushes and read-back use them, so a colour
+// written comes back, and shows, as itself. The colour's own masks and
+// shifts are not consulted.
 #pragma once
 
 #include <cstdint>
@@ -59,16 +61,14 @@ class CPixelData {
 };
 
 inline uint32_t ColorToPixelWord(const CColor<unsigned char>& color) {
-  return (static_cast<uint32_t>(color.r) << color.rShift) |
-         (static_cast<uint32_t>(color.g) << color.gShift) |
-         (static_cast<uint32_t>(color.b) << color.bShift) |
-         (static_cast<uint32_t>(color.a) << color.aShift);
+  return (static_cast<uint32_t>(color.r) << 16) | (static_cast<uint32_t>(color.g) << 8) |
+         static_cast<uint32_t>(color.b) | (static_cast<uint32_t>(color.a) << 24);
 }
 
 inline CColor<unsigned char> PixelWordToColor(uint32_t word) {
-  return CColor<unsigned char>(static_cast<unsigned char>(word & 0xFFu),
+  return CColor<unsigned char>(static_cast<unsigned char>((word >> 16) & 0xFFu),
                                static_cast<unsigned char>((word >> 8) & 0xFFu),
-                               static_cast<unsigned char>((word >> 16) & 0xFFu),
+                               static_cast<unsigned char>(word & 0xFFu),
                                static_cast<unsigned char>((word >> 24) & 0xFFu));
 }
 

@@ -1,5 +1,6 @@
 #include "vemo/platform/taskgfx.h"
 
+#include "vemo/gfx/animationupdator.h"
 #include "vemo/gfx/screenlayer.h"
 #include "vemo/utils/timer/globalapptimer.h"
 
@@ -7,7 +8,11 @@ namespace vemo {
 
 namespace {
 
-CTaskGfx::AnimationStep g_animationStep = nullptr;
+void StepAnimationUpdator(unsigned int now) {
+  CAnimationUpdator::GetSingletonPtr()->Update(now);
+}
+
+CTaskGfx::AnimationStep g_animationStep = &StepAnimationUpdator;
 
 }  // namespace
 
@@ -35,7 +40,7 @@ void CTaskGfx::Exit() {
 }
 
 void CTaskGfx::SetAnimationStep(AnimationStep step) {
-  g_animationStep = step;
+  g_animationStep = step != nullptr ? step : &StepAnimationUpdator;
 }
 
 CTaskGfx::AnimationStep CTaskGfx::GetAnimationStep() {

@@ -4,11 +4,10 @@
 // screen layer. The animation timer runs on the application timer, so
 // animations stand still while the window has no focus.
 //
-// The animation updator is reached through a hook (SetAnimationStep): the
-// program installs the function that steps it with the animation time (in
-// the engine: CAnimationUpdator::GetSingletonPtr()->Update(now)). Without a
-// hook nothing is stepped. CTaskGfxOpenGL adds the frame pacing and the
-// device. Main thread only.
+// The step goes to the engine's animation updator
+// (CAnimationUpdator::GetSingletonPtr()->Update(now)); tests may install
+// another step with SetAnimationStep (null puts the updator back).
+// CTaskGfxOpenGL adds the frame pacing and the device. Main thread only.
 #pragma once
 
 #include "vemo/tasks/task.h"
@@ -27,7 +26,7 @@ class CTaskGfx : public CTask {
   void Update() override;
   void Exit() override;
 
-  // Installs the function that steps the animations (null: none).
+  // Installs the function that steps the animations (null: the updator).
   static void SetAnimationStep(AnimationStep step);
   static AnimationStep GetAnimationStep();
 

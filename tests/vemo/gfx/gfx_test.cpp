@@ -92,14 +92,16 @@ TEST(Pixel, BaseBehaviourKeepsNoScaleNoColourAndBlitsAroundAsTheRectangleForm) {
   EXPECT_EQ(log.Blits()[0].destinationRect, CRect<int>(3, 3, 2, 2));
 }
 
-TEST(PixelData, WordsFollowEachColoursOwnShifts) {
+TEST(PixelData, WordsHoldRedInBits16To23WhateverTheColoursShifts) {
   CColor<unsigned char> red(255, 0, 0, 128);
-  EXPECT_EQ(vemo::ColorToPixelWord(red), 0x800000FFu);
+  EXPECT_EQ(vemo::ColorToPixelWord(red), 0x80FF0000u);
   CColor<unsigned char> swapped(255, 0, 0, 255);
-  swapped.rShift = 16;
-  swapped.bShift = 0;
+  swapped.rShift = 0;
+  swapped.bShift = 16;
   EXPECT_EQ(vemo::ColorToPixelWord(swapped), 0xFFFF0000u);
-  EXPECT_EQ(vemo::PixelWordToColor(0x80FF0010u), CColor<unsigned char>(0x10, 0, 0xFF, 0x80));
+  EXPECT_EQ(vemo::PixelWordToColor(0x80FF0010u), CColor<unsigned char>(0xFF, 0, 0x10, 0x80));
+  const CColor<unsigned char> any(12, 34, 56, 78);
+  EXPECT_EQ(vemo::PixelWordToColor(vemo::ColorToPixelWord(any)), any);
 
   vemo::CPixelData window(4, 3, 7u);
   window.pitch = 4;

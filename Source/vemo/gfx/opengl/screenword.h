@@ -3,26 +3,23 @@
 // bits 24-31. RAM copies hold their pixels in it, the upload pass sends it to
 // OpenGL as the bytes red, green, blue, alpha, and the brush stamp, the
 // colour read-back (GetImage), PutPixel and the copies built from image files
-// pack and unpack with these functions, so a colour written comes back, and
-// shows, as itself. The colour's own masks and shifts are not consulted.
+// pack and unpack with these functions (the engine's one pixel-word layout,
+// vemo/gfx/pixeldata.h), so a colour written comes back, and shows, as itself.
 #pragma once
 
 #include <cstdint>
 
+#include "vemo/gfx/pixeldata.h"
 #include "vemo/utils/color/color.h"
 
 namespace vemo {
 
 inline uint32_t ScreenWordFromColor(const CColor<unsigned char>& color) {
-  return (static_cast<uint32_t>(color.r) << 16) | (static_cast<uint32_t>(color.g) << 8) |
-         static_cast<uint32_t>(color.b) | (static_cast<uint32_t>(color.a) << 24);
+  return ColorToPixelWord(color);
 }
 
 inline CColor<unsigned char> ColorFromScreenWord(uint32_t word) {
-  return CColor<unsigned char>(static_cast<unsigned char>((word >> 16) & 0xFFu),
-                               static_cast<unsigned char>((word >> 8) & 0xFFu),
-                               static_cast<unsigned char>(word & 0xFFu),
-                               static_cast<unsigned char>((word >> 24) & 0xFFu));
+  return PixelWordToColor(word);
 }
 
 // The word from four bytes in memory order red, green, blue, alpha.

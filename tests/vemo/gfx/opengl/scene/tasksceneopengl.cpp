@@ -4,6 +4,7 @@
 
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/screenlayer.h"
+#include "vemo/gfx/spritefactory.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/taskfactory.h"
@@ -14,11 +15,11 @@ namespace vemo_test {
 
 namespace {
 
-vemo::CSprite* PlainSprite(const std::string& fileName) {
-  return new vemo::CSprite(Gfx::LoadImage(fileName, vemo::kColorKey));
+vemo::CSprite* FactorySprite(const std::string& fileName) {
+  return vemo::CSpriteFactory::GetSingletonPtr()->LoadSprite(fileName);
 }
 
-CTaskScene::SpriteMaker g_maker = &PlainSprite;
+CTaskScene::SpriteMaker g_maker = &FactorySprite;
 
 const vemo::CTaskPlugFactory::RegisterMaker<CTaskScene> kScene("scene");
 
@@ -35,7 +36,7 @@ CTaskScene::~CTaskScene() {
 }
 
 void CTaskScene::SetSpriteMaker(SpriteMaker maker) {
-  g_maker = maker != nullptr ? maker : &PlainSprite;
+  g_maker = maker != nullptr ? maker : &FactorySprite;
 }
 
 bool CTaskScene::InitWithParameters(vemo::CParameterList* parameters) {

@@ -4,9 +4,9 @@
 // and the sprite's x and y; a text that is not followed by a number is the
 // name of an animation the sprite before it plays. For example
 //   starttask(scene, Scene, 50, "a.png", 200, 150, "b.png", 10, 10, "walk")
-// Sprites are made through a hook (SetSpriteMaker; the default is a plain
-// sprite over Gfx::LoadImage), so the sprite factory can make them once it is
-// part of the program. They go into the screen layer and are deleted at Exit.
+// Sprites are made by the sprite factory (images and sprite descriptions;
+// SetSpriteMaker installs another maker). They go into the screen layer and
+// are deleted at Exit.
 // Start it after the graphics task (which installs the factory and the
 // screen layer's strategy) but with a lower priority value, so that it ends,
 // and frees its images, before the graphics task shuts down. Its log line "Scene ready: N sprites"
