@@ -91,8 +91,8 @@ void ReadCenterPoint(vemo::CXmlSerializer* serializer, vemo::CVector2<int>* cent
   if (node == nullptr) return;
   const vemo::CAnyContainer* x = node->GetAttribute("x");
   const vemo::CAnyContainer* y = node->GetAttribute("y");
-  if (x != nullptr) center->x = x->Get<int>() + offset.x;
-  if (y != nullptr) center->y = y->Get<int>() + offset.y;
+  if (x != nullptr) center->x = TruncToInt(static_cast<double>(x->Get<int>()) + offset.x);
+  if (y != nullptr) center->y = TruncToInt(static_cast<double>(y->Get<int>()) + offset.y);
 }
 
 // The points of a "Points" text with the offset added, the unsafe ones
@@ -265,8 +265,9 @@ void CTazzleDrawingData::MoveBy(const Vec& offset) {
   MinY += offset.y;
   MaxX += offset.x;
   MaxY += offset.y;
-  CenterPoint.x += TruncToInt(offset.x);
-  CenterPoint.y += TruncToInt(offset.y);
+  // In doubles and saturated: a centre read from a file may be any int.
+  CenterPoint.x = TruncToInt(static_cast<double>(CenterPoint.x) + TruncToInt(offset.x));
+  CenterPoint.y = TruncToInt(static_cast<double>(CenterPoint.y) + TruncToInt(offset.y));
 }
 
 void CTazzleDrawingData::RecalculateBounds() {
@@ -295,10 +296,12 @@ void CTazzleDrawingData::Scale(const Vec& scale, const Vec& center) {
   };
   for (Vec& p : DrawingPoints) p = scaled(p);
   for (Vec& p : StampPoints) p = scaled(p);
-  const int tx = TruncToInt(center.x);
-  const int ty = TruncToInt(center.y);
-  CenterPoint.x = tx + TruncToInt((CenterPoint.x - tx) * scale.x + 0.5f);
-  CenterPoint.y = ty + TruncToInt((CenterPoint.y - ty) * scale.y + 0.5f);
+  const double tx = TruncToInt(center.x);
+  const double ty = TruncToInt(center.y);
+  CenterPoint.x =
+      TruncToInt(tx + TruncToInt(static_cast<float>(CenterPoint.x - tx) * scale.x + 0.5f));
+  CenterPoint.y =
+      TruncToInt(ty + TruncToInt(static_cast<float>(CenterPoint.y - ty) * scale.y + 0.5f));
 }
 
 void CTazzleDrawingData::Rotate(float angle, const Vec& center) {
