@@ -16,6 +16,7 @@ cd "$here"
 "$PYTHON" make_brushes.py
 "$PYTHON" make_fonts.py
 "$PYTHON" make_gui.py
+"$PYTHON" make_system_font.py
 
 cd "$root/game"
 "$PYTHON" "$here/check_ogf.py" --quiet data/fonts/*.ogf
