@@ -28,7 +28,9 @@ function(tazzle_add_gtest name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "TAZZLE_FIXTURES=${CMAKE_CURRENT_SOURCE_DIR}/fixtures\\;TAZZLE_GAME_DIR=${CMAKE_SOURCE_DIR}/game"
+    # One variable per property: the discovery script splits a list value.
+    PROPERTIES ENVIRONMENT "TAZZLE_FIXTURES=${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+               ENVIRONMENT_MODIFICATION "TAZZLE_GAME_DIR=set:${CMAKE_SOURCE_DIR}/game"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -74,6 +74,27 @@ TEST_F(TazzleDisplay, SigtermEndsTheProgramWithZeroAfterTheTeardown) {
   EXPECT_TRUE(Contains(run.Log(), "Window closed, SDL shut down\n")) << run.Log();
 }
 
+// A key bound to "quit" ends the program as a new player's key press would.
+TEST_F(TazzleDisplay, KeyBoundToQuitEndsTheProgramWithZero) {
+  ASSERT_TRUE(xvfb.IsRunning());
+  Script(std::string(kWindowAndEvents) +
+         "starttask(keyboard, Keyboard, 20)\n"
+         "Keyboard::Bind(q, \"quit\")\n");
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "start.txt");
+  ASSERT_TRUE(run.WaitForLogLine("Event pump started")) << run.Log();
+  // Without a window manager the key goes where the pointer is: over the
+  // window, which then has the focus.
+  const bool ended = vemo_test::WaitUntil(
+      [&] {
+        xvfb.Xdotool("search --name '^Tazzle$' windowfocus mousemove --window %1 100 100 key q");
+        return run.HasExited();
+      },
+      20.0);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(run.WaitForExit(), 0) << run.Output();
+  EXPECT_TRUE(Contains(run.Log(), "Window closed, SDL shut down\n")) << run.Log();
+}
+
 // Asks the window titled `title` to close, as a window manager's close button
 // does (WM_DELETE_WINDOW); false when no such window is found.
 bool CloseWindow(const vemo_test::CXvfbSession& xvfb, const std::string& title) {

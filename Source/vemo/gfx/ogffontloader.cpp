@@ -20,6 +20,8 @@ namespace {
 
 // Fields 0 to 6, the character list, the width list and the image name.
 constexpr std::size_t kMinimumFields = 10;
+// The largest sheet side in drawn pixels; beyond it no texture would hold it.
+constexpr std::int64_t kLargestSheet = 16384;
 
 // A decimal int by the stream rules: leading white space skipped, reading
 // stops at the first character that is no part of the number, 0 without one.
@@ -153,6 +155,14 @@ void COgfFontLoader::Load(CFont* font, const std::string& path) {
     Refuse(path, "the column and row counts of the ogf description must be above 0");
     return;
   }
+  // The sheet is drawn at columns x cell width by rows x cell height.
+  const std::int64_t nominalWidth = static_cast<std::int64_t>(columns) * cellWidth;
+  const std::int64_t nominalHeight = static_cast<std::int64_t>(rows) * cellHeight;
+  if (cellWidth < 0 || cellHeight < 0 || nominalWidth > kLargestSheet ||
+      nominalHeight > kLargestSheet) {
+    Refuse(path, "the cell size of the ogf description is out of range");
+    return;
+  }
   CTint tint;
   if (!ReadTint(fields[6], &tint)) {
     Refuse(path, "the tint colour of the ogf description needs three digits");
@@ -175,7 +185,7 @@ void COgfFontLoader::Load(CFont* font, const std::string& path) {
     return;
   }
   const std::string& widths = fields[next];
-  if (static_cast<int>(widths.size()) != 2 * count) {
+  if (static_cast<std::int64_t>(widths.size()) != 2 * static_cast<std::int64_t>(count)) {
     log << path << " Error, the number of character width's ( " << widths.size()
         << ") doesn't match the number of characters (" << count << ") times two" << std::endl;
     return;
@@ -199,8 +209,8 @@ void COgfFontLoader::Load(CFont* font, const std::string& path) {
                                  static_cast<int>(static_cast<float>(n * cw) / 64.0f + 0.5f), ch));
   }
   if (tint.bytes != CColor<unsigned char>(255, 255, 255, 255)) TintImage(image, tint);
-  if (image->GetWidth() != columns * cellWidth || image->GetHeight() != rows * cellHeight)
-    image = image->Resize(columns * cellWidth, rows * cellHeight);
+  if (image->GetWidth() != nominalWidth || image->GetHeight() != nominalHeight)
+    image = image->Resize(static_cast<int>(nominalWidth), static_cast<int>(nominalHeight));
 
   font->SetImage(image);
   font->SetLetterSpacing(0);

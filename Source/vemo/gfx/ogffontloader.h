@@ -15,6 +15,7 @@
 // be read or is refused leaves the rest of the font as it was and logs one
 // line naming the file: a missing file, an empty first line, a first field
 // other than "OGF", too few fields, a column or row count of 0 or less, a
+// negative cell size or a sheet side above 16384 drawn pixels, a
 // three-digit tint shorter than three characters, a character list longer
 // than N, a width list of another length than 2 x N, or an image that cannot
 // be loaded (a warning). A carriage return ending the image name (a

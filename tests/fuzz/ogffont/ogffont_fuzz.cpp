@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "support/recordingpixel.h"
 #include "vemo/gfx/font.h"
+#include "vemo/gfx/fonttesting.h"
 #include "vemo/gfx/ogffontloader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  vemo_test::CRecordingGfx gfx;
-  gfx.factory.AddImage("sheet.png", 64, 48);
+  // Sheets that only keep a scale when resized, as on the OpenGL surfaces.
+  vemo_test::CScalingGfx gfx;
+  gfx.factory.AddScalable("sheet.png", 64, 48);
   vemo::CFont font;
   vemo::COgfFontLoader loader(&font, path);
   const std::string text = "Touch every\tstar;\nwith the  ball. abcdefghijklmnopqrstuvwxyz";

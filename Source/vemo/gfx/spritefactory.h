@@ -1,0 +1,74 @@
+// CSpriteFactory: the one place where sprites are made from files. A name
+// ending exactly in "xml" is a sprite description: an XML file whose root
+// "type" attribute names the sprite kind (the table below) and whose other
+// attributes and children are the kind's own keys, plus an optional child
+// <Resize size_x=".." size_y=".."/> applied after the keys were read. Any other
+// name is an image file, wrapped in a plain sprite.
+//
+//   kind  "type"                made
+//   0     "sprite_base"         CSprite (also for a missing or unknown type)
+//   1     "sprite_layer"        CSpriteLayer, empty
+//   2     "sprite_screenlayer"  refused: an error line and a plain sprite
+//   3     "sprite_text"         CTextSprite
+//   4     "sprite_animated"     CAnimatedSprite
+//   5     "sprite_slider"       CSliderSprite
+//   6     "sprite_collection"   CSpriteCollection, empty
+//
+// What a caller must know:
+// - Every call returns a new sprite, never null, which the caller owns (wrap
+//   it in a CSmartPtr<CSprite> to share it). Nothing is cached; images are
+//   shared by file name through the graphics factory.
+// - Every sprite made is put into the screen layer, except sliders and
+//   collections, which only hold other sprites (those are in it).
+// - File names are passed on unchanged; the factory resolves no path.
+// - A kind this build cannot make gives a plain sprite and a warning line.
+// A static singleton made on first use. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "vemo/designpatterns/singleton/staticsingleton.h"
+#include "vemo/utils/math/vector2.h"
+
+namespace vemo {
+
+class CSprite;
+class CXmlNode;
+
+class CSpriteFactory : public CStaticSingleton<CSpriteFactory> {
+ public:
+  enum sprite_type {
+    sprite_base = 0,
+    sprite_layer = 1,
+    sprite_screenlayer = 2,
+    sprite_text = 3,
+    sprite_animated = 4,
+    sprite_slider = 5,
+    sprite_collection = 6,
+  };
+
+  CSpriteFactory() = default;
+  ~CSpriteFactory() override = default;
+
+  // A description (name ending in "xml") or an image sprite, named after the
+  // file name.
+  CSprite* LoadSprite(const std::string& fileName);
+  CSprite* LoadDescription(const std::string& fileName);
+  // One sprite from a description element (may be null: a plain sprite);
+  // the sprite is not named.
+  CSprite* CreateFromNode(CXmlNode* node);
+  // The object of the table for a kind, or null (kinds outside 0..6, the
+  // screen layer, and kinds this build cannot make).
+  CSprite* CreateByType(int kind);
+  CSprite* LoadImageSprite(const std::string& fileName);
+  // The two-way binding of the "Resize" element: reading takes "size_x" and
+  // "size_y" when present, writing writes both.
+  void ReadResize(CVector2<int>* size, int mode, CXmlNode* element);
+
+  // The "type" name of a kind, empty outside the table; and the kind of a
+  // name, sprite_base for any other text.
+  static std::string GetTypeName(int kind);
+  static int GetTypeFromName(const std::string& name);
+};
+
+}  // namespace vemo

@@ -1,0 +1,229 @@
+#include "vemo/gfx/spritefactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "animationtesting.h"
+#include "vemo/gfx/animatedsprite.h"
+#include "vemo/gfx/screenlayer.h"
+#include "vemo/gfx/slidersprite.h"
+#include "vemo/gfx/spritecollection.h"
+#include "vemo/gfx/spritelayer.h"
+#include "vemo/xml/xmlfile.h"
+#include "vemo/xml/xmlnode.h"
+
+using vemo::CRect;
+using vemo::CScreenLayer;
+using vemo::CSprite;
+using vemo::CSpriteFactory;
+
+namespace {
+
+class SpriteFactoryTest : public ::testing::Test, public vemo_test::CAnimationFixture {
+ protected:
+  std::unique_ptr<CSprite> Load(const std::string& name) {
+    return std::unique_ptr<CSprite>(factory->LoadSprite(name));
+  }
+  static bool InScreenLayer(const CSprite* sprite) {
+    return sprite->GetLayer() == CScreenLayer::GetSingletonPtr();
+  }
+
+  CSpriteFactory* factory = CSpriteFactory::GetSingletonPtr();
+};
+
+TEST_F(SpriteFactoryTest, NamesEndingExactlyInXmlAreDescriptions) {
+  const std::string description = WriteFile("plain.xml", "<Sprite/>");
+  struct Case {
+    std::string name;
+    bool description;
+  };
+  const Case cases[] = {
+      {description, true},
+      {description.substr(0, description.size() - 3) + "png", false},
+      {description.substr(0, description.size() - 3) + "XML", false},
+      {"xml", true},  // three letters: a description (that cannot be opened)
+      {"ml", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int loadsBefore = gfx.factory.loads;
+    auto sprite = Load(c.name);
+    ASSERT_TRUE(sprite != nullptr);
+    EXPECT_EQ(gfx.factory.loads - loadsBefore, c.description ? 0 : 1);
+    EXPECT_EQ(sprite->GetName(), c.name);
+    EXPECT_TRUE(InScreenLayer(sprite.get()));
+  }
+}
+
+TEST_F(SpriteFactoryTest, KindsByTypeName) {
+  struct Case {
+    const char* root;
+    int kind;
+    bool inScreenLayer;
+    int complaints;
+  };
+  const Case cases[] = {
+      {"<Sprite type=\"sprite_base\"/>", 0, true, 0},
+      {"<Sprite/>", 0, true, 0},
+      {"<Sprite type=\"Sprite_Animated\"/>", 0, true, 0},
+      {"<Anything type=\"sprite_layer\"/>", 1, true, 0},
+      {"<Sprite type=\"sprite_animated\"/>", 4, true, 0},
+      {"<Sprite type=\"sprite_slider\"/>", 5, false, 0},
+      {"<Sprite type=\"sprite_collection\"/>", 6, false, 0},
+      // Not in this build yet: a plain sprite and a warning.
+      {"<Sprite type=\"sprite_text\"/>", 0, true, 1},
+      // Refused: the caller would own the screen layer.
+      {"<Sprite type=\"sprite_screenlayer\"/>", 0, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.root);
+    log.lines.clear();
+    const std::string file = WriteFile("kind.xml", c.root);
+    auto sprite = Load(file);
+    EXPECT_EQ(sprite->GetSpriteType(), c.kind);
+    EXPECT_EQ(InScreenLayer(sprite.get()), c.inScreenLayer);
+    EXPECT_EQ(Complaints(), c.complaints);
+    EXPECT_NE(sprite.get(), static_cast<CSprite*>(CScreenLayer::GetSingletonPtr()));
+    EXPECT_EQ(sprite->GetName(), file);
+  }
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_EQ(log.lines.back().second, 3) << "the screen layer is refused with an error line";
+}
+
+TEST_F(SpriteFactoryTest, ResizeAfterTheKeysWhenBothSizesAreGiven) {
+  struct Case {
+    const char* resize;
+    CRect<int> rect;
+  };
+  const Case cases[] = {
+      {"<Resize size_x=\"200\" size_y=\"50\"/>", CRect<int>(7, 8, 200, 50)},
+      {"<Resize size_x=\"200\"/>", CRect<int>(7, 8, 32, 16)},
+      {"", CRect<int>(7, 8, 32, 16)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.resize);
+    const std::string file =
+        WriteFile("resize.xml", std::string("<Sprite><ImageFilename>a.png</ImageFilename>"
+                                            "<ImageRect x=\"7\" y=\"8\" w=\"32\" h=\"16\"/>") +
+                                    c.resize + "</Sprite>");
+    auto sprite = Load(file);
+    EXPECT_EQ(sprite->GetRect(), c.rect);
+  }
+}
+
+TEST_F(SpriteFactoryTest, UnreadableDescriptionGivesAPlainSpriteInTheScreenLayer) {
+  auto sprite = Load("/nonexistent/folder/missing.xml");
+  EXPECT_EQ(sprite->GetSpriteType(), 0);
+  EXPECT_TRUE(InScreenLayer(sprite.get()));
+  EXPECT_EQ(sprite->GetName(), "/nonexistent/folder/missing.xml");
+  EXPECT_EQ(log.CountOf("Unable to open xml-file: /nonexistent/folder/missing.xml"), 1);
+}
+
+TEST_F(SpriteFactoryTest, ImageSpriteAndTwoLoadsOfOneFile) {
+  auto first = Load("a.png");
+  auto second = Load("a.png");
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_EQ(first->GetRect(), CRect<int>(0, 0, 32, 16));
+  EXPECT_EQ(gfx.factory.lastColorKey, vemo::kColorKey);
+  EXPECT_TRUE(InScreenLayer(first.get()));
+  EXPECT_TRUE(InScreenLayer(second.get()));
+}
+
+TEST_F(SpriteFactoryTest, CreateByTypeAndTheNameTable) {
+  for (int kind : {-1, 2, 3, 7}) {
+    SCOPED_TRACE(kind);
+    EXPECT_TRUE(factory->CreateByType(kind) == nullptr);
+  }
+  std::unique_ptr<CSprite> collection(factory->CreateByType(6));
+  EXPECT_EQ(collection->GetSpriteType(), 6);
+  EXPECT_FALSE(InScreenLayer(collection.get()));
+  EXPECT_EQ(CSpriteFactory::GetTypeName(4), "sprite_animated");
+  EXPECT_EQ(CSpriteFactory::GetTypeName(9), "");
+  EXPECT_EQ(CSpriteFactory::GetTypeFromName("sprite_collection"), 6);
+  EXPECT_EQ(CSpriteFactory::GetTypeFromName("nothing"), 0);
+}
+
+// Every shipped sprite description loads without a warning, as the game runs
+// them: from the game folder, with their images at their real sizes.
+class ShippedSpritesTest : public SpriteFactoryTest {
+ protected:
+  void SetUp() override {
+    // The tests run in their source folder; the game folder is the repository's.
+    const char* variable = std::getenv("TAZZLE_GAME_DIR");
+    std::filesystem::path game = variable != nullptr ? variable : "";
+    if (game.empty() || !std::filesystem::is_directory(game / "data"))
+      game = std::filesystem::current_path() / "../../../game";
+    ASSERT_TRUE(std::filesystem::is_directory(game / "data")) << game;
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(game);
+    gfx.factory.AddImage("data/gfx/ball_bounce.png", 256, 64);
+    gfx.factory.AddImage("data/gfx/star.png", 64, 64);
+    gfx.factory.AddImage("data/gfx/ui/options_slider_track.png", 256, 32);
+    gfx.factory.AddImage("data/gfx/ui/options_slider_bar.png", 240, 14);
+    gfx.factory.AddImage("data/gui/text_input_field.png", 256, 20);
+    log.lines.clear();
+  }
+  void TearDown() override { std::filesystem::current_path(previous); }
+  std::filesystem::path previous;
+};
+
+TEST_F(ShippedSpritesTest, BallSheetStarAndSlider) {
+  {
+    auto ball = Load("data/gfx/ball_bounce.xml");
+    auto* animated = dynamic_cast<vemo::CAnimatedSprite*>(ball.get());
+    ASSERT_TRUE(animated != nullptr);
+    EXPECT_EQ(animated->GetAnimationCount(), 2);
+    EXPECT_EQ(animated->GetCurrentAnimation(), "bounce");
+    EXPECT_EQ(animated->GetFrameCount(), 3);
+    EXPECT_TRUE(animated->IsPlaying());
+    EXPECT_EQ(ball->GetRect().w, 64);
+    EXPECT_EQ(ball->GetImageRect(), CRect<int>(0, 0, 64, 64));
+  }
+  {
+    auto star = Load("data/gfx/star.xml");
+    EXPECT_EQ(star->GetSpriteType(), 0);
+    EXPECT_EQ(star->GetRect(), CRect<int>(0, 0, 64, 64));
+  }
+  {
+    auto slider = Load("data/gfx/ui/options_slider.xml");
+    auto* s = dynamic_cast<vemo::CSliderSprite*>(slider.get());
+    ASSERT_TRUE(s != nullptr);
+    EXPECT_FALSE(InScreenLayer(s));
+    ASSERT_TRUE(s->GetTopSprite() != nullptr);
+    EXPECT_TRUE(InScreenLayer(s->GetTopSprite()));
+    EXPECT_TRUE(InScreenLayer(s->GetBottomSprite()));
+    EXPECT_EQ(s->GetBottomSprite()->GetRect(), CRect<int>(0, 0, 256, 32));
+    EXPECT_EQ(s->GetTopSprite()->GetRect(), CRect<int>(8, 9, 120, 14));
+    EXPECT_EQ(s->GetTopSprite()->GetName(), "data/gfx/ui/options_slider_bar.png");
+  }
+  EXPECT_EQ(Complaints(), 0);
+  for (const auto& line : log.lines) ADD_FAILURE() << line.first;
+}
+
+TEST_F(ShippedSpritesTest, EveryShippedDescriptionLoads) {
+  int descriptions = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator("data")) {
+    const std::string path = entry.path().generic_string();
+    if (entry.path().extension() != ".xml") continue;
+    vemo::CXmlNode* root = vemo::XmlParseFileToTree(path);
+    const bool isSprite = root != nullptr && root->HasAttribute("type") &&
+                          root->GetAttribute("type")->Get<std::string>().rfind("sprite_", 0) == 0;
+    const bool isText = isSprite && root->GetAttribute("type")->Get<std::string>() == "sprite_text";
+    vemo::CXmlNode::DeleteNode(root);
+    if (!isSprite) continue;
+    SCOPED_TRACE(path);
+    ++descriptions;
+    log.lines.clear();
+    auto sprite = Load(path);
+    // Text sprites come with the font work: until then one warning line.
+    EXPECT_EQ(Complaints(), isText ? 1 : 0);
+  }
+  EXPECT_GE(descriptions, 3);
+}
+
+}  // namespace
