@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "vemo/gfx/camera.h"
+#include "vemo/gfx/slidersprite.h"
 #include "vemo/ui/mouseevent.h"
 #include "vemo/ui/uistate.h"
 
@@ -10,7 +11,30 @@ namespace vemo::ui {
 
 namespace {
 
-CSliderWidget::ValueShower valueShower = nullptr;
+int TruncToInt(double value) {
+  return static_cast<int>(std::trunc(value));
+}
+
+// Lays the slider sprite's top sprite out at the value (a bar stretched over
+// the value's share of the top rectangle, or a knob centred on that point)
+// and puts the bottom sprite back on its rectangle. The slider sprite's own
+// stored value stays the one of its description.
+void ShowOnSliderSprite(CSprite& sprite, float value) {
+  auto* slider = dynamic_cast<CSliderSprite*>(&sprite);
+  if (slider == nullptr) return;
+  if (CSprite* top = slider->GetTopSprite()) {
+    const CRect<int>& rect = slider->GetTopRect();
+    const int fill = TruncToInt(static_cast<double>(rect.w) * value);
+    if (slider->GetResizeRect()) {
+      top->SetRect(CRect<int>(rect.x, rect.y, fill, rect.h));
+    } else {
+      top->SetPosition(rect.x + fill - TruncToInt(top->GetRect().w * 0.5), rect.y);
+    }
+  }
+  if (CSprite* bottom = slider->GetBottomSprite()) bottom->SetRect(slider->GetBottomRect());
+}
+
+CSliderWidget::ValueShower valueShower = &ShowOnSliderSprite;
 
 float ClampToUnit(float value) {
   // NaN would never compare equal to the stored value and would pass every
@@ -29,7 +53,7 @@ int PointerX(const CMouseEvent& event) {
 }  // namespace
 
 void CSliderWidget::SetValueShower(ValueShower shower) {
-  valueShower = shower;
+  valueShower = shower != nullptr ? shower : &ShowOnSliderSprite;
 }
 
 CSliderWidget::CSliderWidget() {

@@ -6,9 +6,9 @@
 // completed click (no leave between press and release) also emits onClick.
 //
 // The value is shown by the widget's sprite when that is a slider sprite
-// (kind 5). The slider sprite itself offers no operation that takes a value,
-// so the program installs the one that lays its knob or bar out
-// (SetValueShower); while none is installed the value is only stored.
+// (kind 5): the slider sprite offers no operation that takes a value, so the
+// widget lays the sprite's knob or bar out itself through a replaceable
+// value shower (SetValueShower; tests install a recording one).
 //
 // What a caller must know:
 //  - A new slider made with a sprite holds 1.0 and shows it; nothing is
@@ -52,7 +52,7 @@ class CSliderWidget : public CWidget {
   void SetTag(const std::string& tag) { this->tag = tag; }
   std::string GetTag() const { return tag; }
 
-  // Null takes the shower out.
+  // Null puts the built-in shower back.
   static void SetValueShower(ValueShower shower);
 
   CSignal onClick;
