@@ -6,9 +6,9 @@ namespace vemo::ui {
 
 CModifiedButtonWidget::CModifiedButtonWidget() = default;
 
-CModifiedButtonWidget::CModifiedButtonWidget(CWidget* parent, const CRect<int>& rect,
-                                             bool relative, const std::string& name,
-                                             const std::string& spriteFile, const int& id)
+CModifiedButtonWidget::CModifiedButtonWidget(CWidget* parent, const CRect<int>& rect, bool relative,
+                                             const std::string& name, const std::string& spriteFile,
+                                             const int& id)
     : CButtonWidget(parent, rect, relative, name, spriteFile), id(id) {}
 
 CModifiedButtonWidget::~CModifiedButtonWidget() = default;

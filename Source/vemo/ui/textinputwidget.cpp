@@ -181,8 +181,8 @@ void CTextInputWidget::PlaceCursorSprite() {
   if (textSprite != nullptr) textSprite->SetCursorIndex(cursorIndex);
   CVector2<int> position(myRect.x, myRect.y);
   if (cursorIndex >= 0 && cursorIndex <= static_cast<int>(GetDisplayText().size()))
-    position = textSprite != nullptr ? textSprite->GetCursorPosition(cursorIndex)
-                                     : CVector2<int>(0, 0);
+    position =
+        textSprite != nullptr ? textSprite->GetCursorPosition(cursorIndex) : CVector2<int>(0, 0);
   const long long right = static_cast<long long>(myRect.x) + myRect.w;
   const int x = position.x > right ? static_cast<int>(right) : position.x;
   cursorSprite->SetPosition(x, position.y);

@@ -140,8 +140,7 @@ void CWindowWidget::OnMouseEvent(CMouseEvent& event) {
   switch (event.type) {
     case IEvent::event_mouse_move:
       if (resizing) {
-        ResizeToPoint(resizeEdges,
-                      CVector2<int>(pointer.x + grabOffsetX, pointer.y + grabOffsetY));
+        ResizeToPoint(resizeEdges, CVector2<int>(pointer.x + grabOffsetX, pointer.y + grabOffsetY));
       } else if (EdgesAt(pointer) == 0) {
         RestoreCursor(event);
       } else {

@@ -73,10 +73,14 @@ TEST_F(ButtonTest, LooksAndClicksFollowPressLeaveAndRelease) {
     const char* signals;
   };
   const Case cases[] = {
-      {"click", {{kEnter, 0}, {kDown, kLeft}, {kUp, kLeft}, {kLeave, 0}},
-       "mouse_over mouse_button_down mouse_button_up mouse_out", "click"},
-      {"leave cancels", {{kDown, kLeft}, {kLeave, kLeft}, {kEnter, kLeft}, {kUp, kLeft}},
-       "mouse_button_down mouse_out mouse_over", ""},
+      {"click",
+       {{kEnter, 0}, {kDown, kLeft}, {kUp, kLeft}, {kLeave, 0}},
+       "mouse_over mouse_button_down mouse_button_up mouse_out",
+       "click"},
+      {"leave cancels",
+       {{kDown, kLeft}, {kLeave, kLeft}, {kEnter, kLeft}, {kUp, kLeft}},
+       "mouse_button_down mouse_out mouse_over",
+       ""},
       {"right button ignored", {{kDown, kRight}, {kUp, kRight}, {kDown, kRight}}, "", ""},
       {"release without press", {{kUp, kLeft}}, "", ""},
   };
@@ -132,8 +136,8 @@ TEST_F(ButtonTest, DragReportsTheOffsetThatKeepsTheGrabbedPointUnderThePointer) 
   auto button = MakeButton();
   button->SetDraggable(true);
   // The slot moves the button by the reported offset, as a window's would.
-  button->onDrag.Connect(static_cast<vemo::ui::CWidget*>(button.get()), &vemo::ui::CWidget::MoveByXY,
-                         recorder.holder);
+  button->onDrag.Connect(static_cast<vemo::ui::CWidget*>(button.get()),
+                         &vemo::ui::CWidget::MoveByXY, recorder.holder);
 
   Send(*button, kDown, 110, 60, kLeft);
   EXPECT_EQ(button->GrabX(), -10);
@@ -238,7 +242,8 @@ TEST_F(ModifiedButtonTest, EverySignalCarriesTheIdInOrder) {
     const char* signals;
   };
   const Case cases[] = {
-      {"click", {{kEnter, 0}, {kDown, kLeft}, {kUp, kLeft}, {kLeave, 0}},
+      {"click",
+       {{kEnter, 0}, {kDown, kLeft}, {kUp, kLeft}, {kLeave, 0}},
        "over7 down7 click7 up7 out7"},
       {"press, leave, release", {{kDown, kLeft}, {kLeave, kLeft}, {kUp, kLeft}}, "down7 out7"},
       {"right button", {{kDown, kRight}, {kUp, kRight}}, ""},

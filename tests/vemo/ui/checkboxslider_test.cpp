@@ -81,7 +81,9 @@ TEST_F(CheckboxTest, WhatDoesNotToggle) {
     const char* looks;
   };
   const Case cases[] = {
-      {"press, leave, release", 1, {{kDown, kLeft}, {kLeave, kLeft}, {kUp, kLeft}},
+      {"press, leave, release",
+       1,
+       {{kDown, kLeft}, {kLeave, kLeft}, {kUp, kLeft}},
        "mouse_button_down mouse_out"},
       {"right button", 1, {{kDown, kRight}, {kUp, kRight}}, ""},
       {"display-only", 0, {{kDown, kLeft}, {kUp, kLeft}}, ""},

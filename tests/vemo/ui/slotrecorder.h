@@ -23,7 +23,9 @@ class CSlotRecorder {
   void Click() { m_journal->Add("click"); }
   void DoubleClick() { m_journal->Add("double"); }
   void DragEnd() { m_journal->Add("dragend"); }
-  void Drag(int dx, int dy) { m_journal->Add("drag" + std::to_string(dx) + "," + std::to_string(dy)); }
+  void Drag(int dx, int dy) {
+    m_journal->Add("drag" + std::to_string(dx) + "," + std::to_string(dy));
+  }
   void ClickId(int id) { m_journal->Add("click" + std::to_string(id)); }
   void DoubleId(int id) { m_journal->Add("double" + std::to_string(id)); }
   void OverId(int id) { m_journal->Add("over" + std::to_string(id)); }

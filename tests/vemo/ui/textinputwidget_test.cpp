@@ -72,7 +72,8 @@ class TextInputTest : public vemo_test::UiFixture {
     return std::make_unique<CTextInputWidget>(parent, CRect<int>(50, 40, 200, 20), false, "field",
                                               "text_input", "cursor", singleLine);
   }
-  void Key(CTextInputWidget& field, int key, char character = 0, int type = IEvent::event_key_down) {
+  void Key(CTextInputWidget& field, int key, char character = 0,
+           int type = IEvent::event_key_down) {
     CKeyboardEvent event(type, key, static_cast<unsigned char>(character));
     field.OnKeyboardEvent(event);
   }
