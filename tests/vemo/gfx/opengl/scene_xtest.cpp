@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -77,6 +78,57 @@ TEST(SceneProgram, FramesShowTheImageThroughAResizeAndSigtermEndsWithTheTeardown
   EXPECT_TRUE(Contains(log, "GfxShutDown complete")) << log;
   EXPECT_TRUE(Contains(log, "CTextureManager died gracefully")) << log;
   EXPECT_FALSE(Contains(log, "unreleased garbage")) << log;
+}
+
+// The shipped sprite sheet through the sprite factory, run from the game
+// folder: its animation plays, so a later screenshot of its place differs from
+// the first one (the frames change every 16 to 450 ms).
+TEST(SceneProgram, ShippedSpriteSheetAnimatesAtItsPlace) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  vemo_test::WriteFile(home.Path() + "/start.txt",
+                       "taskload(opengl)\n"
+                       "starttask(window, Window, 10, 800, 600, 0, 0, 1, \"Tazzle Scene\")\n"
+                       "starttask(event, Event, 0)\n"
+                       "starttask(gfx, Gfx, 1000)\n"
+                       "starttask(scene, Scene, 50, \"data/gfx/ball_bounce.xml\", 200, 150)\n");
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_SCENE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
+                             true, TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Scene ready: 1 sprites")) << run.Log();
+
+  // The 64 x 64 cell at internal (200, 150) shows at x 156 .. 206, y 117 .. 167.
+  const auto inkOf = [](const vemo_test::CScreenshot& shot) {
+    std::string cells;
+    for (int y = 117; y < 167; y += 2)
+      for (int x = 156; x < 206; x += 2) cells += shot.AllDark(x, x + 2, y, y + 2) ? '.' : '#';
+    return cells;
+  };
+  vemo_test::CScreenshot first;
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] {
+        first = xvfb.Screenshot("ball_first");
+        return first.IsValid() && inkOf(first).find('#') != std::string::npos;
+      },
+      20.0))
+      << "the ball is drawn at its place";
+  EXPECT_TRUE(first.AllDark(0, 800, 0, 100)) << "nothing above it";
+  const std::string firstInk = inkOf(first);
+  vemo_test::CScreenshot later;
+  EXPECT_TRUE(vemo_test::WaitUntil(
+      [&] {
+        usleep(300000);
+        later = xvfb.Screenshot("ball_later");
+        return later.IsValid() && inkOf(later) != firstInk;
+      },
+      10.0))
+      << "a later frame";
+
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  const std::string log = run.Log();
+  EXPECT_FALSE(Contains(log, "<!> ")) << log;
+  EXPECT_TRUE(Contains(log, "CTextureManager died gracefully")) << log;
 }
 
 }  // namespace
