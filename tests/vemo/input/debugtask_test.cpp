@@ -194,7 +194,7 @@ TEST_F(DebugTaskTest, FrameRateIsTheCountOfTheLastSpanOfAtLeastASecond) {
   };
   const FrameCase kCases[] = {
       {1500, 1, 1},  // a long gap shows the span's count, not a rate
-      {10, 99, 1},   // not yet a whole second since the last sample
+      {10, 99, 0},   // not yet a whole second since the start
       {10, 101, 100},
       {16, 63, 63},
   };
