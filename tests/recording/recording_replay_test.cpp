@@ -67,7 +67,8 @@ std::vector<std::string> AsFileLines(const std::vector<std::string>& lines) {
   std::vector<std::string> fileLines;
   for (const std::string& line : lines) {
     const SLogged logged = Parse(line);
-    if (!logged.event.empty()) fileLines.push_back(std::to_string(logged.time) + " " + logged.event);
+    if (!logged.event.empty())
+      fileLines.push_back(std::to_string(logged.time) + " " + logged.event);
   }
   return fileLines;
 }
@@ -85,7 +86,7 @@ TEST(RecordingReplay, PlaybackOfARecordedRunDeliversTheRecordedEventsAtTheRecord
     ASSERT_TRUE(run.WaitForLogLine("Event pump started")) << run.Log();
     ASSERT_TRUE(run.WaitForLogLine("Random ")) << run.Log();
     const char* const kActions[] = {
-        "mousemove 40 50", "mousemove 120 90", "click 1",  "mousemove 200 60",
+        "mousemove 40 50", "mousemove 120 90",  "click 1",   "mousemove 200 60",
         "mousedown 1",     "mousemove 220 150", "mouseup 1", "click 3",
     };
     for (const char* action : kActions) {

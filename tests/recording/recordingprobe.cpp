@@ -32,14 +32,16 @@ class CMouseLogger : public vemo::CTask, public vemo::IMouseListener {
   }
   void Exit() override { vemo::CEventBridge::GetSingletonPtr()->RemoveMouseListener(this); }
 
-  void OnMouseMove(int x, int y) override { Note("mm " + std::to_string(x) + " " + std::to_string(y)); }
+  void OnMouseMove(int x, int y) override {
+    Note("mm " + std::to_string(x) + " " + std::to_string(y));
+  }
   void OnMouseButtonDown(int mask) override { Note("md " + std::to_string(mask)); }
   void OnMouseButtonUp(int mask) override { Note("mu " + std::to_string(mask)); }
 
  private:
   static void Note(const std::string& event) {
-    *vemo::CLog::GetSingletonPtr() << "Mouse " << event << " at " << vemo::GetGlobalTime()
-                                   << std::endl;
+    *vemo::CLog::GetSingletonPtr()
+        << "Mouse " << event << " at " << vemo::GetGlobalTime() << std::endl;
   }
   bool myDrewRandom = false;
 };

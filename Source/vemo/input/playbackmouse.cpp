@@ -71,8 +71,8 @@ void CPlaybackMouse::Load() {
   if (m_path.empty()) return;
   std::ifstream file(m_path);
   if (!file) {
-    CLog::GetSingletonPtr()->Error() << "PlaybackInput: cannot open the recording file \""
-                                     << m_path << "\"; nothing is played back" << std::endl;
+    CLog::GetSingletonPtr()->Error() << "PlaybackInput: cannot open the recording file \"" << m_path
+                                     << "\"; nothing is played back" << std::endl;
     return;
   }
   std::string line;

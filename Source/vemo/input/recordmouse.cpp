@@ -21,9 +21,8 @@ CRecordMouse::CRecordMouse(const std::string& path) : m_path(path) {
     }
   }
   if (!m_writing) {
-    CLog::GetSingletonPtr()->Error()
-        << "RecordInput: cannot create the recording file \"" << m_path
-        << "\"; mouse input is not recorded" << std::endl;
+    CLog::GetSingletonPtr()->Error() << "RecordInput: cannot create the recording file \"" << m_path
+                                     << "\"; mouse input is not recorded" << std::endl;
   }
   SetRandomSeed(static_cast<double>(seed));
 }

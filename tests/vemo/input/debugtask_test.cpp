@@ -113,8 +113,8 @@ TEST_F(DebugTaskTest, DeviceCommandsWithoutATextArgumentWriteTheirUsageLine) {
     std::string error;
   };
   const UsageCase kCases[] = {
-      {"RecordInput", record},      {"RecordInput()", record},      {"RecordInput(5)", record},
-      {"PlaybackInput", playback},  {"PlaybackInput()", playback},  {"PlaybackInput(5)", playback},
+      {"RecordInput", record},     {"RecordInput()", record},     {"RecordInput(5)", record},
+      {"PlaybackInput", playback}, {"PlaybackInput()", playback}, {"PlaybackInput(5)", playback},
   };
   for (const UsageCase& c : kCases) {
     SCOPED_TRACE(c.line);
@@ -249,8 +249,8 @@ TEST_F(DebugTaskTest, LinesRoutedAfterExitAreStillHandled) {
 
 TEST_F(DebugTaskTest, TheTaskTypeDebugTakesLinesRoutedToItsName) {
   vemo::CTaskDebug::SetAssertDialogBanned(false);
-  ASSERT_TRUE(vemo::CTaskFactory::GetSingletonPtr()->StartTask("debug", "DebugUnderTest", 10,
-                                                                nullptr));
+  ASSERT_TRUE(
+      vemo::CTaskFactory::GetSingletonPtr()->StartTask("debug", "DebugUnderTest", 10, nullptr));
   EXPECT_EQ(Run("DebugUnderTest::BanAsserts(1)"), "");
   EXPECT_TRUE(vemo::CTaskDebug::IsAssertDialogBanned());
   vemo::CTaskFactory::GetSingletonPtr()->StopTask("DebugUnderTest");

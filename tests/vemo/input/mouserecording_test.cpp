@@ -160,12 +160,9 @@ TEST_F(MouseRecordingTest, PlaybackHoldsTheTimeAtTheNextRecordAndReplaysItInTheN
   EXPECT_EQ(vemo::GetGlobalTime(), 3000u);
 
   const FrameCase kFrames[] = {
-      {3000, 3000, ""},
-      {4500, 4500, ""},
-      {5200, 5000, ""},
-      {5300, 5300, "mm 10 20 @5000, rel 0 0 @5000, md 1 @5000"},
-      {7000, 6000, ""},
-      {7100, 7100, "mu 1 @6000"},
+      {3000, 3000, ""}, {4500, 4500, ""},
+      {5200, 5000, ""}, {5300, 5300, "mm 10 20 @5000, rel 0 0 @5000, md 1 @5000"},
+      {7000, 6000, ""}, {7100, 7100, "mu 1 @6000"},
       {7200, 7200, ""},
   };
   unsigned int previous = vemo::GetGlobalTime();
