@@ -14,6 +14,12 @@ void SetGlobalTimerImpl(IGlobalTimerImpl* impl) {
   delete previous;
 }
 
+IGlobalTimerImpl* ExchangeGlobalTimerImpl(IGlobalTimerImpl* impl) {
+  IGlobalTimerImpl* previous = g_installedSource;
+  g_installedSource = impl;
+  return previous;
+}
+
 IGlobalTimerImpl* GetGlobalTimerImpl() {
   return g_installedSource;
 }

@@ -19,6 +19,11 @@ class IGlobalTimerImpl {
 // the installed one is deleted first. Null uninstalls (and deletes) the source.
 void SetGlobalTimerImpl(IGlobalTimerImpl* impl);
 
+// Installs `impl` and hands the source installed before it back to the
+// caller, undeleted: the caller owns it from then on (and usually installs it
+// again later, as the mouse playback does with the clock it borrows).
+IGlobalTimerImpl* ExchangeGlobalTimerImpl(IGlobalTimerImpl* impl);
+
 // The installed source, or null while none is installed.
 IGlobalTimerImpl* GetGlobalTimerImpl();
 

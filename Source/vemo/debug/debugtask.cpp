@@ -1,0 +1,227 @@
+#include "vemo/debug/debugtask.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "vemo/debug/debugconsolewindow.h"
+#include "vemo/input/playbackmouse.h"
+#include "vemo/input/recordmouse.h"
+#include "vemo/io/userfolders.h"
+#include "vemo/tasks/applicationfactory.h"
+#include "vemo/tasks/console.h"
+#include "vemo/tasks/consolecommand.h"
+#include "vemo/tasks/parameterlist.h"
+#include "vemo/tasks/taskfactory.h"
+#include "vemo/tasks/variable.h"
+#include "vemo/utils/log/log.h"
+
+namespace vemo {
+
+namespace {
+
+const char* const kRecordUsage =
+    "RecordInput -command, requires atleast one parameter, the file recording is saved to.";
+const char* const kPlaybackUsage =
+    "PlaybackInput -command, requires atleast one parameter, the file recording is saved to.";
+const char* const kBanAssertsUsage =
+    "BanAsserts - command, need atleast on parameter. 1 = ban assert dialog box, 0 = allow "
+    "assert dialog box.";
+
+bool g_assertDialogBanned = false;
+CTaskDebug::ConsoleWindowMaker g_consoleWindowMaker = nullptr;
+
+void LogError(const char* text) {
+  CLog::GetSingletonPtr()->Error() << text << std::endl;
+}
+
+// The commands act on the debug task that started last (none before).
+class CConsoleCmdToggleConsole : public CConsoleCommand {
+ public:
+  std::string Execute() override {
+    if (task != nullptr) task->ToggleConsole();
+    return std::string();
+  }
+  CTaskDebug* task = nullptr;
+};
+
+// RecordInput and PlaybackInput: one text argument, the file's name.
+class CInputDeviceCommand : public CConsoleCommand {
+ public:
+  CInputDeviceCommand(const char* usage, void (CTaskDebug::*start)(const std::string&))
+      : m_usage(usage), m_start(start) {}
+
+  std::string Execute() override {
+    LogError(m_usage);
+    return std::string();
+  }
+  std::string ExecuteWithParameters(CParameterList* parameters) override {
+    if (parameters == nullptr || parameters->GetCount() == 0 ||
+        !parameters->IsType(0, CVariable::kString) || task == nullptr) {
+      LogError(m_usage);
+      return std::string();
+    }
+    (task->*m_start)(parameters->GetString(0));
+    return std::string();
+  }
+  CTaskDebug* task = nullptr;
+
+ private:
+  const char* m_usage;
+  void (CTaskDebug::*m_start)(const std::string&);
+};
+
+class CConsoleCmdRecordInput : public CInputDeviceCommand {
+ public:
+  CConsoleCmdRecordInput() : CInputDeviceCommand(kRecordUsage, &CTaskDebug::StartRecording) {}
+};
+
+class CConsoleCmdPlaybackInput : public CInputDeviceCommand {
+ public:
+  CConsoleCmdPlaybackInput() : CInputDeviceCommand(kPlaybackUsage, &CTaskDebug::StartPlayback) {}
+};
+
+class CConsoleCmdBanAsserts : public CConsoleCommand {
+ public:
+  std::string Execute() override {
+    LogError(kBanAssertsUsage);
+    return std::string();
+  }
+  std::string ExecuteWithParameters(CParameterList* parameters) override {
+    if (parameters == nullptr) return Execute();
+    if (parameters->GetCount() == 0) return std::string();
+    if (parameters->IsType(0, CVariable::kNumber)) {
+      // Truncated toward zero: 0.9 allows the dialog, 2.7 bans it.
+      g_assertDialogBanned = std::trunc(parameters->GetNumber(0)) != 0.0;
+    } else {
+      LogError(kBanAssertsUsage);
+      g_assertDialogBanned = true;
+    }
+    return std::string();
+  }
+};
+
+const CTaskPlugFactory::RegisterMaker<CTaskDebug> s_debugMaker("debug");
+
+CConsoleCmdToggleConsole s_toggleConsole;
+CConsoleCmdBanAsserts s_banAsserts;
+CConsoleCmdRecordInput s_recordInput;
+CConsoleCmdPlaybackInput s_playbackInput;
+
+}  // namespace
+
+CTaskDebug::CTaskDebug() : m_timer(CTimer::GetGlobalTimer()) {}
+
+CTaskDebug::~CTaskDebug() {
+  // Exit normally ran; a task deleted without it still lets go of all.
+  Exit();
+}
+
+bool CTaskDebug::Init() {
+  s_toggleConsole.task = this;
+  s_recordInput.task = this;
+  s_playbackInput.task = this;
+
+  if (m_console == nullptr) {
+    m_console = CApplicationFactory::GetSingletonPtr()->CreateConsole();
+    m_console->AddCommand("ToggleConsole", &s_toggleConsole);
+    m_console->AddCommand("BanAsserts", &s_banAsserts);
+    m_console->AddCommand("RecordInput", &s_recordInput);
+    m_console->AddCommand("PlaybackInput", &s_playbackInput);
+  }
+
+  // FRAME-RATE BOX: the "Fps: " text sprite goes here once text sprites and
+  // GUI elements exist: a 125 x 25 magenta backdrop (alpha 128, z -5) under a
+  // 75 x 20 text sprite in the built-in font (z -6) in the screen layer,
+  // wrapped in a draggable GUI element. Update shows m_shownFrames in it.
+  return true;
+}
+
+void CTaskDebug::Update() {
+  if (m_consoleWindow != nullptr && m_consoleWindow->IsCloseRequested()) m_consoleWindow->Toggle();
+
+  ++m_frames;
+  const unsigned int now = m_timer.GetMilliseconds();
+  if (now - m_lastSample > 999) {
+    m_shownFrames = m_frames;
+    // FRAME-RATE BOX: set its text to "Fps: " + m_shownFrames here.
+    m_frames = 0;
+    m_lastSample = now;
+  }
+
+  if (m_inputDevice != nullptr) m_inputDevice->DoTheMagic();
+}
+
+void CTaskDebug::Exit() {
+  if (s_toggleConsole.task == this) s_toggleConsole.task = nullptr;
+  // The device commands let go too, so that no command reaches a task that
+  // has ended (its devices would never be stepped again).
+  if (s_recordInput.task == this) s_recordInput.task = nullptr;
+  if (s_playbackInput.task == this) s_playbackInput.task = nullptr;
+
+  delete m_consoleWindow;
+  m_consoleWindow = nullptr;
+  // FRAME-RATE BOX: delete its GUI element (and with it the text) here.
+  delete m_console;
+  m_console = nullptr;
+  ReplaceInputDevice(nullptr);
+}
+
+bool CTaskDebug::ExecuteCommand(const std::string& line) {
+  if (m_console != nullptr) m_console->Execute(line, false);
+  return true;
+}
+
+void CTaskDebug::ToggleConsole() {
+  if (m_consoleWindow == nullptr) {
+    if (g_consoleWindowMaker == nullptr) {
+      *CLog::GetSingletonPtr() << "ToggleConsole: this program has no developer console window"
+                               << std::endl;
+      return;
+    }
+    m_consoleWindow = g_consoleWindowMaker();
+    if (m_consoleWindow == nullptr) return;
+  }
+  m_consoleWindow->Toggle();
+}
+
+void CTaskDebug::StartRecording(const std::string& name) {
+  const std::string path = GetCheckedWritePath(name);
+  if (path.empty()) {
+    CLog::GetSingletonPtr()->Error()
+        << "RecordInput: the name \"" << name << "\" is refused; nothing is recorded" << std::endl;
+    return;
+  }
+  ReplaceInputDevice(nullptr);
+  ReplaceInputDevice(new CRecordMouse(path));
+}
+
+void CTaskDebug::StartPlayback(const std::string& name) {
+  // The per-user file of that name, else the installed one.
+  const std::string path = GetCheckedReadPath(name);
+  if (path.empty()) {
+    CLog::GetSingletonPtr()->Error() << "PlaybackInput: the name \"" << name
+                                     << "\" is refused; nothing is played back" << std::endl;
+    return;
+  }
+  ReplaceInputDevice(nullptr);
+  ReplaceInputDevice(new CPlaybackMouse(path));
+}
+
+void CTaskDebug::ReplaceInputDevice(ITaskRecordingDeviceImpl* device) {
+  delete m_inputDevice;
+  m_inputDevice = device;
+}
+
+void CTaskDebug::SetConsoleWindowMaker(ConsoleWindowMaker maker) {
+  g_consoleWindowMaker = maker;
+}
+
+bool CTaskDebug::IsAssertDialogBanned() {
+  return g_assertDialogBanned;
+}
+
+void CTaskDebug::SetAssertDialogBanned(bool banned) {
+  g_assertDialogBanned = banned;
+}
+
+}  // namespace vemo

@@ -1,0 +1,148 @@
+#include "vemo/input/playbackmouse.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "vemo/input/playbacktimer.h"
+#include "vemo/tasks/eventbridge.h"
+#include "vemo/utils/log/log.h"
+#include "vemo/utils/random/random.h"
+#include "vemo/utils/timer/globaltimerimpl.h"
+
+namespace vemo {
+
+namespace {
+
+// The longest prefix of `word` read as a decimal number of type T; 0 when it
+// holds none (as a standard input stream reads it).
+template <class T>
+T NumberOf(const std::string& word) {
+  std::istringstream stream(word);
+  T value = 0;
+  if (!(stream >> value)) return 0;
+  return value;
+}
+
+}  // namespace
+
+CPlaybackMouse::CPlaybackMouse(const std::string& path) : m_path(path) {
+  Load();
+  m_startTime = GetGlobalTime();
+  m_timer = new CPlaybackTimer(m_startTime);
+  m_clock = ExchangeGlobalTimerImpl(m_timer);
+}
+
+CPlaybackMouse::~CPlaybackMouse() {
+  if (m_timer != nullptr && GetGlobalTimerImpl() == m_timer) {
+    // Puts the clock back; the engine deletes the playback timer with that.
+    SetGlobalTimerImpl(m_clock);
+  }
+  // Otherwise another source replaced the playback timer (and the engine
+  // deleted it); the clock was not made here, so it is not deleted either.
+}
+
+bool CPlaybackMouse::ParseLine(const std::string& line, SMouseEventRecord* record) {
+  std::istringstream words(line);
+  std::string time;
+  std::string kind;
+  std::string first;
+  std::string second;
+  if (!(words >> time >> kind)) return false;
+  words >> first >> second;
+  SMouseEventRecord parsed;
+  if (kind == "mm") {
+    parsed.kind = kMove;
+    parsed.x = NumberOf<int>(first);
+    parsed.y = NumberOf<int>(second);
+  } else if (kind == "mu" || kind == "md") {
+    parsed.kind = kind == "mu" ? kButtonUp : kButtonDown;
+    parsed.button = NumberOf<unsigned int>(first);
+  } else {
+    return false;
+  }
+  parsed.time = NumberOf<unsigned int>(time);
+  *record = parsed;
+  return true;
+}
+
+void CPlaybackMouse::Load() {
+  if (m_path.empty()) return;
+  std::ifstream file(m_path);
+  if (!file) {
+    CLog::GetSingletonPtr()->Error() << "PlaybackInput: cannot open the recording file \"" << m_path
+                                     << "\"; nothing is played back" << std::endl;
+    return;
+  }
+  std::string line;
+  if (!std::getline(file, line)) return;
+  SetRandomSeed(static_cast<double>(NumberOf<long long>(line)));
+  while (std::getline(file, line)) {
+    SMouseEventRecord record;
+    if (ParseLine(line, &record)) m_queue.push_back(record);
+  }
+}
+
+unsigned int CPlaybackMouse::ReadClock() {
+  return m_clock != nullptr ? m_clock->GetTicks() : 0u;
+}
+
+void CPlaybackMouse::Replay(const SMouseEventRecord& record) {
+  CEventBridge* bridge = CEventBridge::GetSingletonPtr();
+  switch (record.kind) {
+    case kMove:
+      CLog::GetSingletonPtr()->Error()
+          << "CPlaybackMouse::CPlayback::DoTheMagic() - HelperPlayback doesn't work properly "
+             "with delta"
+          << std::endl;
+      bridge->SendMouseMove(record.x, record.y, 0, 0);
+      break;
+    case kButtonDown:
+      bridge->SendMouseButtonDown(static_cast<int>(record.button));
+      break;
+    default:
+      bridge->SendMouseButtonUp(static_cast<int>(record.button));
+      break;
+  }
+}
+
+void CPlaybackMouse::DoTheMagic() {
+  // A source installed over the playback timer deleted it; the events are
+  // then replayed by that source's time, which the player does not move.
+  if (m_timer != nullptr && GetGlobalTimerImpl() != m_timer) m_timer = nullptr;
+
+  // Catching up: the records of one time stamp behind the start per frame,
+  // with the time standing, so that the frames see them apart as in the
+  // recorded run and the global time never goes back.
+  if (!m_queue.empty() && m_queue.front().time < m_startTime) {
+    const unsigned int stamp = m_queue.front().time;
+    while (!m_queue.empty() && m_queue.front().time == stamp) {
+      const SMouseEventRecord record = m_queue.front();
+      m_queue.pop_front();
+      Replay(record);
+    }
+    return;
+  }
+
+  while (!m_queue.empty()) {
+    const SMouseEventRecord record = m_queue.front();
+    if (record.time <= GetGlobalTime()) {
+      m_queue.pop_front();
+      Replay(record);
+      continue;
+    }
+    if (m_timer == nullptr) return;
+    const unsigned int clock = ReadClock();
+    // The timer never passes the next record; it never goes back either,
+    // since it was only ever set to readings of the clock or below them.
+    const unsigned int next = clock > record.time ? record.time : clock;
+    if (next > m_timer->GetTicks()) m_timer->SetTime(next);
+    return;
+  }
+  if (m_timer == nullptr) return;
+  const unsigned int clock = ReadClock();
+  if (clock > m_timer->GetTicks()) m_timer->SetTime(clock);
+}
+
+}  // namespace vemo

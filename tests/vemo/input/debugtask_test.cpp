@@ -1,0 +1,260 @@
+// The debug task: its private console's four commands, the frame count, the
+// console window hook and the input device it steps.
+#include "vemo/debug/debugtask.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "inputtestsupport.h"
+#include "vemo/debug/debugconsolewindow.h"
+#include "vemo/input/playbackmouse.h"
+#include "vemo/input/recordmouse.h"
+#include "vemo/tasks/taskfactory.h"
+#include "vemo/utils/timer/globaltimerimpl.h"
+
+namespace {
+
+class CFakeClock : public vemo::IGlobalTimerImpl {
+ public:
+  unsigned int GetTicks() override { return now; }
+  unsigned int now = 0;
+};
+
+struct SWindowState {
+  int made = 0;
+  int toggles = 0;
+  int deleted = 0;
+  bool open = false;
+  bool closeRequested = false;
+};
+SWindowState g_window;
+
+class CFakeConsoleWindow : public vemo::IDebugConsoleWindow {
+ public:
+  CFakeConsoleWindow() { ++g_window.made; }
+  ~CFakeConsoleWindow() override { ++g_window.deleted; }
+  void Toggle() override {
+    ++g_window.toggles;
+    g_window.open = !g_window.open;
+    g_window.closeRequested = false;
+  }
+  bool IsCloseRequested() override { return g_window.open && g_window.closeRequested; }
+};
+
+vemo::IDebugConsoleWindow* MakeFakeWindow() {
+  return new CFakeConsoleWindow;
+}
+
+class DebugTaskTest : public vemo::testing::InputTaskFixture {
+ protected:
+  void SetUp() override {
+    InputTaskFixture::SetUp();
+    clock = new CFakeClock;
+    vemo::SetGlobalTimerImpl(clock);
+    g_window = SWindowState();
+    task.Init();
+  }
+  void TearDown() override {
+    task.Exit();
+    vemo::CTaskDebug::SetConsoleWindowMaker(nullptr);
+    vemo::SetGlobalTimerImpl(nullptr);
+    InputTaskFixture::TearDown();
+  }
+  std::string Errors() const { return LogLinesOfType(vemo::CLog::MESSAGE_ERROR); }
+
+  CFakeClock* clock = nullptr;
+  vemo::CTaskDebug task;
+};
+
+const char* const kBanUsage =
+    "BanAsserts - command, need atleast on parameter. 1 = ban assert dialog box, 0 = allow "
+    "assert dialog box.\n";
+
+TEST_F(DebugTaskTest, BanAssertsSetsTheFlagFromTheTruncatedNumber) {
+  struct BanCase {
+    const char* line;
+    bool before;
+    bool after;
+    const char* error;
+  };
+  const BanCase kCases[] = {
+      {"BanAsserts(0)", true, false, ""},
+      {"BanAsserts(1)", false, true, ""},
+      {"BanAsserts(2.7)", false, true, ""},
+      {"BanAsserts(0.9)", true, false, ""},
+      {"BanAsserts(-0.5)", true, false, ""},
+      {"BanAsserts(-3)", false, true, ""},
+      {"BanAsserts(\"yes\")", false, true, kBanUsage},
+      {"BanAsserts", true, true, kBanUsage},
+      {"BanAsserts", false, false, kBanUsage},
+      {"BanAsserts()", false, false, ""},
+      {"banasserts(1)", false, true, ""},
+  };
+  for (const BanCase& c : kCases) {
+    SCOPED_TRACE(std::string(c.line) + (c.before ? " from banned" : " from allowed"));
+    log.lines.clear();
+    vemo::CTaskDebug::SetAssertDialogBanned(c.before);
+    EXPECT_TRUE(task.ExecuteCommand(c.line));
+    EXPECT_EQ(vemo::CTaskDebug::IsAssertDialogBanned(), c.after);
+    EXPECT_EQ(Errors(), c.error);
+  }
+}
+
+TEST_F(DebugTaskTest, DeviceCommandsWithoutATextArgumentWriteTheirUsageLine) {
+  const std::string record =
+      "RecordInput -command, requires atleast one parameter, the file recording is saved to.\n";
+  const std::string playback =
+      "PlaybackInput -command, requires atleast one parameter, the file recording is saved to.\n";
+  struct UsageCase {
+    const char* line;
+    std::string error;
+  };
+  const UsageCase kCases[] = {
+      {"RecordInput", record},     {"RecordInput()", record},     {"RecordInput(5)", record},
+      {"PlaybackInput", playback}, {"PlaybackInput()", playback}, {"PlaybackInput(5)", playback},
+  };
+  for (const UsageCase& c : kCases) {
+    SCOPED_TRACE(c.line);
+    log.lines.clear();
+    EXPECT_TRUE(task.ExecuteCommand(c.line));
+    EXPECT_EQ(Errors(), c.error);
+    EXPECT_EQ(task.GetInputDevice(), nullptr);
+  }
+}
+
+TEST_F(DebugTaskTest, RecordInputWritesThePerUserFileAndPlaybackReplacesTheRecorder) {
+  EXPECT_TRUE(task.ExecuteCommand("RecordInput(\"rec.txt\")"));
+  EXPECT_NE(dynamic_cast<vemo::CRecordMouse*>(task.GetInputDevice()), nullptr);
+  const std::string path = home.Path() + "/.Tazzle/rec.txt";
+  EXPECT_TRUE(std::filesystem::exists(path));
+  clock->now = 700;
+  vemo::CEventBridge::GetSingletonPtr()->SendMouseButtonDown(1);
+
+  EXPECT_TRUE(task.ExecuteCommand("PlaybackInput(\"rec.txt\", ignored)"));
+  auto* player = dynamic_cast<vemo::CPlaybackMouse*>(task.GetInputDevice());
+  ASSERT_NE(player, nullptr);
+  // The recorder ended before the player read the file: one record, no more.
+  EXPECT_EQ(player->GetPendingCount(), 1u);
+  EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(DebugTaskTest, RefusedNamesWriteAnErrorLineAndKeepTheCurrentDevice) {
+  ASSERT_TRUE(task.ExecuteCommand("RecordInput(\"keep.txt\")"));
+  vemo::ITaskRecordingDeviceImpl* const kept = task.GetInputDevice();
+  const char* const kLines[] = {
+      "RecordInput(\"/tmp/tazzle_refused_rec.txt\")",
+      "RecordInput(\"../outside.txt\")",
+      "RecordInput(\"\")",
+      "PlaybackInput(\"/etc/passwd\")",
+      "PlaybackInput(\"a/../../b.txt\")",
+  };
+  for (const char* line : kLines) {
+    SCOPED_TRACE(line);
+    log.lines.clear();
+    EXPECT_TRUE(task.ExecuteCommand(line));
+    EXPECT_NE(Errors().find("is refused"), std::string::npos) << Errors();
+    EXPECT_EQ(task.GetInputDevice(), kept);
+  }
+  EXPECT_FALSE(std::filesystem::exists("/tmp/tazzle_refused_rec.txt"));
+  EXPECT_FALSE(std::filesystem::exists(home.Path() + "/outside.txt"));
+}
+
+TEST_F(DebugTaskTest, PlaybackFallsBackToTheInstalledFileOfThatName) {
+  const std::string installed = home.Path() + "/game";
+  vemo_test::WriteFile(installed + "/demo.txt", "5\n100 md 1\n200 mu 1\n");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(installed);
+  EXPECT_TRUE(task.ExecuteCommand("PlaybackInput(\"demo.txt\")"));
+  std::filesystem::current_path(before);
+  auto* player = dynamic_cast<vemo::CPlaybackMouse*>(task.GetInputDevice());
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->GetPendingCount(), 2u);
+}
+
+TEST_F(DebugTaskTest, TheInputDeviceIsSteppedOncePerUpdate) {
+  vemo_test::WriteFile(home.Path() + "/.Tazzle/steps.txt", "5\n100 md 1\n200 mu 1\n");
+  clock->now = 1000;  // both records lie behind: one time stamp per step
+  ASSERT_TRUE(task.ExecuteCommand("PlaybackInput(\"steps.txt\")"));
+  auto* player = dynamic_cast<vemo::CPlaybackMouse*>(task.GetInputDevice());
+  ASSERT_NE(player, nullptr);
+  task.Update();
+  EXPECT_EQ(player->GetPendingCount(), 1u);
+  task.Update();
+  EXPECT_EQ(player->GetPendingCount(), 0u);
+}
+
+TEST_F(DebugTaskTest, FrameRateIsTheCountOfTheLastSpanOfAtLeastASecond) {
+  struct FrameCase {
+    unsigned int stepMs;
+    int updates;
+    unsigned int shown;
+  };
+  const FrameCase kCases[] = {
+      {1500, 1, 1},  // a long gap shows the span's count, not a rate
+      {10, 99, 0},   // not yet a whole second since the start
+      {10, 101, 100},
+      {16, 63, 63},
+  };
+  // Past any time an earlier test left the root timer at.
+  clock->now = 100000000;
+  for (const FrameCase& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.stepMs) + " ms x " + std::to_string(c.updates));
+    vemo::CTaskDebug fresh;
+    fresh.Init();
+    for (int i = 0; i < c.updates; ++i) {
+      clock->now += c.stepMs;
+      fresh.Update();
+    }
+    EXPECT_EQ(fresh.GetFrameRate(), c.shown);
+    fresh.Exit();
+    task.Init();  // the commands follow the last task started
+  }
+}
+
+TEST_F(DebugTaskTest, ToggleConsoleUsesTheInstalledWindowAndTheCloseButtonClosesItNextUpdate) {
+  EXPECT_TRUE(task.ExecuteCommand("ToggleConsole()"));
+  EXPECT_EQ(task.GetConsoleWindow(), nullptr);
+  EXPECT_NE(LogLinesOfType(vemo::CLog::MESSAGE_NORMAL).find("no developer console window"),
+            std::string::npos);
+
+  vemo::CTaskDebug::SetConsoleWindowMaker(&MakeFakeWindow);
+  task.ExecuteCommand("ToggleConsole");
+  EXPECT_TRUE(g_window.open);
+  task.ExecuteCommand("ToggleConsole(any, list)");
+  EXPECT_FALSE(g_window.open);
+  EXPECT_EQ(g_window.made, 1);
+
+  task.ExecuteCommand("toggleconsole()");
+  g_window.closeRequested = true;
+  EXPECT_TRUE(g_window.open);
+  task.Update();
+  EXPECT_FALSE(g_window.open);
+  task.Update();
+  EXPECT_EQ(g_window.toggles, 4);
+
+  task.Exit();
+  EXPECT_EQ(g_window.deleted, 1);
+  EXPECT_EQ(task.GetConsoleWindow(), nullptr);
+}
+
+TEST_F(DebugTaskTest, LinesRoutedAfterExitAreStillHandled) {
+  vemo::CTaskDebug::SetAssertDialogBanned(false);
+  task.Exit();
+  EXPECT_TRUE(task.ExecuteCommand("BanAsserts(1)"));
+  EXPECT_FALSE(vemo::CTaskDebug::IsAssertDialogBanned());
+}
+
+TEST_F(DebugTaskTest, TheTaskTypeDebugTakesLinesRoutedToItsName) {
+  vemo::CTaskDebug::SetAssertDialogBanned(false);
+  ASSERT_TRUE(
+      vemo::CTaskFactory::GetSingletonPtr()->StartTask("debug", "DebugUnderTest", 10, nullptr));
+  EXPECT_EQ(Run("DebugUnderTest::BanAsserts(1)"), "");
+  EXPECT_TRUE(vemo::CTaskDebug::IsAssertDialogBanned());
+  vemo::CTaskFactory::GetSingletonPtr()->StopTask("DebugUnderTest");
+  task.Init();
+}
+
+}  // namespace
