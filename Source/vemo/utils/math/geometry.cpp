@@ -16,7 +16,9 @@ float SideOfEdge(const CVector2<float>& p0, const CVector2<float>& p1,
 
 bool IsPointInsidePolygon(const CVector2<float>& point,
                           const std::vector<CVector2<float>>& polygon) {
-  if (polygon.size() < 2) return false;
+  // Two corners enclose nothing, although rounding can leave their two
+  // opposite edges with a winding of one.
+  if (polygon.size() < 3) return false;
   int winding = 0;
   for (std::size_t i = 0; i < polygon.size(); ++i) {
     const CVector2<float>& p0 = polygon[i];
