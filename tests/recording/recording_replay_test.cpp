@@ -85,6 +85,10 @@ TEST(RecordingReplay, PlaybackOfARecordedRunDeliversTheRecordedEventsAtTheRecord
     vemo_test::CProgramRun run(xvfb, TAZZLE_RECORDING_PROBE, home.Path(), "start.txt");
     ASSERT_TRUE(run.WaitForLogLine("Event pump started")) << run.Log();
     ASSERT_TRUE(run.WaitForLogLine("Random ")) << run.Log();
+    // The first event comes well after start-up, so that run 2, whose start
+    // may take longer on a loaded machine, has its playback running before
+    // the first record is due (records already behind are replayed late).
+    EXPECT_EQ(xvfb.Xdotool("sleep 3"), 0);
     const char* const kActions[] = {
         "mousemove 40 50", "mousemove 120 90",  "click 1",   "mousemove 200 60",
         "mousedown 1",     "mousemove 220 150", "mouseup 1", "click 3",
