@@ -3,12 +3,10 @@
 // "mouselogger": a mouse listener of the event bridge that logs every mouse
 // event it sees as "Mouse <kind> <values> at <global ms>", and at its first
 // update one number of the engine's random generator as "Random <value>".
-#include <memory>
 #include <ostream>
 #include <string>
-#include <vector>
 
-#include "vemo/tasks/applicationrunner.h"
+#include "support/testprogram.h"
 #include "vemo/tasks/eventbridge.h"
 #include "vemo/tasks/mouselistener.h"
 #include "vemo/tasks/task.h"
@@ -51,8 +49,5 @@ const vemo::CTaskPlugFactory::RegisterMaker<CMouseLogger> kMouseLogger("mouselog
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  auto runner = std::make_unique<vemo::CApplicationRunner>(arguments);
-  runner->Run();
-  return runner->ScriptFailed() ? 1 : 0;
+  return vemo_test::RunTestProgram(argc, argv);
 }

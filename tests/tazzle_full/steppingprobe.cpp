@@ -4,12 +4,10 @@
 // 20 ms of the global time, and ends the program after the fifth. With the
 // global time standing still it would never be due, and the program would
 // never end.
-#include <memory>
 #include <ostream>
 #include <string>
-#include <vector>
 
-#include "vemo/tasks/applicationrunner.h"
+#include "support/testprogram.h"
 #include "vemo/tasks/kernel.h"
 #include "vemo/tasks/task.h"
 #include "vemo/tasks/taskfactory.h"
@@ -37,8 +35,5 @@ const vemo::CTaskPlugFactory::RegisterMaker<CStepLogger> kStepLogger("steplogger
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  auto runner = std::make_unique<vemo::CApplicationRunner>(arguments);
-  runner->Run();
-  return runner->ScriptFailed() ? 1 : 0;
+  return vemo_test::RunTestProgram(argc, argv);
 }

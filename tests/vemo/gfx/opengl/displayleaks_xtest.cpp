@@ -1,23 +1,2 @@
-// This display test program's sanitizer settings (as in the platform's). Xlib, SDL
-// and Mesa's software renderer keep allocations of their own until the process
-// ends (visual lists, atom names, the driver's state); those are not this
-// program's leaks. Full unwinding on allocation lets the suppressions below
-// see the library frames of stacks that pass through code without frame
-// pointers.
-extern "C" const char* __asan_default_options() {
-  return "";
-}
-
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libX11.so\n"
-         "leak:libxcb.so\n"
-         "leak:libGLX_mesa.so\n"
-         "leak:libGLX.so\n"
-         "leak:libGL.so\n"
-         "leak:swrast_dri.so\n"
-         "leak:libgallium\n"
-         "leak:libLLVM\n"
-         "leak:libSDL-1.2.so\n"
-         "leak:libdrm.so\n"
-         "leak:libglapi.so\n";
-}
+// This display test program's sanitizer settings.
+#include "support/displayleaks.h"

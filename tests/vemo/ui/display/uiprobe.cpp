@@ -7,13 +7,11 @@
 //   "Probe mouse <type> at <x>,<y> buttons <mask>"
 //   "Probe focus <type>"
 // Start it after the UI task, which sizes the desktop.
-#include <memory>
 #include <ostream>
 #include <string>
-#include <vector>
 
+#include "support/testprogram.h"
 #include "vemo/gfx/sprite.h"
-#include "vemo/tasks/applicationrunner.h"
 #include "vemo/tasks/task.h"
 #include "vemo/tasks/taskfactory.h"
 #include "vemo/ui/desktopwidget.h"
@@ -75,8 +73,5 @@ const vemo::CTaskPlugFactory::RegisterMaker<CUiProbeTask> kUiProbe("uiprobe");
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  auto runner = std::make_unique<vemo::CApplicationRunner>(arguments);
-  runner->Run();
-  return runner->ScriptFailed() ? 1 : 0;
+  return vemo_test::RunTestProgram(argc, argv);
 }

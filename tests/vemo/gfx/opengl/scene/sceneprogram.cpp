@@ -1,17 +1,8 @@
 // A test build of the program: the engine core and the platform layer linked
 // whole, the same start-up runner as tazzle, and one more task type, "scene"
 // (tasksceneopengl.h), which places image files on the screen.
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "vemo/tasks/applicationrunner.h"
+#include "support/testprogram.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  auto runner = std::make_unique<vemo::CApplicationRunner>(arguments);
-  runner->Run();
-  const int exitCode = runner->ScriptFailed() ? 1 : 0;
-  runner.reset();
-  return exitCode;
+  return vemo_test::RunTestProgram(argc, argv);
 }
