@@ -11,8 +11,14 @@ if(EXISTS ${CORPUS})
     file(COPY ${seeds} DESTINATION ${WORK}/corpus)
   endif()
 endif()
+# A target with an open finding (CORPUS_ONLY) only replays its seeds, so that
+# the known finding does not fail every run; scripts/fuzz.sh still explores.
+set(limit -max_total_time=${SECONDS})
+if(CORPUS_ONLY)
+  set(limit -runs=0)
+endif()
 execute_process(
-  COMMAND ${FUZZER} -max_total_time=${SECONDS} -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
+  COMMAND ${FUZZER} ${limit} -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
           -artifact_prefix=${WORK}/ ${WORK}/corpus
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

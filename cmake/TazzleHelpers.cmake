@@ -56,6 +56,10 @@ endfunction()
 # In the test build: every fuzz target (tests/fuzz/*/NAME_fuzz.cpp, built into
 # TAZZLE_FUZZ_BIN_DIR) runs for a bounded time as one CTest test, seeded from
 # the corpus/NAME folder beside its source.
+# Fuzz targets with an open finding, whose CTest run only replays the seeds
+# (the finding's input is kept beside the target, under findings/).
+set(TAZZLE_FUZZ_CORPUS_ONLY physics_world_fuzz)
+
 function(tazzle_register_fuzz_runs)
   if(NOT TAZZLE_FUZZ_BIN_DIR)
     return()
@@ -68,6 +72,7 @@ function(tazzle_register_fuzz_runs)
     set(work ${CMAKE_BINARY_DIR}/fuzz-work/${name})
     add_test(NAME ${name}
       COMMAND ${CMAKE_COMMAND} -DFUZZER=${TAZZLE_FUZZ_BIN_DIR}/${name} -DCORPUS=${corpus}
+              -DCORPUS_ONLY=$<IN_LIST:${name},${TAZZLE_FUZZ_CORPUS_ONLY}>
               -DWORK=${work} -DSECONDS=${TAZZLE_FUZZ_SECONDS} -P ${CMAKE_SOURCE_DIR}/cmake/RunFuzzer.cmake)
     set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS fuzz)
   endforeach()

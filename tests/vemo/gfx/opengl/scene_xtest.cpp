@@ -97,6 +97,10 @@ TEST(SceneProgram, ShippedSpriteSheetAnimatesAtItsPlace) {
   vemo_test::CProgramRun run(xvfb, TAZZLE_SCENE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
                              true, TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Scene ready: 1 sprites")) << run.Log();
+  // Animations run on the application timer, which stands still while the
+  // window has no input focus: without a window manager the focus follows
+  // the pointer.
+  xvfb.Xdotool("search --name '^Tazzle Scene$' windowfocus mousemove --window %1 700 500");
 
   // The 64 x 64 cell at internal (200, 150) shows at x 156 .. 206, y 117 .. 167.
   const auto inkOf = [](const vemo_test::CScreenshot& shot) {
