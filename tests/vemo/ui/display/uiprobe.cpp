@@ -7,7 +7,17 @@
 //   "Probe mouse <type> at <x>,<y> buttons <mask>"
 //   "Probe focus <type>"
 // Start it after the UI task, which sizes the desktop.
+//
+// A second task type, "uiwindow", puts a toolkit window on the desktop at
+// (10, 10, 400, 200) with the shipped text field in its client area at
+// (150, 60, 256, 20), drawn with the shipped GUI images (run it from the game
+// folder, with the graphics task), and logs what changes, once per change:
+//   "Window ready"
+//   "Window rect x,y,w,h input x,y,w,h"
+//   "Window text '<text>' cursor <index> shown <0|1> at x,y"
+//   "Window close requested"
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "support/testprogram.h"
@@ -17,11 +27,13 @@
 #include "vemo/ui/desktopwidget.h"
 #include "vemo/ui/focusevent.h"
 #include "vemo/ui/mouseevent.h"
+#include "vemo/ui/textinputwidget.h"
+#include "vemo/ui/windowwidget.h"
 #include "vemo/utils/log/log.h"
 
 namespace {
 
-// A sprite without an image (no graphics task runs here) that takes the
+// A sprite without an image (the probe runs without a graphics task) that takes the
 // widget's size as its rectangle.
 class CProbeSprite : public vemo::CSprite {
  public:
@@ -68,7 +80,59 @@ class CUiProbeTask : public vemo::CTask {
   void Update() override {}
 };
 
+class CUiWindowTask : public vemo::CTask {
+ public:
+  // Both widgets belong to the desktop, which the UI task deletes.
+  bool Init() override {
+    window = new vemo::ui::CWindowWidget(vemo::ui::CDesktopWidget::GetSingletonPtr(),
+                                         vemo::CRect<int>(10, 10, 400, 200), false, "window",
+                                         "data/gui/background.png");
+    input = new vemo::ui::CTextInputWidget(
+        window->GetClientArea(), vemo::CRect<int>(150, 60, 256, 20), false, "input",
+        "data/gui/text_input.xml", "data/gui/text_cursor.png", true);
+    *vemo::CLog::GetSingletonPtr() << "Window ready" << std::endl;
+    return true;
+  }
+
+  void Update() override {
+    std::ostringstream rect;
+    const vemo::CRect<int>& at = window->GetRect();
+    const vemo::CRect<int>& field = input->GetRect();
+    rect << "Window rect " << at.x << "," << at.y << "," << at.w << "," << at.h << " input "
+         << field.x << "," << field.y << "," << field.w << "," << field.h;
+    LogChange(lastRect, rect.str());
+
+    std::ostringstream text;
+    text << "Window text '" << input->GetText() << "' cursor " << input->GetCursorIndex()
+         << " shown " << (input->IsCursorShown() ? 1 : 0);
+    if (input->IsCursorShown() && input->GetCursorSprite()) {
+      const vemo::CRect<int> cursor = input->GetCursorSprite()->GetRect();
+      text << " at " << cursor.x << "," << cursor.y;
+    }
+    LogChange(lastText, text.str());
+
+    if (window->IsCloseRequested() && !closeLogged) {
+      closeLogged = true;
+      *vemo::CLog::GetSingletonPtr() << "Window close requested" << std::endl;
+    }
+  }
+
+ private:
+  static void LogChange(std::string& last, const std::string& now) {
+    if (now == last) return;
+    last = now;
+    *vemo::CLog::GetSingletonPtr() << now << std::endl;
+  }
+
+  vemo::ui::CWindowWidget* window = nullptr;
+  vemo::ui::CTextInputWidget* input = nullptr;
+  std::string lastRect;
+  std::string lastText;
+  bool closeLogged = false;
+};
+
 const vemo::CTaskPlugFactory::RegisterMaker<CUiProbeTask> kUiProbe("uiprobe");
+const vemo::CTaskPlugFactory::RegisterMaker<CUiWindowTask> kUiWindow("uiwindow");
 
 }  // namespace
 
