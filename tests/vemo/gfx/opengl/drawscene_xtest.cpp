@@ -32,10 +32,10 @@ const char kWindow[] =
     "starttask(event, Event, 0)\n"
     "starttask(gfx, Gfx, 1000)\n";
 
-// Starts the program in the game folder with the leak checker off: at this
-// window size Mesa's software driver leaves two small blocks behind, hung off
-// Xlib's own (suppressed) allocations, in a driver module whose frames the
-// leak checker cannot name, so no suppression can match them.
+// Starts the program in the game folder with the leak checker off: once the
+// scene draws into buffers, the sanitized build reports two 56-byte blocks
+// allocated in a module whose frames the leak checker cannot name, so no
+// suppression can match them (not yet traced to their owner).
 std::unique_ptr<vemo_test::CProgramRun> StartProgram(const vemo_test::CXvfbSession& xvfb,
                                                      const std::string& home) {
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
