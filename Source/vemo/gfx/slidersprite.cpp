@@ -5,6 +5,7 @@
 
 #include "vemo/gfx/spritefactory.h"
 #include "vemo/xml/xmlattributes.h"
+#include "vemo/xml/xmlchildren.h"
 #include "vemo/xml/xmlnode.h"
 #include "vemo/xml/xmlserializer.h"
 #include "vemo/xml/xmlvalue.h"
@@ -36,11 +37,6 @@ void ReadRectChild(CXmlSerializer* serializer, const char* name, CRect<int>* rec
   if (child == nullptr) return;
   CXmlSerializer reader(CXmlSerializer::kRead, child);
   XmlReadAttributes(&reader, rect);
-}
-
-template <class T>
-void ReadValueChild(CXmlSerializer* serializer, const char* name, T* value) {
-  if (serializer->HasChild(name)) XmlNodeToValue(serializer->GetChild(name), value);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "vemo/gfx/pixelnull.h"
 #include "vemo/gfx/spritelayer.h"
 #include "vemo/xml/xmlattributes.h"
+#include "vemo/xml/xmlchildren.h"
 #include "vemo/xml/xmlserializer.h"
 #include "vemo/xml/xmlvalue.h"
 
@@ -24,50 +25,23 @@ constexpr int kBackgroundSlack = 20;
 
 const char* KindName(int kind) {
   switch (kind) {
-    case CSprite::kSpriteBase: return "sprite_base";
-    case CSprite::kSpriteLayer: return "sprite_layer";
-    case CSprite::kSpriteScreenLayer: return "sprite_screenlayer";
-    case CSprite::kSpriteText: return "sprite_text";
-    case CSprite::kSpriteAnimated: return "sprite_animated";
-    case CSprite::kSpriteSlider: return "sprite_slider";
-    case CSprite::kSpriteCollection: return "sprite_collection";
-    default: return "";
+    case CSprite::kSpriteBase:
+      return "sprite_base";
+    case CSprite::kSpriteLayer:
+      return "sprite_layer";
+    case CSprite::kSpriteScreenLayer:
+      return "sprite_screenlayer";
+    case CSprite::kSpriteText:
+      return "sprite_text";
+    case CSprite::kSpriteAnimated:
+      return "sprite_animated";
+    case CSprite::kSpriteSlider:
+      return "sprite_slider";
+    case CSprite::kSpriteCollection:
+      return "sprite_collection";
+    default:
+      return "";
   }
-}
-
-// Appends a child element of that name whose attributes are written by `write`.
-template <class V>
-void WriteAttributeChild(CXmlSerializer* serializer, const char* name, const V& value) {
-  CXmlNode* node = CXmlNode::CreateNode();
-  node->SetName(name);
-  CXmlSerializer child(CXmlSerializer::kWrite, node);
-  XmlWriteAttributes(&child, value);
-  serializer->currentNode->AddChild(node);
-}
-
-// Reads the attributes of the named child into `value`; false when absent.
-template <class V>
-bool ReadAttributeChild(CXmlSerializer* serializer, const char* name, V* value) {
-  if (!serializer->HasChild(name)) return false;
-  CXmlNode* node = serializer->GetChild(name);
-  if (node == nullptr) return false;
-  CXmlSerializer child(CXmlSerializer::kRead, node);
-  XmlReadAttributes(&child, value);
-  return true;
-}
-
-template <class T>
-void WriteValueChild(CXmlSerializer* serializer, const char* name, const T& value) {
-  serializer->currentNode->AddChild(ValueToXmlNode(&value, name));
-}
-
-template <class T>
-bool ReadValueChild(CXmlSerializer* serializer, const char* name, T* value) {
-  if (!serializer->HasChild(name)) return false;
-  CXmlNode* node = serializer->GetChild(name);
-  if (node == nullptr) return false;
-  XmlNodeToValue(node, value);
-  return true;
 }
 
 }  // namespace
@@ -114,11 +88,17 @@ void CSprite::FreeDerivedImage() {
   myImage = myBaseImage;
 }
 
-int CSprite::GetSpriteType() const { return kSpriteBase; }
+int CSprite::GetSpriteType() const {
+  return kSpriteBase;
+}
 
-bool CSprite::IsEmpty() const { return myImage == nullptr; }
+bool CSprite::IsEmpty() const {
+  return myImage == nullptr;
+}
 
-void CSprite::AddMasker(ISpriteAttachment* attachment) { myMaskers.push_back(attachment); }
+void CSprite::AddMasker(ISpriteAttachment* attachment) {
+  myMaskers.push_back(attachment);
+}
 
 void CSprite::RemoveMasker(ISpriteAttachment* attachment) {
   for (std::size_t i = 0; i < myMaskers.size();) {
@@ -131,11 +111,19 @@ void CSprite::RemoveMasker(ISpriteAttachment* attachment) {
   }
 }
 
-std::string CSprite::GetName() const { return myName; }
-void CSprite::SetName(const std::string& name) { myName = name; }
+std::string CSprite::GetName() const {
+  return myName;
+}
+void CSprite::SetName(const std::string& name) {
+  myName = name;
+}
 
-void CSprite::SetX(int x) { SetPosition(x, myRect.y); }
-void CSprite::SetY(int y) { SetPosition(myRect.x, y); }
+void CSprite::SetX(int x) {
+  SetPosition(x, myRect.y);
+}
+void CSprite::SetY(int y) {
+  SetPosition(myRect.x, y);
+}
 
 void CSprite::SetZ(int z) {
   if (z == myZ) return;
@@ -158,10 +146,18 @@ void CSprite::SetRect(const CRect<int>& rect) {
   myRect = rect;
 }
 
-int CSprite::GetX() const { return myRect.x; }
-int CSprite::GetY() const { return myRect.y; }
-int CSprite::GetZ() const { return myZ; }
-CRect<int> CSprite::GetRect() const { return myRect; }
+int CSprite::GetX() const {
+  return myRect.x;
+}
+int CSprite::GetY() const {
+  return myRect.y;
+}
+int CSprite::GetZ() const {
+  return myZ;
+}
+CRect<int> CSprite::GetRect() const {
+  return myRect;
+}
 
 void CSprite::SetImageRect(const CRect<int>& rect) {
   if (myImage == nullptr || myImage->GetRect() == rect) return;
@@ -206,8 +202,8 @@ void CSprite::ApplyClip(CRect<int>* destination, CRect<int>* source) const {
   source->h = d.h;
 }
 
-void CSprite::MakeBlitRects(const CRect<int>& rect, const CSprite* target,
-                            CRect<int>* destination, CRect<int>* source) const {
+void CSprite::MakeBlitRects(const CRect<int>& rect, const CSprite* target, CRect<int>* destination,
+                            CRect<int>* source) const {
   const CRect<int> t = target != nullptr ? target->GetRect() : CRect<int>();
   *destination = CRect<int>(rect.x - t.x, rect.y - t.y, rect.w, rect.h);
   *source = CRect<int>(0, 0, rect.w, rect.h);
@@ -383,7 +379,9 @@ void CSprite::SetAlpha(unsigned char alpha) {
   if (myBaseImage != nullptr) myImage = myBaseImage->SetAlpha(alpha);
 }
 
-unsigned char CSprite::GetAlpha() const { return myAlpha; }
+unsigned char CSprite::GetAlpha() const {
+  return myAlpha;
+}
 
 std::vector<float> CSprite::GetColor() const {
   return myImage != nullptr ? myImage->GetColor() : std::vector<float>();
@@ -431,18 +429,25 @@ void CSprite::SetRotationCenter(float cx, float cy) {
   myRotationCenter->angle = (360.0f - myRotation) / kDegreesPerRadian;
 }
 
-CSprite::CRotationCenter* CSprite::GetRotationCenter() { return myRotationCenter; }
+CSprite::CRotationCenter* CSprite::GetRotationCenter() {
+  return myRotationCenter;
+}
 
 void CSprite::PlayAnimation(const std::string&) {}
 void CSprite::SetText(const std::string&) {}
-std::string CSprite::GetText() const { return std::string(); }
+std::string CSprite::GetText() const {
+  return std::string();
+}
 
 void CSprite::SetUseCamera(bool useCamera) {
   myUseCamera = useCamera;
-  if (myImage != nullptr) myImage->SetProperty(IPixel::kPropertyUseCamera, CAnyContainer(useCamera));
+  if (myImage != nullptr)
+    myImage->SetProperty(IPixel::kPropertyUseCamera, CAnyContainer(useCamera));
 }
 
-bool CSprite::GetUseCamera() const { return myUseCamera; }
+bool CSprite::GetUseCamera() const {
+  return myUseCamera;
+}
 
 void CSprite::Update() {}
 
@@ -459,7 +464,9 @@ void CSprite::SetLayer(CSpriteLayer* layer) {
   if (layer != nullptr) layer->AddSprite(this);
 }
 
-void CSprite::SetBackgroundUsage(bool use) { myUseBackground = use; }
+void CSprite::SetBackgroundUsage(bool use) {
+  myUseBackground = use;
+}
 
 void CSprite::MarkDirty() {
   if (myLayer == nullptr || myDirty) return;
@@ -529,7 +536,8 @@ void CSprite::ForgetHiddenLayer(const CSpriteLayer* layer) {
 void CSprite::Serialize(CXmlSerializer* serializer) {
   if (serializer == nullptr || serializer->currentNode == nullptr) return;
   if (serializer->IsWriting()) {
-    serializer->currentNode->AddAttribute("type", CAnyContainer(std::string(KindName(GetSpriteType()))));
+    serializer->currentNode->AddAttribute("type",
+                                          CAnyContainer(std::string(KindName(GetSpriteType()))));
     if (myImage != nullptr) {
       const std::string fileName =
           myBaseImage != nullptr ? myBaseImage->GetFilename() : myImage->GetFilename();

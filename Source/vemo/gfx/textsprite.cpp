@@ -1,15 +1,15 @@
 #include "vemo/gfx/textsprite.h"
 
-#include "vemo/gfx/spritefactory.h"
-
 #include "vemo/designpatterns/singleton/singleton.h"
 #include "vemo/gfx/font.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/ogffontloader.h"
 #include "vemo/gfx/pixelnull.h"
+#include "vemo/gfx/spritefactory.h"
 #include "vemo/gfx/systemfontloader.h"
 #include "vemo/utils/localization/localization.h"
 #include "vemo/xml/xmlattributes.h"
+#include "vemo/xml/xmlchildren.h"
 #include "vemo/xml/xmlnode.h"
 #include "vemo/xml/xmlserializer.h"
 #include "vemo/xml/xmlvalue.h"
@@ -38,38 +38,6 @@ int AlignKindOf(const std::string& name) {
   for (int kind = 0; kind < 4; ++kind)
     if (name == kAlignNames[kind]) return kind;
   return IFontAlign::kAlignLeft;
-}
-
-template <class T>
-bool ReadValueChild(CXmlSerializer* serializer, const char* name, T* value) {
-  if (!serializer->HasChild(name)) return false;
-  CXmlNode* node = serializer->GetChild(name);
-  if (node == nullptr) return false;
-  XmlNodeToValue(node, value);
-  return true;
-}
-
-template <class V>
-void ReadAttributeChild(CXmlSerializer* serializer, const char* name, V* value) {
-  if (!serializer->HasChild(name)) return;
-  CXmlNode* node = serializer->GetChild(name);
-  if (node == nullptr) return;
-  CXmlSerializer child(CXmlSerializer::kRead, node);
-  XmlReadAttributes(&child, value);
-}
-
-template <class T>
-void WriteValueChild(CXmlSerializer* serializer, const char* name, const T& value) {
-  serializer->currentNode->AddChild(ValueToXmlNode(&value, name));
-}
-
-template <class V>
-void WriteAttributeChild(CXmlSerializer* serializer, const char* name, const V& value) {
-  CXmlNode* node = CXmlNode::CreateNode();
-  node->SetName(name);
-  CXmlSerializer child(CXmlSerializer::kWrite, node);
-  XmlWriteAttributes(&child, value);
-  serializer->currentNode->AddChild(node);
 }
 
 }  // namespace
