@@ -10,6 +10,7 @@
 #include "Collision/Shapes/rbPolyShape.h"
 #include "Collision/Shapes/rbShape.h"
 #include "Dynamics/rbWorld.h"
+#include "tazzle_full/ctazzlegraphicsbridge.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
@@ -394,6 +395,7 @@ rbBody* CreateBodyFromDescription(rbWorld* world, CBodyDescription* description)
   description->bodyDef.userData = bridge;
   rbBody* body = world->CreateBody(&description->bodyDef);
   if (bridge != nullptr) {
+    if (auto* gameBridge = dynamic_cast<CTazzleGraphicsBridge*>(bridge)) gameBridge->SetBody(body);
     bridge->Update(body->m_position, body->m_rotation, rbVec2(0.0f, 0.0f));
   }
   return body;
