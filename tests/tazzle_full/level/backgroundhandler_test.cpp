@@ -12,6 +12,7 @@
 #include "tazzle_full/cbackgroundhandler.h"
 #include "tazzle_full/ctazzledrawingdata.h"
 #include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/xml/xmlfile.h"
 
 namespace {
@@ -156,7 +157,7 @@ TEST_F(BackgroundHandlerTest, RefusedNamesGiveNothingOfTheFile) {
   EXPECT_EQ(log.Count("Refused file name: ../../secret.xml"), 1);
   EXPECT_EQ(log.Count("Refused file name: data/../../x.png"), 1);
   ASSERT_NE(handler.GetFileSprite(), nullptr);
-  EXPECT_EQ(handler.GetFileSprite()->GetName(), "");
+  EXPECT_EQ(handler.GetFileSprite()->GetName(), tazzle::kMissingPictureFile);
   ASSERT_EQ(handler.GetElementCount(), 2u);
   EXPECT_EQ(handler.GetElementId(0), "x");
   EXPECT_FALSE(handler.IsElementShown(0)) << "an element as made";
