@@ -285,6 +285,7 @@ TEST_F(LevelFileTest, ShippedEmptyLevelIsWhatAnEmptyTaskWrites) {
       ReadFile(std::string(TAZZLE_GAME_DIR_FOR_TESTS) + "/data/editor/empty_level.xml");
   ASSERT_TRUE(task->SaveLevelToFile("empty.xml"));
   EXPECT_EQ(ReadFile("empty.xml"), shipped);
+  log.Clear();
   task->LoadLevel(std::string(TAZZLE_GAME_DIR_FOR_TESTS) + "/data/editor/empty_level.xml");
   EXPECT_TRUE(Bodies().empty());
   // The only complaint is the ball check's: an empty level has no ball.
