@@ -1,11 +1,13 @@
 #include "tazzle_full/gamelifetime.h"
 
+#include "tazzle_full/drawingrenderer.h"
 #include "tazzle_full/options/cglobaloptions.h"
 
 namespace tazzle {
 
 void StartGame() {
   CGlobalOptions::GetSingletonPtr();
+  InstallDrawingStampPoints();
 }
 
 void EndGame() {
