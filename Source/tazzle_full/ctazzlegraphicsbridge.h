@@ -83,6 +83,8 @@ class CTazzleGraphicsBridge : public vemo::physics::IGraphicsBridge {
   // the wireframe while its debug option is on.
   void Update(const rbVec2& position, float angle, const rbVec2& center) override;
   void SetShapeType(int type) override { shapeType = type; }
+  // The "Gfx" element; nothing is bound until the level file's binding lands.
+  void Serialize(vemo::CXmlSerializer* serializer) override { (void)serializer; }
 
   // Stores the body and hands it to the collision listener.
   void SetBody(rbBody* body);
