@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "Dynamics/rbBody.h"
+#include "Dynamics/rbGraphicsBridge.h"
+#include "tazzle_full/ctazzlegraphicsbridge.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/utils/random/random.h"
 #include "vemo/utils/timer/globalapptimer.h"
@@ -71,8 +73,14 @@ bool PassLimiter(unsigned now) {
   return true;
 }
 
+// A body with a graphics bridge that is no rope piece: the pieces of a rope
+// (with a neighbour either way) never make hit sounds.
 bool MakesHitSounds(const rbBody* body) {
-  return body != nullptr && body->m_userData != nullptr;
+  if (body == nullptr || body->m_userData == nullptr) return false;
+  auto* bridge = dynamic_cast<const CTazzleGraphicsBridge*>(
+      static_cast<const vemo::physics::IGraphicsBridge*>(body->m_userData));
+  return bridge == nullptr ||
+         (bridge->nextRopeBody == nullptr && bridge->previousRopeBody == nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Regenerates every generated file under game/data/ that these scripts own:
-# sprites, brushes and the options slider, bitmap fonts, and the window and
-# text-field images, and the effects' pictures and sounds. Then reads the
-# fonts back with the OGF checker.
+# sprites, brushes and the options slider, the rope highlight, bitmap fonts,
+# the window and text-field images, and the effects' pictures and sounds.
+# Then reads the fonts back with the OGF checker.
 #
 # Needs /usr/bin/python3 with Pillow and pycairo and the DejaVu fonts; see
 # README.md in this folder. Set PYTHON to use another interpreter.
@@ -15,6 +15,7 @@ export PYTHONDONTWRITEBYTECODE=1
 cd "$here"
 "$PYTHON" make_sprites.py
 "$PYTHON" make_brushes.py
+"$PYTHON" make_rope_highlight.py
 "$PYTHON" make_fonts.py
 "$PYTHON" make_gui.py
 "$PYTHON" make_system_font.py

@@ -16,6 +16,7 @@
 #include "Collision/Shapes/rbShapeDef.h"
 #include "Dynamics/rbBody.h"
 #include "Dynamics/rbWorld.h"
+#include "tazzle_full/ctazzlegraphicsbridge.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "vemo/tasks/kernel.h"
 #include "vemo/tasks/task.h"
@@ -46,6 +47,13 @@ class CAudioStandIn : public vemo::CTask {
   }
 };
 
+// A body's bridge; its level-file binding is not needed here.
+class CBridge : public tazzle::CTazzleGraphicsBridge {
+ public:
+  using CTazzleGraphicsBridge::CTazzleGraphicsBridge;
+  void Serialize(vemo::CXmlSerializer*) override {}
+};
+
 class SoundEffectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,6 +81,8 @@ class SoundEffectsTest : public ::testing::Test {
   void TearDown() override {
     delete vemo::CTaskFactory::GetSingletonPtr();
     delete vemo::CKernel::GetSingletonPtr();
+    // The bridges first: a rope piece's bridge looks at its neighbours' bodies.
+    m_bridges.clear();
     m_world.reset();
     vemo::SetGlobalTimerImpl(nullptr);
   }
@@ -85,7 +95,8 @@ class SoundEffectsTest : public ::testing::Test {
     def.AddShape(&circle);
     def.position.Set(x - 50.0f, 0.0f);
     rbBody* body = m_world->CreateBody(&def);
-    body->m_userData = &m_bridgeStandIn;
+    m_bridges.push_back(std::make_unique<CBridge>(vemo::CSmartPtr<vemo::CSprite>()));
+    body->m_userData = static_cast<vemo::physics::IGraphicsBridge*>(m_bridges.back().get());
     return body;
   }
 
@@ -106,7 +117,7 @@ class SoundEffectsTest : public ::testing::Test {
   tazzle_test::CGameTestEnvironment m_env;
   std::unique_ptr<rbWorld> m_world;
   std::vector<rbBody*> m_bodies;
-  int m_bridgeStandIn = 0;
+  std::vector<std::unique_ptr<tazzle::CTazzleGraphicsBridge>> m_bridges;
   unsigned m_now = 0;
   vemo::testing::CFakeClock* m_clock = nullptr;
 };
@@ -253,10 +264,38 @@ TEST_F(SoundEffectsTest, BodiesWithoutBridgesAreSilent) {
   EXPECT_EQ(Hit(a, b, 20.0f), "");
   EXPECT_EQ(Hit(b, a, 20.0f), "");
   // Not a number and infinity are no impacts.
-  a->m_userData = &m_bridgeStandIn;
+  a->m_userData = static_cast<vemo::physics::IGraphicsBridge*>(m_bridges[0].get());
   EXPECT_EQ(Hit(a, b, std::nanf("")), "");
   EXPECT_EQ(Hit(a, b, std::numeric_limits<float>::infinity()), "");
   EXPECT_EQ(Hit(a, b, 20.0f), "data/sfx/hit_007.wav");
+}
+
+TEST_F(SoundEffectsTest, RopePiecesAreSilentUntilTheirLinksGo) {
+  rbBody* piece = m_bodies[0];
+  rbBody* other = m_bodies[1];
+  auto* bridge = m_bridges[0].get();
+  struct Case {
+    rbBody* next;
+    rbBody* previous;
+    bool heard;
+  };
+  const Case cases[] = {
+      {m_bodies[2], nullptr, false},
+      {nullptr, m_bodies[3], false},
+      {m_bodies[2], m_bodies[3], false},
+      {nullptr, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    Later(2000);
+    bridge->nextRopeBody = c.next;
+    bridge->previousRopeBody = c.previous;
+    EXPECT_EQ(Hit(piece, other, 20.0f) != "", c.heard);
+    EXPECT_EQ(Hit(other, piece, 20.0f), "");  // within the pair's rest or silent
+  }
+  // Either side of the pair counts.
+  Later(2000);
+  m_bridges[5]->previousRopeBody = m_bodies[6];
+  EXPECT_EQ(Hit(m_bodies[4], m_bodies[5], 20.0f), "");
 }
 
 }  // namespace
