@@ -121,7 +121,8 @@ class CParticleSystem {
   void Clear();
 
   // Plays "smoke", "fire", "explosion" or "zetor" (exactly so) centred on the
-  // position; any other name does nothing.
+  // position; any other name does nothing, and so does a position that is not
+  // finite or lies more than a million pixels out.
   void PlayEffect(const vemo::CVector2<float>& position, const std::string& name);
   void PlaySmoke(const vemo::CVector2<float>& position);
   void PlayFire(const vemo::CVector2<float>& position);

@@ -3,6 +3,7 @@
 // engine generator for F and U, the system one for I), so a seeded run plays
 // the same particles again; every value is drawn into a local first, since
 // C++ leaves the order of arguments open.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ constexpr int kEffectZ = 75;
 constexpr float kPuffSpread = 15.0f;
 constexpr int kFlamePuffs = 15;
 constexpr int kSparks = 25;
+// The farthest an effect may be played from the scene's origin, in pixels.
+constexpr float kFarthestPoint = 1.0e6f;
 
 using SpriteHandle = vemo::CSmartPtr<vemo::CSprite>;
 using Point = vemo::CVector2<float>;
@@ -74,6 +77,10 @@ void CParticleSystem::AddLive(CParticle* particle) {
 }
 
 void CParticleSystem::PlayEffect(const Point& position, const std::string& name) {
+  // Positions come from level scripts: one that is not a number, or lies far
+  // outside any scene, would place sprites outside the range of whole pixels.
+  const auto usable = [](float v) { return std::isfinite(v) && std::fabs(v) <= kFarthestPoint; };
+  if (!usable(position.x) || !usable(position.y)) return;
   if (name == "smoke") {
     PlaySmoke(position);
   } else if (name == "fire") {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -404,6 +405,21 @@ TEST_F(ParticleTest, EffectNamesAreExact) {
       EXPECT_EQ(gfx.factory.loads, loadsBefore);
     }
   }
+}
+
+TEST_F(ParticleTest, EffectsAtUnusablePointsPlayNothing) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const CVector2<float> points[] = {
+      {std::nanf(""), 10.0f}, {10.0f, std::nanf("")}, {inf, 0.0f}, {0.0f, -inf}, {2.0e6f, 0.0f},
+  };
+  for (const CVector2<float>& point : points) {
+    CParticleSystem system;
+    system.PlayEffect(point, "explosion");
+    EXPECT_EQ(system.GetLiveCount(), 0) << point.x << ", " << point.y;
+  }
+  CParticleSystem system;
+  system.PlayEffect(CVector2<float>(-1000.0f, 900000.0f), "fire");
+  EXPECT_EQ(system.GetLiveCount(), 1);
 }
 
 TEST_F(ParticleTest, FireGoesInItsFifteenthStepAndZetorGrows) {
