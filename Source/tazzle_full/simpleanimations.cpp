@@ -9,7 +9,7 @@ namespace tazzle {
 
 namespace {
 
-constexpr int kLongestStepMs = 20;
+constexpr unsigned int kLongestStepMs = 20;
 // The visibility animation acts only past this share of its progress.
 constexpr float kVisibilityThreshold = 0.9f;
 
@@ -165,20 +165,18 @@ void StepClock(CSimpleUpdatable* entry, int step) {
 }
 
 float ProgressOf(const CSimpleUpdatable* entry) {
-  // A run of no length is at its end as soon as its clock has moved.
-  if (entry->duration <= 0) return entry->elapsed > 0 ? 1.0f : 0.0f;
+  // A run of no length is at its end once its clock is not below 0.
+  if (entry->duration <= 0) return entry->elapsed >= 0 ? 1.0f : 0.0f;
   const float t = static_cast<float>(entry->elapsed) / static_cast<float>(entry->duration);
   return std::min(1.0f, std::max(0.0f, t));
 }
 
 }  // namespace
 
-void UpdateSimpleUpdatables(SimpleUpdatableList& list, int elapsedMs) {
-  const int step = std::min(std::max(elapsedMs, 0), kLongestStepMs);
-  // Only the entries present now are stepped: follow-ups appended below start
-  // with the next call.
-  std::size_t remaining = list.size();
-  for (auto it = list.begin(); it != list.end() && remaining > 0; --remaining) {
+void UpdateSimpleUpdatables(SimpleUpdatableList& list, unsigned int elapsedMs) {
+  const int step = static_cast<int>(std::min(elapsedMs, kLongestStepMs));
+  // A follow-up appended at the end is reached, and stepped, by this same walk.
+  for (auto it = list.begin(); it != list.end();) {
     CSimpleUpdatable* entry = *it;
     if (entry == nullptr) {
       it = list.erase(it);

@@ -131,10 +131,10 @@ class CSimpleUpdatable {
 using SimpleUpdatableList = std::list<CSimpleUpdatable*>;
 
 // Steps each entry of the list by the elapsed time, at most 20 ms: a finished
-// entry is deleted (its follow-up appended to the end of the list, to be
-// stepped from the next call on); every other entry's clock moves and, when it
-// has an animation and a sprite, the animation is applied.
-void UpdateSimpleUpdatables(SimpleUpdatableList& list, int elapsedMs);
+// entry is deleted (its follow-up appended to the end of the list, where the
+// same call reaches and steps it); every other entry's clock moves and, when
+// it has an animation and a sprite, the animation is applied.
+void UpdateSimpleUpdatables(SimpleUpdatableList& list, unsigned int elapsedMs);
 // Deletes every entry of the list and empties it.
 void DeleteSimpleUpdatables(SimpleUpdatableList& list);
 

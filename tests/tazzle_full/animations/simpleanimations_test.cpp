@@ -180,11 +180,10 @@ TEST_F(SimpleAnimationsTest, FollowUpsAndReuse) {
   tazzle::UpdateSimpleUpdatables(list, 20);  // 20: not past the end yet
   tazzle::UpdateSimpleUpdatables(list, 20);  // 40: finished
   EXPECT_TRUE(entry->finished);
-  tazzle::UpdateSimpleUpdatables(list, 20);  // deleted; the follow-up joins
+  // Deleted; the follow-up joins the end of the list and is stepped at once.
+  tazzle::UpdateSimpleUpdatables(list, 20);
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list.front(), next);
-  EXPECT_TRUE(second.empty());  // it starts with the next step
-  tazzle::UpdateSimpleUpdatables(list, 20);
   EXPECT_EQ(second, std::vector<float>({1.0f}));
 
   // SetAnimation deletes the follow-up and the animation held before.
