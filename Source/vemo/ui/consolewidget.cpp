@@ -1,9 +1,12 @@
 #include "vemo/ui/consolewidget.h"
 
+#include <cstdint>
+
 #include "vemo/debug/loglistenerforconsole.h"
 #include "vemo/gfx/font.h"
 #include "vemo/gfx/lotsatextsprite.h"
 #include "vemo/gfx/pixel.h"
+#include "vemo/gfx/pixeldata.h"
 #include "vemo/gfx/screenlayer.h"
 #include "vemo/gfx/systemfontloader.h"
 
@@ -15,17 +18,21 @@ constexpr int kWidth = 400;
 constexpr int kHeight = 180;
 
 // The built-in font draws white; the console's paper is light, so its glyph
-// pixels get the console's dark ink and keep their coverage.
+// pixels get the console's dark ink and keep their coverage. The words are
+// changed in the image's memory copy (single-pixel reads are not offered by
+// every surface).
 void InkGlyphs(CFont* font) {
   IPixel* image = font->GetImage();
   if (image == nullptr || image->IsNullPixel()) return;
-  for (int y = 0; y < image->GetHeight(); ++y)
-    for (int x = 0; x < image->GetWidth(); ++x) {
-      const CColor<unsigned char> pixel = image->GetPixel(x, y);
-      if (pixel.a == 0) continue;
-      image->PutPixel(x, y,
-                      CColor<unsigned char>(CConsoleWidget::kInkRed, CConsoleWidget::kInkGreen,
-                                            CConsoleWidget::kInkBlue, pixel.a));
+  CPixelData* pixels = image->GetPixelBuffer(true);
+  if (pixels == nullptr) return;
+  const uint32_t ink = ColorToPixelWord(CColor<unsigned char>(
+      CConsoleWidget::kInkRed, CConsoleWidget::kInkGreen, CConsoleWidget::kInkBlue, 0));
+  for (int y = 0; y < pixels->height; ++y)
+    for (int x = 0; x < pixels->width; ++x) {
+      uint32_t& word = pixels->At(x, y);
+      const uint32_t coverage = word & 0xff000000u;
+      if (coverage != 0) word = coverage | (ink & 0x00ffffffu);
     }
 }
 
