@@ -14,6 +14,13 @@ namespace {
 
 // A laid-out line is measured in a rectangle this tall.
 constexpr int kLayoutHeight = 200;
+// Lines keep this many pixels from the left and right edges of the view, so
+// that they stand clear of the window's frame.
+constexpr int kSideMargin = 4;
+
+int TextWidth(int viewWidth) {
+  return std::max(0, viewWidth - 2 * kSideMargin);
+}
 
 CLogListenerForConsole* g_consoleListener = nullptr;
 
@@ -65,8 +72,8 @@ void CLogListenerForConsole::TakeQueuedLines() {
 
 int CLogListenerForConsole::Measure(const std::string& text) const {
   if (myFont == nullptr) return 1;
-  const CVector2<int> end =
-      myFont->DrawInRect(nullptr, text, CRect<int>(0, 0, myLastView.w, kLayoutHeight));
+  const CVector2<int> end = myFont->DrawInRect(
+      nullptr, text, CRect<int>(kSideMargin, 0, TextWidth(myLastView.w), kLayoutHeight));
   return std::max(1, end.y);
 }
 
@@ -152,8 +159,8 @@ bool CLogListenerForConsole::Draw(IPixel* surface, const CRect<int>& view, bool 
     const int top = ClampToInt(static_cast<long long>(line.y) - view.y);
     int bottom = top + 1;
     if (myFont != nullptr) {
-      bottom =
-          myFont->DrawInRect(surface, line.text, CRect<int>(view.x, top, view.w, kLayoutHeight)).y;
+      const CRect<int> area(view.x + kSideMargin, top, TextWidth(view.w), kLayoutHeight);
+      bottom = myFont->DrawInRect(surface, line.text, area).y;
       const int painted = std::max(1, ClampToInt(static_cast<long long>(bottom) - top));
       if (painted != line.height) {
         line.height = painted;

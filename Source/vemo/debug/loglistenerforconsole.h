@@ -14,6 +14,7 @@
 //  - The font is not owned; the console widget sets it and clears it before
 //    it deletes the font. Without a font every line counts one pixel and
 //    nothing is painted.
+//  - Lines are laid out 4 pixels in from the view's left and right edges.
 //  - When the whole text is shorter than the view, the lines are painted at
 //    the bottom of the view, as they stand once the text is taller.
 #pragma once
