@@ -205,7 +205,7 @@ TEST(RecordingReplay, ADraggedWindowEdgePlaysBackToTheSameWindowRectangle) {
     // Not the exit code: once textures are drawn, the sanitized build's leak
     // checker reports two blocks of Mesa's software renderer under a wrong
     // module name, which the display suppressions cannot match.
-    EXPECT_NE(run.Stop(SIGTERM), -1) << run.Output();
+    EXPECT_NE(run.Stop(SIGTERM, 120.0), -1) << run.Output();
     recorded = ProbeLines(run.Log());
   }
   EXPECT_NEAR(recordedEdge, 509, 2);
@@ -234,7 +234,7 @@ TEST(RecordingReplay, ADraggedWindowEdgePlaysBackToTheSameWindowRectangle) {
           return replayedEdge == recordedEdge;
         },
         10.0));
-    EXPECT_NE(run.Stop(SIGTERM), -1) << run.Output();
+    EXPECT_NE(run.Stop(SIGTERM, 120.0), -1) << run.Output();
     replayed = ProbeLines(run.Log());
   }
   EXPECT_EQ(replayedEdge, recordedEdge) << "the same window rectangle in both runs";

@@ -90,8 +90,12 @@ class DebugDisplay : public ::testing::Test {
     // then has the focus, which the console's repainting needs.
     xvfb.Xdotool("search --name '^Tazzle$' windowfocus mousemove 700 600");
   }
+  // The exit code is not checked, and the wait is long: once textures are
+  // drawn, the sanitized build's leak checker reports two blocks of Mesa's
+  // software renderer under a wrong module name (the display suppressions
+  // cannot match it), and that report takes a while on a loaded machine.
   void TearDown() override {
-    if (run) EXPECT_NE(run->Stop(SIGTERM), -1) << run->Output();
+    if (run) EXPECT_NE(run->Stop(SIGTERM, 120.0), -1) << run->Output();
   }
   // Waits for a screenshot that meets `done`, which it returns.
   template <class Condition>
@@ -160,8 +164,15 @@ TEST_F(DebugDisplay, F12OpensTheDevToolWindowWhichRunsTypedLinesAndClosesByItsBu
   ASSERT_EQ(xvfb.Xdotool("mousemove 200 198 sleep 0.2 click 1 sleep 0.3 type --delay 60 "
                          "'Window::GetFullscreen()'"),
             0);
-  const CScreenshot typed = ShotWhen("typed", [](const CScreenshot& s) {
-    return InkIn(s, 14, 400, kInputTop, kInputTop + 20) > 40;
+  // The whole line: the input line's picture no longer changes between two
+  // shots once the program has taken every typed key.
+  CScreenshot previous;
+  const CScreenshot typed = ShotWhen("typed", [&](const CScreenshot& s) {
+    const bool settled = previous.IsValid() &&
+                         Changed(s, previous, 14, 400, kInputTop, kInputTop + 20) == 0 &&
+                         InkIn(s, 14, 400, kInputTop, kInputTop + 20) > 40;
+    previous = s;
+    return settled;
   });
   EXPECT_GT(InkIn(typed, 14, 400, kInputTop, kInputTop + 20), 40) << "the typed line shows";
   ASSERT_EQ(xvfb.Xdotool("key Return"), 0);
