@@ -1,6 +1,7 @@
 #!/bin/sh
 # Regenerates every generated file under game/data/ that these scripts own:
-# sprites, brushes and the options slider, the rope highlight, bitmap fonts,
+# sprites (the first screens' and the physics world's), brushes and the
+# options slider, the rope highlight, bitmap fonts,
 # and the window and text-field images. Then reads the fonts back with the OGF checker.
 #
 # Needs /usr/bin/python3 with Pillow and pycairo and the DejaVu fonts; see
@@ -13,6 +14,7 @@ export PYTHONDONTWRITEBYTECODE=1
 
 cd "$here"
 "$PYTHON" make_sprites.py
+"$PYTHON" make_physics_sprites.py
 "$PYTHON" make_brushes.py
 "$PYTHON" make_rope_highlight.py
 "$PYTHON" make_fonts.py
