@@ -74,7 +74,34 @@ void rbIsland::SolveVelocities(const rbTimeStep* step, const rbVec2& gravity) {
 
   for (int32_t i = 0; i < m_bodyCount; ++i) {
     rbBody* b = m_bodies[i];
-    if (b->IsStatic()) continue;
+    if (b->IsStatic()) {
+      // Impulses reach a static body times its zero inverse mass, which
+      // leaves it as it was unless an impulse has overflowed: then it is put
+      // back at rest.
+      if (!b->m_linearVelocity.IsValid()) b->m_linearVelocity.SetZero();
+      if (!rbIsValid(b->m_angularVelocity)) b->m_angularVelocity = 0.0f;
+      continue;
+    }
+
+    // Velocities that would carry the body past the limits of one step are
+    // scaled down to them, and one that the solver has driven out of the
+    // float range (which no scaling can bring back) is dropped; below the
+    // limits nothing is touched.
+    const rbVec2 translation = dt * b->m_linearVelocity;
+    const float translationSquared = rbDot(translation, translation);
+    if (!(translationSquared <= rb_maxTranslation * rb_maxTranslation)) {
+      if (translationSquared <= FLT_MAX)
+        b->m_linearVelocity *= rb_maxTranslation / rbSqrt(translationSquared);
+      else
+        b->m_linearVelocity.SetZero();
+    }
+    const float rotation = dt * b->m_angularVelocity;
+    if (!(rotation * rotation <= rb_maxRotation * rb_maxRotation)) {
+      if (rbIsValid(rotation))
+        b->m_angularVelocity *= rb_maxRotation / rbAbs(rotation);
+      else
+        b->m_angularVelocity = 0.0f;
+    }
 
     b->m_rotation0 = b->m_rotation;
     b->m_position0 = b->m_position;
