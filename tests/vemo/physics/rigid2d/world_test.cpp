@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "Dynamics/Contacts/rbContact.h"
@@ -255,7 +256,8 @@ TEST(WorldStep, OnlyTheGroundBodyStepsWithoutIterations) {
 }
 
 // A body may move at most 2 m and turn at most half a turn in one step; below
-// those limits its velocities are integrated untouched.
+// those limits its velocities are integrated untouched, and a velocity out of
+// the float range is dropped.
 TEST(WorldStep, RunawayVelocitiesAreLimitedToOneStepsTravelAndTurn) {
   struct SpeedCase {
     float vx, w;
@@ -266,7 +268,9 @@ TEST(WorldStep, RunawayVelocitiesAreLimitedToOneStepsTravelAndTurn) {
       {50.0f, 100.0f, 50.0f * dt, 100.0f * dt},
       {117.0f, -184.0f, 117.0f * dt, -184.0f * dt},
       {1000.0f, 1000.0f, 2.0f, rb_pi},
-      {-1e30f, -1e30f, -2.0f, -rb_pi},
+      {-1e15f, -1e15f, -2.0f, -rb_pi},
+      // Out of the float range: nothing to scale, the velocity is dropped.
+      {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f},
   };
   for (const SpeedCase& c : kCases) {
     SCOPED_TRACE(c.vx);
