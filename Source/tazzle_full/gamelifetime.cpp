@@ -1,5 +1,6 @@
 #include "tazzle_full/gamelifetime.h"
 
+#include "tazzle_full/drawingrenderer.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 
@@ -7,6 +8,7 @@ namespace tazzle {
 
 void StartGame() {
   CGlobalOptions::GetSingletonPtr();
+  InstallDrawingStampPoints();
 }
 
 void EndGame() {

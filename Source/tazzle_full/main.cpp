@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tazzle_full/ctazzlegraphicsbridge.h"
 #include "tazzle_full/gamelifetime.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/utils/scriptutils.h"
@@ -29,8 +30,19 @@ int main(int argc, char** argv) {
   });
   // The game options save the window's fullscreen mode (0 while there is no
   // window, the shared state's default).
-  tazzle::COptionsGame::SetFullscreenProvider([] {
-    return vemo::impl::CGlobalOpenGL::GetSingletonPtr()->myDeviceState.myFullscreenMode;
+  tazzle::COptionsGame::SetFullscreenProvider(
+      [] { return vemo::impl::CGlobalOpenGL::GetSingletonPtr()->myDeviceState.myFullscreenMode; });
+
+  // The debug wireframe of the bodies goes over the finished frame.
+  tazzle::SetWireframeSink([](const std::vector<vemo::CVector2<int>>& outline,
+                              const vemo::CColor<unsigned char>& color) {
+    vemo::impl::CGlobalOpenGL::CPolygon polygon;
+    polygon.myPoints = outline;
+    polygon.myRed = color.r;
+    polygon.myGreen = color.g;
+    polygon.myBlue = color.b;
+    polygon.myAlpha = color.a;
+    vemo::impl::CGlobalOpenGL::GetSingletonPtr()->myPolygonQueue.AddPolygon(polygon);
   });
 
   // Read after Qt has taken its own options out of the list.
@@ -45,5 +57,6 @@ int main(int argc, char** argv) {
   runner.reset();
   tazzle::SetUrlOpener(nullptr);
   tazzle::COptionsGame::SetFullscreenProvider(nullptr);
+  tazzle::SetWireframeSink(nullptr);
   return exitCode;
 }
