@@ -83,6 +83,9 @@ class CTazzleGraphicsBridge : public vemo::physics::IGraphicsBridge {
   // the wireframe while its debug option is on.
   void Update(const rbVec2& position, float angle, const rbVec2& center) override;
   void SetShapeType(int type) override { shapeType = type; }
+  // The body's "Gfx" element of the level file, both ways
+  // (ctazzlegraphicsbridgegfx.cpp).
+  void Serialize(vemo::CXmlSerializer* serializer) override;
 
   // Stores the body and hands it to the collision listener.
   void SetBody(rbBody* body);

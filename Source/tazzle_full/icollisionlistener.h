@@ -1,0 +1,50 @@
+// ICollisionListener: the collision behaviour a body may carry in its graphics
+// bridge. After every physics update the physics task hands each contact of the
+// body to OnCollision with the other body, the impact speed and the contact
+// point in world metres. The bridge owns its listener and passes it its body
+// through SetBody when it gets one.
+//
+// The kinds ("scripted", "cannon") and the making of a listener from its type
+// name live with the subsystems that own those behaviours. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "Common/rbMath.h"
+
+class rbBody;
+
+namespace vemo {
+class CXmlSerializer;
+}
+
+namespace tazzle {
+
+class ICollisionListener {
+ public:
+  // A new listener of the named kind, owned by the caller; null (with an
+  // error line) for a kind this build does not know (copaquecollisionlistener.cpp).
+  static ICollisionListener* CreateNew(const std::string& type);
+
+  virtual ~ICollisionListener() = default;
+
+  // The type name written with the listener ("scripted", "cannon").
+  virtual std::string GetType() = 0;
+  // The level was reset.
+  virtual void Reset() = 0;
+  // Stores the body that owns the listener.
+  virtual void SetBody(rbBody* body) { m_body = body; }
+  // A contact of the owning body with `other`.
+  virtual void OnCollision(rbBody* other, float impactSpeed, const rbVec2& point) = 0;
+  // The owning body got an id; nothing by default.
+  virtual void SetUid(int uid) { (void)uid; }
+  // The listener's XML form, both ways.
+  virtual void Serialize(vemo::CXmlSerializer* serializer) = 0;
+
+  rbBody* GetBody() const { return m_body; }
+
+ protected:
+  rbBody* m_body = nullptr;
+};
+
+}  // namespace tazzle
