@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tazzle_full/cmousecursor.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/gfx/spritefactory.h"
@@ -37,10 +38,12 @@ std::string BrushImageName(int index) {
 // The game's cursor, hidden while the screen is dark. Each call changes the
 // cursor only when its state has to change.
 void HideFaderCursor() {
-  // CURSOR-PENDING
+  CMouseCursor* cursor = CMouseCursor::GetSingletonPtr();
+  if (!cursor->IsHidden()) cursor->Hide();
 }
 void ShowFaderCursor() {
-  // CURSOR-PENDING
+  CMouseCursor* cursor = CMouseCursor::GetSingletonPtr();
+  if (cursor->IsHidden()) cursor->Show();
 }
 
 enum FadeMode { kIdle = 0, kToBlack = 1, kFromBlack = 2 };

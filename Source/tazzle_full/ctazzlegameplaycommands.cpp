@@ -1,5 +1,6 @@
 #include "tazzle_full/ctazzlegameplaycommands.h"
 
+#include "tazzle_full/cmousecursor.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "vemo/tasks/console.h"
@@ -47,7 +48,7 @@ void CTazzleGameplayCommands::Execute(const std::string& line) {
 void CTazzleGameplayCommands::PopPushedCursors() {
   while (g_pushedCursors > 0) {
     --g_pushedCursors;
-    // CURSOR-PENDING: pop the state on the game's cursor.
+    CMouseCursor::GetSingletonPtr()->PopCursor(CMouseCursor::kAnything);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tazzle_full/cmousecursor.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/tasks/fakethread.h"
@@ -18,6 +19,7 @@ class BlackFaderTest : public ::testing::Test {
   ~BlackFaderTest() override {
     // Let the job run out so that the next test starts with none.
     for (int i = 0; i < 2000 && tazzle::IsBlackFaderRunning(); ++i) Advance(8);
+    delete tazzle::CMouseCursor::GetSingletonPtr();
     vemo::SetGlobalTimerImpl(nullptr);
   }
 
@@ -126,6 +128,34 @@ TEST_F(BlackFaderTest, FadeFromBlackWithNoFadeBeforeStartsOpaque) {
   EXPECT_EQ(tazzle::GetBlackFaderOverlay(), nullptr);
   AdvanceInSteps(300);
   EXPECT_FALSE(tazzle::IsBlackFaderRunning());
+}
+
+TEST_F(BlackFaderTest, TheCursorHidesBelowAndShowsAboveAVisibilityOf035) {
+  tazzle::CMouseCursor* cursor = tazzle::CMouseCursor::GetSingletonPtr();
+  tazzle::FadeToBlack(1000);
+  clock->Advance(648);  // visibility 0.352
+  vemo::CFakeThread::UpdateAll(0);
+  EXPECT_FALSE(cursor->IsHidden());
+  clock->Advance(8);  // 0.344
+  vemo::CFakeThread::UpdateAll(0);
+  EXPECT_TRUE(cursor->IsHidden());
+
+  tazzle::FadeFromBlack(1000);
+  EXPECT_TRUE(cursor->IsHidden());
+  clock->Advance(344);
+  vemo::CFakeThread::UpdateAll(0);
+  EXPECT_TRUE(cursor->IsHidden());
+  clock->Advance(12);  // 0.356
+  vemo::CFakeThread::UpdateAll(0);
+  EXPECT_FALSE(cursor->IsHidden());
+
+  // A cursor hidden by someone else is shown by a fade from black too; a fade
+  // to black of length 0 hides it inside the call.
+  cursor->Hide();
+  tazzle::FadeFromBlack(0);
+  EXPECT_FALSE(cursor->IsHidden());
+  tazzle::FadeToBlack(0);
+  EXPECT_TRUE(cursor->IsHidden());
 }
 
 }  // namespace
