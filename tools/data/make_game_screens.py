@@ -8,9 +8,6 @@
   keeps behind everything (farthest z), black like the window's border.
 - backgrounds/paper_01.png and paper_01.xml: the sketchbook page behind the
   shipped levels.
-- the_ball.png and the_ball.xml: the ball of the levels, 48 x 48 pixels (its
-  radius of 0.75 m at 32 pixels per metre), with a pencilled band so that
-  its rolling shows.
 """
 
 import math
@@ -18,10 +15,7 @@ import random
 
 from PIL import Image, ImageFilter
 
-import cairo
-
-from tazzle_art import (BALL, BALL_DEEP, INK, PAPER, PAPER_SHADE, WHITE, new_surface, out_path, paper_grain,
-                        rgb, save_png, to_image, wobble_circle, write_text)
+from tazzle_art import INK, PAPER, PAPER_SHADE, out_path, paper_grain, save_png, write_text
 
 W, H = 256, 192
 
@@ -109,48 +103,7 @@ def make_paper():
 """)
 
 
-def make_ball():
-    size = 48
-    surface, ctx = new_surface(size, size)
-    c = (size - 1) / 2.0
-    r = 22.0
-    rng = random.Random(48)
-    wobble_circle(ctx, c, c, r, rng, amount=0.3)
-    grad = cairo.RadialGradient(c - 8, c - 9, 2, c, c, r * 1.05)
-    grad.add_color_stop_rgba(0.0, *rgb((246, 150, 110)))
-    grad.add_color_stop_rgba(0.6, *rgb(BALL))
-    grad.add_color_stop_rgba(1.0, *rgb(BALL_DEEP))
-    ctx.set_source(grad)
-    ctx.fill_preserve()
-    ctx.save()
-    ctx.clip_preserve()
-    # A band across the ball, pencilled in the deep tone.
-    ctx.set_source_rgba(*rgb(BALL_DEEP, 0.75))
-    ctx.set_line_width(5.0)
-    ctx.move_to(c - r, c + 4)
-    ctx.curve_to(c - 8, c - 6, c + 8, c + 12, c + r, c + 2)
-    ctx.stroke()
-    ctx.restore()
-    ctx.set_source_rgba(*rgb(INK))
-    ctx.set_line_width(2.3)
-    ctx.stroke()
-    ctx.set_source_rgba(*rgb(WHITE, 0.8))
-    ctx.set_line_width(2.2)
-    ctx.arc(c, c, r - 6, math.radians(200), math.radians(250))
-    ctx.stroke()
-    save_png(to_image(surface), out_path("gfx", "the_ball.png"))
-    write_text(out_path("gfx", "the_ball.xml"), """<!-- The ball: one 48 x 48 image, in front of the level's drawings. -->
-<Sprite type="sprite_base">
-  <ImageFilename>data/gfx/the_ball.png</ImageFilename>
-  <ImageRect x="0" y="0" w="48" h="48"/>
-  <Z>90</Z>
-  <Alpha>255</Alpha>
-</Sprite>
-""")
-
-
 if __name__ == "__main__":
-    make_ball()
     make_faders()
     make_black_hole()
     make_paper()

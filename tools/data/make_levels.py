@@ -197,7 +197,7 @@ class Level:
 """ % (fmt(x), fmt(y), fmt(BALL_RADIUS)))
 
     def star(self, x, y):
-        self.stars.append("""    <Collectable gfx_file="data/gfx/star.xml">
+        self.stars.append("""    <Collectable gfx_file="data/gfx/collectable.xml">
       <Position x="%s" y="%s"/>
       <Radius>1</Radius>
     </Collectable>
