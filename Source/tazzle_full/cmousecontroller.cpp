@@ -201,8 +201,10 @@ bool CMouseController::IsBusy() {
 void CMouseController::SetDrawingColor(Color color) {
   if (m_strokeCanvas == nullptr) return;
   m_strokeCanvas->SetColor(color);
-  if (cursorControl && CustomCursors())
-    Cursor()->SetColor(Color(color.b, color.g, color.r, color.a));
+  // The cursor's tint factors are red, green and blue in that order, as the
+  // canvas's colour: the overlay gets the colour unchanged, so the pencil
+  // shows the colour the stroke will have.
+  if (cursorControl && CustomCursors()) Cursor()->SetColor(color);
 }
 
 void CMouseController::SetBrushFile(const std::string& fileName) {

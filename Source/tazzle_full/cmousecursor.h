@@ -24,7 +24,7 @@
 //   stack.
 // - Sprites are drawn in screen coordinates, their top-left corner at the
 //   pointer plus the type's hotspot offset. SetColor takes the bytes as
-//   given (the mouse controller passes its colour with red and blue swapped).
+//   given, red, green and blue as the image's colour factors.
 // Main thread only.
 #pragma once
 

@@ -312,6 +312,8 @@ TEST(MouseController, PressMoveReleaseSequencesGiveTheirCalls) {
     EXPECT_EQ(f.physics.calls, c.calls);
     EXPECT_FALSE(f.controller->IsBusy());
     EXPECT_TRUE(f.controller->GetMousePath()->PathPoints.empty());
+    // A click ends the canvas stroke too, so its ink does not stay.
+    EXPECT_FALSE(f.controller->GetStrokeCanvas()->IsDrawing());
   }
 }
 
@@ -355,10 +357,10 @@ TEST(MouseController, TheCursorShowsKickOrCantKickOverTheBall) {
   f.Run("m 512,584");
   EXPECT_EQ(cursor->GetType(), CMouseCursor::kDrawIcon);
   f.controller->SetDrawingColor(Color(1, 2, 3, 255));
-  EXPECT_NE(cursor->GetColor(), Color(3, 2, 1, 255));
+  EXPECT_NE(cursor->GetColor(), Color(1, 2, 3, 255));
   f.controller->cursorControl = true;
   f.controller->SetDrawingColor(Color(1, 2, 3, 255));
-  EXPECT_EQ(cursor->GetColor(), Color(3, 2, 1, 255));
+  EXPECT_EQ(cursor->GetColor(), Color(1, 2, 3, 255));
 }
 
 TEST(MouseController, TheKickBarCountsDownFadesAndGoes) {
