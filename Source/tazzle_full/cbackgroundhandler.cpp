@@ -53,7 +53,7 @@ bool HasDrawings(const CTazzleDrawingDataCollection* drawing) {
 
 SpriteHandle LoadPicture(const std::string& fileName) {
   return SpriteHandle(
-      vemo::CSpriteFactory::GetSingletonPtr()->LoadSprite(ConfineDataFileName(fileName, "")));
+      vemo::CSpriteFactory::GetSingletonPtr()->LoadSprite(ConfineLevelPicture(fileName)));
 }
 
 // Takes `made` into `held` when it is another sprite.

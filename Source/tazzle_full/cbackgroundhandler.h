@@ -15,7 +15,7 @@
 // What a caller must know:
 // - Every file name read from a level (the picture, an element's picture, an
 //   external element's data file) passes the confined-name check; a refused
-//   picture gives the plain sprite of the empty name, a refused data file an
+//   picture gives the missing-picture placeholder, a refused data file an
 //   empty element.
 // - "ExternalBackgroundElement" entries are read from their files and
 //   written back inline as "BackgroundElement"; the program never writes

@@ -442,7 +442,15 @@ void CTazzleDrawingDataCollection::Rotate(float angle, const Vec& center) {
 }
 
 void CTazzleDrawingDataCollection::EraseAt(const Vec& point, float radius) {
-  for (CTazzleDrawingData* child : Children) child->EraseAt(point, radius);
+  // The body transform a graphics bridge attaches to a body's strokes takes
+  // the screen point into the strokes' own frame first.
+  Vec q = point;
+  if (BodyTransform) {
+    q += Vec(BodyTransform->offsetX, BodyTransform->offsetY);
+    if (BodyTransform->angle != 0.0f)
+      q = RotateAbout(q, BodyTransform->angle, Vec(BodyTransform->centerX, BodyTransform->centerY));
+  }
+  for (CTazzleDrawingData* child : Children) child->EraseAt(q, radius);
 }
 
 bool CTazzleDrawingDataCollection::AddDrawing(CTazzleDrawingData* drawing) {

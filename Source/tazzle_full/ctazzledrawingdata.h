@@ -20,7 +20,8 @@
 //   drawing that has none come from the installed stamp-point maker (none by
 //   default, in which case EraseAt erases nothing of such a drawing, as with
 //   a brush that cannot be read).
-// - The body transform is owned, never copied, and dropped by every read.
+// - The body transform is owned, never copied, and dropped by every read. A
+//   collection applies its own to the point before its children erase.
 // Main thread only.
 #pragma once
 

@@ -102,6 +102,13 @@ Vec RelativeRotationCenter(vemo::CSprite* sprite) {
   return relative;
 }
 
+// Whether a sprite shows its picture turned: its angle is not a whole turn
+// (a sprite given a rotation centre before it was ever turned reports 2 pi).
+bool IsTurned(const vemo::CSprite* sprite) {
+  const float turns = sprite->GetAngle() / (2.0f * kPi);
+  return std::fabs(turns - std::round(turns)) > 1e-6f;
+}
+
 }  // namespace
 
 void SetWireframeSink(WireframeSink sink) {
@@ -359,7 +366,11 @@ void CTazzleGraphicsBridge::AddDrawingData(CTazzleDrawingData* drawing) {
   if (first != nullptr) {
     const Vec current = first->GetCenterPosition();
     drawing->MoveBy(Vec(homeCenter.x - current.x, homeCenter.y - current.y));
-    if (first->GetAngle() != 0.0f) drawing->Rotate(-(angle - initialRotations.front()), homeCenter);
+    if (IsTurned(first)) {
+      drawing->Rotate(-(angle - initialRotations.front()), homeCenter);
+      // Turning leaves the bounds where they were; the eraser tests them.
+      drawing->RecalculateBounds();
+    }
   }
   // The bridge took the drawing over: one the collection refuses goes here.
   if (!drawingData->AddDrawing(drawing)) delete drawing;

@@ -2,7 +2,7 @@
 // type, name, tint, collision listener, reset flag and picture (a sprite file
 // or drawn strokes) with the picture's rotation centre, bound both ways by
 // CTazzleGraphicsBridge::Serialize. Names of picture files pass the confined
-// name check; a refused name gives the plain sprite of the empty name.
+// name check; a refused name gives the missing-picture placeholder.
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -87,7 +87,7 @@ std::string PictureType(const CTazzleDrawingDataCollection* drawing) {
 }
 
 vemo::CSmartPtr<vemo::CSprite> LoadConfinedSprite(const std::string& fileName) {
-  const std::string accepted = ConfineDataFileName(fileName, "");
+  const std::string accepted = ConfineLevelPicture(fileName);
   return vemo::CSmartPtr<vemo::CSprite>(
       vemo::CSpriteFactory::GetSingletonPtr()->LoadSprite(accepted));
 }

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Regenerates every generated file under game/data/ that these scripts own:
-# sprites, brushes and the options slider, bitmap fonts, the window and
-# text-field images, the cursors, the kick bar and the drawing colours, the
-# fader and backdrop pictures, the shipped levels and the level list. Then
-# reads the fonts back with the OGF checker.
+# sprites, brushes and the options slider, the rope highlight, bitmap fonts,
+# the window and text-field images, the cursors, the kick bar and the drawing
+# colours, the fader and backdrop pictures, the shipped levels and the level
+# list. Then reads the fonts back with the OGF checker.
 #
 # Needs /usr/bin/python3 with Pillow and pycairo and the DejaVu fonts; see
 # README.md in this folder. Set PYTHON to use another interpreter.
@@ -16,6 +16,8 @@ export PYTHONDONTWRITEBYTECODE=1
 cd "$here"
 "$PYTHON" make_sprites.py
 "$PYTHON" make_brushes.py
+"$PYTHON" make_rope_highlight.py
+"$PYTHON" make_level_placeholder.py
 "$PYTHON" make_fonts.py
 "$PYTHON" make_gui.py
 "$PYTHON" make_system_font.py

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "tazzle_full/utils/confinedfilename.h"
 #include "vemo/utils/math/vector2.h"
 #include "vemo/xml/xmlattributes.h"
 
@@ -30,6 +31,11 @@ const vemo::CXmlNode* ChildOf(vemo::CXmlSerializer* serializer, const std::strin
 }
 
 }  // namespace
+
+std::string ConfineLevelPicture(const std::string& name) {
+  if (name.empty()) return name;
+  return ConfineDataFileName(name, kMissingPictureFile);
+}
 
 std::string EscapeXmlText(const std::string& text) {
   std::string escaped;

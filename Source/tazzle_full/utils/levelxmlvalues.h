@@ -26,6 +26,15 @@ namespace tazzle {
 // metres (the world spans 100 m); beyond it a number reads as absent.
 inline constexpr double kMaxLevelMagnitude = 100000.0;
 
+// The picture shown in place of one whose file name a level gives but the
+// confined-name check refuses.
+inline constexpr const char* kMissingPictureFile = "data/gfx/missing_picture.png";
+
+// The picture file to load for a name read from a level: the name when the
+// confined-name check accepts it, the empty name for an empty one, else (with
+// the check's warning line) kMissingPictureFile.
+std::string ConfineLevelPicture(const std::string& name);
+
 // Every ampersand becomes "&amp;" first, then "<", ">", "'" and '"' their
 // entities.
 std::string EscapeXmlText(const std::string& text);

@@ -12,6 +12,7 @@
 #include "tazzle_full/ctazzlegraphicsbridge.h"
 #include "tazzle_full/icollisionlistener.h"
 #include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/gfx/spritefactory.h"
 #include "vemo/xml/xmlfile.h"
 
@@ -101,7 +102,7 @@ TEST_F(GraphicsDataTest, FilePictureKeepsItsRotationCentreAsAFraction) {
   EXPECT_EQ(Write(&again), written);
 }
 
-TEST_F(GraphicsDataTest, RefusedPictureNamesGiveTheDefaultSprite) {
+TEST_F(GraphicsDataTest, RefusedPictureNamesGiveThePlaceholder) {
   for (const char* name : {"/etc/passwd", "../../x.xml", "data/../../x"}) {
     SCOPED_TRACE(name);
     log.Clear();
@@ -109,7 +110,7 @@ TEST_F(GraphicsDataTest, RefusedPictureNamesGiveTheDefaultSprite) {
     Read(&bridge, std::string("<Gfx type=\"file\"><GfxFilename>") + name + "</GfxFilename></Gfx>");
     EXPECT_EQ(log.Count(std::string("Refused file name: ") + name), 1);
     ASSERT_NE(bridge.GetFirstSprite().Get(), nullptr);
-    EXPECT_EQ(bridge.GetFirstSprite()->GetName(), "");
+    EXPECT_EQ(bridge.GetFirstSprite()->GetName(), tazzle::kMissingPictureFile);
   }
 }
 

@@ -1,0 +1,107 @@
+// Drawing speed on the memory-backed stamping surfaces (tests/support), with
+// a pencil like the shipped one (a 14 x 14 dab every 2 pixels, scattered and
+// turned at random):
+// - CanvasLineTo: one stroke of 10 000 mouse moves of 3 pixels each, stamped
+//   live onto the stroke canvas and cut out at the release, as the mouse
+//   controller does; per iteration the whole stroke.
+// - CreateDrawing: a level's picture of 100 strokes (each 40 points over about
+//   120 pixels, spread over the screen) rendered into one sprite, at scale 1
+//   and at the level thumbnail's 0.29.
+// The brush file lives in a scratch folder that is HOME and the working
+// folder.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "support/stampingpixel.h"
+#include "tazzle_full/cstrokecanvas.h"
+#include "tazzle_full/ctazzledrawingdata.h"
+#include "tazzle_full/drawingrenderer.h"
+#include "vemo/utils/random/random.h"
+
+namespace {
+
+class CCanvasFactory : public vemo_test::CStampingGfxFactory {
+ public:
+  using CStampingGfxFactory::CStampingGfxFactory;
+  vemo::IPixel* NewBuffer(int width, int height) override {
+    return MakeCanvas("canvas", width, height);
+  }
+};
+
+struct CScratch {
+  CScratch() : factory(&log) {
+    char pattern[] = "/tmp/drawing_benchmark_XXXXXX";
+    if (mkdtemp(pattern) != nullptr) {
+      path = pattern;
+      setenv("HOME", pattern, 1);
+      if (chdir(pattern) != 0) path.clear();
+    }
+    std::filesystem::create_directories("data/gfx");
+    std::ofstream("data/gfx/tazzle_brush.xml")
+        << "<Brush type=\"brush_tazzle\"><BrushImage image_file=\"pencil.png\"/>"
+           "<ScatterVector x=\"0.5\" y=\"0.5\"/><AngleJitter>1</AngleJitter>"
+           "<Repeat>2</Repeat><Spacing>0</Spacing>"
+           "<RotateBasedOnVelocity>0</RotateBasedOnVelocity></Brush>\n";
+    factory.AddImage("pencil.png", 14, 14, vemo::CColor<unsigned char>(255, 255, 255, 220));
+    Gfx::SetFactory(&factory);
+    vemo::SetRandomSeed(7);
+  }
+  ~CScratch() {
+    tazzle::ReleaseDrawingBrushes();
+    Gfx::SetFactory(nullptr);
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+  vemo_test::CDrawLog log;
+  CCanvasFactory factory;
+};
+
+void CanvasLineTo(benchmark::State& state) {
+  CScratch scratch;
+  tazzle::CStrokeCanvas* canvas = tazzle::CreateStrokeCanvas(false);
+  canvas->SetColor(55, 68, 223, 255);
+  constexpr int kMoves = 10000;
+  for (auto _ : state) {
+    canvas->BeginStroke(vemo::CVector2<int>(100, 100));
+    // A spiral-ish scribble that stays on the screen.
+    for (int i = 1; i <= kMoves; ++i) {
+      const double a = i * 0.01;
+      const double r = 80.0 + 250.0 * (i % 2000) / 2000.0;
+      canvas->LineTo(vemo::CVector2<int>(512 + static_cast<int>(r * std::cos(a)),
+                                         384 + static_cast<int>(0.8 * r * std::sin(a))));
+    }
+    benchmark::DoNotOptimize(tazzle::CreateSpriteFromCanvas(canvas));
+  }
+  state.SetItemsProcessed(state.iterations() * kMoves);
+  tazzle::DestroyStrokeCanvas(canvas);
+}
+BENCHMARK(CanvasLineTo)->Unit(benchmark::kMillisecond);
+
+void CreateDrawing(benchmark::State& state) {
+  CScratch scratch;
+  const float scale = static_cast<float>(state.range(0)) / 100.0f;
+  tazzle::CTazzleDrawingDataCollection picture;
+  for (int s = 0; s < 100; ++s) {
+    std::vector<vemo::CVector2<float>> points;
+    const float x0 = 40.0f + static_cast<float>((s * 97) % 860);
+    const float y0 = 40.0f + static_cast<float>((s * 61) % 600);
+    for (int i = 0; i < 40; ++i)
+      points.emplace_back(x0 + 3.0f * static_cast<float>(i),
+                          y0 + 20.0f * std::sin(static_cast<float>(i) * 0.3f));
+    picture.AddDrawing(new tazzle::CTazzleDrawingData(
+        points, vemo::CColor<unsigned char>(43, 45, 66, 255), vemo::CVector2<int>()));
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(tazzle::CreateDrawing(&picture, 0, scale));
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(CreateDrawing)->Arg(100)->Arg(29)->Unit(benchmark::kMillisecond);
+
+}  // namespace
