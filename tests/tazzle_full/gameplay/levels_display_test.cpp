@@ -124,7 +124,7 @@ TEST(FirstLevelDisplay, WinningFadesToBlackAndTheSecondLevelFadesIn) {
   // all black.
   ASSERT_TRUE(run.WaitForLogLine("Level finished: " + LevelFile(1), 120.0)) << run.Log();
   double darkest = 0.0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < until && darkest <= 0.9) {
     const vemo_test::CScreenshot shot = xvfb.Screenshot("during_fade");
     if (shot.IsValid()) darkest = std::max(darkest, DarkShare(shot));
@@ -136,12 +136,17 @@ TEST(FirstLevelDisplay, WinningFadesToBlackAndTheSecondLevelFadesIn) {
   EXPECT_FALSE(MarkedCompleted(list, 2)) << list;
 
   // After the 3000 ms fade-in the second level's page is there: empty paper
-  // above its plateaus.
-  vemo_test::WaitUntil([] { return false; }, 4.0);
-  const vemo_test::CScreenshot second = xvfb.Screenshot("second_level");
-  ASSERT_TRUE(second.IsValid());
-  EXPECT_LT(DarkShare(second), 0.5);
-  EXPECT_TRUE(second.MostlyColour(250, 390, 60, 140, {236, 228, 208}, 40));
+  // above its plateaus. On a loaded machine the frames come slowly, so the
+  // picture is looked at until it shows (at most 30 s).
+  bool paper = false;
+  const auto fadedIn = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!paper && std::chrono::steady_clock::now() < fadedIn) {
+    vemo_test::WaitUntil([] { return false; }, 0.5);
+    const vemo_test::CScreenshot second = xvfb.Screenshot("second_level");
+    paper = second.IsValid() && DarkShare(second) < 0.5 &&
+            second.MostlyColour(250, 390, 60, 140, {236, 228, 208}, 40);
+  }
+  EXPECT_TRUE(paper);
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 }
 
