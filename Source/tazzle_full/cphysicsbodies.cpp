@@ -276,9 +276,14 @@ rbBody* CPhysicsTask::CPhysicsTaskImpl::CreatePolygonShapes(
     Outline points = outline;
     definitions = CreatePolygonLineShape(points, true, friction, density);
   } else {
-    Outline closed = outline;
+    // The triangulator takes at most 64 points of an outline closed by its
+    // first point: a longer outline is cut after its 63rd point and closed
+    // from there back to the first.
+    Outline closed(
+        outline.begin(),
+        outline.begin() + std::min<size_t>(outline.size(), CTriangulationPolygon::kMaxPoints - 1));
     if (!closed.empty()) closed.push_back(closed.front());
-    const int n = std::min<int>(static_cast<int>(closed.size()), CTriangulationPolygon::kMaxPoints);
+    const int n = static_cast<int>(closed.size());
     CTriangulationPolygon input;
     input.Clear();
     for (int i = 0; i < n; ++i) {

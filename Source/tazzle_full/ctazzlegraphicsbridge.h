@@ -18,9 +18,6 @@
 // - World to scene is trunc(metres x pixels per metre) + trunc(origin) per
 //   axis, each term cut toward zero (camera defaults: trunc(32x) + 512,
 //   trunc(32y) + 584).
-// - The collision listener's interface is declared in
-//   tazzle_full/icollisionlistener.h; the bridge deletes its listener and
-//   hands it the body once that interface is there.
 // - The "Gfx" binding of the level file (Serialize) is the level file code's.
 // Main thread only.
 #pragma once

@@ -87,15 +87,15 @@ TEST(CollisionPairTable, CounterWrapsOnlyAfter32768Blocks) {
 
 class PairFilter : public PhysicsFixture {};
 
-TEST_F(PairFilter, BlockedPairStopsCollidingAtOnceAndCollidesAgainOnceAllowedAndApart) {
+TEST_F(PairFilter, BlockedPairStopsCollidingAtOnce) {
   rbBody* floor = Box(0.0f, 5.0f, 20.0f, 1.0f, true);
   rbBody* box = Box(0.0f, 0.0f, 1.0f, 1.0f);
   for (int i = 0; i < 120; ++i) task->Update(0.016f);
   EXPECT_NEAR(box->m_position.y, 4.0f, 0.1f) << "resting on the floor";
 
   task->SetCollisionBetween(box, floor, false);
-  for (int i = 0; i < 10; ++i) task->Update(0.016f);
-  EXPECT_GT(box->m_position.y, 4.2f) << "falls through at once";
+  for (int i = 0; i < 30; ++i) task->Update(0.016f);
+  EXPECT_GT(box->m_position.y, 5.0f) << "falls through at once";
 }
 
 TEST_F(PairFilter, GroupsAndCategoryBitsDecideWhenThePairTableAllows) {

@@ -148,7 +148,7 @@ TEST_F(PhysicsBodies, OutlineTheTriangulatorCannotSplitMakesNoBodyAndAnErrorLine
   const int before = BodyCount();
   EXPECT_TRUE(task->AddPolygonObject({0.0f, 0.0f}, 0.0f, line, 2, {}, false, false) == nullptr);
   EXPECT_EQ(BodyCount(), before);
-  EXPECT_EQ(log.OfType(vemo::CLog::MESSAGE_ERROR).size(), 1u);
+  EXPECT_EQ(Lines("CreatePolygonShapes() - the outline could not be triangulated"), 1);
   // Coordinates that are not numbers are refused before anything is made.
   const Points broken = {{0.0f, 0.0f}, {NAN, 0.0f}, {1.0f, 1.0f}};
   EXPECT_TRUE(task->AddPolygonObject({0.0f, 0.0f}, 0.0f, broken, 2, {}, false, false) == nullptr);

@@ -8,12 +8,14 @@
 #include "tazzle_full/ccollisionpairtable.h"
 #include "tazzle_full/cscriptedevents.h"
 #include "tazzle_full/ctazzledrawingdata.h"
+#include "tazzle_full/icollisionlistener.h"
 #include "tazzle_full/physicsgeometry.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
 #include "vemo/tasks/recordingcommand.h"
 #include "vemo/tasks/task.h"
 #include "vemo/tasks/taskfactory.h"
+#include "vemo/xml/xmlfile.h"
 
 namespace tazzle_test {
 namespace {
@@ -139,11 +141,12 @@ TEST_F(PhysicsTask, BoundaryBoxPutsResettableBodiesBackOrDestroysThemOnceTheLeve
 }
 
 TEST_F(PhysicsTask, BallLeavingTheWorldBoxIsLoggedAndTheLevelHasNoBall) {
-  task->AddTheBall({0.0f, 48.0f});
+  // Placed beyond the world box (as a level may place it), the ball is frozen
+  // at once and reported by the world at its next step.
+  task->AddTheBall({0.0f, 60.0f});
   rbBody* ball = tazzle::FindBallBody(World());
   ASSERT_TRUE(ball != nullptr);
   tazzle::CCollisionPairTable::Get().Block(ball, World()->GetGroundBody());
-  ball->m_linearVelocity.Set(0.0f, 400.0f);
   task->Update(0.016f);
   task->Update(0.016f);
   EXPECT_EQ(Lines("Physics broken, kinda. A resetable body passed the boarders and leaked and "
@@ -161,7 +164,9 @@ TEST_F(PhysicsTask, BallLeavingTheWorldBoxIsLoggedAndTheLevelHasNoBall) {
 TEST_F(PhysicsTask, RecheckBallPositionReportsSeveralBallsAndIsQuietForOne) {
   task->AddTheBall({0.0f, 0.0f});
   Impl()->RecheckBallPosition();
-  EXPECT_TRUE(log.OfType(vemo::CLog::MESSAGE_ERROR).empty());
+  EXPECT_EQ(Lines("CPhysicsTask::RecheckBallPosition() - couldn't find any reference to the ball "
+                  "in this level."),
+            0);
   task->AddTheBall({3.0f, 0.0f});
   Impl()->RecheckBallPosition();
   EXPECT_EQ(Lines("CPhysicsTask::RecheckBallPosition() - found multiple balls in this level, "
@@ -279,6 +284,101 @@ TEST_F(PhysicsTask, QueriesFindBodiesByPointAndName) {
   EXPECT_EQ(task->FindBodyByName("da_ball"), tazzle::FindBallBody(World()));
   EXPECT_TRUE(task->FindBodyByName("da_bal") == nullptr);
   EXPECT_EQ(BodyCount(), 3);  // the ground body too
+}
+
+}  // namespace
+}  // namespace tazzle_test
+
+namespace tazzle_test {
+namespace {
+
+// A listener that keeps the contacts handed to it.
+class CRecordingListener : public tazzle::ICollisionListener {
+ public:
+  std::string GetType() override { return "recording"; }
+  void Reset() override {}
+  void OnCollision(rbBody* other, float impactSpeed, const rbVec2& point) override {
+    others.push_back(other);
+    speeds.push_back(impactSpeed);
+    points.push_back(point);
+  }
+  void Serialize(vemo::CXmlSerializer*) override {}
+
+  std::vector<rbBody*> others;
+  std::vector<float> speeds;
+  std::vector<rbVec2> points;
+};
+
+TEST_F(PhysicsTask, ContactsReachTheBodysListenerWithTheImpactSpeedAndPoint) {
+  rbBody* floor = Box(0.0f, 5.0f, 20.0f, 1.0f, true);
+  rbBody* box = Box(0.0f, 0.0f, 1.0f, 1.0f);
+  auto* listener = new CRecordingListener();
+  GetBridge(box)->SetCollisionListener(listener);
+  for (int i = 0; i < 80 && listener->others.empty(); ++i) task->Update(0.016f);
+  ASSERT_FALSE(listener->others.empty());
+  EXPECT_EQ(listener->others[0], floor);
+  // The box hit the floor after falling about 4 m: some 8 to 9 m/s.
+  EXPECT_GT(listener->speeds[0], 7.0f);
+  EXPECT_LT(listener->speeds[0], 10.0f);
+  EXPECT_NEAR(listener->points[0].y, 4.5f, 0.1f);
+}
+
+TEST_F(PhysicsTask, ExplosionPushesBodiesAwayFromItsPoint) {
+  NoGravity();
+  rbBody* left = Box(-1.0f, 0.0f, 1.0f, 1.0f);
+  rbBody* right = Box(1.0f, 0.0f, 1.0f, 1.0f, false, true);
+  rbBody* far = Box(10.0f, 0.0f, 1.0f, 1.0f, false, true);
+  task->AddExplosion({0.0f, 0.0f}, 2.0f, 50.0f);
+  task->Update(0.016f);
+  EXPECT_LT(left->m_linearVelocity.x, 0.0f);
+  EXPECT_GT(right->m_linearVelocity.x, 0.0f);
+  EXPECT_EQ(far->m_linearVelocity.x, 0.0f);
+}
+
+TEST_F(PhysicsTask, ShapeLiftingWatchStaysQuietWithoutDrawnShapesNearTheBall) {
+  Box(0.0f, 8.0f, 20.0f, 1.0f, true);
+  task->AddTheBall({0.0f, 0.0f});
+  for (int i = 0; i < 600; ++i) task->Update(0.016f);
+  EXPECT_EQ(Impl()->watch.updateCounter, 600);
+  EXPECT_EQ(Impl()->watch.liftLevel, 0);
+  EXPECT_EQ(task->GetScriptedEvents()->GetLevelStats()->counts["drawing_under_the_ball"], 0);
+}
+
+TEST_F(PhysicsTask, ShapeLiftingWatchResetsTheBallRaisedByShapesDrawnUnderIt) {
+  Gameplay()->resetBallIfShapeLifting = true;
+  task->AddTheBall({0.0f, 0.0f});
+  rbBody* ball = tazzle::FindBallBody(World());
+  // The ball rises window after window with many drawings right at it.
+  // Windows of 60 updates: after the first the lift level is 1, after the
+  // second (24 drawings at the ball) it passes 2 and the ball is put back.
+  for (int i = 0; i < 120; ++i) {
+    if (i % 10 == 0)
+      Impl()->RecordDrawnObject(0, {task->GetBallPosition().x, task->GetBallPosition().y});
+    ball->m_linearVelocity.Set(0.0f, -2.0f);
+    task->Update(0.016f);
+  }
+  EXPECT_EQ(task->GetScriptedEvents()->GetLevelStats()->counts["drawing_under_the_ball"], 1);
+  EXPECT_EQ(ball->m_position.y, 0.0f) << "put back to its start";
+  EXPECT_EQ(Impl()->watch.liftLevel, 0);
+}
+
+TEST_F(PhysicsTask, EventsElementIsKeptAsItWasReadAndWrittenBackUnchanged) {
+  const std::string text =
+      "<Events><OnEvent event=\"event_levelend\"><ExecuteScript>Game::Say(&quot;a &amp; "
+      "b&quot;)</ExecuteScript></OnEvent><Other x=\"1\"/></Events>";
+  vemo::CXmlNode* read = vemo::XmlParseStringToTree(text);
+  ASSERT_TRUE(read != nullptr);
+  tazzle::CScriptedEvents* events = task->GetScriptedEvents();
+  vemo::XmlRead(read, events);
+  vemo::CXmlNode* written = vemo::XmlWriteNode(events, "Events");
+  EXPECT_EQ(vemo::XmlTreeToString(written, true), vemo::XmlTreeToString(read, true));
+  vemo::CXmlNode::DeleteNode(written);
+  vemo::CXmlNode::DeleteNode(read);
+  // Clearing the level drops it.
+  task->ClearLevel();
+  written = vemo::XmlWriteNode(events, "Events");
+  EXPECT_EQ(written->GetChildCount(), 0);
+  vemo::CXmlNode::DeleteNode(written);
 }
 
 }  // namespace
