@@ -284,7 +284,7 @@ void CPhysicsTask::AddWallPin(CWallPin* pin) {
   UpdateUndoState();
 }
 
-void CPhysicsTask::UpdateUndoState() {}
+// UpdateUndoState and the level file operations: cphysicsserializer.cpp.
 
 rbWorld* CPhysicsTask::GetWorld() const {
   return m_impl->world;
@@ -364,6 +364,7 @@ void CPhysicsTask::CPhysicsTaskImpl::ClearLevel() {
   // The pair table is shared by every task alive: only the entries of this
   // task's own bodies went, with the bodies themselves.
   backgroundHandler.Clear();
+  keptLevelElements.Clear();
 
   for (CCollectable& star : collectables) star.sprite = nullptr;
   collectables.clear();

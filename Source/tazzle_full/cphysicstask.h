@@ -25,6 +25,10 @@
 class rbBody;
 class rbWorld;
 
+namespace vemo {
+class CXmlNode;
+}
+
 namespace tazzle {
 
 class CBackgroundHandler;
@@ -120,6 +124,17 @@ class CPhysicsTask {
   rbBody* AddLineObject(const vemo::CVector2<float>& centre, float angle,
                         const std::vector<vemo::CVector2<float>>& outline, int shapeType,
                         vemo::CSmartPtr<vemo::CSprite> sprite, bool isStatic, bool removeable);
+
+  // Level files (cphysicsserializer.cpp). Loading replaces the whole level;
+  // a file that cannot be read leaves the level as it was. A node stays the
+  // caller's. Saving writes the level (root "Level") through a temporary file
+  // and a rename: false, with an error line, when it could not be written,
+  // and then the earlier file is unchanged. SaveLevelToNode's node is the
+  // caller's.
+  void LoadLevel(const std::string& fileName);
+  void LoadLevelFromNode(vemo::CXmlNode* node);
+  bool SaveLevelToFile(const std::string& fileName);
+  vemo::CXmlNode* SaveLevelToNode();
 
   // The undo snapshot of the level, taken into the undo queue when there is
   // one.

@@ -8,6 +8,7 @@
 #include "Dynamics/rbBody.h"
 #include "tazzle_full/ccamera.h"
 #include "tazzle_full/drawingrenderer.h"
+#include "tazzle_full/icollisionlistener.h"
 #include "tazzle_full/ispolygonccw.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
@@ -19,15 +20,6 @@
 #include "vemo/utils/containers/anycontainer.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/timer/globalapptimer.h"
-
-// The listener interface comes with the physics code; until it is there no
-// listener can exist, and the bridge has none to hand its body or delete.
-#if __has_include("tazzle_full/icollisionlistener.h")
-#include "tazzle_full/icollisionlistener.h"
-#define TAZZLE_BRIDGE_HAS_LISTENER 1
-#else
-#define TAZZLE_BRIDGE_HAS_LISTENER 0
-#endif
 
 namespace tazzle {
 
@@ -49,23 +41,6 @@ const char* const kDashedBrush = "data/gfx/dashed_brush.xml";
 const char* const kDashedDoubleBrush = "data/gfx/dashed_double_brush.xml";
 
 WireframeSink g_wireframeSink = nullptr;
-
-void DestroyListener(ICollisionListener* listener) {
-#if TAZZLE_BRIDGE_HAS_LISTENER
-  delete listener;
-#else
-  (void)listener;
-#endif
-}
-
-void HandListenerBody(ICollisionListener* listener, rbBody* body) {
-#if TAZZLE_BRIDGE_HAS_LISTENER
-  if (listener != nullptr) listener->SetBody(body);
-#else
-  (void)listener;
-  (void)body;
-#endif
-}
 
 // Fades the sprite to alpha 0 over `fade` ms and lets it go after `release`.
 void FadeOut(SpriteHandle sprite, unsigned int fade, unsigned int release) {
@@ -130,7 +105,7 @@ CTazzleGraphicsBridge::~CTazzleGraphicsBridge() {
     if (previous->nextRopeBody == body) previous->nextRopeBody = nullptr;
   }
   drawingData.reset();
-  DestroyListener(collisionListener);
+  delete collisionListener;
   collisionListener = nullptr;
   if (fadeOnDestruction) {
     for (const SpriteHandle& sprite : sprites)
@@ -187,12 +162,12 @@ void CTazzleGraphicsBridge::Update(const rbVec2& newPosition, float newAngle,
 
 void CTazzleGraphicsBridge::SetBody(rbBody* newBody) {
   body = newBody;
-  HandListenerBody(collisionListener, body);
+  if (collisionListener != nullptr) collisionListener->SetBody(body);
 }
 
 void CTazzleGraphicsBridge::SetCollisionListener(ICollisionListener* listener) {
   if (listener == collisionListener) return;
-  DestroyListener(collisionListener);
+  delete collisionListener;
   collisionListener = listener;
 }
 

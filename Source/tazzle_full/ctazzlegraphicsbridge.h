@@ -18,9 +18,6 @@
 // - World to scene is trunc(metres x pixels per metre) + trunc(origin) per
 //   axis, each term cut toward zero (camera defaults: trunc(32x) + 512,
 //   trunc(32y) + 584).
-// - The collision listener's interface is declared in
-//   tazzle_full/icollisionlistener.h; the bridge deletes its listener and
-//   hands it the body once that interface is there.
 // - The "Gfx" binding of the level file (Serialize) is the level file code's.
 // Main thread only.
 #pragma once
@@ -83,8 +80,9 @@ class CTazzleGraphicsBridge : public vemo::physics::IGraphicsBridge {
   // the wireframe while its debug option is on.
   void Update(const rbVec2& position, float angle, const rbVec2& center) override;
   void SetShapeType(int type) override { shapeType = type; }
-  // The "Gfx" element; nothing is bound until the level file's binding lands.
-  void Serialize(vemo::CXmlSerializer* serializer) override { (void)serializer; }
+  // The body's "Gfx" element of the level file, both ways
+  // (ctazzlegraphicsbridgegfx.cpp).
+  void Serialize(vemo::CXmlSerializer* serializer) override;
 
   // Stores the body and hands it to the collision listener.
   void SetBody(rbBody* body);

@@ -22,6 +22,10 @@ namespace tazzle {
 
 class ICollisionListener {
  public:
+  // A new listener of the named kind, owned by the caller; null (with an
+  // error line) for a kind this build does not know (copaquecollisionlistener.cpp).
+  static ICollisionListener* CreateNew(const std::string& type);
+
   virtual ~ICollisionListener() = default;
 
   // The type name written with the listener ("scripted", "cannon").

@@ -16,6 +16,7 @@ cd "$here"
 "$PYTHON" make_sprites.py
 "$PYTHON" make_brushes.py
 "$PYTHON" make_rope_highlight.py
+"$PYTHON" make_level_placeholder.py
 "$PYTHON" make_fonts.py
 "$PYTHON" make_gui.py
 "$PYTHON" make_system_font.py

@@ -17,6 +17,7 @@
 #include "tazzle_full/ctazzledrawingdata.h"
 #include "tazzle_full/drawing/drawingtestgfx.h"
 #include "tazzle_full/drawingrenderer.h"
+#include "tazzle_full/icollisionlistener.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "vemo/gfx/animationupdator.h"
@@ -331,6 +332,34 @@ TEST_F(GraphicsBridgeTest, FadingBridgeLeavesItsSpritesToAnAlphaAnimation) {
   vemo::CAnimationUpdator* updator = vemo::CAnimationUpdator::GetSingletonPtr();
   EXPECT_NE(updator->FindAnimator(sprite, nullptr), nullptr);
   updator->RemoveAnimatorsOf(sprite);
+}
+
+// Counts the listeners alive.
+class CCountedListener : public tazzle::ICollisionListener {
+ public:
+  CCountedListener() { ++alive; }
+  ~CCountedListener() override { --alive; }
+  std::string GetType() override { return "counted"; }
+  void Reset() override {}
+  void OnCollision(rbBody*, float, const rbVec2&) override {}
+  void Serialize(vemo::CXmlSerializer*) override {}
+  static int alive;
+};
+int CCountedListener::alive = 0;
+
+TEST_F(GraphicsBridgeTest, BridgeOwnsItsListenerAndHandsItTheBody) {
+  rbBody* body = MakeBody(0.0f, 0.0f);
+  auto* bridge = new CBridge(Handle());
+  auto* listener = new CCountedListener();
+  bridge->SetCollisionListener(listener);
+  bridge->SetCollisionListener(listener);
+  EXPECT_EQ(CCountedListener::alive, 1);
+  bridge->SetBody(body);
+  EXPECT_EQ(listener->GetBody(), body);
+  bridge->SetCollisionListener(new CCountedListener());
+  EXPECT_EQ(CCountedListener::alive, 1);
+  delete bridge;
+  EXPECT_EQ(CCountedListener::alive, 0);
 }
 
 class GraphicsBridgeDrawingTest : public GraphicsBridgeTest {

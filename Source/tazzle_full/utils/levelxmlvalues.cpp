@@ -1,0 +1,218 @@
+#include "tazzle_full/utils/levelxmlvalues.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "tazzle_full/utils/confinedfilename.h"
+#include "vemo/utils/math/vector2.h"
+#include "vemo/xml/xmlattributes.h"
+
+namespace tazzle {
+
+namespace {
+
+// Sets a node's content byte for byte, without the entity decoding that
+// SetContent does by default.
+void SetRawContent(vemo::CXmlNode* node, const std::string& content) {
+  const bool decode = vemo::CXmlNode::DecodeEntities;
+  vemo::CXmlNode::DecodeEntities = false;
+  node->SetContent(content);
+  vemo::CXmlNode::DecodeEntities = decode;
+}
+
+const vemo::CXmlNode* ChildOf(vemo::CXmlSerializer* serializer, const std::string& name) {
+  if (serializer == nullptr || serializer->currentNode == nullptr) return nullptr;
+  if (!serializer->HasChild(name)) return nullptr;
+  return serializer->GetChild(name);
+}
+
+}  // namespace
+
+std::string ConfineLevelPicture(const std::string& name) {
+  if (name.empty()) return name;
+  return ConfineDataFileName(name, kMissingPictureFile);
+}
+
+std::string EscapeXmlText(const std::string& text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '\'':
+        escaped += "&apos;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string DecodeXmlAttributeText(const std::string& text) {
+  static const struct {
+    const char* entity;
+    char character;
+  } kEntities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&apos;", '\''}, {"&quot;", '"'}};
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    bool replaced = false;
+    if (text[i] == '&') {
+      for (const auto& e : kEntities) {
+        const std::string entity = e.entity;
+        if (text.compare(i, entity.size(), entity) == 0) {
+          decoded += e.character;
+          i += entity.size();
+          replaced = true;
+          break;
+        }
+      }
+    }
+    if (!replaced) decoded += text[i++];
+  }
+  return decoded;
+}
+
+bool ParseLevelNumber(const std::string& text, double maxMagnitude, double* value) {
+  const char* start = text.c_str();
+  while (*start != '\0' && std::isspace(static_cast<unsigned char>(*start))) ++start;
+  char* end = nullptr;
+  const double parsed = std::strtod(start, &end);
+  if (end == start) return false;
+  if (!std::isfinite(parsed) || std::fabs(parsed) > maxMagnitude) return false;
+  *value = parsed;
+  return true;
+}
+
+bool ReadNumberAttribute(const vemo::CXmlNode* node, const std::string& name, double maxMagnitude,
+                         float* value) {
+  if (node == nullptr || !node->HasAttribute(name)) return false;
+  const vemo::CAnyContainer* stored = node->GetAttribute(name);
+  double parsed = 0.0;
+  if (stored == nullptr || !ParseLevelNumber(stored->ToString(), maxMagnitude, &parsed))
+    return false;
+  *value = static_cast<float>(parsed);
+  return true;
+}
+
+bool ReadIntAttribute(const vemo::CXmlNode* node, const std::string& name, int minimum, int maximum,
+                      int* value) {
+  if (node == nullptr || !node->HasAttribute(name)) return false;
+  const vemo::CAnyContainer* stored = node->GetAttribute(name);
+  double parsed = 0.0;
+  if (stored == nullptr ||
+      !ParseLevelNumber(stored->ToString(), std::numeric_limits<double>::max(), &parsed))
+    return false;
+  if (parsed < minimum || parsed > maximum) return false;
+  *value = static_cast<int>(parsed);
+  return true;
+}
+
+bool ReadNumberChild(vemo::CXmlSerializer* serializer, const std::string& name, double maxMagnitude,
+                     float* value) {
+  const vemo::CXmlNode* child = ChildOf(serializer, name);
+  double parsed = 0.0;
+  if (child == nullptr || !ParseLevelNumber(child->GetContent(), maxMagnitude, &parsed))
+    return false;
+  *value = static_cast<float>(parsed);
+  return true;
+}
+
+bool ReadIntChild(vemo::CXmlSerializer* serializer, const std::string& name, int minimum,
+                  int maximum, int* value) {
+  const vemo::CXmlNode* child = ChildOf(serializer, name);
+  double parsed = 0.0;
+  if (child == nullptr ||
+      !ParseLevelNumber(child->GetContent(), std::numeric_limits<double>::max(), &parsed))
+    return false;
+  if (parsed < minimum || parsed > maximum) return false;
+  *value = static_cast<int>(parsed);
+  return true;
+}
+
+bool ReadPointChild(vemo::CXmlSerializer* serializer, const std::string& name, double maxMagnitude,
+                    float* x, float* y) {
+  const vemo::CXmlNode* child = ChildOf(serializer, name);
+  if (child == nullptr) return false;
+  ReadNumberAttribute(child, "x", maxMagnitude, x);
+  ReadNumberAttribute(child, "y", maxMagnitude, y);
+  return true;
+}
+
+void WritePointChild(vemo::CXmlSerializer* serializer, const std::string& name, float x, float y) {
+  vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
+  node->SetName(name);
+  node->AddAttribute("x", vemo::CAnyContainer(x));
+  node->AddAttribute("y", vemo::CAnyContainer(y));
+  serializer->currentNode->AddChild(node);
+}
+
+void WriteEscapedText(vemo::CXmlSerializer* serializer, const std::string& name,
+                      const std::string& text) {
+  vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
+  node->SetName(name);
+  SetRawContent(node, EscapeXmlText(text));
+  serializer->currentNode->AddChild(node);
+}
+
+bool ReadText(vemo::CXmlSerializer* serializer, const std::string& name, std::string* text) {
+  const vemo::CXmlNode* child = ChildOf(serializer, name);
+  if (child == nullptr) return false;
+  *text = child->GetContent();
+  return true;
+}
+
+bool ReadTextAttribute(const vemo::CXmlNode* node, const std::string& name, std::string* text) {
+  if (node == nullptr || !node->HasAttribute(name)) return false;
+  const vemo::CAnyContainer* stored = node->GetAttribute(name);
+  *text = stored != nullptr ? DecodeXmlAttributeText(stored->ToString()) : std::string();
+  return true;
+}
+
+void WriteTextAttribute(vemo::CXmlNode* node, const std::string& name, const std::string& text) {
+  node->AddAttribute(name, vemo::CAnyContainer(EscapeXmlText(text)));
+}
+
+vemo::CXmlNode* CopyXmlTree(const vemo::CXmlNode* node, bool escapeContents) {
+  if (node == nullptr) return nullptr;
+  vemo::CXmlNode* copy = vemo::CXmlNode::CreateNode();
+  // Iterative, like the node's own release, so a deep tree from a file cannot
+  // exhaust the stack.
+  std::vector<std::pair<const vemo::CXmlNode*, vemo::CXmlNode*>> pending{{node, copy}};
+  while (!pending.empty()) {
+    auto [source, target] = pending.back();
+    pending.pop_back();
+    target->SetName(source->GetName());
+    SetRawContent(target,
+                  escapeContents ? EscapeXmlText(source->GetContent()) : source->GetContent());
+    for (int i = 0; i < source->GetAttributeCount(); ++i) {
+      const vemo::CAnyContainer* value = source->GetAttributeValue(i);
+      target->AddAttribute(source->GetAttributeName(i),
+                           value != nullptr ? *value : vemo::CAnyContainer());
+    }
+    for (int i = 0; i < source->GetChildCount(); ++i) {
+      vemo::CXmlNode* child = vemo::CXmlNode::CreateNode();
+      target->AddChild(child);
+      pending.emplace_back(source->GetChild(i), child);
+    }
+  }
+  return copy;
+}
+
+}  // namespace tazzle

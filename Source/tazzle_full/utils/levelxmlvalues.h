@@ -1,0 +1,84 @@
+// Values of level files read and written defensively. Levels are traded
+// between players, so every number the level reader takes passes through
+// here: a number is accepted only when it is finite and within the bounds the
+// caller gives, and anything else reads as absent (the field keeps its
+// default). Free texts that the level writer stores are escaped here, since
+// the engine's XML writer writes every byte as it stands.
+//
+// What a caller must know:
+// - The engine's node decodes the five entities of element contents when
+//   they are set, but never those of attribute values: WriteEscapedText and
+//   ReadEscapedText pair up for contents, EscapeXmlText and
+//   DecodeXmlAttributeText for attributes.
+// - Numbers are written as the engine writes every value (six significant
+//   digits), so a written number read back and written again gives the same
+//   text.
+#pragma once
+
+#include <string>
+
+#include "vemo/xml/xmlnode.h"
+#include "vemo/xml/xmlserializer.h"
+
+namespace tazzle {
+
+// Largest magnitude accepted for coordinates and sizes read from a level, in
+// metres (the world spans 100 m); beyond it a number reads as absent.
+inline constexpr double kMaxLevelMagnitude = 100000.0;
+
+// The picture shown in place of one whose file name a level gives but the
+// confined-name check refuses.
+inline constexpr const char* kMissingPictureFile = "data/gfx/missing_picture.png";
+
+// The picture file to load for a name read from a level: the name when the
+// confined-name check accepts it, the empty name for an empty one, else (with
+// the check's warning line) kMissingPictureFile.
+std::string ConfineLevelPicture(const std::string& name);
+
+// Every ampersand becomes "&amp;" first, then "<", ">", "'" and '"' their
+// entities.
+std::string EscapeXmlText(const std::string& text);
+// The five entities decoded in one left-to-right pass ("&amp;lt;" gives
+// "&lt;"); any other ampersand stays.
+std::string DecodeXmlAttributeText(const std::string& text);
+
+// The number in `text`: leading blanks skipped, the longest numeric prefix
+// taken. False (and `value` untouched) for a text without a number, a number
+// that is not finite, or one whose magnitude exceeds `maxMagnitude`.
+bool ParseLevelNumber(const std::string& text, double maxMagnitude, double* value);
+
+// The attribute `name` of `node` as a number, as ParseLevelNumber reads it.
+bool ReadNumberAttribute(const vemo::CXmlNode* node, const std::string& name, double maxMagnitude,
+                         float* value);
+bool ReadIntAttribute(const vemo::CXmlNode* node, const std::string& name, int minimum, int maximum,
+                      int* value);
+// The content of the serializer's child `name` as a number; false when the
+// child is missing or its number is refused.
+bool ReadNumberChild(vemo::CXmlSerializer* serializer, const std::string& name, double maxMagnitude,
+                     float* value);
+bool ReadIntChild(vemo::CXmlSerializer* serializer, const std::string& name, int minimum,
+                  int maximum, int* value);
+// A child with the "x" and "y" attributes; each coordinate that is refused
+// keeps its value. False when the child is missing.
+bool ReadPointChild(vemo::CXmlSerializer* serializer, const std::string& name, double maxMagnitude,
+                    float* x, float* y);
+void WritePointChild(vemo::CXmlSerializer* serializer, const std::string& name, float x, float y);
+
+// A child `name` whose content is `text`, escaped so that a reader gets the
+// same text back.
+void WriteEscapedText(vemo::CXmlSerializer* serializer, const std::string& name,
+                      const std::string& text);
+// The (already decoded) content of the child `name`; false when missing.
+bool ReadText(vemo::CXmlSerializer* serializer, const std::string& name, std::string* text);
+
+// The attribute `name` as text, entities decoded; false when missing.
+bool ReadTextAttribute(const vemo::CXmlNode* node, const std::string& name, std::string* text);
+void WriteTextAttribute(vemo::CXmlNode* node, const std::string& name, const std::string& text);
+
+// A copy of a whole element with its subtree, for elements the game keeps
+// without reading (owned by the caller). With `escapeContents` every content
+// is stored escaped, ready for the writer, so that an element read from a
+// file is written back as it was read.
+vemo::CXmlNode* CopyXmlTree(const vemo::CXmlNode* node, bool escapeContents);
+
+}  // namespace tazzle

@@ -1,0 +1,144 @@
+// Load and save times of a busy level file: 100 drawn bodies (circles, boxes
+// and six-cornered polygons), each with its strokes as drawing data (one
+// stroke of 40 points), plus three stars and a ball. LoadLevel parses the
+// file, clears the level and builds every body with its bridge, rendering
+// each body's drawing into its sprite (on recording surfaces, no display);
+// SaveLevelToFile writes the whole level through a temporary file and a
+// rename. The median and mean of the single runs are reported as counters
+// (microseconds) besides the benchmark's own mean.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/recordingpixel.h"
+#include "tazzle_full/cphysicstask.h"
+#include "tazzle_full/options/cglobaloptions.h"
+
+namespace {
+
+struct CScratch {
+  CScratch() {
+    char pattern[] = "/tmp/levelfile_benchmark_XXXXXX";
+    if (mkdtemp(pattern) != nullptr) {
+      path = pattern;
+      setenv("HOME", pattern, 1);
+      if (chdir(pattern) != 0) path.clear();
+    }
+    tazzle::CGlobalOptions::GetSingletonPtr();
+  }
+  ~CScratch() {
+    tazzle::CGlobalOptions::SetSingletonPtr(nullptr);
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+};
+
+std::string Stroke(float cx, float cy) {
+  std::ostringstream points;
+  for (int i = 0; i < 40; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / 40.0f;
+    points << static_cast<int>(cx + 20.0f * std::cos(a)) << ","
+           << static_cast<int>(cy + 20.0f * std::sin(a)) << ";";
+  }
+  return "<DrawingData><MoveBy x=\"0\" y=\"0\"/><DrawData version=\"1.3.1\">"
+         "<Color r=\"40\" g=\"40\" b=\"60\" a=\"255\"/><CenterPoint x=\"" +
+         std::to_string(static_cast<int>(cx)) + "\" y=\"" + std::to_string(static_cast<int>(cy)) +
+         "\"/><Points><DrawData>" + points.str() + "</DrawData></Points></DrawData></DrawingData>";
+}
+
+std::string Shape(int kind) {
+  switch (kind % 3) {
+    case 0:
+      return "<Shape shape_type=\"0\"><Density>1</Density><Radius>0.6</Radius></Shape>";
+    case 1:
+      return "<Shape shape_type=\"1\"><Density>1</Density></Shape>";
+    default:
+      return "<Shape shape_type=\"2\"><Density>1</Density><Vertices><Vertex x=\"-1\" y=\"-1\"/>"
+             "<Vertex x=\"1\" y=\"-1\"/><Vertex x=\"1.5\" y=\"0\"/><Vertex x=\"1\" y=\"1\"/>"
+             "<Vertex x=\"-1\" y=\"1\"/><Vertex x=\"-1.5\" y=\"0\"/></Vertices></Shape>";
+  }
+}
+
+std::string BusyLevel() {
+  std::ostringstream level;
+  level << "<Level version=\"1.8.0\"><MetaData><LevelName>Busy</LevelName></MetaData>"
+        << "<Collectables>";
+  for (int i = 0; i < 3; ++i)
+    level << "<Collectable gfx_file=\"data/gfx/star.png\"><Position x=\"" << (i * 4 - 4)
+          << "\" y=\"-8\"/><Radius>1</Radius></Collectable>";
+  level << "</Collectables><World><Bodies>";
+  for (int i = 0; i < 100; ++i) {
+    const float x = static_cast<float>(i % 10) * 3.0f - 14.0f;
+    const float y = static_cast<float>(i / 10) * -3.0f + 10.0f;
+    level << "<Body><Position x=\"" << x << "\" y=\"" << y << "\"/><Rotation>0</Rotation><Shapes>"
+          << Shape(i) << "</Shapes><Gfx shape=\"-1\" type=\"drawing_collection\">"
+          << "<GameSpecificData>body" << i << "</GameSpecificData>"
+          << "<InitialRotation>0</InitialRotation><CenterPoint x=\"0.5\" y=\"0.5\"/>"
+          << Stroke(x * 32.0f + 512.0f, y * 32.0f + 584.0f) << "</Gfx></Body>";
+  }
+  level << "<Body><Position x=\"0\" y=\"-12\"/><Shapes><Shape shape_type=\"0\"><Density>1</Density>"
+           "<Radius>0.5</Radius></Shape></Shapes><Gfx shape=\"1\"><GameSpecificData>da_ball"
+           "</GameSpecificData></Gfx></Body></Bodies></World></Level>";
+  return level.str();
+}
+
+void ReportRuns(benchmark::State& state, std::vector<double>* runs) {
+  if (runs->empty()) return;
+  std::sort(runs->begin(), runs->end());
+  state.counters["median_us"] = (*runs)[runs->size() / 2];
+  state.counters["mean_us"] =
+      std::accumulate(runs->begin(), runs->end(), 0.0) / static_cast<double>(runs->size());
+}
+
+void BM_LoadBusyLevel(benchmark::State& state) {
+  CScratch scratch;
+  vemo_test::CRecordingGfx gfx;
+  gfx.factory.AddImage("data/gfx/star.png", 32, 32);
+  std::ofstream("busy.xml") << BusyLevel();
+  auto task = std::make_unique<tazzle::CPhysicsTask>();
+  std::vector<double> runs;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    task->LoadLevel("busy.xml");
+    runs.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+  ReportRuns(state, &runs);
+  task.reset();
+}
+BENCHMARK(BM_LoadBusyLevel)->Unit(benchmark::kMillisecond);
+
+void BM_SaveBusyLevel(benchmark::State& state) {
+  CScratch scratch;
+  vemo_test::CRecordingGfx gfx;
+  gfx.factory.AddImage("data/gfx/star.png", 32, 32);
+  std::ofstream("busy.xml") << BusyLevel();
+  auto task = std::make_unique<tazzle::CPhysicsTask>();
+  task->LoadLevel("busy.xml");
+  std::vector<double> runs;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(task->SaveLevelToFile("saved.xml"));
+    runs.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+  ReportRuns(state, &runs);
+  task.reset();
+}
+BENCHMARK(BM_SaveBusyLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,325 @@
+// The level file: fixture levels read, written and read again with the same
+// text, the kept elements given back unchanged, the version table, hostile
+// levels as a player would drop them, the saves' failure path, the shipped
+// empty level, and the undo snapshots with their timing lines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "Collision/Shapes/rbCircleShape.h"
+#include "Collision/Shapes/rbPolyShape.h"
+#include "Dynamics/rbBody.h"
+#include "support/recordingpixel.h"
+#include "tazzle_full/cbackgroundhandler.h"
+#include "tazzle_full/cphysicsserializer.h"
+#include "tazzle_full/cphysicstask.h"
+#include "tazzle_full/cphysicstaskimpl.h"
+#include "tazzle_full/ctazzlegraphicsbridge.h"
+#include "tazzle_full/cundoqueue.h"
+#include "tazzle_full/icollisionlistener.h"
+#include "tazzle_full/options/cglobaloptions.h"
+#include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/utils/clevelmetadata.h"
+#include "tazzle_full/utils/levelxmlvalues.h"
+#include "vemo/utils/timer/globaltimerimpl.h"
+#include "vemo/xml/xmlfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tazzle::CPhysicsTask;
+using tazzle::CTazzleGraphicsBridge;
+
+std::string FixturePath(const std::string& name) {
+  const char* dir = std::getenv("TAZZLE_FIXTURES");
+  return std::string(dir != nullptr ? dir : "fixtures") + "/" + name;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The compact text of the root's child `name`, or "" without one.
+std::string ChildText(const std::string& levelFile, const std::string& name) {
+  vemo::CXmlNode* root = vemo::XmlParseFileToTree(levelFile);
+  std::string text;
+  for (int i = 0; root != nullptr && i < root->GetChildCount(); ++i)
+    if (root->GetChild(i)->GetName() == name) text = vemo::XmlTreeToString(root->GetChild(i), true);
+  vemo::CXmlNode::DeleteNode(root);
+  return text;
+}
+
+class CFakeClock : public vemo::IGlobalTimerImpl {
+ public:
+  unsigned GetTicks() override { return *now; }
+  unsigned* now;
+};
+
+// An undo queue whose snapshot takes a set time on the fake clock.
+class CTimedQueue : public tazzle::CUndoQueue {
+ public:
+  void Update(const tazzle::XmlTreeHandle& snapshot) override {
+    CUndoQueue::Update(snapshot);
+    *now += cost;
+  }
+  unsigned* now = nullptr;
+  unsigned cost = 0;
+};
+
+class LevelFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories("data/gfx");
+    fs::create_directories("data/levels");
+    fs::copy_file(std::string(TAZZLE_GAME_DIR_FOR_TESTS) + "/data/gfx/tazzle_brush.xml",
+                  "data/gfx/tazzle_brush.xml");
+    const struct {
+      const char* name;
+      int w, h;
+    } kImages[] = {{"data/gfx/sky.png", 1024, 768},
+                   {"data/gfx/cloud.png", 64, 32},
+                   {"data/gfx/star.png", 32, 32},
+                   {"data/gfx/ball.png", 32, 32},
+                   {"data/gfx/box.png", 64, 64}};
+    for (const auto& image : kImages) {
+      std::ofstream(image.name) << "png";
+      gfx.factory.AddImage(image.name, image.w, image.h);
+    }
+    fs::copy_file(FixturePath("cloud.xml"), "data/levels/cloud.xml");
+    task = std::make_unique<CPhysicsTask>();
+  }
+  void TearDown() override { task.reset(); }
+
+  // Reads a level given as text through LoadLevelFromNode.
+  void LoadText(const std::string& xml) {
+    vemo::CXmlNode* root = vemo::XmlParseStringToTree(xml);
+    ASSERT_NE(root, nullptr);
+    task->LoadLevelFromNode(root);
+    vemo::CXmlNode::DeleteNode(root);
+  }
+  std::string SaveText() {
+    vemo::CXmlNode* node = task->SaveLevelToNode();
+    std::string text = vemo::XmlTreeToString(node, true);
+    vemo::CXmlNode::DeleteNode(node);
+    return text;
+  }
+  // The level's bodies (those with a bridge: not the ground).
+  std::vector<rbBody*> Bodies() {
+    std::vector<rbBody*> bodies;
+    for (rbBody* body : task->GetBodies())
+      if (CTazzleGraphicsBridge::OfBody(body) != nullptr) bodies.push_back(body);
+    return bodies;
+  }
+  CTazzleGraphicsBridge* Named(const std::string& name) {
+    return CTazzleGraphicsBridge::OfBody(task->FindBodyByName(name));
+  }
+
+  tazzle_test::CGameTestEnvironment env;
+  tazzle_test::CLogRecorder log;
+  vemo_test::CRecordingGfx gfx;
+  std::unique_ptr<CPhysicsTask> task;
+};
+
+TEST_F(LevelFileTest, FixtureLevelsRoundTripToTheSameText) {
+  for (const char* fixture : {"busy_level.xml"}) {
+    SCOPED_TRACE(fixture);
+    task->LoadLevel(FixturePath(fixture));
+    ASSERT_TRUE(task->SaveLevelToFile("a.xml"));
+    task->LoadLevel("a.xml");
+    ASSERT_TRUE(task->SaveLevelToFile("b.xml"));
+    EXPECT_EQ(ReadFile("a.xml"), ReadFile("b.xml"));
+  }
+
+  // The parts this build only keeps come back as the file had them.
+  task->LoadLevel(FixturePath("busy_level.xml"));
+  ASSERT_TRUE(task->SaveLevelToFile("a.xml"));
+  for (const char* kept : {"WallPins", "ForceObjects", "UserPins", "Ropes", "Events"}) {
+    SCOPED_TRACE(kept);
+    EXPECT_EQ(ChildText("a.xml", kept), ChildText(FixturePath("busy_level.xml"), kept));
+    EXPECT_NE(ChildText("a.xml", kept), "");
+  }
+}
+
+TEST_F(LevelFileTest, BusyLevelReadsEveryPart) {
+  task->LoadLevel(FixturePath("busy_level.xml"));
+  const tazzle::CLevelMetaData* meta = task->GetLevelMetaData();
+  EXPECT_EQ(meta->LevelName, "Rock <&> Roll");
+  EXPECT_EQ(meta->LevelDescription, "Say \"hi\" 'twice'");
+  EXPECT_EQ(meta->Author, "Ann & Bo");
+  EXPECT_FALSE(meta->is_editable);
+
+  const auto& stars = task->GetImpl()->collectables;
+  ASSERT_EQ(stars.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(stars[i].index, i);
+    ASSERT_NE(stars[i].sprite.Get(), nullptr);
+  }
+  // Centred on trunc(x * 32) + 512, trunc(y * 32) + 584.
+  EXPECT_NEAR(stars[1].sprite->GetCenterPosition().x, 512.0f, 1.0f);
+  EXPECT_NEAR(stars[1].sprite->GetCenterPosition().y, 584.0f - 208.0f, 1.0f);
+
+  ASSERT_EQ(Bodies().size(), 3u);
+  CTazzleGraphicsBridge* ball = Named("da_ball");
+  ASSERT_NE(ball, nullptr);
+  EXPECT_NE(ball->resetRecord, nullptr);
+  EXPECT_FLOAT_EQ(ball->resetRecord->x, -4.0f);
+  // The ball's zero restitution takes the ball's option in every version.
+  EXPECT_FLOAT_EQ(
+      ball->body->m_shapeList->m_restitution,
+      tazzle::CGlobalOptions::GetSingletonPtr()->gameplayOptions->tazzleBallRestitution);
+  rbBody* cannon = nullptr;
+  for (rbBody* body : Bodies()) {
+    CTazzleGraphicsBridge* bridge = CTazzleGraphicsBridge::OfBody(body);
+    if (bridge->collisionListener != nullptr) cannon = body;
+  }
+  ASSERT_NE(cannon, nullptr);
+  EXPECT_EQ(CTazzleGraphicsBridge::OfBody(cannon)->collisionListener->GetType(), "cannon");
+
+  tazzle::CBackgroundHandler* background = task->GetBackgroundHandler();
+  ASSERT_EQ(background->GetElementCount(), 2u);
+  EXPECT_EQ(background->GetElementId(0), "cloud & co");
+
+  // Reading twice gives the same level, and any root name is read.
+  const std::string first = SaveText();
+  task->LoadLevel(FixturePath("busy_level.xml"));
+  EXPECT_EQ(SaveText(), first);
+  const std::string renamed =
+      "<Stage" + first.substr(std::string("<Level").size(), first.size() - 14) + "</Stage>";
+  LoadText(renamed);
+  EXPECT_EQ(SaveText(), first);
+}
+
+TEST_F(LevelFileTest, VersionTable) {
+  const float defaultRestitution =
+      tazzle::CGlobalOptions::GetSingletonPtr()->gameplayOptions->physicsDefaultRestitution;
+  ASSERT_NE(defaultRestitution, 0.0f);
+  const std::string body =
+      "<World><Bodies><Body><Shapes><Shape shape_type=\"0\"><Density>1</Density></Shape></Shapes>"
+      "<Gfx><GameSpecificData>rock</GameSpecificData></Gfx></Body></Bodies></World>";
+  const std::string events = "<Events><OnEvent event=\"e\"/></Events>";
+  struct VersionCase {
+    const char* version;  // null: no attribute
+    bool refused;
+    bool eventsRead;
+    bool oldRestitution;
+  };
+  const VersionCase kCases[] = {
+      {nullptr, false, true, false}, {"1.2.9", true, false, false},  {"1.4.0", false, false, true},
+      {"1.5.0", false, true, true},  {"1.5.4", false, true, true},   {"1.5.5", false, true, false},
+      {"1.8.0", false, true, false}, {"1.10.0", false, true, false},
+  };
+  for (const VersionCase& c : kCases) {
+    SCOPED_TRACE(c.version != nullptr ? c.version : "none");
+    log.Clear();
+    const std::string attribute =
+        c.version != nullptr ? std::string(" version=\"") + c.version + "\"" : "";
+    LoadText("<Level" + attribute + ">" + events + body + "</Level>");
+    EXPECT_EQ(log.Count("The current file is in older version of the game"), c.refused ? 1 : 0);
+    EXPECT_EQ(log.Count("This might cause some problems."), c.refused ? 1 : 0);
+    EXPECT_EQ(log.Count("We don't support old files any more :( "), c.refused ? 1 : 0);
+    if (c.refused) {
+      EXPECT_TRUE(Bodies().empty());
+      continue;
+    }
+    ASSERT_EQ(Bodies().size(), 1u);
+    EXPECT_FLOAT_EQ(Bodies()[0]->m_shapeList->m_restitution,
+                    c.oldRestitution ? defaultRestitution : 0.0f);
+    const std::string saved = SaveText();
+    EXPECT_EQ(saved.find("<OnEvent") != std::string::npos, c.eventsRead) << saved;
+    EXPECT_NE(saved.find("<Level version=\"1.8.0\" >"), std::string::npos);
+  }
+}
+
+TEST_F(LevelFileTest, HostileLevelLoadsSafely) {
+  task->LoadLevel(FixturePath("hostile_level.xml"));
+  for (const char* name : {"/etc/passwd", "../../x.xml", "data/../../x"})
+    EXPECT_EQ(log.Count(std::string("Refused file name: ") + name), 1) << name;
+  for (const char* body : {"passwd", "up", "inside-out"}) {
+    SCOPED_TRACE(body);
+    CTazzleGraphicsBridge* bridge = Named(body);
+    ASSERT_NE(bridge, nullptr);
+    ASSERT_NE(bridge->GetFirstSprite().Get(), nullptr);
+    EXPECT_EQ(bridge->GetFirstSprite()->GetName(), tazzle::kMissingPictureFile);
+  }
+  // Two corners and a NaN radius leave no shape, so no body.
+  EXPECT_EQ(Named("two corners"), nullptr);
+  EXPECT_EQ(Named("nan radius"), nullptr);
+  const struct {
+    const char* name;
+    int corners;
+  } kPolygons[] = {{"bow-tie", 4}, {"ten corners", 8}, {"missing coordinate", 3}};
+  for (const auto& p : kPolygons) {
+    SCOPED_TRACE(p.name);
+    CTazzleGraphicsBridge* bridge = Named(p.name);
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_EQ(static_cast<rbPolyShape*>(bridge->body->m_shapeList)->m_vertexCount, p.corners);
+  }
+  for (int step = 0; step < 30; ++step) task->Update(0.016f);
+  for (rbBody* body : Bodies()) {
+    EXPECT_TRUE(std::isfinite(body->m_position.x));
+    EXPECT_TRUE(std::isfinite(body->m_position.y));
+  }
+}
+
+TEST_F(LevelFileTest, FailedSaveSaysSoAndAMissingFileKeepsTheLevel) {
+  task->LoadLevel(FixturePath("busy_level.xml"));
+  std::ofstream("plain_file") << "x";
+  log.Clear();
+  EXPECT_FALSE(task->SaveLevelToFile("plain_file/level.xml"));
+  EXPECT_FALSE(log.OfType(vemo::CLog::MESSAGE_ERROR).empty());
+  task->LoadLevel("no_such_level.xml");
+  EXPECT_EQ(Bodies().size(), 3u);
+}
+
+TEST_F(LevelFileTest, ShippedEmptyLevelIsWhatAnEmptyTaskWrites) {
+  const std::string shipped =
+      ReadFile(std::string(TAZZLE_GAME_DIR_FOR_TESTS) + "/data/editor/empty_level.xml");
+  ASSERT_TRUE(task->SaveLevelToFile("empty.xml"));
+  EXPECT_EQ(ReadFile("empty.xml"), shipped);
+  log.Clear();
+  task->LoadLevel(std::string(TAZZLE_GAME_DIR_FOR_TESTS) + "/data/editor/empty_level.xml");
+  EXPECT_TRUE(Bodies().empty());
+  // The only complaint is the ball check's: an empty level has no ball.
+  for (const std::string& line : log.OfType(vemo::CLog::MESSAGE_ERROR))
+    EXPECT_NE(line.find("RecheckBallPosition"), std::string::npos) << line;
+}
+
+TEST_F(LevelFileTest, UndoSnapshotsOnlyWithAnEnabledQueueAndSlowOnesAreFlagged) {
+  task->UpdateUndoState();
+  EXPECT_EQ(log.Count("Profiler UpdateUndoState(): 0"), 0) << "no queue, as in play";
+
+  unsigned now = 1000;
+  auto* clock = new CFakeClock();
+  clock->now = &now;
+  vemo::SetGlobalTimerImpl(clock);
+  CTimedQueue queue;
+  queue.now = &now;
+  task->SetUndoQueue(&queue);
+  queue.enabled = false;
+  task->UpdateUndoState();
+  EXPECT_TRUE(queue.snapshots.empty());
+
+  queue.enabled = true;
+  for (unsigned cost : {500u, 501u}) {
+    log.Clear();
+    queue.cost = cost;
+    task->UpdateUndoState();
+    EXPECT_EQ(log.Count("Profiler UpdateUndoState(): " + std::to_string(cost)), 1);
+    EXPECT_EQ(log.Count("ERROR PROFILER TAKES WAY TOO LONG"), cost > 500 ? 1 : 0);
+  }
+  ASSERT_EQ(queue.snapshots.size(), 2u);
+  EXPECT_EQ(queue.snapshots[0]->GetName(), "Level");
+  task->SetUndoQueue(nullptr);
+  vemo::SetGlobalTimerImpl(nullptr);
+}
+
+}  // namespace
