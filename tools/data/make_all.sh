@@ -1,8 +1,9 @@
 #!/bin/sh
 # Regenerates every generated file under game/data/ that these scripts own:
-# sprites, brushes and the options slider, the rope highlight, bitmap fonts,
-# the window and text-field images, the cursors, the kick bar and the drawing
-# colours. Then reads the fonts back with the OGF checker.
+# sprites (the first screens' and the physics world's), brushes and the
+# options slider, the rope highlight, bitmap fonts, the window and text-field
+# images, the cursors, the kick bar and the drawing colours. Then reads the
+# fonts back with the OGF checker.
 #
 # Needs /usr/bin/python3 with Pillow and pycairo and the DejaVu fonts; see
 # README.md in this folder. Set PYTHON to use another interpreter.
@@ -14,6 +15,7 @@ export PYTHONDONTWRITEBYTECODE=1
 
 cd "$here"
 "$PYTHON" make_sprites.py
+"$PYTHON" make_physics_sprites.py
 "$PYTHON" make_brushes.py
 "$PYTHON" make_rope_highlight.py
 "$PYTHON" make_level_placeholder.py
