@@ -2,7 +2,8 @@
 # Regenerates every generated file under game/data/ that these scripts own:
 # sprites (the first screens' and the physics world's), brushes and the
 # options slider, the rope highlight, bitmap fonts, the window and text-field
-# images, the cursors, the kick bar and the drawing colours. Then reads the
+# images, the cursors, the kick bar and the drawing colours, the fader and
+# backdrop pictures, the shipped levels and the level list. Then reads the
 # fonts back with the OGF checker.
 #
 # Needs /usr/bin/python3 with Pillow and pycairo and the DejaVu fonts; see
@@ -23,6 +24,8 @@ cd "$here"
 "$PYTHON" make_gui.py
 "$PYTHON" make_system_font.py
 "$PYTHON" make_cursors.py
+"$PYTHON" make_game_screens.py
+"$PYTHON" make_levels.py
 
 cd "$root/game"
 "$PYTHON" "$here/check_ogf.py" --quiet data/fonts/*.ogf
