@@ -1,10 +1,7 @@
 #!/bin/sh
-# Regenerates every generated file under game/data/ that these scripts own:
-# sprites (the first screens' and the physics world's), brushes and the
-# options slider, the rope highlight, bitmap fonts, the window and text-field
-# images, the cursors, the kick bar and the drawing colours, the fader and
-# backdrop pictures, the shipped levels and the level list. Then reads the
-# fonts back with the OGF checker.
+# Regenerates every generated file under game/data/ that these scripts own
+# (each script's head says what it makes), then reads the fonts back with the
+# OGF checker.
 #
 # Needs /usr/bin/python3 with Pillow and pycairo and the DejaVu fonts; see
 # README.md in this folder. Set PYTHON to use another interpreter.
@@ -25,6 +22,7 @@ cd "$here"
 "$PYTHON" make_gui.py
 "$PYTHON" make_system_font.py
 "$PYTHON" make_cursors.py
+"$PYTHON" make_effects.py
 "$PYTHON" make_game_screens.py
 "$PYTHON" make_levels.py
 
