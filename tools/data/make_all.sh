@@ -1,7 +1,8 @@
 #!/bin/sh
 # Regenerates every generated file under game/data/ that these scripts own:
 # sprites, brushes and the options slider, the rope highlight, bitmap fonts,
-# and the window and text-field images. Then reads the fonts back with the OGF checker.
+# the window and text-field images, and the effects' pictures and sounds.
+# Then reads the fonts back with the OGF checker.
 #
 # Needs /usr/bin/python3 with Pillow and pycairo and the DejaVu fonts; see
 # README.md in this folder. Set PYTHON to use another interpreter.
@@ -19,6 +20,7 @@ cd "$here"
 "$PYTHON" make_fonts.py
 "$PYTHON" make_gui.py
 "$PYTHON" make_system_font.py
+"$PYTHON" make_effects.py
 
 cd "$root/game"
 "$PYTHON" "$here/check_ogf.py" --quiet data/fonts/*.ogf

@@ -136,6 +136,9 @@ class CSprite : public CMemoryPoolObject<CSprite, 150> {
 
   CVector2<float> GetCenterPosition() const;
   float GetAngle() const;
+  // The current scale factors: the size last asked of Resize or Scale over
+  // the size the picture then had (1 and 1 until the sprite is resized).
+  CVector2<float> GetScale() const { return CVector2<float>(myScaleX, myScaleY); }
 
   // The layer the sprite is drawn in, and the one holding it while hidden.
   CSpriteLayer* GetLayer() const { return myLayer; }
