@@ -1,8 +1,7 @@
 #!/bin/sh
-# Regenerates every generated file under game/data/ that these scripts own:
-# sprites, brushes and the options slider, the rope highlight, bitmap fonts,
-# the window and text-field images, and the effects' pictures and sounds.
-# Then reads the fonts back with the OGF checker.
+# Regenerates every generated file under game/data/ that these scripts own
+# (each script's head says what it makes), then reads the fonts back with the
+# OGF checker.
 #
 # Needs /usr/bin/python3 with Pillow and pycairo and the DejaVu fonts; see
 # README.md in this folder. Set PYTHON to use another interpreter.
@@ -20,7 +19,10 @@ cd "$here"
 "$PYTHON" make_fonts.py
 "$PYTHON" make_gui.py
 "$PYTHON" make_system_font.py
+"$PYTHON" make_cursors.py
 "$PYTHON" make_effects.py
+"$PYTHON" make_game_screens.py
+"$PYTHON" make_levels.py
 
 cd "$root/game"
 "$PYTHON" "$here/check_ogf.py" --quiet data/fonts/*.ogf

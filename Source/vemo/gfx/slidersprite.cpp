@@ -88,6 +88,12 @@ void CSliderSprite::SetUseCamera(bool useCamera) {
   if (myTopSprite != nullptr) myTopSprite->SetUseCamera(useCamera);
 }
 
+void CSliderSprite::SetValue(float value) {
+  myValue = value;
+  LayOutTop();
+  if (myBottomSprite != nullptr) myBottomSprite->SetRect(myBottomRect);
+}
+
 void CSliderSprite::LayOutTop() {
   if (myTopSprite == nullptr) return;
   const int fill = TruncToInt(static_cast<double>(myTopRect.w) * static_cast<double>(myValue));

@@ -3,7 +3,7 @@
 // value. With "resize_rect" set the top sprite is stretched over the value's
 // fraction of the top rectangle's width (a fill bar); without it the top
 // sprite keeps its size and its horizontal centre sits at that point (a knob).
-// The value is fixed when the description is read.
+// The value is read from the description and may be changed by SetValue.
 //
 // Description keys (kind "sprite_slider"; none of the plain sprite's):
 //   <Sprite type="sprite_slider" resize_rect="1">
@@ -41,6 +41,8 @@ class CSliderSprite : public CSprite {
   const CRect<int>& GetTopRect() const { return myTopRect; }
   const CRect<int>& GetBottomRect() const { return myBottomRect; }
   float GetValue() const { return myValue; }
+  // A new value, laid out at once (the top sprite, then the bottom rectangle).
+  void SetValue(float value);
   bool GetResizeRect() const { return myResizeRect; }
 
  private:

@@ -61,6 +61,19 @@ TEST_F(SliderSpriteTest, TopSpriteLaidOutByTheValue) {
   }
 }
 
+TEST_F(SliderSpriteTest, SetValueLaysTheTopSpriteOutAgain) {
+  auto bar = Read("1", "1");
+  ASSERT_TRUE(bar != nullptr);
+  bar->SetValue(0.5f);
+  EXPECT_FLOAT_EQ(bar->GetValue(), 0.5f);
+  EXPECT_EQ(bar->GetTopSprite()->GetRect(), CRect<int>(10, 20, 100, 16));
+  auto knob = Read("0", "0");
+  ASSERT_TRUE(knob != nullptr);
+  knob->SetValue(0.25f);
+  EXPECT_EQ(knob->GetTopSprite()->GetRect(), CRect<int>(50, 20, 20, 10));
+  EXPECT_EQ(knob->GetBottomSprite()->GetRect(), CRect<int>(0, 0, 256, 32));
+}
+
 TEST_F(SliderSpriteTest, MovingMovesBothRectangles) {
   auto slider = Read("1", "0.5");
   slider->SetPosition(100, 100);

@@ -1,0 +1,126 @@
+#include "tazzle_full/ccheapmousecontroller.h"
+
+#include "tazzle_full/ccamera.h"
+#include "tazzle_full/ccheapwidget.h"
+#include "tazzle_full/ccheapwidgetgroup.h"
+#include "vemo/gfx/sprite.h"
+#include "vemo/input/mouse.h"
+#include "vemo/ui/desktopwidget.h"
+
+namespace tazzle {
+
+namespace {
+
+constexpr int kLeftButton = 1;
+// Animations step at most about this often, in frames without mouse news.
+constexpr unsigned int kAnimationStepMs = 10;
+
+}  // namespace
+
+CCheapMouseController::CCheapMouseController(CCheapWidgetGroup* group) : group(group) {}
+
+CCheapMouseController::~CCheapMouseController() {
+  if (vemo::CMouse::HasInstance()) vemo::CMouse::GetSingletonPtr()->RemoveMouseable(this);
+}
+
+bool CCheapMouseController::Accepts() const {
+  if (!enabled) return false;
+  const auto& children = vemo::ui::CDesktopWidget::GetSingletonPtr()->GetChildren();
+  return children.size() <= maxDesktopChildren;
+}
+
+void CCheapMouseController::OnMouseMove(int x, int y) {
+  if (!Accepts()) return;
+  newestPosition = vemo::CVector2<float>(static_cast<float>(x), static_cast<float>(y));
+}
+
+void CCheapMouseController::OnMouseButtonDown(int button) {
+  if (!Accepts() || button != kLeftButton) return;
+  pressPending = true;
+  buttonHeld = true;
+}
+
+void CCheapMouseController::OnMouseButtonUp(int button) {
+  if (!Accepts() || button != kLeftButton) return;
+  releasePending = true;
+  buttonHeld = false;
+}
+
+vemo::CRect<int> CCheapMouseController::GetRect() {
+  return vemo::CRect<int>(-100, -100, 1224, 968);
+}
+
+void CCheapMouseController::Update() {
+  if (group == nullptr) return;
+  CCheapWidgetGroup& g = *group;
+  g.buttonHeld = buttonHeld;
+
+  bool moved = false;
+  // A position that is not a number counts as a move every time.
+  if (newestPosition.x != handledPosition.x || newestPosition.y != handledPosition.y) {
+    vemo::CVector2<float> point = newestPosition;
+    if (cameraTransform) {
+      point = CCamera::GetSingletonPtr()->InverseTransform(
+          vemo::CVector2<int>(static_cast<int>(point.x), static_cast<int>(point.y)));
+    }
+    handledPosition = newestPosition;
+    g.mousePosition = point;
+    if (g.hovered != nullptr && !g.hovered->HitTest(point)) {
+      CCheapWidget* left = g.hovered;
+      g.hovered = nullptr;
+      left->SetMouseState(false);
+    }
+    if (CCheapWidget* held = g.pressed) {
+      const bool onIt = held->HitTest(point);
+      if (held->draggable && onIt && g.buttonHeld)
+        held->onDrag.Emit(static_cast<int>(point.x + g.grabOffset.x),
+                          static_cast<int>(point.y + g.grabOffset.y));
+      // A handler may have removed the widget.
+      if (g.pressed == held) held->SetMouseDown(onIt);
+    }
+    if (g.hovered == nullptr) {
+      for (CCheapWidget* widget : g.widgets) {
+        if (widget->HitTest(point)) {
+          g.hovered = widget;
+          widget->SetMouseState(true);
+          break;
+        }
+      }
+    }
+    moved = true;
+  }
+
+  if (pressPending) {
+    pressPending = false;
+    g.pressed = g.hovered;
+    if (CCheapWidget* widget = g.pressed) {
+      widget->SetMouseDown(true);
+      if (widget->sprite) {
+        const vemo::CRect<int> rect = widget->sprite->GetRect();
+        g.grabOffset = vemo::CVector2<float>(static_cast<float>(rect.x) - g.mousePosition.x,
+                                             static_cast<float>(rect.y) - g.mousePosition.y);
+        widget->onPress.Emit(static_cast<int>(g.mousePosition.x),
+                             static_cast<int>(g.mousePosition.y));
+      }
+    }
+    return;
+  }
+  if (releasePending) {
+    releasePending = false;
+    CCheapWidget* widget = g.pressed;
+    g.pressed = nullptr;
+    if (widget != nullptr && widget == g.hovered) {
+      widget->SetMouseDown(false);
+      vemo::vss::EmitSignal1(widget->onClick, widget->id);
+    }
+    return;
+  }
+  if (moved) return;
+  const unsigned int elapsed = g.timer.GetDeltaMilliseconds();
+  if (elapsed > kAnimationStepMs) {
+    g.timer.MarkUpdate();
+    UpdateSimpleUpdatables(g.animations, elapsed);
+  }
+}
+
+}  // namespace tazzle

@@ -1,0 +1,40 @@
+// Localised texts: every text the game shows the player is looked up by a key
+// ("LOL_..." keys) in the table of the current language. The languages are the
+// locale files "data/locales/<code>.xml" of the installation, a code being two
+// letters "a" to "z"; the player's choice is the game record's "language".
+//
+// The first lookup lists the languages and loads the chosen one; the list is
+// built once per run. A key without a text reads as the key itself. Main thread
+// only.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tazzle {
+
+// The codes of the languages whose locale file exists, in ascending order.
+std::vector<std::string> ListLocaleFiles();
+// Builds the list of languages with their display names, logs it, takes the
+// language of the game options ("en" unless it is two lower-case letters) and
+// loads it.
+void InitLocales();
+// Loads the current language's locale file into the localisation table.
+void LoadLanguage();
+// Makes `code` the current language and loads it; a code that is not two
+// lower-case letters is refused with a warning and changes nothing.
+void SetLanguage(const std::string& code);
+std::string GetLanguage();
+// Language code to display name, ordered by code.
+const std::map<std::string, std::string>& GetLocales();
+// The text of `key` in the current language, or the key itself.
+std::string GetLocalizedText(const std::string& key);
+
+// Whether `code` is a language code a locale file can carry (two letters a-z).
+bool IsLanguageCode(const std::string& code);
+
+// Forgets the language list, the current language and the loaded texts (tests).
+void ResetLocalesForTesting();
+
+}  // namespace tazzle

@@ -1,0 +1,74 @@
+#include "tazzle_full/utils/ccolorcollection.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "vemo/xml/xmlfile.h"
+
+namespace tazzle {
+
+namespace {
+
+const char* const kCurrentColor = "CurrentColor";
+const char* const kColor = "Color";
+
+void WriteColorElement(vemo::CXmlNode* parent, const vemo::CColor<unsigned char>& color) {
+  vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
+  node->SetName(kColor);
+  node->AddAttribute("r", vemo::CAnyContainer(static_cast<int>(color.r)));
+  node->AddAttribute("g", vemo::CAnyContainer(static_cast<int>(color.g)));
+  node->AddAttribute("b", vemo::CAnyContainer(static_cast<int>(color.b)));
+  node->AddAttribute("a", vemo::CAnyContainer(static_cast<int>(color.a)));
+  // Blue, green, red, alpha: the byte order of the engine's packed pixels.
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", color.b, color.g, color.r, color.a);
+  node->AddAttribute("_hex", vemo::CAnyContainer(std::string(hex)));
+  parent->AddChild(node);
+}
+
+void ReadComponent(const vemo::CXmlNode* node, const char* name, unsigned char* component) {
+  const vemo::CAnyContainer* value = node->GetAttribute(name);
+  if (value == nullptr) return;
+  const int read = value->Get<int>();
+  *component = static_cast<unsigned char>(((read % 256) + 256) % 256);
+}
+
+vemo::CColor<unsigned char> ReadColorElement(const vemo::CXmlNode* node) {
+  vemo::CColor<unsigned char> color(0, 0, 0, 255);
+  ReadComponent(node, "r", &color.r);
+  ReadComponent(node, "g", &color.g);
+  ReadComponent(node, "b", &color.b);
+  ReadComponent(node, "a", &color.a);
+  return color;
+}
+
+}  // namespace
+
+void CColorCollection::Serialize(vemo::CXmlSerializer* serializer) {
+  if (serializer == nullptr || serializer->currentNode == nullptr) return;
+  vemo::CXmlNode* node = serializer->currentNode;
+  if (serializer->IsWriting()) {
+    node->AddChild(vemo::ValueToXmlNode(&current, kCurrentColor));
+    for (const auto& color : colors) WriteColorElement(node, color);
+    return;
+  }
+  if (!serializer->IsReading()) return;
+
+  if (serializer->HasChild(kCurrentColor))
+    vemo::XmlNodeToValue(serializer->GetChild(kCurrentColor), &current);
+  colors.clear();
+  for (int i = 0; i < node->GetChildCount(); ++i) {
+    const vemo::CXmlNode* child = node->GetChild(i);
+    if (child->GetName() == kColor) colors.push_back(ReadColorElement(child));
+  }
+  current = std::min(current, static_cast<int>(colors.size()));
+  if (current < 0) current = 0;
+}
+
+void LoadColorCollection(CColorCollection* collection, const char* fileName) {
+  if (collection == nullptr || fileName == nullptr) return;
+  vemo::XmlLoadFromFile(collection, fileName);
+}
+
+}  // namespace tazzle

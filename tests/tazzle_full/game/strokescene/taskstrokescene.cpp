@@ -1,0 +1,182 @@
+// CTaskStrokeScene: a test-only task ("strokescene") that plays the stroke
+// road of the game without the rest of it: a physics task with a static floor
+// across the bottom of the screen, a mouse controller fed by the real mouse
+// (the task is a global mouseable of the mouse state object; the window is
+// 1024 x 768, so screen and scene pixels are the same), and fixed 17 ms steps
+// of the world and the controller. It logs what the test waits for:
+//   "Stroke scene ready"
+//   "Stroke body: type T, shapes S (box B), colour r g b, centre x y"
+//     when a stroke has made a body (T the bridge's shape type, S the number
+//     of shapes, B how many of them are four-cornered polygons)
+//   "Stroke body after 60 steps: centre x y" (and after 240 steps, at rest)
+//   "Bodies: N" after every right click
+//   "Drawing colour: r g b" after every wheel click
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Collision/Shapes/rbPolyShape.h"
+#include "Collision/Shapes/rbShape.h"
+#include "Collision/Shapes/rbShapeDef.h"
+#include "Dynamics/rbBody.h"
+#include "tazzle_full/ccamera.h"
+#include "tazzle_full/cmousecontroller.h"
+#include "tazzle_full/cmousepath.h"
+#include "tazzle_full/cphysicstask.h"
+#include "tazzle_full/ctazzledrawingdata.h"
+#include "tazzle_full/ctazzlegraphicsbridge.h"
+#include "tazzle_full/utils/ccolorcollection.h"
+#include "vemo/input/mouse.h"
+#include "vemo/input/mouseableimpl.h"
+#include "vemo/tasks/task.h"
+#include "vemo/tasks/taskfactory.h"
+#include "vemo/utils/log/log.h"
+#include "vemo/utils/timer/globalapptimer.h"
+#include "vemo/utils/timer/timer.h"
+
+namespace tazzle_test {
+
+namespace {
+
+using Vec = vemo::CVector2<float>;
+
+constexpr unsigned int kStepMs = 17;
+
+class CTaskStrokeScene : public vemo::CTask,
+                         public vemo::CMouseableImpl,
+                         public tazzle::IMouseControllerListener {
+ public:
+  CTaskStrokeScene() : CTask(50, "strokescene") {}
+  ~CTaskStrokeScene() override { Exit(); }
+
+  bool Init() override { return InitWithParameters(nullptr); }
+  bool InitWithParameters(vemo::CParameterList*) override {
+    m_timer = std::make_unique<vemo::CTimer>(vemo::CGlobalAppTimer::GetSingletonPtr());
+    m_physics = std::make_unique<tazzle::CPhysicsTask>();
+    // The floor: 28 m wide and 1 m thick, its top at scene y 712.
+    m_physics->AddBox(Vec(0.0f, 4.5f), 0.0f, Vec(28.0f, 1.0f), 0, vemo::CSmartPtr<vemo::CSprite>(),
+                      true, false, {});
+    m_floorCount = m_physics->GetBodies().size();
+    m_knownCount = m_floorCount;
+    m_controller = std::make_unique<tazzle::CMouseController>();
+    m_controller->SetPhysicsTask(m_physics.get());
+    m_controller->listener = this;
+    tazzle::LoadColorCollection(&m_controller->colors, "data/gfx/game_colors.xml");
+    if (!m_controller->colors.colors.empty())
+      m_controller->SetDrawingColor(m_controller->colors.colors[m_controller->colors.current]);
+    vemo::CMouse::GetSingletonPtr()->AddGlobalMouseable(this);
+    *vemo::CLog::GetSingletonPtr() << "Stroke scene ready" << std::endl;
+    return true;
+  }
+
+  void Update() override {
+    if (!m_physics) return;
+    for (int i = 0; i < 4 && m_timer->GetMilliseconds() >= kStepMs; ++i) {
+      *m_timer -= kStepMs;
+      m_physics->Update(0.016f);
+      m_controller->Update();
+      Step();
+    }
+  }
+
+  void Exit() override {
+    if (vemo::CMouse::HasInstance()) vemo::CMouse::GetSingletonPtr()->RemoveGlobalMouseable(this);
+    m_controller.reset();
+    m_physics.reset();
+    m_timer.reset();
+  }
+
+  void OnMouseMove(int x, int y) override {
+    if (m_controller) m_controller->MoveTo(Vec(static_cast<float>(x), static_cast<float>(y)));
+  }
+  void OnMouseButtonDown(int button) override {
+    if (m_controller) m_controller->OnMouseButtonDown(button);
+  }
+  void OnMouseButtonUp(int button) override {
+    if (!m_controller) return;
+    m_controller->OnMouseButtonUp(button);
+    if (button == 8 || button == 16) {
+      const auto c = m_controller->GetDrawingColor();
+      *vemo::CLog::GetSingletonPtr()
+          << "Drawing colour: " << int(c.r) << " " << int(c.g) << " " << int(c.b) << std::endl;
+    }
+    CheckForNewBody();
+  }
+
+  void OnStrokeFinished(const tazzle::CMousePath& path,
+                        const vemo::CColor<unsigned char>&) override {
+    *vemo::CLog::GetSingletonPtr()
+        << "Stroke finished: " << path.PathPoints.size() << " points" << std::endl;
+  }
+  void OnRightClick(const vemo::CVector2<int>&) override {
+    *vemo::CLog::GetSingletonPtr()
+        << "Bodies: " << m_physics->GetBodies().size() - m_floorCount << std::endl;
+  }
+  void OnLeftClick(const vemo::CVector2<int>&) override {}
+
+ private:
+  void CheckForNewBody() {
+    const std::vector<rbBody*> bodies = m_physics->GetBodies();
+    if (bodies.size() <= m_knownCount) {
+      m_knownCount = bodies.size();
+      return;
+    }
+    m_knownCount = bodies.size();
+    // A new body goes to the head of the world's list.
+    rbBody* body = bodies.front();
+    m_watched = body;
+    m_stepsSince = 0;
+    int shapes = 0;
+    int boxes = 0;
+    for (rbShape* s = body->m_shapeList; s != nullptr; s = s->GetNext()) {
+      ++shapes;
+      if (s->GetType() == e_polyShape && static_cast<rbPolyShape*>(s)->m_vertexCount == 4) ++boxes;
+    }
+    auto* bridge = dynamic_cast<tazzle::CTazzleGraphicsBridge*>(
+        static_cast<vemo::physics::IGraphicsBridge*>(body->m_userData));
+    int type = -1;
+    vemo::CColor<unsigned char> colour(0, 0, 0, 0);
+    if (bridge != nullptr) {
+      type = bridge->shapeType;
+      const tazzle::CTazzleDrawingDataCollection* drawings = bridge->drawingData.get();
+      if (drawings != nullptr && !drawings->Children.empty()) colour = drawings->Children[0]->Color;
+    }
+    const Vec centre = Scene(body);
+    *vemo::CLog::GetSingletonPtr()
+        << "Stroke body: type " << type << ", shapes " << shapes << " (box " << boxes
+        << "), colour " << int(colour.r) << " " << int(colour.g) << " " << int(colour.b)
+        << ", centre " << int(centre.x) << " " << int(centre.y) << std::endl;
+  }
+
+  void Step() {
+    if (m_watched == nullptr) return;
+    ++m_stepsSince;
+    if (m_stepsSince != 60 && m_stepsSince != 240) return;
+    bool alive = false;
+    for (rbBody* body : m_physics->GetBodies()) alive = alive || body == m_watched;
+    if (!alive) return;
+    const Vec centre = Scene(m_watched);
+    *vemo::CLog::GetSingletonPtr() << "Stroke body after " << m_stepsSince << " steps: centre "
+                                   << int(centre.x) << " " << int(centre.y) << std::endl;
+  }
+
+  static Vec Scene(rbBody* body) {
+    return tazzle::CCamera::GetSingletonPtr()->WorldToScreen(
+        Vec(body->m_position.x, body->m_position.y));
+  }
+
+  std::unique_ptr<vemo::CTimer> m_timer;
+  std::unique_ptr<tazzle::CPhysicsTask> m_physics;
+  std::unique_ptr<tazzle::CMouseController> m_controller;
+  size_t m_floorCount = 0;
+  size_t m_knownCount = 0;
+  rbBody* m_watched = nullptr;
+  int m_stepsSince = 0;
+};
+
+const vemo::CTaskPlugFactory::RegisterMaker<CTaskStrokeScene> kStrokeScene("strokescene");
+
+}  // namespace
+
+}  // namespace tazzle_test
