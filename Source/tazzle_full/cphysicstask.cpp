@@ -10,6 +10,7 @@
 #include "tazzle_full/ccollisionpairtable.h"
 #include "tazzle_full/cforceobject.h"
 #include "tazzle_full/cphysicstaskimpl.h"
+#include "tazzle_full/cslowdrawer.h"
 #include "tazzle_full/ctazzledrawingdata.h"
 #include "tazzle_full/cuserpin.h"
 #include "tazzle_full/cwallpin.h"
@@ -337,6 +338,7 @@ void CPhysicsTask::CPhysicsTaskImpl::BuildWorld() {
 
 void CPhysicsTask::CPhysicsTaskImpl::ClearLevel() {
   ClearCollisionSoundHistory();
+  FinishAllSlowDrawers();
 
   for (IPhysicsConstantForce* force : constantForces) delete force;
   constantForces.clear();

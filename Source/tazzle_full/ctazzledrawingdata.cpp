@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tazzle_full/cslowdrawer.h"
 #include "tazzle_full/utils/confinedfilename.h"
 #include "tazzle_full/utils/cvertexserializer.h"
 #include "tazzle_full/utils/truncation.h"
@@ -150,7 +151,11 @@ CTazzleDrawingData::CTazzleDrawingData(const CTazzleDrawingData& other)
       MaxX(other.MaxX),
       MaxY(other.MaxY) {}
 
-CTazzleDrawingData::~CTazzleDrawingData() = default;
+CTazzleDrawingData::~CTazzleDrawingData() {
+  // A stroke still being drawn slowly is completed at once; its drawers must
+  // not outlive the data they read.
+  FinishSlowDrawersOf(this);
+}
 
 int CTazzleDrawingData::GetType() const {
   return 1;

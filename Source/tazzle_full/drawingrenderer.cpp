@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "tazzle_full/cslowdrawer.h"
 #include "tazzle_full/ctazzledrawingdata.h"
 #include "tazzle_full/utils/confinedfilename.h"
 #include "tazzle_full/utils/truncation.h"
@@ -38,6 +39,12 @@ void MakeStampPoints(const CTazzleDrawingData& drawing, std::vector<Vec>* stampP
     const vemo::CVector2<int> to(TruncToInt(points[i].x), TruncToInt(points[i].y));
     vemo::BrushLinePoints(from, to, brush, stampPoints);
   }
+}
+
+// A slow-drawing time as the drawers take it: never below 1 ms, so that a
+// time of 0 still draws (at once, at the least speed).
+unsigned int SlowTime(int time) {
+  return time > 0 ? static_cast<unsigned int>(time) : 1u;
 }
 
 // A side of a new surface is usable when it is positive and within the cap.
@@ -88,8 +95,10 @@ vemo::CSmartPtr<vemo::CSprite> CreateSingleDrawing(const CTazzleDrawingData& dra
   return sprite;
 }
 
+// With `slowTime` at 0 the children are stamped at once; otherwise each child
+// gets its slow drawers over that many milliseconds.
 vemo::CSmartPtr<vemo::CSprite> CreateCollectionDrawing(const CTazzleDrawingDataCollection& drawing,
-                                                       float scale) {
+                                                       float scale, unsigned int slowTime = 0) {
   if (drawing.Children.empty()) return vemo::CSmartPtr<vemo::CSprite>();
   const vemo::CVector2<int>& offset = drawing.MoveByOffset;
   const Vec shift(static_cast<float>(offset.x), static_cast<float>(offset.y));
@@ -120,7 +129,10 @@ vemo::CSmartPtr<vemo::CSprite> CreateCollectionDrawing(const CTazzleDrawingDataC
   if (sprite.Get() == nullptr) return sprite;
   for (const CTazzleDrawingData* child : drawing.Children) {
     if (child == nullptr || child->DrawingPoints.empty()) continue;
-    StampChild(*child, offset, sprite.Get());
+    if (slowTime > 0)
+      StartSlowDrawers(child, slowTime, sprite, shift);
+    else
+      StampChild(*child, offset, sprite.Get());
   }
   if (rotationCenter.x != 0 || rotationCenter.y != 0)
     sprite->SetRotationCenterXY(rotationCenter.x - sprite->GetX(),
@@ -241,18 +253,24 @@ vemo::CSmartPtr<vemo::CSprite> CreateDrawing(const CTazzleDrawingData* drawing, 
   }
   if (type == 2)
     return CreateCollectionDrawing(*static_cast<const CTazzleDrawingDataCollection*>(drawing),
-                                   scale);
+                                   scale, g_slowDrawingOn ? SlowTime(g_slowDrawingTime) : 0);
   vemo::CLog::GetSingletonPtr()->Error()
       << "CreateDrawing - couldn't recognize the type of CTazzleDrawingData" << std::endl;
   return vemo::CSmartPtr<vemo::CSprite>();
 }
 
-vemo::CSmartPtr<vemo::CSprite> CreateSlowDrawing(const CTazzleDrawingData* drawing, int) {
+vemo::CSmartPtr<vemo::CSprite> CreateSlowDrawing(const CTazzleDrawingData* drawing, int time) {
   if (drawing == nullptr) return vemo::CSmartPtr<vemo::CSprite>();
   if (drawing->GetType() == 2)
-    return CreateCollectionDrawing(*static_cast<const CTazzleDrawingDataCollection*>(drawing),
-                                   1.0f);
-  return CreateSingleDrawing(*drawing, 1.0f);
+    return CreateCollectionDrawing(*static_cast<const CTazzleDrawingDataCollection*>(drawing), 1.0f,
+                                   SlowTime(time));
+  if (drawing->DrawingPoints.empty()) return vemo::CSmartPtr<vemo::CSprite>();
+  vemo::CBrush* brush = GetDrawingBrush(drawing->BrushFile);
+  ClearStrokeState(brush);
+  vemo::CSmartPtr<vemo::CSprite> sprite =
+      CreateStrokeSprite(drawing->DrawingPoints, brush, drawing->Color, brush->GetRadius(), 1.0f);
+  StartSlowDrawers(drawing, SlowTime(time), sprite);
+  return sprite;
 }
 
 void SetSlowDrawing(bool on, int time) {
@@ -274,10 +292,6 @@ void SetSlowDrawersRunning(bool running) {
 
 bool AreSlowDrawersRunning() {
   return g_slowDrawersRunning;
-}
-
-bool IsSlowDrawingRunning() {
-  return false;
 }
 
 }  // namespace tazzle

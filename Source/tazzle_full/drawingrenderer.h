@@ -17,8 +17,8 @@
 //   drawing gives no sprite and an error line.
 // - Rendering never changes the drawing: a collection's move-by offset is
 //   applied to a copy of each child as it is stamped.
-// - Slow drawing is, for now, plain state: a drawing asked for slowly is
-//   rendered at once.
+// - With slow drawing switched on, a drawing's sprite starts empty and its
+//   strokes are drawn into it over the slow-drawing time (cslowdrawer.h).
 // Main thread only.
 #pragma once
 
@@ -86,8 +86,9 @@ vemo::CSmartPtr<vemo::CSprite> RenderStroke(const std::vector<vemo::CVector2<flo
 vemo::CSmartPtr<vemo::CSprite> CreateDrawing(const CTazzleDrawingData* drawing, int unused,
                                              float scale);
 
-// The sprite of a single drawing, drawn over `time` ms once slow drawers
-// exist; for now it is rendered at once.
+// The sprite of a drawing, empty at first and drawn stroke by stroke over
+// about `time` ms by slow drawers (a time of 0 or less draws at the least
+// speed).
 vemo::CSmartPtr<vemo::CSprite> CreateSlowDrawing(const CTazzleDrawingData* drawing, int time);
 
 // Slow drawing: the switch and time CreateDrawing reads, and the run flag of
@@ -97,7 +98,8 @@ bool IsSlowDrawingOn();
 int GetSlowDrawingTime();
 void SetSlowDrawersRunning(bool running);
 bool AreSlowDrawersRunning();
-// True while a slow drawer is at work: never, until slow drawers exist.
+// True while a slow drawer exists (until the scheduler has deleted the last
+// one, finished or not).
 bool IsSlowDrawingRunning();
 
 }  // namespace tazzle

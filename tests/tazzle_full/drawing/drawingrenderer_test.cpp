@@ -157,7 +157,7 @@ TEST_F(DrawingRendererTest, ScaledDrawingIsResizedBackToItsBox) {
   EXPECT_EQ(sprite->GetRect(), CRect<int>(-3, -3, 103, 53));
 }
 
-TEST_F(DrawingRendererTest, SlowDrawingIsPlainStateAndRendersAtOnce) {
+TEST_F(DrawingRendererTest, SlowDrawingSwitchTimeAndRunFlagAreKept) {
   EXPECT_FALSE(tazzle::IsSlowDrawingOn());
   EXPECT_EQ(tazzle::GetSlowDrawingTime(), 1000);
   tazzle::SetSlowDrawing(true, 2500);
@@ -165,10 +165,7 @@ TEST_F(DrawingRendererTest, SlowDrawingIsPlainStateAndRendersAtOnce) {
   EXPECT_TRUE(tazzle::IsSlowDrawingOn());
   EXPECT_EQ(tazzle::GetSlowDrawingTime(), 2500);
   EXPECT_FALSE(tazzle::AreSlowDrawersRunning());
-  std::unique_ptr<tazzle::CTazzleDrawingData> drawing(Stroke({Vec(0.0f, 0.0f), Vec(30.0f, 0.0f)}));
-  vemo::CSmartPtr<vemo::CSprite> sprite = tazzle::CreateDrawing(drawing.get(), 0, 1.0f);
-  ASSERT_TRUE(sprite);
-  EXPECT_FALSE(Surface(sprite)->stamps.empty());
+  // The drawing itself is the slow drawers' business (slowdrawer_test.cpp).
   EXPECT_FALSE(tazzle::IsSlowDrawingRunning());
   tazzle::SetSlowDrawing(false, 1000);
   tazzle::SetSlowDrawersRunning(true);
