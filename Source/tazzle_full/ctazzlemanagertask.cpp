@@ -254,6 +254,11 @@ void CTazzleManagerTask::RequestSubTask(const std::string& name, vemo::CParamete
                                                   : nullptr);
 }
 
+void CTazzleManagerTask::SetSubTaskForTesting(vemo::CTask* task) {
+  delete m_subTask;
+  m_subTask = task;
+}
+
 // ---------------------------------------------------------------------------
 // Popups.
 

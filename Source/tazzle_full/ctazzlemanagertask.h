@@ -65,6 +65,9 @@ class CTazzleManagerTask : public vemo::CTask, public vemo::IWindowListener {
   void PopUpEnterPressed();
 
   vemo::CTask* GetSubTask() const { return m_subTask; }
+  // Puts `task` (owned from now on) in place of the sub-task, deleting the
+  // old one without its Exit; for tests that drive fake sub-tasks.
+  void SetSubTaskForTesting(vemo::CTask* task);
   CPopUpHandler* GetPopUpHandler() const { return m_popUpHandler; }
   bool IsHardPopUp() const { return m_hardPopUp; }
   const std::string& GetUserIdCache() const { return m_userId; }
