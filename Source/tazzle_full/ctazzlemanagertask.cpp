@@ -12,6 +12,7 @@
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/ui/cpopuphandler.h"
 #include "tazzle_full/utils/csolutionmanager.h"
+#include "vemo/gfx/gfx.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
@@ -192,12 +193,17 @@ void CTazzleManagerTask::Exit() {
   }
   if (m_subTask != nullptr) {
     m_subTask->Exit();
-    return;
+  } else {
+    delete m_console;
+    m_console = nullptr;
   }
-  delete m_console;
-  m_console = nullptr;
+  // The fader's pictures go with the graphics in any case, so that no texture
+  // outlives the graphics task.
   vemo::CLog::GetSingletonPtr()->Debug() << "Unloading fade images" << std::endl;
   UnloadFaderImages();
+  // The preload also holds the brush pictures of the fade; they go as well.
+  for (int i = 1; i <= 6; ++i)
+    Gfx::UnloadImage("data/gfx/tazzle_brush_0" + std::to_string(i) + ".png");
 }
 
 void CTazzleManagerTask::OnPause() {
