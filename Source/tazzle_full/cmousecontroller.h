@@ -90,6 +90,14 @@ class IMouseControllerPhysics {
                                 vemo::CSmartPtr<vemo::CSprite> sprite, bool isStatic,
                                 bool removeable) = 0;
   virtual void UpdateUndoState() = 0;
+  // A rope along the outline (world metres, relative to the centre).
+  virtual void CreateRope(const vemo::CVector2<float>& centre, float angle,
+                          const std::vector<vemo::CVector2<float>>& outline,
+                          vemo::CSmartPtr<vemo::CSprite> sprite, bool isStatic, bool removeable,
+                          const vemo::CColor<unsigned char>& color) {
+    (void)centre, (void)angle, (void)outline, (void)sprite, (void)isStatic, (void)removeable,
+        (void)color;
+  }
 };
 
 // The count-down shown after a kick: a slider sprite whose value runs from 1

@@ -32,11 +32,14 @@ class CPhysicsTaskAccess : public IMouseControllerPhysics {
     return pin != nullptr ? FromPhysics(pin->GetCurrentWorldPosition()) : Vec();
   }
   bool EraseBodyAt(const Vec& point) override { return m_task->EraseBodyAt(ToPhysics(point)); }
-  // The player's pins come with the user-pin work; until then a pin stroke
-  // goes on as a body.
-  bool AddUserPinByColor(const Vec&, vemo::CSmartPtr<vemo::CSprite>,
-                         const vemo::CColor<unsigned char>&) override {
-    return false;
+  bool AddUserPinByColor(const Vec& point, vemo::CSmartPtr<vemo::CSprite> sprite,
+                         const vemo::CColor<unsigned char>& color) override {
+    return m_task->AddUserPinByColor(ToPhysics(point), sprite, color);
+  }
+  void CreateRope(const Vec& centre, float angle, const std::vector<Vec>& outline,
+                  vemo::CSmartPtr<vemo::CSprite> sprite, bool isStatic, bool removeable,
+                  const vemo::CColor<unsigned char>& color) override {
+    m_task->CreateRope(centre, angle, outline, sprite, isStatic, removeable, color);
   }
   Vec GetBallPosition() override { return FromPhysics(m_task->GetBallPosition()); }
   void KickBall(const Vec& kick, float spin) override { m_task->KickBall(ToPhysics(kick), spin); }

@@ -3,10 +3,12 @@
 
 #include "Collision/Shapes/rbShape.h"
 #include "Dynamics/Contacts/rbContact.h"
+#include "Dynamics/Joints/rbJoint.h"
 #include "Dynamics/rbBody.h"
 #include "Dynamics/rbWorld.h"
 #include "tazzle_full/ccollisionpairtable.h"
 #include "tazzle_full/cphysicstaskimpl.h"
+#include "tazzle_full/cwallpin.h"
 #include "tazzle_full/icollisionlistener.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
@@ -33,7 +35,16 @@ rbVec2 PointVelocity(const rbBody* body, const rbVec2& p) {
 }  // namespace
 
 void CPhysicsTask::CPhysicsTaskImpl::NotifyJointDestroyed(rbJoint* joint) {
-  (void)joint;
+  // A wall pin's joint carries the pin; the pin forgets a joint the world
+  // takes away.
+  if (!joint || joint->m_type != e_revoluteJoint || !joint->m_userData) return;
+  auto* pin = static_cast<CWallPin*>(joint->m_userData);
+  for (CWallPin* listed : wallPins) {
+    if (listed != pin) continue;
+    pin->joints.erase(std::remove(pin->joints.begin(), pin->joints.end(), joint),
+                      pin->joints.end());
+    break;
+  }
 }
 
 bool CPhysicsTask::CPhysicsTaskImpl::ShouldCollide(rbShape* shape1, rbShape* shape2) {

@@ -40,6 +40,8 @@ void CPhysicsTask::CPhysicsTaskImpl::DetachBody(rbBody* body) {
   scriptedEvents.OnBodyRemoved(body);
   DropConstantForcesOf(body);
   if (userPins) userPins->RemoveBody(body);
+  // The wall pins must not keep joints the world frees with the body.
+  DropWallPinJointsOf(body);
 }
 
 void CPhysicsTask::CPhysicsTaskImpl::DestroyBody(rbBody* body) {

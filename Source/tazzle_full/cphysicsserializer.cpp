@@ -8,10 +8,13 @@
 #include "tazzle_full/cbackgroundhandler.h"
 #include "tazzle_full/cbodyserializer.h"
 #include "tazzle_full/ccamera.h"
+#include "tazzle_full/cforceobject.h"
 #include "tazzle_full/collectable.h"
 #include "tazzle_full/cphysicstaskimpl.h"
 #include "tazzle_full/ctazzlegraphicsbridge.h"
 #include "tazzle_full/cundoqueue.h"
+#include "tazzle_full/cuserpin.h"
+#include "tazzle_full/cwallpin.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/utils/confinedfilename.h"
@@ -78,12 +81,6 @@ void ClearCollectables(std::vector<CCollectable>* collectables) {
   collectables->clear();
 }
 
-// Joining the bodies under the level's pins. The pins of this build are kept
-// elements only, so there is nothing to join yet.
-void RebuildPins(CPhysicsTask::CPhysicsTaskImpl* impl) {
-  (void)impl;
-}
-
 }  // namespace
 
 void SerializeCollectable(vemo::CXmlSerializer* serializer, CCollectable* collectable) {
@@ -132,6 +129,74 @@ void SerializeCollectables(vemo::CXmlSerializer* serializer,
       collectable.index = static_cast<int>(collectables->size());
       collectables->push_back(collectable);
     }
+  }
+}
+
+void SerializeWallPins(vemo::CXmlSerializer* serializer, std::vector<CWallPin*>* pins) {
+  if (serializer == nullptr || pins == nullptr) return;
+  if (serializer->IsWriting()) {
+    for (CWallPin* pin : *pins)
+      WriteChild(serializer, "WallPin",
+                 [&](vemo::CXmlSerializer* child) { pin->Serialize(child); });
+    return;
+  }
+  if (!serializer->IsReading()) return;
+  for (CWallPin* pin : *pins) delete pin;
+  pins->clear();
+  vemo::CXmlNode* node = serializer->currentNode;
+  for (int i = 0; i < node->GetChildCount(); ++i) {
+    vemo::CXmlNode* child = node->GetChild(i);
+    if (child->GetName() != "WallPin") continue;
+    auto* pin = new CWallPin();
+    vemo::CXmlSerializer childSerializer(vemo::CXmlSerializer::kRead, child);
+    pin->Serialize(&childSerializer);
+    pins->push_back(pin);
+  }
+}
+
+void SerializeForceObjects(vemo::CXmlSerializer* serializer, std::vector<CForceObject*>* objects,
+                           bool editorMode) {
+  if (serializer == nullptr || objects == nullptr) return;
+  if (serializer->IsWriting()) {
+    for (CForceObject* object : *objects)
+      WriteChild(serializer, "ForceObject",
+                 [&](vemo::CXmlSerializer* child) { object->Serialize(child); });
+    return;
+  }
+  if (!serializer->IsReading()) return;
+  for (CForceObject* object : *objects) delete object;
+  objects->clear();
+  vemo::CXmlNode* node = serializer->currentNode;
+  for (int i = 0; i < node->GetChildCount(); ++i) {
+    vemo::CXmlNode* child = node->GetChild(i);
+    if (child->GetName() != "ForceObject") continue;
+    auto* object = new CForceObject(editorMode);
+    vemo::CXmlSerializer childSerializer(vemo::CXmlSerializer::kRead, child);
+    object->Serialize(&childSerializer);
+    objects->push_back(object);
+  }
+}
+
+void SerializeUserPins(vemo::CXmlSerializer* serializer, CUserPinList* list) {
+  if (serializer == nullptr || list == nullptr) return;
+  if (serializer->IsWriting()) {
+    for (CUserPin* pin : list->pins)
+      WriteChild(serializer, "UserPin",
+                 [&](vemo::CXmlSerializer* child) { pin->Serialize(child); });
+    return;
+  }
+  if (!serializer->IsReading()) return;
+  vemo::CXmlNode* node = serializer->currentNode;
+  for (int i = 0; i < node->GetChildCount(); ++i) {
+    vemo::CXmlNode* child = node->GetChild(i);
+    if (child->GetName() != "UserPin") continue;
+    auto* pin = new CUserPin();
+    pin->radius = Gameplay()->userPinInGameRadius;
+    pin->world = list->world;
+    pin->removeable = true;
+    vemo::CXmlSerializer childSerializer(vemo::CXmlSerializer::kRead, child);
+    pin->Serialize(&childSerializer);
+    list->pins.push_back(pin);
   }
 }
 
@@ -187,27 +252,21 @@ void SerializeLevel(CPhysicsTask::CPhysicsTaskImpl* impl, vemo::CXmlSerializer* 
   bindPart("Collectables",
            [&](vemo::CXmlSerializer* c) { SerializeCollectables(c, &impl->collectables); });
 
-  auto bindKept = [&](int index) {
-    const char* name = CKeptLevelElements::kNames[index];
-    if (writing) {
-      root->AddChild(impl->keptLevelElements.MakeElement(index));
-    } else if (serializer->HasChild(name)) {
-      impl->keptLevelElements.Keep(index, serializer->GetChild(name));
-    }
-  };
-  bindKept(0);  // WallPins
-  bindKept(1);  // ForceObjects
-  bindKept(2);  // UserPins
+  bindPart("WallPins", [&](vemo::CXmlSerializer* c) { SerializeWallPins(c, &impl->wallPins); });
+  bindPart("ForceObjects", [&](vemo::CXmlSerializer* c) {
+    SerializeForceObjects(c, &impl->forceObjects, impl->editorMode_);
+  });
+  bindPart("UserPins", [&](vemo::CXmlSerializer* c) { SerializeUserPins(c, impl->userPins); });
   bindPart("World", [&](vemo::CXmlSerializer* c) {
     SerializeBodies(c, impl->world, &impl->graphicsBridgeFactory);
   });
-  bindKept(3);  // Ropes
+  bindPart("Ropes", [&](vemo::CXmlSerializer* c) { impl->SerializeRopes(c); });
 
   if (!reading) return;
   ApplyShapeDefaults(impl, CompareVersionTexts(version, "1.5.4") <= 0);
   if (impl->resetAfterLoad) {
     impl->StoreResetPositions();
-    RebuildPins(impl);
+    impl->RebuildPins();
   }
 }
 

@@ -35,6 +35,9 @@ class CXmlSerializer;
 namespace tazzle {
 
 class CCollectable;
+class CForceObject;
+class CUserPinList;
+class CWallPin;
 
 inline constexpr const char* kLevelFormatVersion = "1.8.0";
 
@@ -50,5 +53,11 @@ void ApplyShapeDefaults(CPhysicsTask::CPhysicsTaskImpl* impl, bool oldFile);
 void SerializeCollectables(vemo::CXmlSerializer* serializer,
                            std::vector<CCollectable>* collectables);
 void SerializeCollectable(vemo::CXmlSerializer* serializer, CCollectable* collectable);
+// The lists of "WallPins", "ForceObjects" and "UserPins". Reading replaces the
+// wall pins and force objects and appends to the user pins.
+void SerializeWallPins(vemo::CXmlSerializer* serializer, std::vector<CWallPin*>* pins);
+void SerializeForceObjects(vemo::CXmlSerializer* serializer, std::vector<CForceObject*>* objects,
+                           bool editorMode);
+void SerializeUserPins(vemo::CXmlSerializer* serializer, CUserPinList* list);
 
 }  // namespace tazzle

@@ -19,6 +19,7 @@
 
 #include "Common/rbMath.h"
 #include "vemo/gfx/sprite.h"
+#include "vemo/utils/color/color.h"
 #include "vemo/utils/math/vector2.h"
 #include "vemo/utils/smartptr/smartptr.h"
 
@@ -110,6 +111,22 @@ class CPhysicsTask {
   void RemoveConstantForce(IPhysicsConstantForce* force);
   // Ownership passes to the task.
   void AddWallPin(CWallPin* pin);
+  // A loose pin at the point, placed on a body by the next AttachLoosePins;
+  // without `force` only over a body (unless the background may be pinned).
+  bool AddUserPin(const rbVec2& point, vemo::CSmartPtr<vemo::CSprite> sprite, bool force);
+  // The player's pin on the body at the point, tinted by the drawing colour;
+  // the sprite is not used. True also when a pin is there already.
+  bool AddUserPinByColor(const rbVec2& point, vemo::CSmartPtr<vemo::CSprite> sprite,
+                         const vemo::CColor<unsigned char>& color);
+  // The joints of every wall pin again, then the loose user pins attached.
+  void RebuildPins();
+
+  // A rope along the outline (world metres, relative to the centre); the
+  // angle, sprite and static flag are not used. Always 0.
+  int CreateRope(const vemo::CVector2<float>& centre, float angle,
+                 const std::vector<vemo::CVector2<float>>& outline,
+                 vemo::CSmartPtr<vemo::CSprite> sprite, bool isStatic, bool removeable,
+                 const vemo::CColor<unsigned char>& color);
 
   // Bodies from strokes. Centre in world metres, outline relative to it (not
   // turned by the angle); static bodies get density 0; removeable bodies may

@@ -38,6 +38,7 @@ namespace tazzle {
 
 class CForceObject;
 class CTazzleGraphicsBridge;
+class CWallPin;
 class CUserPinList;
 
 // The watch that notices a player lifting the ball by drawing shapes under it.
@@ -137,6 +138,36 @@ class CPhysicsTask::CPhysicsTaskImpl : public rbWorldListener, public rbCollisio
   void RemoveJointsWithWallPins(rbBody* body, bool all);
   // Deletes and empties the constant forces attached to the body.
   void DropConstantForcesOf(rbBody* body);
+
+  // Pins and forces (cphysicspins.cpp).
+  void RebuildPinJoints();
+  void RebuildPins();
+  void CreateForcesFromForceObjects();
+  // Deletes the constant forces an earlier rebuild made from force objects.
+  void DropForceObjectForces();
+  void AddUserPinAtWallPin(CWallPin* wallPin);
+  bool AddUserPinOnBody(const rbVec2& point, const std::string& spriteFile,
+                        const vemo::CColor<unsigned char>& tint);
+  // Destroys the body's joints with the wall pins and takes them out of the
+  // pins' lists.
+  void DropWallPinJointsOf(rbBody* body);
+
+  // Ropes (cropes.cpp).
+  int CreateRope(const vemo::CVector2<float>& centre, float angle,
+                 const std::vector<vemo::CVector2<float>>& outline,
+                 vemo::CSmartPtr<vemo::CSprite> sprite, bool isStatic, bool removeable,
+                 const vemo::CColor<unsigned char>& color);
+  int CreateRopeFromStroke(const vemo::CVector2<float>& centre, float angle,
+                           const std::vector<vemo::CVector2<float>>& outline,
+                           vemo::CSmartPtr<vemo::CSprite> sprite, bool isStatic, bool removeable,
+                           const vemo::CColor<unsigned char>& color, const std::string& name);
+  std::vector<rbBody*> CreateRopePieces(const vemo::CVector2<float>& centre, float angle,
+                                        const std::vector<vemo::CVector2<float>>& outline,
+                                        int group);
+  void JoinRopePieces(const std::vector<rbBody*>& bodies);
+  void CreateRopeSprites(const std::vector<rbBody*>& bodies,
+                         const vemo::CColor<unsigned char>& color, const std::string& name);
+  void SerializeRopes(vemo::CXmlSerializer* serializer);
 
   // Fields, in the order of the data model.
   rbWorld* world = nullptr;

@@ -163,6 +163,16 @@ bool CMouseController::CreateObjectFromPath(bool doubleClick, CMousePath& path,
     description = MakeBoxShape(around);
   }
 
+  // A stroke from a user pin to another one (or, when one-pin ropes are in
+  // use, from a pin to anywhere) is a rope.
+  bool ropeStroke = false;
+  if (gameplay->ropeInUse && description.Type == CShapeDescription::kOutline &&
+      m_physics != nullptr && path.StartPin != nullptr && !path.SimplifiedPathPoints.empty()) {
+    CUserPin* endPin = m_physics->FindUserPinAt(ToWorld(path.SimplifiedPathPoints.back()),
+                                                gameplay->ropeUserPinExtraRadius);
+    ropeStroke = (endPin != nullptr && endPin != path.StartPin) || gameplay->ropeOnePinRopesInUse;
+  }
+
   // 8.
   path.Clear();
   const vemo::CRect<int> rect = sprite ? sprite->GetRect() : vemo::CRect<int>(0, 0, 0, 0);
@@ -183,6 +193,12 @@ bool CMouseController::CreateObjectFromPath(bool doubleClick, CMousePath& path,
                                         2, sprite, staticDrawing, removeable);
         break;
       case CShapeDescription::kOutline:
+        if (ropeStroke) {
+          m_physics->CreateRope(description.Center, description.Angle, description.Points, sprite,
+                                staticDrawing, removeable,
+                                vemo::CColor<unsigned char>(color.b, color.g, color.r, 255));
+          break;
+        }
         body = m_physics->AddLineObject(description.Center, description.Angle, description.Points,
                                         3, sprite, staticDrawing, removeable);
         break;

@@ -12,8 +12,11 @@
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/physicsbridge.h"
 #include "tazzle_full/physicsgeometry.h"
+#include "tazzle_full/utils/levelxmlvalues.h"
 #include "tazzle_full/utils/truncation.h"
 #include "vemo/gfx/spritefactory.h"
+#include "vemo/xml/xmlchildren.h"
+#include "vemo/xml/xmlserializer.h"
 
 namespace tazzle {
 
@@ -133,6 +136,62 @@ void CUserPin::SeparateFromRope(CTazzleGraphicsBridge* piece, rbBody* other) {
     SeparateAlong(piece->nextRopeBody, other, false);
 }
 
+void CUserPin::TakeSprite(vemo::CSmartPtr<vemo::CSprite> given) {
+  if (given.Get() != sprite.Get()) sprite = given;
+  if (!sprite.Get()) {
+    sprite = vemo::CSmartPtr<vemo::CSprite>(
+        vemo::CSpriteFactory::GetSingletonPtr()->LoadSprite("data/gfx/game_pin_01.xml"));
+  }
+}
+
+void CUserPin::PlaceOnBody(rbBody* onBody, const rbVec2& point,
+                           vemo::CSmartPtr<vemo::CSprite> given) {
+  attached = true;
+  if (onBody) {
+    body = onBody;
+    localPoint = rbMulT(onBody->m_R, point - onBody->m_position);
+  }
+  worldPoint = point;
+  TakeSprite(given);
+  CentreSpriteOnWorldPoint(sprite.Get(), worldPoint);
+}
+
+void CUserPin::PlaceAt(const rbVec2& point, vemo::CSmartPtr<vemo::CSprite> given) {
+  removeable = false;
+  attached = false;
+  worldPoint = point;
+  TakeSprite(given);
+  CentreSpriteOnWorldPoint(sprite.Get(), worldPoint);
+}
+
+void CUserPin::Serialize(vemo::CXmlSerializer* serializer) {
+  if (serializer == nullptr || serializer->currentNode == nullptr) return;
+  vemo::CXmlNode* node = serializer->currentNode;
+  if (serializer->IsWriting()) {
+    WriteTextAttribute(node, "gfx_file", "data/gfx/game_pin_01.xml");
+    WriteTextAttribute(node, "removeable", removeable ? "1" : "0");
+    WritePointChild(serializer, "Position", worldPoint.x, worldPoint.y);
+    vemo::WriteValueChild(serializer, "Radius",
+                          CGlobalOptions::GetSingletonPtr()->gameplayOptions->userPinInGameRadius);
+    return;
+  }
+  if (!serializer->IsReading()) return;
+  std::string file = "data/gfx/game_pin_01.xml";
+  ReadTextAttribute(node, "gfx_file", &file);
+  int removeableValue = removeable ? 1 : 0;
+  if (ReadIntAttribute(node, "removeable", 0, 1, &removeableValue))
+    removeable = removeableValue != 0;
+  ReadPointChild(serializer, "Position", kMaxLevelMagnitude, &worldPoint.x, &worldPoint.y);
+  // The radius stays the one the pin was made with.
+  vemo::CSprite* loaded =
+      vemo::CSpriteFactory::GetSingletonPtr()->LoadSprite(ConfineLevelPicture(file));
+  if (loaded != sprite.Get()) sprite = vemo::CSmartPtr<vemo::CSprite>(loaded);
+  extraBodies.clear();
+  body = nullptr;
+  attached = false;
+  CentreSpriteOnWorldPoint(sprite.Get(), worldPoint);
+}
+
 CUserPinList::~CUserPinList() {
   Clear();
 }
@@ -218,6 +277,19 @@ void CUserPinList::RemoveBody(rbBody* removed) {
       }
     }
     delete old;
+  }
+}
+
+void CUserPinList::AttachLoosePins() {
+  const float buffer = CGlobalOptions::GetSingletonPtr()->gameplayOptions->normalPinBuffer;
+  for (CUserPin* pin : pins) {
+    if (pin->attached) continue;
+    rbBody* on = nullptr;
+    if (world) {
+      const std::vector<rbBody*> bodies = GetBodiesAtPoint(pin->worldPoint, world, true, buffer);
+      on = !bodies.empty() && bodies.front() ? bodies.front() : world->GetGroundBody();
+    }
+    pin->PlaceOnBody(on, pin->worldPoint, vemo::CSmartPtr<vemo::CSprite>());
   }
 }
 

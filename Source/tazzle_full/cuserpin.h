@@ -20,6 +20,10 @@ class rbBody;
 class rbJoint;
 class rbWorld;
 
+namespace vemo {
+class CXmlSerializer;
+}
+
 namespace tazzle {
 
 class CNoCollisionPair;
@@ -47,6 +51,15 @@ class CUserPin {
   // that touches it.
   void SeparateFromRope(CTazzleGraphicsBridge* piece, rbBody* other);
 
+  // Puts the pin on `body` (null keeps the body it has) at the world point,
+  // showing `sprite`, or "data/gfx/game_pin_01.xml" when that is empty.
+  void PlaceOnBody(rbBody* body, const rbVec2& point, vemo::CSmartPtr<vemo::CSprite> sprite);
+  // A loose pin at the world point, neither attached nor removeable.
+  void PlaceAt(const rbVec2& point, vemo::CSmartPtr<vemo::CSprite> sprite);
+  // The "UserPin" element, both ways. A read pin is on no body until it is
+  // attached again.
+  void Serialize(vemo::CXmlSerializer* serializer);
+
   rbVec2 localPoint;
   rbBody* body = nullptr;
   rbVec2 worldPoint;
@@ -64,6 +77,7 @@ class CUserPin {
   // Blocks `other` against every piece along one direction of a rope from
   // `start`; false when the walk reached the ground body.
   bool SeparateAlong(rbBody* start, rbBody* other, bool previous);
+  void TakeSprite(vemo::CSmartPtr<vemo::CSprite> given);
 };
 
 class CUserPinList {
@@ -82,6 +96,9 @@ class CUserPinList {
   void RemoveBody(rbBody* body);
   // Joins every pin closer to the new body than its radius to it.
   void AttachPinsToBody(rbBody* body);
+  // Every pin not yet attached goes on the body under its point (the ground
+  // body when there is none) and shows the plain pin.
+  void AttachLoosePins();
 
   std::vector<CUserPin*> pins;
   rbWorld* world;

@@ -16,12 +16,19 @@
 
 class rbJoint;
 
+namespace vemo {
+class CXmlSerializer;
+}
+
 namespace tazzle {
 
 class CWallPin {
  public:
-  // Radius from the gameplay option "wallPinInGameRadius".
+  // Radius from the gameplay option "wallPinInGameRadius"; the sprite
+  // "data/gfx/pin_0N.xml" with N drawn from 2 to 5.
   CWallPin();
+  // The sprite "data/gfx/pin_0<number>.xml", placed at the scene point.
+  CWallPin(int screenX, int screenY, int number);
   ~CWallPin();
 
   CWallPin(const CWallPin&) = delete;
@@ -31,6 +38,19 @@ class CWallPin {
   void SetPosition(const rbVec2& position);
   // (margin + radius)^2 > squared distance to the pin's position.
   bool IsNear(const rbVec2& point, float margin) const;
+
+  // Editor drags: the sprite plays "on_drag" in front while dragged.
+  void DragTo(int x, int y);
+  void EndDrag();
+
+  // The cross shown where a pin holds one body fast.
+  void SetCrossPinSprite();
+  // On: the single-axis sprite; off: no sprite at all.
+  void SetSingleAxis(bool singleAxis);
+
+  // The "WallPin" element, both ways. A read pin forgets its joints (without
+  // destroying them) and shows its sprite at the read position.
+  void Serialize(vemo::CXmlSerializer* serializer);
 
   bool forcePin = false;
   rbVec2 position;
@@ -42,6 +62,11 @@ class CWallPin {
   bool dragging = false;
   float radius = 0.25f;
   int savedDepth = 0;
+
+ private:
+  void ComputeScreenPosition();
+  // Replaces the sprite when the factory gives another one for `file`.
+  void LoadSpriteFile(const std::string& file);
 };
 
 }  // namespace tazzle

@@ -6,14 +6,16 @@
 // boundary pass, contacts and level completion. The level is built afresh,
 // untimed, every 120 updates (two seconds of play), so the pile never comes
 // to rest and sleeps. Besides the mean, the median and the 99th percentile of
-// the single updates are reported as counters (microseconds).
+// the single updates' processor time are reported as counters (microseconds).
+// The same level with 50 wall pins and 5 ropes is timed too: one update, and
+// saving and loading it as a level file.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@
 
 #include "Dynamics/rbBody.h"
 #include "tazzle_full/cphysicstask.h"
+#include "tazzle_full/cwallpin.h"
 #include "tazzle_full/options/cglobaloptions.h"
 
 namespace {
@@ -89,6 +92,37 @@ int BuildLevel(tazzle::CPhysicsTask* task) {
   return made;
 }
 
+// The busy level of 100 bodies with 50 wall pins (on every other body) and 5
+// ropes hanging between player's pins on the pit's left wall and the bodies.
+int BuildPinnedLevel(tazzle::CPhysicsTask* task) {
+  const int made = BuildLevel(task);
+  int pins = 0;
+  const std::vector<rbBody*> bodies = task->GetBodies();
+  for (size_t i = 0; i < bodies.size() && pins < 50; i += 2) {
+    if (bodies[i]->IsStatic()) continue;
+    auto* pin = new tazzle::CWallPin();
+    pin->SetPosition(bodies[i]->m_position);
+    task->AddWallPin(pin);
+    ++pins;
+  }
+  for (int r = 0; r < 5; ++r) {
+    const float y = -8.0f + 3.0f * static_cast<float>(r);
+    task->AddUserPinByColor({-15.2f, y}, {}, vemo::CColor<unsigned char>(40, 90, 160, 255));
+    task->CreateRope({-15.2f, y}, 0.0f, {{0.0f, 0.0f}, {4.0f, 1.0f}, {8.0f, 0.0f}}, {}, false, true,
+                     vemo::CColor<unsigned char>(160, 90, 40, 255));
+  }
+  task->RebuildPins();
+  return made;
+}
+
+// The thread's own processor time: the machine is shared, and wall time would
+// count the other processes' turns into the single updates.
+double ThreadMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 void BM_PhysicsTaskUpdate100Bodies(benchmark::State& state) {
   static CScratch scratch;
   auto task = std::make_unique<tazzle::CPhysicsTask>();
@@ -104,10 +138,9 @@ void BM_PhysicsTaskUpdate100Bodies(benchmark::State& state) {
       sinceBuild = 0;
       state.ResumeTiming();
     }
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadMicroseconds();
     task->Update(0.016f);
-    const auto end = std::chrono::steady_clock::now();
-    samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    samples.push_back(ThreadMicroseconds() - start);
     ++sinceBuild;
   }
   std::sort(samples.begin(), samples.end());
@@ -122,5 +155,52 @@ void BM_PhysicsTaskUpdate100Bodies(benchmark::State& state) {
   state.counters["shapes"] = shapes;
 }
 BENCHMARK(BM_PhysicsTaskUpdate100Bodies)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_PhysicsTaskUpdatePinnedLevel(benchmark::State& state) {
+  static CScratch scratch;
+  auto task = std::make_unique<tazzle::CPhysicsTask>();
+  BuildPinnedLevel(task.get());
+  std::vector<double> samples;
+  int sinceBuild = 0;
+  for (auto _ : state) {
+    if (sinceBuild == 120) {
+      state.PauseTiming();
+      BuildPinnedLevel(task.get());
+      sinceBuild = 0;
+      state.ResumeTiming();
+    }
+    const double start = ThreadMicroseconds();
+    task->Update(0.016f);
+    samples.push_back(ThreadMicroseconds() - start);
+    ++sinceBuild;
+  }
+  std::sort(samples.begin(), samples.end());
+  if (!samples.empty()) {
+    double sum = 0.0;
+    for (double s : samples) sum += s;
+    state.counters["mean_us"] = sum / static_cast<double>(samples.size());
+    state.counters["median_us"] = samples[samples.size() / 2];
+  }
+  state.counters["bodies"] = static_cast<double>(task->GetBodies().size());
+}
+BENCHMARK(BM_PhysicsTaskUpdatePinnedLevel)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_SavePinnedLevel(benchmark::State& state) {
+  static CScratch scratch;
+  auto task = std::make_unique<tazzle::CPhysicsTask>();
+  BuildPinnedLevel(task.get());
+  for (auto _ : state) benchmark::DoNotOptimize(task->SaveLevelToFile("pinned.xml"));
+}
+BENCHMARK(BM_SavePinnedLevel)->Unit(benchmark::kMillisecond);
+
+void BM_LoadPinnedLevel(benchmark::State& state) {
+  static CScratch scratch;
+  auto task = std::make_unique<tazzle::CPhysicsTask>();
+  BuildPinnedLevel(task.get());
+  task->SaveLevelToFile("pinned.xml");
+  for (auto _ : state) task->LoadLevel("pinned.xml");
+  state.counters["bodies"] = static_cast<double>(task->GetBodies().size());
+}
+BENCHMARK(BM_LoadPinnedLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -130,6 +130,12 @@ class CFakePhysics : public tazzle::IMouseControllerPhysics {
     return MakeBody(sprite);
   }
   void UpdateUndoState() override { Log("undo"); }
+  void CreateRope(const Vec&, float, const std::vector<Vec>& outline,
+                  vemo::CSmartPtr<vemo::CSprite>, bool, bool, const Color& color) override {
+    Log("rope" + std::to_string(outline.size()));
+    ropeColor = color;
+  }
+  Color ropeColor;
 
   rbBody* MakeBody(vemo::CSmartPtr<vemo::CSprite> sprite) {
     if (refuse) return nullptr;
@@ -596,6 +602,42 @@ TEST(MouseController, AStrokeFromPinToPinIsFixedOntoBothPins) {
       EXPECT_EQ(f.listener.simplified.back(), Vec(576.0f, 424.0f));
     }
     EXPECT_EQ(path.StartPin, nullptr);
+  }
+}
+
+TEST(MouseController, AnOpenStrokeFromPinToPinIsARope) {
+  // Pins A at world (-4, -5) and B at (2, -5).
+  const struct {
+    const char* name;
+    bool ropes;
+    bool onePin;
+    Vec end;
+    bool rope;
+  } cases[] = {
+      {"pin to pin", true, false, {2.3f, -5.0f}, true},
+      {"ropes off", false, false, {2.3f, -5.0f}, false},
+      {"pin to nowhere", true, false, {0.0f, -5.0f}, false},
+      {"pin to nowhere with one-pin ropes", true, true, {0.0f, -5.0f}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CControllerFixture f;
+    tazzle::COptionsGameplay* gameplay = tazzle::CGlobalOptions::GetSingletonPtr()->gameplayOptions;
+    gameplay->ropeInUse = c.ropes;
+    gameplay->ropeOnePinRopesInUse = c.onePin;
+    f.physics.pinAt = {Vec(-4.0f, -5.0f), Vec(2.0f, -5.0f)};
+    auto toScene = [](const Vec& w) { return Vec(w.x * 32.0f + 512.0f, w.y * 32.0f + 584.0f); };
+    tazzle::CMousePath path;
+    const Vec a = toScene({-3.7f, -5.0f});
+    const Vec b = toScene(c.end);
+    for (int i = 0; i <= 10; ++i)
+      path.AddPoint(Vec(a.x + (b.x - a.x) * i / 10.0f, a.y + (i % 2) * 3.0f));
+    path.StartPin = f.physics.Pin(0);
+    f.controller->SetDrawingColor(Color(10, 20, 30, 40));
+    f.controller->CreateObjectFromPath(false, path, vemo::CSmartPtr<vemo::CSprite>());
+    EXPECT_EQ(f.physics.calls.find("rope") != std::string::npos, c.rope) << f.physics.calls;
+    EXPECT_EQ(f.physics.calls.find("line3") != std::string::npos, !c.rope) << f.physics.calls;
+    if (c.rope) EXPECT_EQ(f.physics.ropeColor, Color(30, 20, 10, 255));
   }
 }
 
