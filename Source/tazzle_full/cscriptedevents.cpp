@@ -36,7 +36,7 @@ CScriptedEvents::~CScriptedEvents() {
 }
 
 void CScriptedEvents::Reset() {
-  m_stats = CLevelStats();
+  m_stats = CLevelCounts();
   m_levelTimeMs = 0;
   if (m_events) vemo::CXmlNode::DeleteNode(m_events);
   m_events = nullptr;
@@ -66,7 +66,7 @@ void CScriptedEvents::OnBallClickRight() {}
 
 void CScriptedEvents::OnObjectErased() {}
 
-CLevelStats* CScriptedEvents::GetLevelStats() {
+CLevelCounts* CScriptedEvents::GetLevelStats() {
   m_stats.time = m_levelTimeMs;
   return &m_stats;
 }

@@ -21,7 +21,7 @@ class CXmlSerializer;
 namespace tazzle {
 
 // What the player did in the current level.
-struct CLevelStats {
+struct CLevelCounts {
   // Milliseconds of stepped game time.
   int time = 0;
   // Counts by name: "drawn_objects", "drawn_ropes", "drawn_pins",
@@ -56,13 +56,13 @@ class CScriptedEvents {
   int GetLevelStartCount() const { return m_levelStarts; }
 
   // The record with its time set to the time played so far; never null.
-  CLevelStats* GetLevelStats();
+  CLevelCounts* GetLevelStats();
 
   // Two-way binding of the "Events" element the serializer stands on.
   void Serialize(vemo::CXmlSerializer* serializer);
 
  private:
-  CLevelStats m_stats;
+  CLevelCounts m_stats;
   int m_levelTimeMs = 0;
   int m_levelStarts = 0;
   // The "Events" element as read, owned; null when none was read.
