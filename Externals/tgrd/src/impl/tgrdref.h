@@ -1,7 +1,9 @@
 // A link between grid objects: a position in one of the grid's lists (which
 // stays valid while other elements come and go) or null. The list owns the
 // element; a reference never does. Following a null reference is a bug, so
-// Get() gives nullptr for one and callers test IsNull() first.
+// Get() gives nullptr for one and callers test IsNull() first. The element
+// (a pointer the list holds and never changes) is kept beside its position, so
+// that following and comparing references costs no trip through the list.
 #pragma once
 
 #include <list>
@@ -13,24 +15,23 @@ class TGrdRef {
   using Position = typename List::iterator;
 
   TGrdRef() = default;
-  explicit TGrdRef(Position position) : position(position), null(false) {}
+  explicit TGrdRef(Position position) : position(position), element(*position) {}
 
-  bool IsNull() const { return null; }
-  T* Get() const { return null ? nullptr : *position; }
+  bool IsNull() const { return element == nullptr; }
+  T* Get() const { return element; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   // The list position, for removing the element; only for a non-null reference.
   Position GetPosition() const { return position; }
 
-  // Equal when both are null or both name the same element.
-  friend bool operator==(const TGrdRef& a, const TGrdRef& b) {
-    return a.null == b.null && (a.null || a.position == b.position);
-  }
+  // Equal when both are null or both name the same element (an element sits
+  // in one list position only).
+  friend bool operator==(const TGrdRef& a, const TGrdRef& b) { return a.element == b.element; }
   friend bool operator!=(const TGrdRef& a, const TGrdRef& b) { return !(a == b); }
 
  private:
   Position position{};
-  bool null = true;
+  T* element = nullptr;
 };
 
 class TGrdNode;

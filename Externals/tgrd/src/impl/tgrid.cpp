@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <new>
 
 #include "impl/tgriderrors.h"
@@ -41,6 +43,7 @@ TGrdGrid::TGrdGrid() = default;
 
 TGrdGrid::~TGrdGrid() {
   for (TGrdTri* cell : cells) delete cell;
+  for (TGrdTri* cell : spareCells) delete cell;
   for (TGrdNode* node : nodes) delete node;
 }
 
@@ -56,21 +59,39 @@ TGrdNodeRef TGrdGrid::AddNode(double x, double y, int index) {
   return RefOf(std::prev(nodes.end()));
 }
 
+TGrdTri* TGrdGrid::TakeCell() {
+  if (spareCells.empty()) return MGNEW TGrdTri;
+  TGrdTri* cell = spareCells.front();
+  *cell = TGrdTri();
+  return cell;
+}
+
 TGrdTriRef TGrdGrid::AddCell(TGrdTri* cell) {
-  std::unique_ptr<TGrdTri> owned(cell);
-  cells.push_back(cell);
-  owned.release();
+  if (!spareCells.empty() && spareCells.front() == cell) {
+    cells.splice(cells.end(), spareCells, spareCells.begin());
+  } else {
+    std::unique_ptr<TGrdTri> owned(cell);
+    cells.push_back(cell);
+    owned.release();
+  }
   return RefOf(std::prev(cells.end()));
 }
 
+void TGrdGrid::DropCell(TGrdTri* cell) {
+  // A spare stays where it is; only a new cell is freed.
+  if (spareCells.empty() || spareCells.front() != cell) delete cell;
+}
+
 void TGrdGrid::DeleteCell(TGrdTriRef c) {
-  TGrdTri* cell = c.Get();
-  cells.erase(c.GetPosition());
-  delete cell;
+  spareCells.splice(spareCells.begin(), cells, c.GetPosition());
 }
 
 void TGrdGrid::ReadLoops(const std::vector<TGrdPoint>& points, const std::vector<int>& loopSizes) {
-  std::map<TGrdPoint, TGrdNodeRef, PositionLess> byPosition;
+  // The map's entries live in a buffer on the stack, which holds an outline of
+  // the largest size the game draws; bigger inputs go on in the heap.
+  alignas(std::max_align_t) std::byte arenaBuffer[6144];
+  std::pmr::monotonic_buffer_resource arena(arenaBuffer, sizeof arenaBuffer);
+  std::pmr::map<TGrdPoint, TGrdNodeRef, PositionLess> byPosition(&arena);
   auto nodeFor = [&](size_t i) {
     const TGrdPoint& p = points[i];
     auto found = byPosition.find(p);
@@ -195,18 +216,18 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
   TGrdTriRef firstMade;
   TGrdTriRef prevMade;
   for (const TGrdEdge& e : front) {
-    std::unique_ptr<TGrdTri> n(MGNEW TGrdTri);
+    TGrdTri* n = TakeCell();
     if (!n) RaiseMem("allocation error: 'ptri = MGNEW TGrdTri'", kAllocCellLine);
     n->node[0] = e.node0;
     n->node[1] = e.node1;
     n->node[2] = node;
     n->neighbour[0] = e.right;
     if (n->ComputeCentre()) {
-      n.reset();
+      DropCell(n);
       WriteCavityDumps(front);
       RaiseInter("Flat triangle !!!", kFlatLine);
     }
-    const TGrdTriRef made = AddCell(n.release());
+    const TGrdTriRef made = AddCell(n);
     if (!e.right.IsNull()) e.right->SetNeighbour(made);
     if (prevMade.IsNull()) {
       firstMade = made;

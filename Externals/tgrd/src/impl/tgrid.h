@@ -79,7 +79,13 @@ class TGrdGrid {
 
  private:
   TGrdNodeRef AddNode(double x, double y, int index);
+  // A blank cell to be filled and then added with AddCell: the latest spare
+  // when there is one, else a new one (null when none can be had). A cell
+  // taken and not added goes back with DropCell.
+  TGrdTri* TakeCell();
   TGrdTriRef AddCell(TGrdTri* cell);
+  void DropCell(TGrdTri* cell);
+  // Takes c out of the mesh into the spares, list element and all.
   void DeleteCell(TGrdTriRef c);
   // Adds e to the front in a list element from spareEdges when there is one:
   // every insertion makes a front, and this spares an allocation per edge.
@@ -94,6 +100,10 @@ class TGrdGrid {
   unsigned searchSerial = 0;
   // Edges of earlier cavity fronts, kept for their list elements only.
   std::list<TGrdEdge> spareEdges;
+  // Cells taken out of the mesh, each still in its list element: every
+  // insertion removes a cavity and makes a fan of about as many cells, and
+  // these spare both allocations of a cell. Freed with the grid.
+  std::list<TGrdTri*> spareCells;
 };
 
 // The cell after t along the outline edge s, crossing one of t's sides; null

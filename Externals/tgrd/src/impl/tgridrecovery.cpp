@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -325,13 +326,12 @@ void TGrdGrid::CheckInnerCells() const {
 void TGrdGrid::RemoveOuterCells() {
   for (auto it = cells.begin(); it != cells.end();) {
     TGrdTri* cell = *it;
-    if (!cell->outside) {
-      ++it;
-      continue;
+    const auto next = std::next(it);
+    if (cell->outside) {
+      cell->DetachFromNeighbours();
+      DeleteCell(RefOf(it));
     }
-    cell->DetachFromNeighbours();
-    it = cells.erase(it);
-    delete cell;
+    it = next;
   }
   for (TGrdNodeRef* corner : {&corner0, &corner1, &corner2, &corner3}) {
     if (corner->IsNull()) continue;
