@@ -50,6 +50,10 @@ class CScriptedEvents {
   void OnBallClickLeft();
   void OnBallClickRight();
   void OnObjectErased();
+  // The level's start-up event, fired by the gameplay on the first update of
+  // a prepared level; counted until the level scripts run.
+  void OnLevelStart() { ++m_levelStarts; }
+  int GetLevelStartCount() const { return m_levelStarts; }
 
   // The record with its time set to the time played so far; never null.
   CLevelStats* GetLevelStats();
@@ -60,6 +64,7 @@ class CScriptedEvents {
  private:
   CLevelStats m_stats;
   int m_levelTimeMs = 0;
+  int m_levelStarts = 0;
   // The "Events" element as read, owned; null when none was read.
   vemo::CXmlNode* m_events = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "tazzle_full/drawingrenderer.h"
 #include "tazzle_full/options/cglobaloptions.h"
+#include "tazzle_full/utils/ctazzlelevellist.h"
 
 namespace tazzle {
 
@@ -11,6 +12,8 @@ void StartGame() {
 }
 
 void EndGame() {
+  // The level list writes the player's copy as it goes, while the log is there.
+  if (CTazzleLevelList::HasInstance()) CTazzleLevelList::SetSingletonPtr(nullptr);
   if (CGlobalOptions::HasInstance()) CGlobalOptions::SetSingletonPtr(nullptr);
 }
 

@@ -21,6 +21,8 @@ cd "$here"
 "$PYTHON" make_system_font.py
 "$PYTHON" make_cursors.py
 "$PYTHON" make_effects.py
+"$PYTHON" make_game_screens.py
+"$PYTHON" make_levels.py
 
 cd "$root/game"
 "$PYTHON" "$here/check_ogf.py" --quiet data/fonts/*.ogf

@@ -7,7 +7,8 @@ unused): a round pencil dab with a solid core, a soft rim and a little paper
 grain in the rim.
 
 Writes game/data/gfx/{tazzle,eraser,dashed,dashed_double}_brush.xml with
-their stamps under game/data/gfx/brushes/, and game/data/gfx/ui/options_slider.xml
+their stamps under game/data/gfx/brushes/ (the pencil's six as
+game/data/gfx/tazzle_brush_01.png .. _06.png), and game/data/gfx/ui/options_slider.xml
 with options_slider_track.png and options_slider_bar.png.
 """
 
@@ -57,7 +58,8 @@ def dab(size, r_core, r_edge, seed, grain=0.25, centres=None):
 def brush_xml(kind, images, scatter, jitter, repeat, spacing, rotate, comment):
     lines = ["<!-- %s -->" % comment, '<Brush type="%s">' % kind]
     for name in images:
-        lines.append('  <BrushImage image_file="data/gfx/brushes/%s"/>' % name)
+        path = name if name.startswith("data/") else "data/gfx/brushes/" + name
+        lines.append('  <BrushImage image_file="%s"/>' % path)
     lines.append('  <ScatterVector x="%g" y="%g"/>' % scatter)
     lines.append("  <AngleJitter>%g</AngleJitter>" % jitter)
     lines.append("  <Repeat>%g</Repeat>" % repeat)
@@ -68,10 +70,16 @@ def brush_xml(kind, images, scatter, jitter, repeat, spacing, rotate, comment):
 
 
 def make_brushes():
+    # The drawing pencil: six dabs of 14 x 14 with different rims, stored as
+    # data/gfx/tazzle_brush_01.png .. _06.png (the names the manager preloads).
+    pencil = [(3.6, 6.6, 101), (3.3, 6.4, 202), (3.5, 6.5, 111), (3.4, 6.6, 212), (3.7, 6.5, 121),
+              (3.2, 6.3, 222)]
+    pencil_names = []
+    for index, (core, edge, seed) in enumerate(pencil, start=1):
+        name = "tazzle_brush_%02d.png" % index
+        save_png(dab(14, core, edge, seed=seed), out_path("gfx", name), matte=WHITE)
+        pencil_names.append("data/gfx/" + name)
     stamps = {
-        # The drawing pencil: two dabs of 14 x 14 with different rims.
-        "pencil_a.png": dab(14, 3.6, 6.6, seed=101),
-        "pencil_b.png": dab(14, 3.3, 6.4, seed=202),
         # The eraser: a broad dab with a wide solid core.
         "eraser.png": dab(26, 10.0, 12.5, seed=303, grain=0.1),
         # Dashes: a small dab.
@@ -85,8 +93,8 @@ def make_brushes():
         save_png(img, out_path("gfx", "brushes", name), matte=WHITE)
 
     write_text(out_path("gfx", "tazzle_brush.xml"), brush_xml(
-        "brush_tazzle", ["pencil_a.png", "pencil_b.png"], (0.5, 0.5), 1, 2, 0, 0,
-        "The drawing pencil: soft 14 px dabs every 2 px, turned at random."))
+        "brush_tazzle", pencil_names, (0.5, 0.5), 1, 2, 0, 0,
+        "The drawing pencil: six soft 14 px dabs every 2 px, turned at random."))
     write_text(out_path("gfx", "eraser_brush.xml"), brush_xml(
         "brush_eraser", ["eraser.png"], (0, 0), 0, 2, 0, 0,
         "The eraser: a 26 px dab with a solid 20 px core every 2 px, wider than the pencil."))

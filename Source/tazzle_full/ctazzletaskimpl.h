@@ -1,0 +1,122 @@
+// CTazzleTask::CTazzleTaskImpl: the working part of the game task (see
+// ctazzletask.h): the gameplay object, the level map, the buttons, the pause
+// count and the level flow from one level to the next. It is a mouse-aware
+// object in the global list of the mouse state, the gameplay interface of the
+// console commands and the level map's callback. Owned by the task; it
+// exists from the task's start to its exit or switch.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tazzle_full/ctazzlegameplay.h"
+#include "tazzle_full/ctazzletask.h"
+#include "tazzle_full/itazzlegameplayinterface.h"
+#include "tazzle_full/itazzlelevelcallback.h"
+#include "tazzle_full/itutorialrunner.h"
+#include "vemo/input/mouseableimpl.h"
+#include "vemo/utils/smartptr/smartptr.h"
+#include "vemo/utils/timer/timer.h"
+
+namespace vemo {
+class CSprite;
+}
+
+namespace tazzle {
+
+class COpenMenuButton;
+class CStopMenuButton;
+class CTazzleLevelMap;
+
+class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
+                                     public ITazzleGameplayInterface,
+                                     public ITazzleLevelCallback {
+ public:
+  // The key commands of the game: fixed lines compared exactly.
+  class CKeyCommands {
+   public:
+    explicit CKeyCommands(CTazzleTaskImpl* owner) : m_owner(owner) {}
+    bool Execute(const std::string& line);
+
+   private:
+    CTazzleTaskImpl* m_owner;
+  };
+
+  explicit CTazzleTaskImpl(const std::string& startArgument);
+  ~CTazzleTaskImpl() override;
+
+  void Update();
+  bool ExecuteCommand(const std::string& line);
+  bool ExecuteKeyCommand(const std::string& line) { return m_keyCommands.Execute(line); }
+
+  // Pause sources: each raises the count while it holds. The count never
+  // goes below 0, so a resume without a pause cannot free a held pause.
+  void RaisePause() { ++m_pauseCount; }
+  void LowerPause() {
+    if (m_pauseCount > 0) --m_pauseCount;
+  }
+  int GetPauseCount() const { return m_pauseCount; }
+
+  // The mouse, from the global list of the mouse state.
+  void OnMouseMove(int x, int y) override;
+  void OnMouseButtonDown(int button) override;
+  void OnMouseButtonUp(int button) override;
+
+  // ITazzleGameplayInterface and ITazzleLevelCallback.
+  void OpenMovieBars() override {}
+  void CloseMovieBars() override {}
+  void LoadLevel(const std::string& levelFile) override;
+  void PlaySolution(const std::string& solutionFile, const std::string& levelFile) override;
+  void LevelFinished() override;
+  void StartTutorial() override {}
+  void StartTutorialFromFile(const std::string&) override {}
+  CBackgroundHandler* GetBackgroundHandler() override { return m_gameplay.GetBackgroundHandler(); }
+  CPhysicsTask* GetPhysicsTask() override { return m_gameplay.GetPhysicsTask(); }
+  CScriptedEvents* GetScriptedEvents() override { return m_gameplay.GetScriptedEvents(); }
+  CMouseController* GetMouseController() override { return m_gameplay.GetMouseController(); }
+  void OpenMenu() override {}
+  void SetPlayback(IPlayback* playback) override { m_gameplay.SetPlayback(playback); }
+
+  // The level flow.
+  void LoadLevelFile();
+  void StartLevel(const std::string& levelFile);
+  void GoToNextLevel();
+  void OpenMap(const std::string& levelFile, bool starWonAnimation);
+  void PlaySolutionFile(const std::string& solutionFile);
+  void LevelEndStep();
+
+  bool WantsQuit() const { return m_quitRequest; }
+  bool WantsEditorSwap() const { return m_editorSwapRequest; }
+  const std::string& GetLevelFile() const { return m_levelFile; }
+  bool IsLevelDone() const { return m_levelDone; }
+  bool IsPlayback() const { return m_playback; }
+  CTazzleGameplay& GetGameplay() { return m_gameplay; }
+  CTazzleLevelMap& GetLevelMap() { return *m_levelMap; }
+  vemo::CSprite* GetBlackHole() const { return m_blackHole.Get(); }
+
+ private:
+  void LoadBlackHole();
+
+  CTazzleGameplay m_gameplay;
+  CKeyCommands m_keyCommands;
+  int m_pauseCount = 0;
+  vemo::CSmartPtr<ITutorialRunner> m_tutorialRunner;
+  std::unique_ptr<COpenMenuButton> m_openMenuButton;
+  std::unique_ptr<CStopMenuButton> m_stopButton;
+  std::unique_ptr<CTazzleLevelMap> m_levelMap;
+  vemo::CSmartPtr<vemo::CSprite> m_blackHole;
+  std::vector<vemo::CSmartPtr<vemo::CSprite>> m_movieBars;
+  bool m_levelDone = false;
+  unsigned int m_levelEndDeadline = 0;
+  vemo::CTimer m_endTimer;
+  std::string m_levelFile;
+  bool m_mouseHeld = false;
+  bool m_quitRequest = false;
+  bool m_editorSwapRequest = false;
+  bool m_playback = false;
+  std::string m_returnLevel;
+  bool m_forcedLevelEnd = false;
+};
+
+}  // namespace tazzle

@@ -1,0 +1,53 @@
+// CTazzleLevelMap: the map shown between levels. This form has no screen: an
+// Open hands, at the next Update, the level list's current level to the
+// level callback (or, when that names no level, the first level not yet
+// completed), so that a finished level leads straight to the next one. The
+// map keeps the star-recording level, which the game task writes at every
+// level start. The star counter is never busy; the drawing operations do
+// nothing.
+// Owned by the game task; main thread only.
+#pragma once
+
+#include <string>
+
+#include "vemo/utils/math/vector2.h"
+
+namespace tazzle {
+
+class ITazzleLevelCallback;
+
+class CTazzleLevelMap {
+ public:
+  CTazzleLevelMap() = default;
+  virtual ~CTazzleLevelMap() = default;
+
+  void Open(bool starWonAnimation);
+  void Close();
+  bool IsShown() const { return m_shown; }
+  void SetCurrentLevel(const std::string& fileName) { m_currentLevel = fileName; }
+  const std::string& GetCurrentLevel() const { return m_currentLevel; }
+
+  // The per-frame step, also while the map is not shown.
+  void Update();
+  void OnMouseMove(const vemo::CVector2<int>& point);
+  void ShowStarCounter() {}
+  bool IsStarCounterBusy() const { return false; }
+  void ReloadMapDrawings() {}
+  void SetDrawingEnabled(bool) {}
+
+  // Who is told of the player's choice; not owned.
+  ITazzleLevelCallback* levelCallback = nullptr;
+  // The level under whose name collected stars are recorded.
+  std::string starRecordingLevel;
+
+ private:
+  CTazzleLevelMap(const CTazzleLevelMap&) = delete;
+  CTazzleLevelMap& operator=(const CTazzleLevelMap&) = delete;
+
+  bool m_shown = false;
+  // Set by Open: the next Update picks the level.
+  bool m_choicePending = false;
+  std::string m_currentLevel;
+};
+
+}  // namespace tazzle

@@ -1,0 +1,81 @@
+// CTazzleLevelList: the order of the levels and how far the player has come.
+// Read from the installed list "data/level_list.xml" and then from the
+// player's copy "data/player_level_list.xml" (the per-user file when there is
+// one); the player's copy is written back when a level is completed and when
+// the list goes at program exit (EndGame). Both files have the root
+// "LevelList" with the attributes "version" and "show_map", a child
+// "LastPlayedLevel" and one "Level" per position with the attributes
+// "position", "filename", "level_name", "completed" and "island_id".
+//
+// What a caller must know:
+//  - Positions start at 1; index 0 and every position no file names are
+//    placeholders with an empty file name.
+//  - Searches by file name compare byte for byte and take the first match.
+//  - A player's copy that does not exist yet (a first run) is skipped
+//    without a log line; an installed list that is missing is logged.
+//  - This form keeps no collected stars; CheatAllStars marks the levels
+//    completed only.
+// A singleton made on first use; main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vemo/designpatterns/singleton/singleton.h"
+
+namespace vemo {
+class CXmlNode;
+}
+
+namespace tazzle {
+
+class CTazzleLevelList : public vemo::CSingleton<CTazzleLevelList> {
+ public:
+  struct CLevelRecord {
+    std::string fileName;
+    std::string levelName;
+    bool completed = false;
+    int island = 0;
+  };
+
+  CTazzleLevelList();
+  virtual ~CTazzleLevelList();
+
+  // Reads one level-list file into the list; a missing file changes nothing.
+  void LoadFile(const std::string& path);
+  // Writes the player's copy to its per-user place; false when that failed.
+  bool SavePlayerCopy();
+
+  // Marks the current level completed, moves on, writes the player's copy and
+  // returns the new current level's file name ("" past the end).
+  std::string CompleteCurrentLevel();
+  void SetCurrentLevel(const std::string& fileName);
+  int GetCurrentLevel() const { return m_currentLevel; }
+  std::string GetCurrentLevelFilename() const { return GetLevelFilename(m_currentLevel); }
+  std::string GetFirstUncompletedLevel() const;
+
+  std::string GetLevelFilename(int index) const;
+  bool IsCompleted(int index) const;
+  bool IsLevelCompleted(const std::string& fileName) const;
+  int GetLevelCount() const { return static_cast<int>(m_levels.size()); }
+  std::string GetLevelName(const std::string& fileName) const;
+  void SetCompleted(const std::string& fileName, bool completed);
+  void AddLevel(const std::string& fileName);
+  void ResetProgress();
+  void CheatAllStars();
+
+  // The level the game task loaded last, kept in the player's copy.
+  std::string LastPlayedLevel;
+  bool showMap = true;
+
+ private:
+  void Read(vemo::CXmlNode* root);
+  vemo::CXmlNode* Write() const;
+  int Find(const std::string& fileName) const;
+
+  std::vector<CLevelRecord> m_levels;
+  int m_currentLevel = 0;
+  int m_version = 2;
+};
+
+}  // namespace tazzle

@@ -1,0 +1,157 @@
+// The level list read from the installed list and the player's copy, its
+// progress written back through the per-user folder, and the level map's
+// stand-in handing the next level to its callback.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tazzle_full/itazzlelevelcallback.h"
+#include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/ui/ctazzlelevelmap.h"
+#include "tazzle_full/utils/ctazzlelevellist.h"
+#include "vemo/io/userfolders.h"
+
+namespace {
+
+const char kInstalled[] =
+    "<LevelList version=\"2\" show_map=\"1\">\n"
+    "  <LastPlayedLevel></LastPlayedLevel>\n"
+    "  <Level position=\"1\" filename=\"data/levels/a.xml\" level_name=\"A\" completed=\"0\" "
+    "island_id=\"1\"/>\n"
+    "  <Level position=\"3\" filename=\"data/levels/c.xml\" level_name=\"\" completed=\"0\" "
+    "island_id=\"1\"/>\n"
+    "  <Level position=\"2\" filename=\"data/levels/b.xml\" level_name=\"B\"/>\n"
+    "  <Level filename=\"data/levels/nopos.xml\"/>\n"
+    "  <Level position=\"10000\" filename=\"data/levels/far.xml\"/>\n"
+    "</LevelList>\n";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class LevelListTest : public ::testing::Test {
+ protected:
+  LevelListTest() {
+    std::filesystem::create_directories("data");
+    std::ofstream("data/level_list.xml") << kInstalled;
+  }
+  ~LevelListTest() override { tazzle::CTazzleLevelList::SetSingletonPtr(nullptr); }
+
+  tazzle::CTazzleLevelList* List() { return tazzle::CTazzleLevelList::GetSingletonPtr(); }
+  std::string PlayerCopy() { return env.UserFile("data/player_level_list.xml"); }
+
+  tazzle_test::CGameTestEnvironment env;
+};
+
+TEST_F(LevelListTest, ReadsPositionsAndSkipsBadRecords) {
+  // Positions 1 to 3 and the placeholder at 0; no position or 10000: skipped.
+  ASSERT_EQ(List()->GetLevelCount(), 4);
+  EXPECT_EQ(List()->GetLevelFilename(0), "");
+  EXPECT_EQ(List()->GetLevelFilename(1), "data/levels/a.xml");
+  EXPECT_EQ(List()->GetLevelFilename(2), "data/levels/b.xml");
+  EXPECT_EQ(List()->GetLevelFilename(3), "data/levels/c.xml");
+  EXPECT_EQ(List()->GetLevelFilename(4), "");
+  EXPECT_EQ(List()->GetLevelName("data/levels/c.xml"), "data/levels/c.xml");
+  EXPECT_EQ(List()->GetLevelName("data/levels/b.xml"), "B");
+  EXPECT_EQ(List()->GetFirstUncompletedLevel(), "data/levels/a.xml");
+}
+
+TEST_F(LevelListTest, CompletingWritesThePlayersCopyAndMovesOn) {
+  List()->SetCurrentLevel("data/levels/a.xml");
+  List()->LastPlayedLevel = "data/levels/a.xml";
+  EXPECT_EQ(List()->CompleteCurrentLevel(), "data/levels/b.xml");
+  const std::string written = ReadFile(PlayerCopy());
+  EXPECT_NE(written.find("completed=\"1\" filename=\"data/levels/a.xml\""), std::string::npos)
+      << written;
+  // The write went through a temporary file: nothing else is left beside it.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(env.UserFile("data")))
+    files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1);
+
+  // The next run reads the progress back from the player's copy.
+  tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
+  EXPECT_TRUE(List()->IsLevelCompleted("data/levels/a.xml"));
+  EXPECT_EQ(List()->LastPlayedLevel, "data/levels/a.xml");
+  EXPECT_EQ(List()->GetFirstUncompletedLevel(), "data/levels/b.xml");
+}
+
+TEST_F(LevelListTest, PastTheLastLevelGivesAnEmptyName) {
+  List()->SetCurrentLevel("data/levels/c.xml");
+  EXPECT_EQ(List()->CompleteCurrentLevel(), "");
+  EXPECT_EQ(List()->CompleteCurrentLevel(), "");
+  EXPECT_EQ(List()->GetCurrentLevel(), 4);
+  // Every level done: the first uncompleted level is the last one.
+  List()->CheatAllStars();
+  EXPECT_EQ(List()->GetFirstUncompletedLevel(), "data/levels/c.xml");
+  // An unknown name leaves the current level as it was.
+  List()->SetCurrentLevel("data/levels/none.xml");
+  EXPECT_EQ(List()->GetCurrentLevel(), 4);
+}
+
+TEST_F(LevelListTest, AnOlderPlayersCopyBringsOnlyItsProgress) {
+  std::filesystem::create_directories(env.UserFile("data"));
+  std::ofstream(PlayerCopy()) << "<LevelList version=\"1\">\n"
+                                 "  <Level position=\"7\" filename=\"data/levels/b.xml\" "
+                                 "completed=\"1\"/>\n"
+                                 "  <Level position=\"1\" filename=\"data/levels/gone.xml\" "
+                                 "completed=\"1\"/>\n"
+                                 "</LevelList>\n";
+  EXPECT_EQ(List()->GetLevelCount(), 4);
+  EXPECT_TRUE(List()->IsCompleted(2));
+  EXPECT_FALSE(List()->IsCompleted(1));
+  EXPECT_EQ(List()->GetLevelFilename(1), "data/levels/a.xml");
+}
+
+TEST_F(LevelListTest, NoFilesGiveAnEmptyList) {
+  std::filesystem::remove("data/level_list.xml");
+  EXPECT_EQ(List()->GetLevelCount(), 0);
+  EXPECT_EQ(List()->GetFirstUncompletedLevel(), "");
+  EXPECT_EQ(List()->CompleteCurrentLevel(), "");
+  const std::string written = ReadFile(PlayerCopy());
+  EXPECT_NE(written.find("version=\"2\""), std::string::npos) << written;
+  EXPECT_NE(written.find("show_map=\"1\""), std::string::npos);
+  EXPECT_EQ(written.find("<Level "), std::string::npos);
+}
+
+class RecordingCallback : public tazzle::ITazzleLevelCallback {
+ public:
+  void LoadLevel(const std::string& levelFile) override { loaded.push_back(levelFile); }
+  void PlaySolution(const std::string&, const std::string&) override {}
+  std::vector<std::string> loaded;
+};
+
+TEST_F(LevelListTest, TheMapHandsTheCurrentOrFirstUncompletedLevelOnceAfterOpen) {
+  tazzle::CTazzleLevelMap map;
+  RecordingCallback callback;
+  map.levelCallback = &callback;
+  map.Update();
+  EXPECT_TRUE(callback.loaded.empty());
+  EXPECT_FALSE(map.IsStarCounterBusy());
+
+  // At start the current level is the placeholder: the first uncompleted one.
+  List()->SetCompleted("data/levels/a.xml", true);
+  map.Open(false);
+  EXPECT_TRUE(map.IsShown());
+  map.Update();
+  map.Update();
+  ASSERT_EQ(callback.loaded.size(), 1u);
+  EXPECT_EQ(callback.loaded[0], "data/levels/b.xml");
+
+  // Later the list's current level.
+  map.Close();
+  List()->SetCurrentLevel("data/levels/c.xml");
+  map.Open(true);
+  map.Update();
+  ASSERT_EQ(callback.loaded.size(), 2u);
+  EXPECT_EQ(callback.loaded[1], "data/levels/c.xml");
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The shipped levels played as a new player plays them: the built game under
+// Xvfb with a temporary HOME, run from the game folder with a start-up script
+// that starts the platform tasks, the debug task and the game task on one
+// level, and the debug task replaying that level's mouse recording. The level
+// is won when the game moves on: the log shows "Loaded level: " with the next
+// level, and the player's level list marks the level completed.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/xvfbsession.h"
+#include "vemo/io/temphome.h"
+
+namespace {
+
+const int kLevelCount = 5;
+
+std::string LevelFile(int number) {
+  return std::string("data/levels/level_0") + std::to_string(number) + ".xml";
+}
+
+std::string Script(int level, const std::string& recording) {
+  return "setfocuslose(0)\n"
+         "taskload(opengl)\n"
+         "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
+         "starttask(event, Event, 0)\n"
+         "starttask(mouse, Mouse, 20)\n"
+         "starttask(debug, Debug, 1)\n"
+         "starttask(gfx, Gfx, 1000)\n"
+         "starttask(game, Game, 50, \"" +
+         LevelFile(level) +
+         "\")\n"
+         "Debug::PlaybackInput(\"" +
+         recording + "\")\n";
+}
+
+class LevelsDisplay : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(xvfb.IsRunning());
+    // Levels draw into buffers: Mesa's two unnamed 56-byte blocks would fail
+    // the leak check at exit (see drawscene_xtest.cpp), so it is off.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    const int level = GetParam();
+    const std::string recording = "level_0" + std::to_string(level) + ".txt";
+    std::filesystem::create_directories(home.Path() + "/.Tazzle");
+    std::filesystem::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/" + recording,
+                               home.Path() + "/.Tazzle/" + recording);
+    vemo_test::WriteFile(home.Path() + "/play.txt", Script(level, recording));
+  }
+
+  std::string PlayerLevelList() const {
+    return vemo_test::ReadFile(home.Path() + "/.Tazzle/data/player_level_list.xml");
+  }
+
+  vemo_test::CXvfbSession xvfb;
+  vemo_test::CTempFolder home;
+};
+
+// Whether the player's level list marks the level completed.
+bool MarkedCompleted(const std::string& list, int level) {
+  const size_t at = list.find("filename=\"" + LevelFile(level) + "\"");
+  if (at == std::string::npos) return false;
+  const size_t begin = list.rfind('<', at);
+  const size_t end = list.find('>', at);
+  return list.substr(begin, end - begin).find("completed=\"1\"") != std::string::npos;
+}
+
+// The share of the window's pixels (640 x 480 at the top left of the screen)
+// that are dark.
+double DarkShare(const vemo_test::CScreenshot& shot) {
+  int dark = 0;
+  int all = 0;
+  for (int y = 0; y < 480; y += 4)
+    for (int x = 0; x < 640; x += 4, ++all) {
+      const auto p = shot.At(x, y);
+      if (p.r <= 40 && p.g <= 40 && p.b <= 40) ++dark;
+    }
+  return static_cast<double>(dark) / all;
+}
+
+// The level after the last one is the first not yet completed: in a fresh
+// HOME that is the first level.
+int NextLevel(int level) {
+  return level < kLevelCount ? level + 1 : 1;
+}
+
+TEST_P(LevelsDisplay, TheRecordingWinsTheLevelAndTheGameMovesOn) {
+  const int level = GetParam();
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + LevelFile(level), 60.0)) << run.Log();
+  const vemo_test::CScreenshot start = xvfb.Screenshot("level_start");
+  EXPECT_TRUE(start.IsValid());
+  const std::string next = "Loaded level: " + LevelFile(NextLevel(level));
+  const bool won = run.WaitForLogLine(next, 120.0);
+  xvfb.Screenshot("level_end");
+  ASSERT_TRUE(won) << run.Log();
+  EXPECT_TRUE(MarkedCompleted(PlayerLevelList(), level)) << PlayerLevelList();
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+}
+
+// The first level as a new player meets it: the page shows, the win fades the
+// screen to black, the second level loads behind the black screen and fades
+// in; the player's list remembers the first level.
+TEST(FirstLevelDisplay, WinningFadesToBlackAndTheSecondLevelFadesIn) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  vemo_test::CTempFolder home;
+  std::filesystem::create_directories(home.Path() + "/.Tazzle");
+  std::filesystem::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/level_01.txt",
+                             home.Path() + "/.Tazzle/level_01.txt");
+  vemo_test::WriteFile(home.Path() + "/play.txt", Script(1, "level_01.txt"));
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + LevelFile(1), 60.0)) << run.Log();
+  // The second level loads while the screen is black.
+  ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + LevelFile(2), 120.0)) << run.Log();
+  const vemo_test::CScreenshot black = xvfb.Screenshot("during_fade");
+  ASSERT_TRUE(black.IsValid());
+  EXPECT_GT(DarkShare(black), 0.9);
+  std::string list = vemo_test::ReadFile(home.Path() + "/.Tazzle/data/player_level_list.xml");
+  EXPECT_TRUE(MarkedCompleted(list, 1)) << list;
+  EXPECT_FALSE(MarkedCompleted(list, 2)) << list;
+
+  // After the 3000 ms fade-in the second level's page is there: empty paper
+  // above its plateaus.
+  vemo_test::WaitUntil([] { return false; }, 4.0);
+  const vemo_test::CScreenshot second = xvfb.Screenshot("second_level");
+  ASSERT_TRUE(second.IsValid());
+  EXPECT_LT(DarkShare(second), 0.5);
+  EXPECT_TRUE(second.MostlyColour(250, 390, 60, 140, {236, 228, 208}, 40));
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelsDisplay, ::testing::Range(1, kLevelCount + 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level0" + std::to_string(info.param);
+                         });
+
+}  // namespace

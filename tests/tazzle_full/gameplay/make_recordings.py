@@ -1,0 +1,131 @@
+#!/usr/bin/python3
+"""Mouse recordings that win the shipped levels, in the debug task's
+recording format: a first line with the random seed, then one event per line,
+"<ms> mm <x> <y>", "<ms> md <mask>" or "<ms> mu <mask>" (the left button is
+mask 1), times on the program's global clock, points in the 1024 x 768 scene.
+
+Every recording waits for the level to settle, draws its shapes stroke by
+stroke (the pointer moving every 16 ms while the button is held) and then
+leaves the world to do the rest. World points are metres (y down), turned
+into pixels as the game camera does: (x * 32 + 512, y * 32 + 584).
+
+Writes recordings/level_01.txt .. level_05.txt beside this script.
+"""
+
+import math
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SEED = 12345
+STEP_MS = 16
+
+
+def px(x, y):
+    return (int(round(x * 32 + 512)), int(round(y * 32 + 584)))
+
+
+class Recording:
+    def __init__(self, start_ms):
+        self.t = start_ms
+        self.lines = [str(SEED)]
+
+    def move(self, p):
+        self.lines.append("%d mm %d %d" % (self.t, p[0], p[1]))
+        self.t += STEP_MS
+
+    def wait(self, ms):
+        self.t += ms
+
+    def stroke(self, points):
+        """A drag through the points (world metres)."""
+        pixels = [px(*p) for p in points]
+        self.move(pixels[0])
+        self.wait(120)
+        self.lines.append("%d md 1" % self.t)
+        self.t += STEP_MS
+        for p in pixels:
+            self.move(p)
+        self.wait(60)
+        self.move(pixels[-1])
+        self.lines.append("%d mu 1" % self.t)
+        self.t += 400
+
+    def circle(self, cx, cy, r, turns=1.08):
+        n = max(24, int(2 * math.pi * r * 32 / 7))
+        pts = []
+        for k in range(int(n * turns) + 1):
+            a = -math.pi / 2 + 2 * math.pi * k / n
+            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+        self.stroke(pts)
+
+    def polyline(self, corners, spacing=0.2, closed=False):
+        if closed:
+            corners = list(corners) + [corners[0]]
+        pts = [corners[0]]
+        for a, b in zip(corners, corners[1:]):
+            d = math.hypot(b[0] - a[0], b[1] - a[1])
+            n = max(1, int(d / spacing))
+            for k in range(1, n + 1):
+                pts.append((a[0] + (b[0] - a[0]) * k / n, a[1] + (b[1] - a[1]) * k / n))
+        self.stroke(pts)
+
+    def line(self, a, b):
+        self.polyline([a, b])
+
+    def box(self, x0, y0, x1, y1):
+        self.polyline([(x0, y0), (x1, y0), (x1, y1), (x0, y1)], closed=True)
+
+    def text(self):
+        return "\n".join(self.lines) + "\n"
+
+
+def level_01():
+    rec = Recording(4000)
+    rec.circle(-13.2, -4.2, 1.2)
+    return rec
+
+
+def level_02():
+    rec = Recording(4000)
+    rec.line((-3.2, -0.2), (3.7, -0.2))
+    rec.wait(1500)
+    rec.circle(-13.4, -7.4, 1.2)
+    return rec
+
+
+def level_03():
+    rec = Recording(4000)
+    rec.circle(-13.2, -6.0, 1.4)
+    return rec
+
+
+def level_04():
+    rec = Recording(4000)
+    rec.polyline([(3.0, 4.2), (6.2, 3.3), (6.2, 4.2)], closed=True)
+    rec.wait(1500)
+    rec.circle(-13.2, -6.0, 1.4)
+    return rec
+
+
+def level_05():
+    rec = Recording(4000)
+    rec.line((-3.7, -0.2), (4.2, -0.2))
+    rec.wait(1500)
+    rec.circle(-13.4, -8.0, 1.3)
+    return rec
+
+
+LEVELS = [level_01, level_02, level_03, level_04, level_05]
+
+
+def main():
+    folder = os.path.join(HERE, "recordings")
+    os.makedirs(folder, exist_ok=True)
+    for index, make in enumerate(LEVELS, start=1):
+        path = os.path.join(folder, "level_%02d.txt" % index)
+        with open(path, "w", encoding="ascii", newline="\n") as f:
+            f.write(make().text())
+
+
+if __name__ == "__main__":
+    main()

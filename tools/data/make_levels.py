@@ -1,0 +1,318 @@
+#!/usr/bin/python3
+"""The shipped levels and the installed level list.
+
+Each level is a level file (root "Level", version "1.8.0") of static walls
+drawn in ink, one ball ("da_ball") and its stars, on the sketchbook page. The
+levels need only what the player draws: boxes, circles, polygons and lines.
+World units are metres with y pointing down; the scene pixel of a world point
+is (x * 32 + 512, y * 32 + 584), so the 1024 x 768 screen spans x -16..16 and
+y -18.25..5.75.
+
+Writes game/data/levels/level_01.xml .. level_05.xml and
+game/data/level_list.xml.
+"""
+
+import math
+import random
+
+from tazzle_art import INK, out_path, write_text
+
+SCALE = 32.0
+ORIGIN = (512.0, 584.0)
+
+WALL_FRICTION = 0.5
+BALL_RADIUS = 0.75
+
+
+def to_pixel(p):
+    return (p[0] * SCALE + ORIGIN[0], p[1] * SCALE + ORIGIN[1])
+
+
+def fmt(v):
+    text = "%.4f" % v
+    text = text.rstrip("0").rstrip(".")
+    return "0" if text in ("-0", "") else text
+
+
+def signed_area(points):
+    area = 0.0
+    for i, a in enumerate(points):
+        b = points[(i + 1) % len(points)]
+        area += a[0] * b[1] - b[0] * a[1]
+    return area / 2.0
+
+
+def centroid(points):
+    area = signed_area(points)
+    cx = cy = 0.0
+    for i, a in enumerate(points):
+        b = points[(i + 1) % len(points)]
+        cross = a[0] * b[1] - b[0] * a[1]
+        cx += (a[0] + b[0]) * cross
+        cy += (a[1] + b[1]) * cross
+    return (cx / (6.0 * area), cy / (6.0 * area))
+
+
+def sketch_outline(points, rng, step=5.0, wobble=0.9):
+    """A closed pencil outline through the corners (pixels), a point every few
+    pixels, with a slight hand wobble and a small overshoot at the start."""
+    out = []
+    n = len(points)
+    for i in range(n + 1):
+        a = points[i % n]
+        b = points[(i + 1) % n]
+        length = math.hypot(b[0] - a[0], b[1] - a[1])
+        steps = max(1, int(length / step))
+        last = i == n
+        for k in range(steps if not last else 2):
+            t = k / float(steps)
+            x = a[0] + (b[0] - a[0]) * t + rng.uniform(-wobble, wobble)
+            y = a[1] + (b[1] - a[1]) * t + rng.uniform(-wobble, wobble)
+            out.append((x, y))
+    return out
+
+
+def hatch_lines(points, rng, spacing=14.0):
+    """Diagonal pencil hatching inside a convex polygon (pixels): one stroke
+    per line, clipped to the polygon."""
+    strokes = []
+    # Lines x - y = c, spanning the polygon's extent.
+    cs = [p[0] - p[1] for p in points]
+    c = min(cs) + spacing / 2.0
+    while c < max(cs):
+        hits = []
+        n = len(points)
+        for i in range(n):
+            a, b = points[i], points[(i + 1) % n]
+            fa, fb = a[0] - a[1] - c, b[0] - b[1] - c
+            if (fa < 0) != (fb < 0):
+                t = fa / (fa - fb)
+                hits.append((a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t))
+        if len(hits) >= 2:
+            hits.sort()
+            p, q = hits[0], hits[-1]
+            inset = 3.0
+            length = math.hypot(q[0] - p[0], q[1] - p[1])
+            if length > 2 * inset + 4:
+                ux, uy = (q[0] - p[0]) / length, (q[1] - p[1]) / length
+                p = (p[0] + ux * inset, p[1] + uy * inset)
+                q = (q[0] - ux * inset, q[1] - uy * inset)
+                steps = max(2, int((length - 2 * inset) / 6.0))
+                strokes.append([(p[0] + (q[0] - p[0]) * k / steps + rng.uniform(-0.5, 0.5),
+                                 p[1] + (q[1] - p[1]) * k / steps + rng.uniform(-0.5, 0.5))
+                                for k in range(steps + 1)])
+        c += spacing
+    return strokes
+
+
+def draw_data(points, colour, alpha=255):
+    text = "".join("%s,%s;" % (fmt(x), fmt(y)) for x, y in points)
+    r, g, b = colour
+    return ("        <DrawData version=\"1.3.1\" is_erasable=\"0\">\n"
+            "          <Color r=\"%d\" g=\"%d\" b=\"%d\" a=\"%d\" _hex=\"%02x%02x%02x%02x\"/>\n"
+            "          <BrushFile>data/gfx/tazzle_brush.xml</BrushFile>\n"
+            "          <CenterPoint x=\"0\" y=\"0\"/>\n"
+            "          <Points><DrawData>%s</DrawData></Points>\n"
+            "          <UncompressedPoints/>\n"
+            "        </DrawData>\n") % (r, g, b, alpha, r, g, b, alpha, text)
+
+
+class Level:
+    def __init__(self, name, description, seed):
+        self.name = name
+        self.description = description
+        self.rng = random.Random(seed)
+        self.bodies = []
+        self.stars = []
+
+    def wall(self, corners):
+        """A static convex wall from its corners in metres (any order of
+        turning; stored counter-clockwise as the physics engine wants)."""
+        if signed_area(corners) < 0:
+            corners = list(reversed(corners))
+        centre = centroid(corners)
+        local = [(x - centre[0], y - centre[1]) for x, y in corners]
+        pixels = [to_pixel(p) for p in corners]
+        strokes = [sketch_outline(pixels, self.rng)] + hatch_lines(pixels, self.rng)
+        xs = [p[0] for s in strokes for p in s]
+        ys = [p[1] for s in strokes for p in s]
+        cpx, cpy = to_pixel(centre)
+        cx = (cpx - min(xs)) / max(1e-6, max(xs) - min(xs))
+        cy = (cpy - min(ys)) / max(1e-6, max(ys) - min(ys))
+        drawing = draw_data(strokes[0], INK)
+        for hatch in strokes[1:]:
+            drawing += draw_data(hatch, INK, alpha=150)
+        vertices = "".join('              <Vertex x="%s" y="%s"/>\n' % (fmt(x), fmt(y)) for x, y in local)
+        self.bodies.append("""      <Body linearDamping="0" angularDamping="0">
+        <Position x="%s" y="%s"/>
+        <Rotation>0</Rotation>
+        <Shapes>
+          <Shape shape_type="2">
+            <LocalPosition x="0" y="0"/>
+            <LocalRotation>0</LocalRotation>
+            <Friction>%s</Friction>
+            <Restitution>0</Restitution>
+            <Density>0</Density>
+            <GroupIndex>0</GroupIndex>
+            <Vertices>
+%s            </Vertices>
+          </Shape>
+        </Shapes>
+        <Gfx shape="2" type="drawing_collection">
+          <GameSpecificData>wall</GameSpecificData>
+          <InitialRotation>0</InitialRotation>
+          <CenterPoint x="%s" y="%s"/>
+          <DrawingData>
+          <MoveBy x="0" y="0"/>
+%s          </DrawingData>
+        </Gfx>
+      </Body>
+""" % (fmt(centre[0]), fmt(centre[1]), fmt(WALL_FRICTION), vertices, fmt(cx), fmt(cy), drawing))
+
+    def box(self, x0, y0, x1, y1):
+        self.wall([(x0, y0), (x1, y0), (x1, y1), (x0, y1)])
+
+    def ball(self, x, y):
+        self.bodies.append("""      <Body linearDamping="0" angularDamping="0">
+        <Position x="%s" y="%s"/>
+        <Rotation>0</Rotation>
+        <Shapes>
+          <Shape shape_type="0">
+            <LocalPosition x="0" y="0"/>
+            <LocalRotation>0</LocalRotation>
+            <Friction>0.3</Friction>
+            <Restitution>0</Restitution>
+            <Density>1</Density>
+            <GroupIndex>0</GroupIndex>
+            <Radius>%s</Radius>
+          </Shape>
+        </Shapes>
+        <Gfx shape="1" reset_phys_pos="1" type="file">
+          <GameSpecificData>da_ball</GameSpecificData>
+          <InitialRotation>0</InitialRotation>
+          <CenterPoint x="0.5" y="0.5"/>
+          <GfxFilename>data/gfx/the_ball.xml</GfxFilename>
+        </Gfx>
+      </Body>
+""" % (fmt(x), fmt(y), fmt(BALL_RADIUS)))
+
+    def star(self, x, y):
+        self.stars.append("""    <Collectable gfx_file="data/gfx/collectable.xml">
+      <Position x="%s" y="%s"/>
+      <Radius>1</Radius>
+    </Collectable>
+""" % (fmt(x), fmt(y)))
+
+    def frame(self):
+        """The floor and the two side walls that keep the ball on the page."""
+        self.box(-16.5, 4.5, 16.5, 6.5)
+        self.box(-17.5, -19.0, -15.6, 4.6)
+        self.box(15.6, -19.0, 17.5, 4.6)
+
+    def xml(self):
+        return ("""<Level version="1.8.0">
+  <MetaData is_editable="0">
+    <UID></UID>
+    <Author>Tazzle</Author>
+    <DateCreated>2026-12-17</DateCreated>
+    <GameVersion>1.8.0</GameVersion>
+    <LevelName>%s</LevelName>
+    <LevelDescription>%s</LevelDescription>
+  </MetaData>
+  <Events/>
+  <Background>
+    <BackgroundDrawingData><MoveBy x="0" y="0"/></BackgroundDrawingData>
+    <BackgroundFile>data/gfx/backgrounds/paper_01.xml</BackgroundFile>
+    <BackgroundHandler/>
+  </Background>
+  <Collectables>
+%s  </Collectables>
+  <WallPins/>
+  <ForceObjects/>
+  <UserPins/>
+  <World>
+    <Bodies>
+%s    </Bodies>
+  </World>
+  <Ropes/>
+</Level>
+""" % (self.name, self.description, "".join(self.stars), "".join(self.bodies)))
+
+
+def level_01():
+    # A circle drawn at the top of the slope rolls down and pushes the ball
+    # along the floor into the star.
+    lv = Level("A Gentle Push", "Draw a circle on the slope.", 1)
+    lv.frame()
+    lv.wall([(-15.6, -2.0), (-15.6, 4.5), (-7.5, 4.5)])
+    lv.ball(-5.5, 4.5 - BALL_RADIUS)
+    lv.star(7.0, 3.4)
+    return lv
+
+
+def level_02():
+    # A line across the gap makes a bridge; then a circle down the slope.
+    lv = Level("Mind the Gap", "Bridge the gap, then push.", 2)
+    lv.frame()
+    lv.box(-15.6, 0.5, -2.0, 4.5)
+    lv.box(2.5, 0.5, 15.6, 4.5)
+    lv.wall([(-15.6, -5.5), (-15.6, 0.5), (-9.0, 0.5)])
+    lv.ball(-7.0, 0.5 - BALL_RADIUS)
+    lv.star(8.0, -0.6)
+    return lv
+
+
+def level_03():
+    # Over the hump: one star above its top, one on the floor behind it.
+    lv = Level("Up and Over", "Stars high and low.", 3)
+    lv.frame()
+    lv.wall([(-15.6, -4.0), (-15.6, 4.5), (-7.5, 4.5)])
+    lv.wall([(-1.0, 4.5), (1.5, 3.4), (3.5, 3.4), (6.0, 4.5)])
+    lv.ball(-5.5, 4.5 - BALL_RADIUS)
+    lv.star(2.5, 1.7)
+    lv.star(11.0, 3.5)
+    return lv
+
+
+def level_04():
+    # The star waits on a step: a drawn ramp (a polygon) leads up to it.
+    lv = Level("The Little Step", "Build a ramp up the step.", 4)
+    lv.frame()
+    lv.wall([(-15.6, -4.0), (-15.6, 4.5), (-7.5, 4.5)])
+    lv.box(6.0, 3.5, 15.6, 4.5)
+    lv.ball(-5.5, 4.5 - BALL_RADIUS)
+    lv.star(10.0, 2.4)
+    return lv
+
+
+def level_05():
+    # A bridge over the gap, a star above it and one on the far side.
+    lv = Level("Across the Valley", "A bridge and two stars.", 5)
+    lv.frame()
+    lv.box(-15.6, 0.5, -2.5, 4.5)
+    lv.box(3.0, 0.5, 15.6, 4.5)
+    lv.wall([(-15.6, -6.0), (-15.6, 0.5), (-9.0, 0.5)])
+    lv.ball(-7.0, 0.5 - BALL_RADIUS)
+    lv.star(0.3, -1.2)
+    lv.star(11.0, -0.6)
+    return lv
+
+
+LEVELS = [level_01, level_02, level_03, level_04, level_05]
+
+
+def main():
+    entries = []
+    for index, make in enumerate(LEVELS, start=1):
+        lv = make()
+        name = "data/levels/level_%02d.xml" % index
+        write_text(out_path("levels", "level_%02d.xml" % index), lv.xml())
+        entries.append('  <Level position="%d" filename="%s" level_name="%s" completed="0" island_id="1"/>\n'
+                       % (index, name, lv.name))
+    write_text(out_path("level_list.xml"),
+               '<LevelList version="2" show_map="1">\n  <LastPlayedLevel></LastPlayedLevel>\n%s</LevelList>\n'
+               % "".join(entries))
+
+
+if __name__ == "__main__":
+    main()
