@@ -193,6 +193,17 @@ TEST_F(GameplayCommandsTest, TimedLinesRunNowOrAtTheirUpdate) {
             "Error: SetTimeAt( script, time ) requires atleast two parameter.");
 }
 
+TEST_F(GameplayCommandsTest, ParticleEffectsPlayFromLevelLines) {
+  tazzle::CParticleSystem* particles = Events()->GetParticleSystem();
+  tazzle::CTazzleGameplayCommands::RunLevelScript(
+      "Game::PlayParticleEffect(260, 260, \"explosion\")");
+  const int quoted = particles->GetLiveCount();
+  EXPECT_GT(quoted, 0);
+  tazzle::CTazzleGameplayCommands::RunLevelScript("Game::PlayParticleEffect(260, 260, explosion)");
+  EXPECT_GT(particles->GetLiveCount(), quoted);
+  EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(GameplayCommandsTest, TheTimedCommandsLeaveTheSharedConsoleWithTheirRecord) {
   ASSERT_NE(Shared()->GetCommand("SetTimeout"), nullptr);
   gameplay.reset();
