@@ -326,6 +326,7 @@ void Impl::LevelFinished() {
   m_endTimer.Reset();
   m_endTimer.Resume();
   if (m_playback) m_forcedLevelEnd = true;
+  vemo::CLog::GetSingletonPtr()->Debug() << "Level finished: " << m_levelFile << std::endl;
   FadeToBlack(kFadeOutLength);
 }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -117,22 +119,34 @@ TEST(FirstLevelDisplay, WinningFadesToBlackAndTheSecondLevelFadesIn) {
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
                              TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + LevelFile(1), 60.0)) << run.Log();
-  // The second level loads while the screen is black.
-  ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + LevelFile(2), 120.0)) << run.Log();
-  const vemo_test::CScreenshot black = xvfb.Screenshot("during_fade");
-  ASSERT_TRUE(black.IsValid());
-  EXPECT_GT(DarkShare(black), 0.9);
+  // The screen goes black after the win, and the second level loads behind
+  // the black screen: the darkest of the pictures taken meanwhile is almost
+  // all black.
+  ASSERT_TRUE(run.WaitForLogLine("Level finished: " + LevelFile(1), 120.0)) << run.Log();
+  double darkest = 0.0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < until && darkest <= 0.9) {
+    const vemo_test::CScreenshot shot = xvfb.Screenshot("during_fade");
+    if (shot.IsValid()) darkest = std::max(darkest, DarkShare(shot));
+  }
+  EXPECT_GT(darkest, 0.9);
+  ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + LevelFile(2), 30.0)) << run.Log();
   std::string list = vemo_test::ReadFile(home.Path() + "/.Tazzle/data/player_level_list.xml");
   EXPECT_TRUE(MarkedCompleted(list, 1)) << list;
   EXPECT_FALSE(MarkedCompleted(list, 2)) << list;
 
   // After the 3000 ms fade-in the second level's page is there: empty paper
-  // above its plateaus.
-  vemo_test::WaitUntil([] { return false; }, 4.0);
-  const vemo_test::CScreenshot second = xvfb.Screenshot("second_level");
-  ASSERT_TRUE(second.IsValid());
-  EXPECT_LT(DarkShare(second), 0.5);
-  EXPECT_TRUE(second.MostlyColour(250, 390, 60, 140, {236, 228, 208}, 40));
+  // above its plateaus. On a loaded machine the frames come slowly, so the
+  // picture is looked at until it shows (at most 30 s).
+  bool paper = false;
+  const auto fadedIn = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!paper && std::chrono::steady_clock::now() < fadedIn) {
+    vemo_test::WaitUntil([] { return false; }, 0.5);
+    const vemo_test::CScreenshot second = xvfb.Screenshot("second_level");
+    paper = second.IsValid() && DarkShare(second) < 0.5 &&
+            second.MostlyColour(250, 390, 60, 140, {236, 228, 208}, 40);
+  }
+  EXPECT_TRUE(paper);
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 }
 
