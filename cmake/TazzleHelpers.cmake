@@ -58,7 +58,7 @@ endfunction()
 # the corpus/NAME folder beside its source.
 # Fuzz targets with an open finding, whose CTest run only replays the seeds
 # (the finding's input is kept beside the target, under findings/).
-set(TAZZLE_FUZZ_CORPUS_ONLY physics_world_fuzz)
+set(TAZZLE_FUZZ_CORPUS_ONLY)
 
 function(tazzle_register_fuzz_runs)
   if(NOT TAZZLE_FUZZ_BIN_DIR)

@@ -16,6 +16,8 @@ packages=(
   xdotool  # pointer and key input in the display tests
   fonts-dejavu-core
   python3
+  # Benchmark-only peers of benchmarks/peers/; nothing of the game links them.
+  libpugixml-dev libtinyxml2-dev libcgal-dev libchipmunk-dev
 )
 
 missing=()

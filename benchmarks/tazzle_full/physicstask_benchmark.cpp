@@ -6,14 +6,14 @@
 // boundary pass, contacts and level completion. The level is built afresh,
 // untimed, every 120 updates (two seconds of play), so the pile never comes
 // to rest and sleeps. Besides the mean, the median and the 99th percentile of
-// the single updates are reported as counters (microseconds).
+// the single updates' processor time are reported as counters (microseconds).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -89,6 +89,14 @@ int BuildLevel(tazzle::CPhysicsTask* task) {
   return made;
 }
 
+// The thread's own processor time: the machine is shared, and wall time would
+// count the other processes' turns into the single updates.
+double ThreadMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 void BM_PhysicsTaskUpdate100Bodies(benchmark::State& state) {
   static CScratch scratch;
   auto task = std::make_unique<tazzle::CPhysicsTask>();
@@ -104,10 +112,9 @@ void BM_PhysicsTaskUpdate100Bodies(benchmark::State& state) {
       sinceBuild = 0;
       state.ResumeTiming();
     }
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadMicroseconds();
     task->Update(0.016f);
-    const auto end = std::chrono::steady_clock::now();
-    samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    samples.push_back(ThreadMicroseconds() - start);
     ++sinceBuild;
   }
   std::sort(samples.begin(), samples.end());

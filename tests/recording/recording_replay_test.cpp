@@ -145,4 +145,103 @@ TEST(RecordingReplay, PlaybackOfARecordedRunDeliversTheRecordedEventsAtTheRecord
   }
 }
 
+// The Dev-tool window's right edge dragged with real input in run 1 and by
+// playback in run 2: both runs end with the window at the same rectangle,
+// and the mouse logger sees the same events in both.
+std::string WindowScript(const std::string& deviceLine) {
+  return "setfocuslose(0)\n"
+         "taskload(opengl)\n"
+         "starttask(window, Window, 10, 1024, 768, 0, 0, 1, \"Replay\")\n"
+         "starttask(event, Event, 0)\n"
+         "starttask(mouse, Mouse, 20)\n"
+         "starttask(ui, UI, 30)\n"
+         "starttask(debug, Debug, 1)\n"
+         "starttask(mouselogger, Logger, 30)\n"
+         "starttask(gfx, Gfx, 1000)\n"
+         // After the graphics task, which the window's pictures need.
+         "Debug::ToggleConsole()\n" +
+         deviceLine + "\n";
+}
+
+// The last column of row y that differs from the black desktop; -1 if none.
+int RightEdge(const vemo_test::CScreenshot& shot, int y) {
+  for (int x = shot.width - 1; x >= 0; --x) {
+    const vemo_test::CScreenshot::SRgb p = shot.At(x, y);
+    if (p.r + p.g + p.b > 60) return x;
+  }
+  return -1;
+}
+
+TEST(RecordingReplay, ADraggedWindowEdgePlaysBackToTheSameWindowRectangle) {
+  vemo_test::CXvfbSession xvfb(1024, 768);
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  const std::string last = "Mouse mu 1 at ";
+
+  std::vector<std::string> recorded;
+  int recordedEdge = -1;
+  {
+    vemo_test::WriteFile(home.Path() + "/start.txt",
+                         WindowScript("Debug::RecordInput(\"rec.txt\")"));
+    vemo_test::CProgramRun run(xvfb, TAZZLE_RECORDING_PROBE, home.Path(),
+                               home.Path() + "/start.txt", true, TAZZLE_SHIPPED_GAME_DIR);
+    ASSERT_TRUE(run.WaitForLogLine("Event pump started")) << run.Log();
+    ASSERT_TRUE(run.WaitForLogLine("Random ")) << run.Log();
+    // Well after start-up, as above; then the right edge (x = 409) of the
+    // window at (10, 10, 400, 200) is dragged 100 pixels to the right.
+    EXPECT_EQ(xvfb.Xdotool("sleep 3"), 0);
+    EXPECT_TRUE(vemo_test::WaitUntil(
+        [&] { return RightEdge(xvfb.Screenshot("before"), 100) == 409; }, 10.0));
+    EXPECT_EQ(xvfb.Xdotool("mousemove 408 100 sleep 0.2 mousedown 1 sleep 0.2 mousemove 458 100 "
+                           "sleep 0.2 mousemove 508 100 sleep 0.3 mouseup 1 sleep 0.2"),
+              0);
+    ASSERT_TRUE(run.WaitForLogLine(last)) << run.Log();
+    EXPECT_TRUE(vemo_test::WaitUntil(
+        [&] {
+          recordedEdge = RightEdge(xvfb.Screenshot("recorded"), 100);
+          return recordedEdge > 409;
+        },
+        10.0));
+    // Not the exit code: once textures are drawn, the sanitized build's leak
+    // checker reports two blocks of Mesa's software renderer under a wrong
+    // module name, which the display suppressions cannot match.
+    EXPECT_NE(run.Stop(SIGTERM, 120.0), -1) << run.Output();
+    recorded = ProbeLines(run.Log());
+  }
+  EXPECT_NEAR(recordedEdge, 509, 2);
+
+  const std::string file = vemo_test::ReadFile(home.Path() + "/.Tazzle/rec.txt");
+  std::istringstream fileLines(file);
+  std::string seed;
+  ASSERT_TRUE(std::getline(fileLines, seed)) << file;
+  EXPECT_TRUE(std::regex_match(seed, std::regex("-?[0-9]+"))) << seed;
+  const std::regex eventForm("[0-9]+ (mm -?[0-9]+ -?[0-9]+|md [0-9]+|mu [0-9]+)");
+  for (std::string line; std::getline(fileLines, line);)
+    EXPECT_TRUE(std::regex_match(line, eventForm)) << line;
+
+  std::remove((home.Path() + "/.Tazzle/log.txt").c_str());
+  std::vector<std::string> replayed;
+  int replayedEdge = -1;
+  {
+    vemo_test::WriteFile(home.Path() + "/start.txt",
+                         WindowScript("Debug::PlaybackInput(\"rec.txt\")"));
+    vemo_test::CProgramRun run(xvfb, TAZZLE_RECORDING_PROBE, home.Path(),
+                               home.Path() + "/start.txt", true, TAZZLE_SHIPPED_GAME_DIR);
+    ASSERT_TRUE(run.WaitForLogLine(last, 60.0)) << run.Log();
+    EXPECT_TRUE(vemo_test::WaitUntil(
+        [&] {
+          replayedEdge = RightEdge(xvfb.Screenshot("replayed"), 100);
+          return replayedEdge == recordedEdge;
+        },
+        10.0));
+    EXPECT_NE(run.Stop(SIGTERM, 120.0), -1) << run.Output();
+    replayed = ProbeLines(run.Log());
+  }
+  EXPECT_EQ(replayedEdge, recordedEdge) << "the same window rectangle in both runs";
+  EXPECT_EQ(Joined(AsFileLines(replayed)), file.substr(file.find('\n') + 1));
+  ASSERT_EQ(recorded.size(), replayed.size()) << Joined(recorded) << Joined(replayed);
+  for (size_t i = 0; i < recorded.size(); ++i)
+    EXPECT_EQ(Parse(recorded[i]).event, Parse(replayed[i]).event) << recorded[i];
+}
+
 }  // namespace

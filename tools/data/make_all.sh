@@ -13,6 +13,7 @@ export PYTHONDONTWRITEBYTECODE=1
 
 cd "$here"
 "$PYTHON" make_sprites.py
+"$PYTHON" make_physics_sprites.py
 "$PYTHON" make_brushes.py
 "$PYTHON" make_rope_highlight.py
 "$PYTHON" make_level_placeholder.py

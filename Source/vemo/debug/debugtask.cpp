@@ -2,8 +2,17 @@
 
 #include <cmath>
 #include <ostream>
+#include <string>
 
+#include "vemo/debug/consolewindow.h"
 #include "vemo/debug/debugconsolewindow.h"
+#include "vemo/gfx/font.h"
+#include "vemo/gfx/gfx.h"
+#include "vemo/gfx/lugui/guielement.h"
+#include "vemo/gfx/screenlayer.h"
+#include "vemo/gfx/sprite.h"
+#include "vemo/gfx/systemfontloader.h"
+#include "vemo/gfx/textsprite.h"
 #include "vemo/input/playbackmouse.h"
 #include "vemo/input/recordmouse.h"
 #include "vemo/io/userfolders.h"
@@ -129,21 +138,37 @@ bool CTaskDebug::Init() {
     m_console->AddCommand("PlaybackInput", &s_playbackInput);
   }
 
-  // FRAME-RATE BOX: the "Fps: " text sprite goes here once text sprites and
-  // GUI elements exist: a 125 x 25 magenta backdrop (alpha 128, z -5) under a
-  // 75 x 20 text sprite in the built-in font (z -6) in the screen layer,
-  // wrapped in a draggable GUI element. Update shows m_shownFrames in it.
+  BuildRateDisplay();
   return true;
+}
+
+void CTaskDebug::BuildRateDisplay() {
+  // Surfaces need the graphics task's factory. A script may start this task
+  // before the graphics task; the box is then built at the first update that
+  // finds the factory.
+  if (m_guiElement != nullptr || Gfx::GetFactory() == nullptr) return;
+  auto* font = new CFont;
+  CSystemFontLoader loader(font);
+  auto* backdrop =
+      new CSprite(Gfx::NewFilledBuffer(125, 25, CColor<unsigned char>(255, 0, 255, 255)));
+  backdrop->SetAlpha(128);
+  backdrop->SetZ(-5);
+  m_rateText = new CTextSprite(font, 75, 20, backdrop);
+  m_rateText->SetZ(-6);
+  m_rateText->SetLayer(CScreenLayer::GetSingletonPtr());
+  m_rateText->SetText("Fps: " + std::to_string(m_shownFrames));
+  m_guiElement = new lugui::CGuiElement(m_rateText);
 }
 
 void CTaskDebug::Update() {
   if (m_consoleWindow != nullptr && m_consoleWindow->IsCloseRequested()) m_consoleWindow->Toggle();
+  if (m_guiElement == nullptr) BuildRateDisplay();
 
   ++m_frames;
   const unsigned int now = m_timer.GetMilliseconds();
   if (now - m_lastSample > 999) {
     m_shownFrames = m_frames;
-    // FRAME-RATE BOX: set its text to "Fps: " + m_shownFrames here.
+    if (m_rateText != nullptr) m_rateText->SetText("Fps: " + std::to_string(m_shownFrames));
     m_frames = 0;
     m_lastSample = now;
   }
@@ -160,7 +185,10 @@ void CTaskDebug::Exit() {
 
   delete m_consoleWindow;
   m_consoleWindow = nullptr;
-  // FRAME-RATE BOX: delete its GUI element (and with it the text) here.
+  // The element owns the text, and the text its backdrop.
+  delete m_guiElement;
+  m_guiElement = nullptr;
+  m_rateText = nullptr;
   delete m_console;
   m_console = nullptr;
   ReplaceInputDevice(nullptr);
@@ -173,12 +201,7 @@ bool CTaskDebug::ExecuteCommand(const std::string& line) {
 
 void CTaskDebug::ToggleConsole() {
   if (m_consoleWindow == nullptr) {
-    if (g_consoleWindowMaker == nullptr) {
-      *CLog::GetSingletonPtr() << "ToggleConsole: this program has no developer console window"
-                               << std::endl;
-      return;
-    }
-    m_consoleWindow = g_consoleWindowMaker();
+    m_consoleWindow = g_consoleWindowMaker != nullptr ? g_consoleWindowMaker() : new CConsoleWindow;
     if (m_consoleWindow == nullptr) return;
   }
   m_consoleWindow->Toggle();

@@ -6,8 +6,10 @@
 //   PlaybackInput("name") plays such a file back (the per-user file, else
 //                         the installed file of that name)
 //   BanAsserts(number)    sets the process-wide "assert dialog banned" flag
-// Each update it closes the console window when its close button was pressed,
-// counts the frame for the frame rate, and steps the recorder or player.
+// It shows the frame rate as "Fps: <updates of the last second>" in a small
+// box in the screen layer that can be dragged with the mouse. Each update it
+// closes the console window when its close button was pressed, counts the
+// frame for the frame rate, and steps the recorder or player.
 //
 // What a caller must know:
 //  - The task owns one input device at a time: a new RecordInput or
@@ -18,6 +20,8 @@
 //    current device stays.
 //  - The commands act on the debug task that started last.
 //  - ExecuteCommand reports every routed line as handled, even after Exit.
+//  - The rate box needs the graphics factory: when the task starts before
+//    the graphics task, the box appears at the first update after it.
 // Main thread only.
 #pragma once
 
@@ -28,7 +32,12 @@
 
 namespace vemo {
 
+namespace lugui {
+class CGuiElement;
+}
+
 class CConsole;
+class CTextSprite;
 class IDebugConsoleWindow;
 class ITaskRecordingDeviceImpl;
 
@@ -50,7 +59,8 @@ class CTaskDebug : public CTask {
   void StartRecording(const std::string& name);
   void StartPlayback(const std::string& name);
 
-  // Installed by the console window's unit; null uninstalls.
+  // Makes the console window holder on the first toggle in place of the
+  // developer console (CConsoleWindow); null puts that back.
   static void SetConsoleWindowMaker(ConsoleWindowMaker maker);
   static bool IsAssertDialogBanned();
   static void SetAssertDialogBanned(bool banned);
@@ -59,13 +69,18 @@ class CTaskDebug : public CTask {
   // frame-rate box shows it; 0 before the first second has passed.
   unsigned int GetFrameRate() const { return m_shownFrames; }
   ITaskRecordingDeviceImpl* GetInputDevice() const { return m_inputDevice; }
+  // The "Fps: " text, null until the graphics factory exists.
+  CTextSprite* GetRateText() const { return m_rateText; }
   IDebugConsoleWindow* GetConsoleWindow() const { return m_consoleWindow; }
 
  private:
   void ReplaceInputDevice(ITaskRecordingDeviceImpl* device);
+  void BuildRateDisplay();
 
   CConsole* m_console = nullptr;
   IDebugConsoleWindow* m_consoleWindow = nullptr;
+  CTextSprite* m_rateText = nullptr;
+  lugui::CGuiElement* m_guiElement = nullptr;
   unsigned int m_lastSample = 0;
   unsigned int m_frames = 0;
   unsigned int m_shownFrames = 0;

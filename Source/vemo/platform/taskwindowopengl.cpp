@@ -102,7 +102,13 @@ void CTaskWindowOpenGL::Exit() {
 }
 
 bool CTaskWindowOpenGL::ExecuteCommand(const std::string& line) {
-  if (myConsole != nullptr) myConsole->Execute(line, false);
+  return ExecuteCommandWithAnswer(line, nullptr);
+}
+
+bool CTaskWindowOpenGL::ExecuteCommandWithAnswer(const std::string& line, std::string* answer) {
+  if (myConsole == nullptr) return true;
+  const std::string result = myConsole->Execute(line, false);
+  if (answer != nullptr) *answer = result;
   return true;
 }
 

@@ -86,6 +86,7 @@ class CTaskWindowOpenGL : public CTask {
   void Update() override {}
   void Exit() override;
   bool ExecuteCommand(const std::string& line) override;
+  bool ExecuteCommandWithAnswer(const std::string& line, std::string* answer) override;
 
   // The resize holder's target.
   void OnResize(int width, int height) { Resize(width, height); }

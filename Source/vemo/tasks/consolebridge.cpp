@@ -19,7 +19,10 @@ std::string CConsoleBridge::Execute(const std::string& line, bool echo) {
 
 std::string CConsoleBridge::ExecuteInNamespace(const std::string& nameSpace,
                                                const std::string& rest) {
-  if (CTaskFactory::GetSingletonPtr()->ExecuteInNamespace(nameSpace, rest)) return std::string();
+  // The routed line's answer is the line's result, so that an echoed line
+  // shows it ("Window::GetFullscreen()" answers its mode).
+  std::string answer;
+  if (CTaskFactory::GetSingletonPtr()->ExecuteInNamespace(nameSpace, rest, &answer)) return answer;
   return "No namespace named space\n";
 }
 

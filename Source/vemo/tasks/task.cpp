@@ -60,6 +60,10 @@ bool CTask::ExecuteCommand(const std::string&) {
   return false;
 }
 
+bool CTask::ExecuteCommandWithAnswer(const std::string& line, std::string*) {
+  return ExecuteCommand(line);
+}
+
 bool CTask::IsTimed() const {
   return m_sleepTime != 0;
 }

@@ -48,6 +48,10 @@ class CTask {
   virtual unsigned int GetSleepTime() const;
   // Whether the kernel pauses the task while the window has no focus.
   virtual bool PauseOnFocusLoss() const;
+  // ExecuteCommand that also hands back the line's answer (a task's private
+  // console's result) for the console that routed it; `answer` is left as
+  // it is when the task has none. The base runs ExecuteCommand.
+  virtual bool ExecuteCommandWithAnswer(const std::string& line, std::string* answer);
 
  private:
   CTask(const CTask&) = delete;

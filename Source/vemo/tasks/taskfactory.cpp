@@ -92,14 +92,16 @@ CTask* CTaskFactory::GetTask(const std::string& taskName) const {
   return entry != m_startedTasks.end() ? entry->second : nullptr;
 }
 
-bool CTaskFactory::ExecuteInNamespace(const std::string& nameSpace, const std::string& line) {
+bool CTaskFactory::ExecuteInNamespace(const std::string& nameSpace, const std::string& line,
+                                      std::string* answer) {
   CTask* task = GetTask(nameSpace);
   if (task == nullptr) {
     CLog::GetSingletonPtr()->Printf("[ERROR] Sorry the namespace or task %s doesn't exist.\n",
                                     EscapeControlCharacters(nameSpace).c_str());
     return false;
   }
-  return task->ExecuteCommand(line);
+  return answer != nullptr ? task->ExecuteCommandWithAnswer(line, answer)
+                           : task->ExecuteCommand(line);
 }
 
 void CTaskFactory::RemoveTask(CTask* task) {

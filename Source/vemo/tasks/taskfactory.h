@@ -53,8 +53,10 @@ class CTaskFactory : public CStaticSingleton<CTaskFactory> {
   void ResumeTask(const std::string& taskName);
   // The task registered under the name, dead or alive, or null.
   CTask* GetTask(const std::string& taskName) const;
-  // Hands `line` to the task registered under `nameSpace`; its answer.
-  bool ExecuteInNamespace(const std::string& nameSpace, const std::string& line);
+  // Hands `line` to the task registered under `nameSpace`; whether it was
+  // handled. The task's answer to the line goes to `answer` when given.
+  bool ExecuteInNamespace(const std::string& nameSpace, const std::string& line,
+                          std::string* answer = nullptr);
   // Unregisters the task (not deleting it).
   void RemoveTask(CTask* task);
   // Deletes every started task that is dead.

@@ -6,9 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <map>
 #include <mutex>
-#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "vemo/utils/log/log.h"
@@ -79,6 +83,116 @@ void RemoveLeftoverTemporaryFiles(const std::string& fileName) {
   for (const std::string& path : leftovers) std::remove(path.c_str());
 }
 
+// The text of one attribute value, as CAnyContainer::ToString gives it. The
+// held types of nearly every attribute are formatted here directly, exactly as
+// the classic-locale stream behind ToString formats them (printf's "%.6g" in
+// the "C" locale for floating point), without a stream per value.
+void AppendValueText(std::string& out, const CAnyContainer& value) {
+  const std::type_info& type = value.GetType();
+  char digits[32];
+  std::to_chars_result end{digits, std::errc()};
+  if (type == typeid(std::string)) {
+    out += value.ToString();
+    return;
+  } else if (type == typeid(float)) {
+    end = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value.Get<float>()),
+                        std::chars_format::general, 6);
+  } else if (type == typeid(double)) {
+    end = std::to_chars(digits, digits + sizeof digits, value.Get<double>(),
+                        std::chars_format::general, 6);
+  } else if (type == typeid(int)) {
+    end = std::to_chars(digits, digits + sizeof digits, value.Get<int>());
+  } else if (type == typeid(unsigned int)) {
+    end = std::to_chars(digits, digits + sizeof digits, value.Get<unsigned int>());
+  } else if (type == typeid(long)) {
+    end = std::to_chars(digits, digits + sizeof digits, value.Get<long>());
+  } else if (type == typeid(unsigned long)) {
+    end = std::to_chars(digits, digits + sizeof digits, value.Get<unsigned long>());
+  } else if (type == typeid(bool)) {
+    out += value.Get<bool>() ? '1' : '0';
+    return;
+  } else {
+    out += value.ToString();
+    return;
+  }
+  if (end.ec != std::errc()) {
+    out += value.ToString();
+    return;
+  }
+  out.append(digits, end.ptr);
+}
+
+// CXmlStreamHandler's text of a whole tree, built straight into one string:
+// the same start tags (attributes in byte-wise name order, each value followed
+// by a blank), contents, end tags, indentation and line ends.
+class CTreeTextWriter {
+ public:
+  CTreeTextWriter(std::string& out, bool compact) : m_out(out), m_compact(compact) {}
+
+  void Write(const CXmlNode* root) {
+    if (root == nullptr) return;
+    std::vector<std::pair<const CXmlNode*, int>> open;
+    WriteNodeStart(*root);
+    open.emplace_back(root, 0);
+    while (!open.empty()) {
+      auto& top = open.back();
+      const CXmlNode* parent = top.first;
+      if (top.second < parent->GetChildCount()) {
+        const CXmlNode* child = parent->GetChild(top.second++);
+        WriteNodeStart(*child);
+        open.emplace_back(child, 0);
+      } else {
+        --m_depth;
+        Indent();
+        m_out += "</";
+        m_out += parent->GetName();
+        m_out += '>';
+        EndLine();
+        open.pop_back();
+      }
+    }
+  }
+
+ private:
+  void Indent() {
+    if (!m_compact) m_out.append(2 * static_cast<std::size_t>(m_depth), ' ');
+  }
+  void EndLine() {
+    if (!m_compact) m_out += '\n';
+  }
+
+  void WriteNodeStart(const CXmlNode& node) {
+    Indent();
+    m_out += '<';
+    m_out += node.GetName();
+    const std::map<std::string, int>& index = node.GetAttributeIndex();
+    bool first = true;
+    for (const auto& entry : index) {
+      const CAnyContainer* value = node.GetAttributeValue(entry.second);
+      if (value == nullptr) continue;
+      if (first) m_out += ' ';
+      first = false;
+      m_out += entry.first;
+      m_out += "=\"";
+      AppendValueText(m_out, *value);
+      m_out += "\" ";
+    }
+    m_out += '>';
+    EndLine();
+    ++m_depth;
+    const std::string content = node.GetContent();
+    if (!content.empty()) {
+      Indent();
+      m_out += content;
+      EndLine();
+    }
+  }
+
+  std::string& m_out;
+  bool m_compact;
+  int m_depth = 0;
+};
+
 }  // namespace
 
 CXmlNode* XmlParseFileToTree(const std::string& fileName) {
@@ -96,10 +210,10 @@ CXmlNode* XmlParseStringToTree(const std::string& text) {
 }
 
 std::string XmlTreeToString(const CXmlNode* root, bool compact) {
-  std::ostringstream out;
-  CXmlStreamHandler writer(compact);
-  writer.WriteNode(root, out);
-  return out.str();
+  // The text CXmlStreamHandler writes, built without a stream.
+  std::string out;
+  CTreeTextWriter(out, compact).Write(root);
+  return out;
 }
 
 namespace xml_detail {

@@ -55,6 +55,32 @@ std::size_t FindValueEnd(const std::string& text, std::size_t start, std::size_t
   return match;
 }
 
+// TrimWhiteSpace of the string utilities (blanks and tabs off the front;
+// blanks, tabs and carriage returns off the back; nothing left of a text of
+// only those), done in place: it runs on every piece of every line, and the
+// utility builds two new strings each time.
+void Trim(std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) {
+    text.clear();
+    return;
+  }
+  const std::size_t last = text.find_last_not_of(" \t\r");
+  if (last == std::string::npos || last < first) {
+    text.clear();
+    return;
+  }
+  if (last + 1 < text.size()) text.erase(last + 1);
+  if (first > 0) text.erase(0, first);
+}
+
+// RemoveQuotes of the string utilities, without the copy it returns.
+void Unquote(std::string& text) {
+  auto isQuote = [](char c) { return c == '"' || c == '\''; };
+  if (!text.empty() && isQuote(text.front())) text.erase(0, 1);
+  if (!text.empty() && isQuote(text.back())) text.pop_back();
+}
+
 void RemoveTrailingLineFeeds(std::string& text) {
   while (text.size() >= 2 && text.back() == '\n') text.pop_back();
 }
@@ -94,22 +120,26 @@ void CXmlParser::ParseString(const std::string& text) {
 }
 
 void CXmlParser::ParseInPieces(const std::string& text) {
+  // One buffer for every piece: its room is reused.
+  std::string piece;
   std::size_t start = 0;
   for (;;) {
     const std::size_t close = text.find('>', start);
     if (close == std::string::npos) break;
-    ParseText(text.substr(start, close + 1 - start));
+    piece.assign(text, start, close + 1 - start);
+    ParseText(piece);
     start = close + 1;
   }
-  ParseText(text.substr(start));
+  piece.assign(text, start, std::string::npos);
+  ParseText(piece);
 }
 
-void CXmlParser::ParseText(std::string piece) {
+void CXmlParser::ParseText(std::string& piece) {
   // Content runs to the next "<", a tag to the next ">"; at either the
   // collected text is handed on and the rest of the piece goes on in the
   // other state.
   for (;;) {
-    if (m_trim) TrimWhiteSpace(piece);
+    if (m_trim) Trim(piece);
     const bool inTag = m_state == 1;
     std::string& collected = inTag ? m_tag : m_content;
     const std::size_t boundary = piece.find(inTag ? '>' : '<');
@@ -130,18 +160,21 @@ void CXmlParser::ParseText(std::string piece) {
 void CXmlParser::FlushContent() {
   if (m_trim) RemoveTrailingLineFeeds(m_content);
   if (m_content.empty()) return;
-  if (m_trim) TrimWhiteSpace(m_content);
+  if (m_trim) Trim(m_content);
   m_handler->Content(m_content);
   m_content.clear();
 }
 
 void CXmlParser::ParseTag() {
   if (m_trim) {
-    TrimWhiteSpace(m_tag);
+    Trim(m_tag);
     RemoveTrailingLineFeeds(m_tag);
   }
   if (m_tag.empty()) return;
-  std::string text;
+  // The tag's text moves to a buffer of its own (a handler may start the next
+  // tag); the two buffers trade places, so neither is allocated again.
+  std::string& text = m_tagText;
+  text.clear();
   text.swap(m_tag);
 
   if (text[0] == '/') {
@@ -154,7 +187,7 @@ void CXmlParser::ParseTag() {
   if (text.find('=') != std::string::npos) text = ParseAttributes(text);
   if (!text.empty() && text.back() == '/') {
     text.pop_back();
-    TrimWhiteSpace(text);
+    Trim(text);
     m_handler->StartElement(text, m_attributes);
     m_attributes.clear();
     m_handler->EndElement(text);
@@ -226,8 +259,8 @@ std::string CXmlParser::ParseAttributes(const std::string& tagText) {
       value.assign(tagText, valueStart, end - valueStart);
       pos = end;
     }
-    TrimWhiteSpace(value);
-    RemoveQuotes(value);
+    Trim(value);
+    Unquote(value);
     if (m_attributes.find(name) == m_attributes.end())
       m_attributes.emplace(name, CAnyContainer(value));
 

@@ -35,7 +35,8 @@ class CXmlParser {
   // Feeds `text` cut after every ">", each piece ending with its ">".
   void ParseInPieces(const std::string& text);
   // Runs the content/tag state machine over one piece of text.
-  void ParseText(std::string piece);
+  // The piece is worked on in place.
+  void ParseText(std::string& piece);
   // Handles the complete tag text collected in m_tag.
   void ParseTag();
   // Moves the attributes of `tagText` into m_attributes and returns the rest:
@@ -48,6 +49,7 @@ class CXmlParser {
   CXmlHandlerInterface* m_handler;
   std::string m_content;
   std::string m_tag;
+  std::string m_tagText;  // the tag being handled, see ParseTag
   CXmlAttributeMap m_attributes;
 };
 

@@ -9,6 +9,7 @@
 #include "Collision/Shapes/rbCircleShape.h"
 #include "Collision/Shapes/rbPolyShape.h"
 #include "physicstesting.h"
+#include "tazzle_full/cuserpin.h"
 #include "tazzle_full/ispolygonccw.h"
 #include "tazzle_full/physicsgeometry.h"
 
@@ -190,6 +191,39 @@ TEST_F(PhysicsBodies, DrawnObjectsAreRecordedOutsideTheEditorOnly) {
   task->SetEditorMode(true);
   Box(6.0f, 4.0f, 1.0f, 1.0f);
   EXPECT_EQ(Impl()->watch.drawnObjects.size(), 1u);
+}
+
+TEST_F(PhysicsBodies, NewBodyIsJoinedToTheUserPinsCloserThanTheirRadius) {
+  struct Case {
+    float pinX;
+    bool attached;
+  };
+  // The new box's right side is at x = 0.5; the pin's radius is 0.25.
+  const Case cases[] = {{0.75f, false}, {0.7499f, true}, {0.3f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pinX);
+    task->ClearLevel();
+    NoGravity();
+    rbBody* holder = Box(c.pinX + 1.0f, 0.0f, 1.0f, 1.0f);
+    auto* pin = new tazzle::CUserPin();
+    pin->world = World();
+    pin->radius = 0.25f;
+    pin->body = holder;
+    pin->worldPoint.Set(c.pinX, 0.0f);
+    pin->localPoint = holder->GetLocalPoint(pin->worldPoint);
+    Impl()->userPins->pins.push_back(pin);
+    rbBody* body = Box(0.0f, 0.0f, 1.0f, 1.0f);
+    ASSERT_TRUE(body != nullptr);
+    EXPECT_EQ(pin->joints.size(), c.attached ? 1u : 0u);
+    EXPECT_EQ(pin->extraBodies, c.attached ? std::vector<rbBody*>{body} : std::vector<rbBody*>{});
+    task->Update(0.016f);
+  }
+  // A pin without a body gets nothing.
+  Impl()->userPins->pins[0]->body = nullptr;
+  Impl()->userPins->pins[0]->joints.clear();
+  Impl()->userPins->pins[0]->extraBodies.clear();
+  Box(0.0f, 3.0f, 1.0f, 1.0f);
+  EXPECT_TRUE(Impl()->userPins->pins[0]->extraBodies.empty());
 }
 
 TEST_F(PhysicsBodies, DistancesAndNearestBodies) {

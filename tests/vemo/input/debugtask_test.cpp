@@ -6,13 +6,20 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "inputtestsupport.h"
+#include "support/recordingpixel.h"
+#include "vemo/debug/consolewindow.h"
 #include "vemo/debug/debugconsolewindow.h"
+#include "vemo/gfx/screenlayer.h"
+#include "vemo/gfx/textsprite.h"
 #include "vemo/input/playbackmouse.h"
 #include "vemo/input/recordmouse.h"
 #include "vemo/tasks/taskfactory.h"
+#include "vemo/ui/desktopwidget.h"
+#include "vemo/ui/windowwidget.h"
 #include "vemo/utils/timer/globaltimerimpl.h"
 
 namespace {
@@ -214,12 +221,25 @@ TEST_F(DebugTaskTest, FrameRateIsTheCountOfTheLastSpanOfAtLeastASecond) {
   }
 }
 
-TEST_F(DebugTaskTest, ToggleConsoleUsesTheInstalledWindowAndTheCloseButtonClosesItNextUpdate) {
+TEST_F(DebugTaskTest, ToggleConsoleOpensTheDevToolWindowAndTheCloseButtonClosesItNextUpdate) {
   EXPECT_TRUE(task.ExecuteCommand("ToggleConsole()"));
+  auto* console = dynamic_cast<vemo::CConsoleWindow*>(task.GetConsoleWindow());
+  ASSERT_NE(console, nullptr);
+  ASSERT_NE(console->GetWindow(), nullptr);
+  EXPECT_EQ(console->GetWindow()->GetName(), "Dev-tool");
+  console->GetWindow()->RequestClose();
+  task.Update();
+  EXPECT_EQ(console->GetWindow(), nullptr);
+  task.ExecuteCommand("ToggleConsole");
+  EXPECT_NE(console->GetWindow(), nullptr);
+  task.Exit();
   EXPECT_EQ(task.GetConsoleWindow(), nullptr);
-  EXPECT_NE(LogLinesOfType(vemo::CLog::MESSAGE_NORMAL).find("no developer console window"),
-            std::string::npos);
+  EXPECT_FALSE(vemo::ui::CDesktopWidget::GetSingletonPtr()->FindByName("Dev-tool"));
+  delete vemo::ui::CDesktopWidget::GetSingletonPtr();
+  task.Init();
+}
 
+TEST_F(DebugTaskTest, ToggleConsoleUsesTheInstalledWindowAndTheCloseButtonClosesItNextUpdate) {
   vemo::CTaskDebug::SetConsoleWindowMaker(&MakeFakeWindow);
   task.ExecuteCommand("ToggleConsole");
   EXPECT_TRUE(g_window.open);
@@ -238,6 +258,44 @@ TEST_F(DebugTaskTest, ToggleConsoleUsesTheInstalledWindowAndTheCloseButtonCloses
   task.Exit();
   EXPECT_EQ(g_window.deleted, 1);
   EXPECT_EQ(task.GetConsoleWindow(), nullptr);
+}
+
+TEST_F(DebugTaskTest, TheRateBoxShowsTheFrameCountOnceTheGraphicsFactoryExists) {
+  // No factory at Init: no box yet, and none is made until one exists.
+  clock->now = 200000000;
+  EXPECT_EQ(task.GetRateText(), nullptr);
+  task.Update();
+  EXPECT_EQ(task.GetRateText(), nullptr);
+
+  // The update that finds the factory builds the box; after a gap of 1500 ms
+  // it shows the one update of that span.
+  auto gfx = std::make_unique<vemo_test::CRecordingGfx>();
+  clock->now += 1500;
+  task.Update();
+  vemo::CTextSprite* text = task.GetRateText();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetZ(), -6);
+  EXPECT_EQ(text->GetLayer(), vemo::CScreenLayer::GetSingletonPtr());
+  ASSERT_NE(text->GetBackdrop(), nullptr);
+  EXPECT_EQ(text->GetBackdrop()->GetZ(), -5);
+  EXPECT_EQ(text->GetBackdrop()->GetAlpha(), 128);
+
+  EXPECT_EQ(text->GetText(), "Fps: 1");
+  for (int i = 0; i < 30; ++i) {
+    clock->now += 40;
+    task.Update();
+  }
+  EXPECT_EQ(text->GetText(), "Fps: 25");
+
+  const int surfaces = gfx->factory.LiveCount();
+  task.Exit();
+  EXPECT_EQ(task.GetRateText(), nullptr);
+  EXPECT_LT(gfx->factory.LiveCount(), surfaces) << "the box's surfaces are freed";
+  task.Init();
+  EXPECT_NE(task.GetRateText(), nullptr) << "a factory at Init builds the box at once";
+  task.Exit();
+  gfx.reset();
+  task.Init();
 }
 
 TEST_F(DebugTaskTest, LinesRoutedAfterExitAreStillHandled) {

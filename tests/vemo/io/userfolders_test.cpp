@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <ctime>
 #include <filesystem>
+#include <limits>
+#include <sstream>
 
 #include "vemo/io/casttostring.h"
 #include "vemo/io/temphome.h"
@@ -244,4 +247,50 @@ TEST(UserFolders, CastToStringWritesAsAStreamDoes) {
   EXPECT_EQ(vemo::CastToString<int>(0), "0");
   EXPECT_EQ(vemo::CastToString(1234567.0), "1.23457e+06");
   EXPECT_EQ(vemo::CastToString(true), "1");
+}
+
+// The direct forms of numbers and flags give exactly what a stream gives,
+// also when the C library's locale has another decimal point.
+TEST(UserFolders, CastToStringOfNumbersEqualsTheStreamsText) {
+  auto stream = [](const auto& value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+  };
+  const float floats[] = {0.0f,
+                          -0.0f,
+                          0.1f,
+                          1.0f / 3.0f,
+                          123456.0f,
+                          1234567.0f,
+                          999999.5f,
+                          1e-5f,
+                          1.5e-4f,
+                          -3.25e-12f,
+                          1e-45f,
+                          3.4028235e38f,
+                          65535.99f,
+                          std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN(),
+                          -std::numeric_limits<float>::quiet_NaN()};
+  const char* saved = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string savedLocale = saved != nullptr ? saved : "C";
+  for (const char* cLocale : {"C", "de_DE.UTF-8"}) {
+    std::setlocale(LC_NUMERIC, cLocale);
+    for (float value : floats) {
+      SCOPED_TRACE(stream(value));
+      EXPECT_EQ(vemo::CastToString(value), stream(value));
+      EXPECT_EQ(vemo::CastToString(static_cast<double>(value) * 3.0), stream(value * 3.0));
+    }
+  }
+  std::setlocale(LC_NUMERIC, savedLocale.c_str());
+  EXPECT_EQ(vemo::CastToString(std::numeric_limits<int>::min()),
+            stream(std::numeric_limits<int>::min()));
+  EXPECT_EQ(vemo::CastToString(std::numeric_limits<unsigned long>::max()),
+            stream(std::numeric_limits<unsigned long>::max()));
+  EXPECT_EQ(vemo::CastToString(static_cast<short>(-7)), "-7");
+  EXPECT_EQ(vemo::CastToString(false), "0");
+  EXPECT_EQ(vemo::CastToString('x'), "x");
+  EXPECT_EQ(vemo::CastToString(std::string("text")), "text");
 }

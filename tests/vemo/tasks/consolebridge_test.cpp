@@ -10,6 +10,18 @@
 namespace vemo::testing {
 namespace {
 
+// A task whose private console answers every routed line with "0", as the
+// window task answers "GetFullscreen()".
+class CAnsweringTask : public CTask {
+ public:
+  bool Init() override { return true; }
+  void Update() override {}
+  bool ExecuteCommandWithAnswer(const std::string&, std::string* answer) override {
+    if (answer != nullptr) *answer = "0";
+    return true;
+  }
+};
+
 class ConsoleBridge : public ShellFixture {
  protected:
   void SetUp() override {
@@ -66,6 +78,18 @@ TEST_F(ConsoleBridge, AcceptedLineReturnsEmptyWhateverTheTaskAnswered) {
   // Several statements of a line may each be routed.
   EXPECT_EQ(bridge.Execute("Game::Echo(1); Game::Echo(2)"), "\n\n");
   EXPECT_EQ(ProbeRecord().Take(), "Echo[1] Echo[2]");
+}
+
+TEST_F(ConsoleBridge, ARoutedLinesAnswerIsItsResultAndTheEchoWritesIt) {
+  CTaskFactory::GetSingletonPtr()->AddMaker("answering",
+                                            CTaskPlugFactory::NewMaker<CAnsweringTask>());
+  ASSERT_TRUE(CTaskFactory::GetSingletonPtr()->StartTask("answering", "Asked", 10, nullptr));
+  EXPECT_EQ(bridge.Execute("Asked::GetFullscreen()", true), "0");
+  EXPECT_EQ(log.Text(), "Asked::GetFullscreen()\n0\n");
+  std::string answer = "untouched";
+  EXPECT_TRUE(CTaskFactory::GetSingletonPtr()->ExecuteInNamespace("Asked", "x", &answer));
+  EXPECT_EQ(answer, "0");
+  CTaskFactory::GetSingletonPtr()->StopTask("Asked");
 }
 
 TEST_F(ConsoleBridge, NamespaceMatchesTheTaskNameExactly) {

@@ -83,6 +83,12 @@ CLog& CLog::operator<<(const char* text) {
 }
 
 CLog& CLog::ApplyManipulator(std::ostream& (*manipulator)(std::ostream&)) {
+  // The manipulator nearly every line ends with: its text is one line end.
+  if (manipulator == static_cast<std::ostream& (*)(std::ostream&)>(std::endl)) {
+    static const std::string kLineEnd(1, '\n');
+    Write(kLineEnd);
+    return *this;
+  }
   std::ostringstream text;
   manipulator(text);
   Write(text.str());

@@ -1,5 +1,10 @@
 #include "vemo/utils/log/loglistenerforfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -40,11 +45,18 @@ std::tm LocalTimeNow() {
   return local;
 }
 
-void AppendToFile(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "ab");
-  if (file == nullptr) return;
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
+void WriteAll(int fd, const std::string& text) {
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
 }
 
 }  // namespace
@@ -81,7 +93,35 @@ void CLogListenerForFile::Open(const std::string& path, const std::string& versi
 void CLogListenerForFile::Close() {
   if (!m_file) return;
   if (m_file->collect) WriteSummary();
+  CloseFile();
   m_file.reset();
+}
+
+void CLogListenerForFile::CloseFile() {
+  if (m_file->fd >= 0) ::close(m_file->fd);
+  m_file->fd = -1;
+}
+
+void CLogListenerForFile::Append(const std::string& text) {
+  // One stat of the path per line is far cheaper than opening and closing the
+  // file, and keeps the old promise: a log file removed or moved away while
+  // the program runs is made again by the next line.
+  struct stat status;
+  const bool pathIsOpenFile = m_file->fd >= 0 && ::stat(m_file->path.c_str(), &status) == 0 &&
+                              status.st_dev == m_file->device && status.st_ino == m_file->inode;
+  if (!pathIsOpenFile) {
+    CloseFile();
+    const int fd = ::open(m_file->path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    if (::fstat(fd, &status) != 0) {
+      ::close(fd);
+      return;
+    }
+    m_file->fd = fd;
+    m_file->device = static_cast<unsigned long long>(status.st_dev);
+    m_file->inode = static_cast<unsigned long long>(status.st_ino);
+  }
+  WriteAll(m_file->fd, text);
 }
 
 CLogListenerForFile& CLogListenerForFile::SetMinimumLevel(int level) {
@@ -116,7 +156,7 @@ void CLogListenerForFile::WriteLine(const std::string& text, int type) {
     for (int level = 0; level < m_file->depth; ++level) line += m_file->indentUnit;
   }
   line += text;
-  AppendToFile(m_file->path, line);
+  Append(line);
 }
 
 void CLogListenerForFile::WriteHeader() {
@@ -146,7 +186,7 @@ void CLogListenerForFile::WriteSummary() {
   }
   summary += "\n" + version + " - " + std::to_string(errors) + " error(s), " +
              std::to_string(warnings) + " warning(s)\n";
-  AppendToFile(m_file->path, summary);
+  Append(summary);
 }
 
 }  // namespace vemo

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "Dynamics/Contacts/rbContact.h"
@@ -252,6 +253,58 @@ TEST(WorldStep, OnlyTheGroundBodyStepsWithoutIterations) {
   StepFor(world.get(), 3);
   EXPECT_EQ(world->m_positionIterationCount, 0);
   EXPECT_EQ(world->m_bodyCount, 1);
+}
+
+// A body may move at most 2 m and turn at most half a turn in one step; below
+// those limits its velocities are integrated untouched, and a velocity out of
+// the float range is dropped.
+TEST(WorldStep, RunawayVelocitiesAreLimitedToOneStepsTravelAndTurn) {
+  struct SpeedCase {
+    float vx, w;
+    float expectedMove, expectedTurn;
+  };
+  const float dt = 0.017f;
+  const SpeedCase kCases[] = {
+      {50.0f, 100.0f, 50.0f * dt, 100.0f * dt},
+      {117.0f, -184.0f, 117.0f * dt, -184.0f * dt},
+      {1000.0f, 1000.0f, 2.0f, rb_pi},
+      {-1e15f, -1e15f, -2.0f, -rb_pi},
+      // Out of the float range: nothing to scale, the velocity is dropped.
+      {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f},
+  };
+  for (const SpeedCase& c : kCases) {
+    SCOPED_TRACE(c.vx);
+    std::unique_ptr<rbWorld> world = rbtest::MakeWorld();
+    rbBody* body = AddCircle(world.get(), rbVec2(0.0f, 0.0f), 0.5f, 1.0f);
+    body->m_linearVelocity.Set(c.vx, 0.0f);
+    body->m_angularVelocity = c.w;
+    world->Step(dt, kIterations);
+    EXPECT_NEAR(body->m_position.x, c.expectedMove, 1e-4f);
+    EXPECT_NEAR(body->m_rotation, c.expectedTurn, 1e-4f);
+    EXPECT_TRUE(std::isfinite(body->m_linearVelocity.x));
+  }
+}
+
+// A small body held far from its anchor by a distance joint, thrown sideways:
+// the position pass must not overshoot it into a spin of many radians.
+TEST(WorldStep, DistanceJointOnALongLeverStaysFinite) {
+  auto world = GravityWorld(false);
+  rbBody* heavy = AddBox(world.get(), rbVec2(0.0f, 10.0f), rbVec2(0.5f, 0.5f), 1.0f);
+  rbBody* tiny = AddCircle(world.get(), rbVec2(6.0f, 0.0f), 0.05f, 0.1f);
+  rbDistanceJointDef def;
+  def.body1 = heavy;
+  def.body2 = tiny;
+  def.anchorPoint1.Set(0.0f, 10.0f);
+  def.anchorPoint2.Set(-8.0f, 16.0f);  // 14 m from the tiny body's centre
+  world->CreateJoint(&def);
+  tiny->m_angularVelocity = 40.0f;
+  tiny->m_linearVelocity.Set(0.0f, 30.0f);
+  for (int step = 0; step < 600; ++step) {
+    world->Step(0.025f, 3);
+    ASSERT_TRUE(std::isfinite(tiny->m_position.x) && std::isfinite(tiny->m_position.y) &&
+                std::isfinite(tiny->m_rotation) && std::isfinite(tiny->m_angularVelocity))
+        << "step " << step;
+  }
 }
 
 TEST(WorldStep, ZeroStepRunsNoPositionsPass) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <regex>
 
 #include "vemo/io/temphome.h"
@@ -109,4 +111,33 @@ TEST(LogListenerForFile, SummaryListsWarningsAndErrorsWithCounts) {
       "\\d\\d:\\d\\d:\\d\\d \\[WARNING\\] w2\n\n"
       "\nVemo version 0.3.0 - 1 error\\(s\\), 3 warning\\(s\\)\n");
   EXPECT_TRUE(std::regex_match(body, summary)) << body;
+}
+
+// The file stays open between lines, yet every line is in the file when
+// OnLog returns, and a file removed or moved away is made again by the next
+// line (the moved one keeps what it had).
+TEST(LogListenerForFile, EveryLineReachesTheFileAndARemovedOrMovedFileIsMadeAgain) {
+  CTempHome home;
+  const std::string path = home.Path() + "/kept.txt";
+  CLogListenerForFile listener(path, kVersion, false);
+  listener.OnLog("first\n", 1);
+  EXPECT_EQ(Body(path), "( ) first\n");
+  listener.OnLog("second\n", 2);
+  EXPECT_EQ(Body(path), "( ) first\n(!) second\n");
+
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  listener.OnLog("after removal\n", 1);
+  EXPECT_EQ(ReadFile(path), "( ) after removal\n");
+
+  const std::string moved = home.Path() + "/moved.txt";
+  ASSERT_EQ(std::rename(path.c_str(), moved.c_str()), 0);
+  listener.OnLog("after move\n", 3);
+  EXPECT_EQ(ReadFile(path), "<!> after move\n");
+  EXPECT_EQ(ReadFile(moved), "( ) after removal\n");
+
+  // A file put in its place by someone else is the one written to.
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  { std::ofstream(path) << "other\n"; }
+  listener.OnLog("appended\n", 1);
+  EXPECT_EQ(ReadFile(path), "other\n( ) appended\n");
 }

@@ -32,6 +32,13 @@ const float rb_angularSlop = 0.034906588f;  // 2 degrees
 const float rb_velocityThreshold = 1.0f;
 const float rb_maxLinearCorrection = 0.2f;
 const float rb_maxAngularCorrection = 0.13962635f;  // 8 degrees
+// The farthest a body moves and turns in one step (117 m/s and 29 turns a
+// second at the game's 0.017 s step). No scene a level can hold comes near
+// either; they only keep a body that stiff joints have thrown into runaway
+// from growing without bound until its numbers overflow (a velocity already
+// out of the float range is dropped).
+const float rb_maxTranslation = 2.0f;
+const float rb_maxRotation = rb_pi;
 const float rb_contactBaumgarte = 0.2f;
 const float rb_coreMargin = 0.04f;
 

@@ -74,7 +74,34 @@ void rbIsland::SolveVelocities(const rbTimeStep* step, const rbVec2& gravity) {
 
   for (int32_t i = 0; i < m_bodyCount; ++i) {
     rbBody* b = m_bodies[i];
-    if (b->IsStatic()) continue;
+    if (b->IsStatic()) {
+      // Impulses reach a static body times its zero inverse mass, which
+      // leaves it as it was unless an impulse has overflowed: then it is put
+      // back at rest.
+      if (!b->m_linearVelocity.IsValid()) b->m_linearVelocity.SetZero();
+      if (!rbIsValid(b->m_angularVelocity)) b->m_angularVelocity = 0.0f;
+      continue;
+    }
+
+    // Velocities that would carry the body past the limits of one step are
+    // scaled down to them, and one that the solver has driven out of the
+    // float range (which no scaling can bring back) is dropped; below the
+    // limits nothing is touched.
+    const rbVec2 translation = dt * b->m_linearVelocity;
+    const float translationSquared = rbDot(translation, translation);
+    if (!(translationSquared <= rb_maxTranslation * rb_maxTranslation)) {
+      if (translationSquared <= FLT_MAX)
+        b->m_linearVelocity *= rb_maxTranslation / rbSqrt(translationSquared);
+      else
+        b->m_linearVelocity.SetZero();
+    }
+    const float rotation = dt * b->m_angularVelocity;
+    if (!(rotation * rotation <= rb_maxRotation * rb_maxRotation)) {
+      if (rbIsValid(rotation))
+        b->m_angularVelocity *= rb_maxRotation / rbAbs(rotation);
+      else
+        b->m_angularVelocity = 0.0f;
+    }
 
     b->m_rotation0 = b->m_rotation;
     b->m_position0 = b->m_position;
@@ -85,26 +112,59 @@ void rbIsland::SolveVelocities(const rbTimeStep* step, const rbVec2& gravity) {
   }
 }
 
+namespace {
+
+struct SPoseBefore {
+  rbVec2 position;
+  float rotation;
+};
+
+}  // namespace
+
 void rbIsland::SolvePositions(const rbTimeStep* step) {
-  rbContactSolver contactSolver(m_contacts, m_contactCount, m_allocator);
-
-  for (int32_t i = 0; i < m_jointCount; ++i) m_joints[i]->PreparePositionSolver();
-
-  const int32_t lastIteration = step->iterations - 1;
-  for (m_positionIterationCount = 0; m_positionIterationCount < step->iterations;
-       ++m_positionIterationCount) {
-    bool contactsOkay = contactSolver.SolvePositionConstraints();
-
-    bool jointsOkay = true;
-    for (int32_t i = 0; i < m_jointCount; ++i) {
-      rbJoint* joint = m_joints[i];
-      bool jointOkay = joint->SolvePositionConstraints();
-      jointsOkay = jointsOkay && jointOkay;
-      if (m_positionIterationCount == lastIteration) joint->CheckBreak();
-    }
-
-    if (contactsOkay && jointsOkay) break;
+  // The poses before the pass: a body that a runaway correction has thrown
+  // out of the float range goes back to its pose from before the pass (the
+  // others keep their corrections). Where every pose stays finite, as in any
+  // scene a level can hold, nothing is put back.
+  // Rounded up to 16 bytes: the stack allocator hands out blocks back to back,
+  // and the contact solver's block that follows needs its alignment.
+  const int32_t bytes = (m_bodyCount * static_cast<int32_t>(sizeof(SPoseBefore)) + 15) & ~15;
+  SPoseBefore* before = static_cast<SPoseBefore*>(m_allocator->Allocate(bytes));
+  for (int32_t i = 0; i < m_bodyCount; ++i) {
+    before[i].position = m_bodies[i]->m_position;
+    before[i].rotation = m_bodies[i]->m_rotation;
   }
+
+  {
+    rbContactSolver contactSolver(m_contacts, m_contactCount, m_allocator);
+
+    for (int32_t i = 0; i < m_jointCount; ++i) m_joints[i]->PreparePositionSolver();
+
+    const int32_t lastIteration = step->iterations - 1;
+    for (m_positionIterationCount = 0; m_positionIterationCount < step->iterations;
+         ++m_positionIterationCount) {
+      bool contactsOkay = contactSolver.SolvePositionConstraints();
+
+      bool jointsOkay = true;
+      for (int32_t i = 0; i < m_jointCount; ++i) {
+        rbJoint* joint = m_joints[i];
+        bool jointOkay = joint->SolvePositionConstraints();
+        jointsOkay = jointsOkay && jointOkay;
+        if (m_positionIterationCount == lastIteration) joint->CheckBreak();
+      }
+
+      if (contactsOkay && jointsOkay) break;
+    }
+  }
+
+  for (int32_t i = 0; i < m_bodyCount; ++i) {
+    rbBody* b = m_bodies[i];
+    if (b->m_position.IsValid() && rbIsValid(b->m_rotation)) continue;
+    b->m_position = before[i].position;
+    b->m_rotation = before[i].rotation;
+    b->m_R.Set(b->m_rotation);
+  }
+  m_allocator->Free(before);
 }
 
 void rbIsland::UpdateSleep(const rbTimeStep* step) {

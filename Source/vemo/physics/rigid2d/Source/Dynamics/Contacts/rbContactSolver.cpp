@@ -1,5 +1,7 @@
 #include "Dynamics/Contacts/rbContactSolver.h"
 
+#include <cstring>
+
 #include "Collision/Shapes/rbShape.h"
 #include "Common/rbStackAllocator.h"
 #include "Dynamics/Contacts/rbContact.h"
@@ -7,6 +9,15 @@
 #include "Dynamics/rbWorld.h"
 
 namespace {
+
+// Rebuilds the body's rotation matrix after a position impulse, unless the
+// rotation kept every bit (a static body, a body that cannot turn, a point
+// that pushed nothing): the matrix then already is the one the rotation
+// gives, and the sine and cosine, a tenth of a step, are not worked out again.
+inline void RebuildRotationIfTurned(rbBody* body, float rotationBefore) {
+  if (std::memcmp(&rotationBefore, &body->m_rotation, sizeof rotationBefore) == 0) return;
+  body->m_R.Set(body->m_rotation);
+}
 
 // Velocity of body 2's point r2 relative to body 1's point r1.
 rbVec2 RelativeVelocity(const rbBody* b1, const rbVec2& r1, const rbBody* b2, const rbVec2& r2) {
@@ -223,13 +234,15 @@ bool rbContactSolver::SolvePositionConstraints() {
 
       rbVec2 impulse = dImpulse * normal;
 
+      const float rotation1 = b1->m_rotation;
       b1->m_position -= invMass1 * impulse;
       b1->m_rotation -= invI1 * rbCross(r1, impulse);
-      b1->m_R.Set(b1->m_rotation);
+      RebuildRotationIfTurned(b1, rotation1);
 
+      const float rotation2 = b2->m_rotation;
       b2->m_position += invMass2 * impulse;
       b2->m_rotation += invI2 * rbCross(r2, impulse);
-      b2->m_R.Set(b2->m_rotation);
+      RebuildRotationIfTurned(b2, rotation2);
     }
   }
 

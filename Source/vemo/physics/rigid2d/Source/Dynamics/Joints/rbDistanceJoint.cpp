@@ -93,7 +93,11 @@ bool rbDistanceJoint::SolvePositionConstraints() {
   float C = length - m_length;
   C = rbClamp(C, -rb_maxLinearCorrection, rb_maxLinearCorrection);
 
-  float impulse = -m_mass * C;
+  float cr1d = rbCross(r1, d);
+  float cr2d = rbCross(r2, d);
+  float currentK =
+      b1->m_invMass + b1->m_invI * cr1d * cr1d + b2->m_invMass + b2->m_invI * cr2d * cr2d;
+  float impulse = -rbPositionMass(m_mass, currentK) * C;
   m_u = d;
   rbVec2 P = impulse * m_u;
 

@@ -13,6 +13,19 @@ inline float rbInvMass(float k) {
   return k > 0.0f ? 1.0f / k : 0.0f;
 }
 
+// A position correction uses the effective mass that the velocity preparation
+// found along its direction, but pushes along the current direction. When the
+// bodies have turned so far since then that this mass would move the
+// constraint by more than twice its error, each iteration overshoots further
+// than the last and the bodies are flung apart (a small body on a long lever
+// spins by radians); the mass along the current direction (currentK is its
+// inverse) is taken instead. A correction that does not overshoot that far
+// keeps the prepared mass, so such steps stay exactly as they were.
+inline float rbPositionMass(float preparedMass, float currentK) {
+  if (preparedMass * currentK > 2.0f) return rbInvMass(currentK);
+  return preparedMass;
+}
+
 // K = (m1 + m2) I + i1 [r1]^2 + i2 [r2]^2 for the point-to-point constraint.
 inline rbMat22 rbPointMassMatrix(float invMass1, float invI1, const rbVec2& r1, float invMass2,
                                  float invI2, const rbVec2& r2) {

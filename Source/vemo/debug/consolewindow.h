@@ -1,0 +1,71 @@
+// CConsoleWindow: the developer console, a "Dev-tool" window on the widget
+// desktop that shows the whole log of the run (CConsoleWidget) above an input
+// line. Enter runs the typed line through the shared console with logging
+// on, so the line and its answer come back into the console; Up and Down
+// browse the lines entered before. The debug task makes one on the first
+// "ToggleConsole" and keeps it; each toggle builds or deletes the window, and
+// the history stays with this object.
+//
+// What a caller must know:
+//  - The window belongs to the desktop while open; when the desktop deletes
+//    it (its UI task ended), this object learns of it and counts as closed.
+//  - A line typed into the console may close the console itself
+//    ("Debug::ToggleConsole()"): the window is then closed at the debug
+//    task's next update, not under the input line's own key handling.
+// Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vemo/debug/debugconsolewindow.h"
+#include "vemo/utils/signalslot/slotholder.h"
+
+namespace vemo::ui {
+class CTextInputWidget;
+class CWindowWidget;
+}  // namespace vemo::ui
+
+namespace vemo {
+
+class CConsoleWindow : public IDebugConsoleWindow {
+ public:
+  CConsoleWindow();
+  ~CConsoleWindow() override;
+
+  CConsoleWindow(const CConsoleWindow&) = delete;
+  CConsoleWindow& operator=(const CConsoleWindow&) = delete;
+
+  // Builds the window when closed, deletes it when open.
+  void Toggle() override;
+  // The window is open and its close button was pressed (or a line run from
+  // its input asked to close it).
+  bool IsCloseRequested() override;
+
+  void Build();
+  // The slots of the input line: Enter, Up and Down.
+  void ExecuteInput();
+  void HistoryBack();
+  void HistoryForward();
+
+  CSlotHolder& GetSlotHolder() { return mySlotHolder; }
+  ui::CWindowWidget* GetWindow() const { return window; }
+  ui::CTextInputWidget* GetInput() const { return input; }
+  const std::vector<std::string>& GetHistory() const { return history; }
+  unsigned int GetHistoryIndex() const { return historyIndex; }
+
+ private:
+  class CDevToolWindow;
+  // Shows history line `historyIndex` counted back from the newest.
+  void ShowHistoryLine();
+
+  CSlotHolder mySlotHolder;
+  ui::CWindowWidget* window = nullptr;
+  ui::CTextInputWidget* input = nullptr;
+  std::vector<std::string> history;
+  unsigned int historyIndex = 0;
+  bool executing = false;
+  bool closePending = false;
+};
+
+}  // namespace vemo

@@ -1,0 +1,208 @@
+// The developer aid in the tazzle program, on an X server of its own with a
+// temporary HOME, run from the game folder (where the window pictures are) in
+// a window as big as the widget desktop, so that screen pixels are desktop
+// positions. The frame-rate box shows its text at the top left; f12 opens the
+// "Dev-tool" window at (10, 10, 400, 200) with the newest log lines at the
+// bottom of its console; a typed line runs on Return and lands in the log
+// with its answer; Up brings it back; the close button closes the window.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/xvfbsession.h"
+#include "vemo/io/temphome.h"
+
+namespace {
+
+using vemo_test::CScreenshot;
+
+const char kScript[] =
+    "taskload(opengl)\n"
+    "starttask(window, Window, 10, 1024, 768, 0, 0, 1, \"Tazzle\")\n"
+    "starttask(event, Event, 0)\n"
+    "starttask(keyboard, Keyboard, 20)\n"
+    "starttask(mouse, Mouse, 20)\n"
+    "starttask(ui, UI, 30)\n"
+    "starttask(debug, Debug, 1)\n"
+    "Keyboard::Bind(f12, \"Debug::ToggleConsole()\")\n"
+    "starttask(gfx, Gfx, 1000)\n";
+
+// The window's frame and its parts in desktop pixels.
+constexpr int kLeft = 10;
+constexpr int kTop = 10;
+constexpr int kRight = 409;
+constexpr int kBottom = 209;
+// The console shows the log above the 20-pixel input line of the client area
+// (12, 32, 396, 176).
+constexpr int kConsoleTop = 32;
+constexpr int kInputTop = 188;
+
+int Difference(const CScreenshot::SRgb& a, const CScreenshot::SRgb& b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// The first and last columns of row y that differ from the desktop colour
+// at the screen's right end; -1 when none does.
+int FirstOffDesktop(const CScreenshot& shot, int y) {
+  const CScreenshot::SRgb desk = shot.At(shot.width - 1, y);
+  for (int x = 0; x < shot.width; ++x)
+    if (Difference(shot.At(x, y), desk) > 30) return x;
+  return -1;
+}
+int LastOffDesktop(const CScreenshot& shot, int y) {
+  const CScreenshot::SRgb desk = shot.At(shot.width - 1, y);
+  for (int x = shot.width - 1; x >= 0; --x)
+    if (Difference(shot.At(x, y), desk) > 30) return x;
+  return -1;
+}
+
+// The console's dark ink on the light paper.
+bool IsInk(const CScreenshot::SRgb& p) {
+  return p.r < 110 && p.g < 110 && p.b < 120;
+}
+int InkIn(const CScreenshot& shot, int x0, int x1, int y0, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) count += IsInk(shot.At(x, y)) ? 1 : 0;
+  return count;
+}
+// Pixels that differ between two shots in a region.
+int Changed(const CScreenshot& a, const CScreenshot& b, int x0, int x1, int y0, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) count += Difference(a.At(x, y), b.At(x, y)) > 40 ? 1 : 0;
+  return count;
+}
+
+class DebugDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(xvfb.IsRunning());
+    vemo_test::WriteFile(home.Path() + "/start.txt", kScript);
+    run.reset(new vemo_test::CProgramRun(xvfb, TAZZLE_EXECUTABLE, home.Path(),
+                                         home.Path() + "/start.txt", true,
+                                         TAZZLE_SHIPPED_GAME_DIR));
+    ASSERT_TRUE(run->WaitForLogLine("Event pump started")) << run->Log();
+    ASSERT_TRUE(run->WaitForLogLine("New window created succesfully")) << run->Log();
+    // Without a window manager the keys go where the pointer is; the window
+    // then has the focus, which the console's repainting needs.
+    xvfb.Xdotool("search --name '^Tazzle$' windowfocus mousemove 700 600");
+  }
+  // The exit code is not checked, and the wait is long: once textures are
+  // drawn, the sanitized build's leak checker reports two blocks of Mesa's
+  // software renderer under a wrong module name (the display suppressions
+  // cannot match it), and that report takes a while on a loaded machine.
+  void TearDown() override {
+    if (run) EXPECT_NE(run->Stop(SIGTERM, 120.0), -1) << run->Output();
+  }
+  // Waits for a screenshot that meets `done`, which it returns.
+  template <class Condition>
+  CScreenshot ShotWhen(const std::string& name, Condition done, double seconds = 15.0) {
+    CScreenshot shot;
+    vemo_test::WaitUntil(
+        [&] {
+          shot = xvfb.Screenshot(name);
+          return shot.IsValid() && done(shot);
+        },
+        seconds);
+    return shot;
+  }
+
+  vemo_test::CXvfbSession xvfb{1024, 768};
+  vemo_test::CTempFolder home;
+  std::unique_ptr<vemo_test::CProgramRun> run;
+};
+
+TEST_F(DebugDisplay, TheFrameRateBoxShowsItsTextAtTheTopLeft) {
+  // White glyphs of "Fps: <n>" in the 75 x 20 text at the top left.
+  const CScreenshot shot = ShotWhen("fps", [](const CScreenshot& s) {
+    int white = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 75; ++x) {
+        const CScreenshot::SRgb p = s.At(x, y);
+        white += (p.r > 200 && p.g > 200 && p.b > 200) ? 1 : 0;
+      }
+    return white > 40;
+  });
+  ASSERT_TRUE(shot.IsValid());
+  int white = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 75; ++x) white += shot.At(x, y).r > 200 ? 1 : 0;
+  EXPECT_GT(white, 40) << "the text's white glyphs";
+  EXPECT_EQ(Difference(shot.At(200, 50), shot.At(1023, 50)), 0) << "no box beyond it";
+}
+
+TEST_F(DebugDisplay, F12OpensTheDevToolWindowWhichRunsTypedLinesAndClosesByItsButton) {
+  const CScreenshot closed = xvfb.Screenshot("closed");
+  ASSERT_TRUE(closed.IsValid());
+  EXPECT_EQ(FirstOffDesktop(closed, 100), -1) << "no window before f12";
+
+  ASSERT_EQ(xvfb.Xdotool("key F12"), 0);
+  // The window at its rectangle, with log lines ending near the console's
+  // bottom (the console shows the end of the log).
+  const CScreenshot open = ShotWhen("open", [](const CScreenshot& s) {
+    return FirstOffDesktop(s, 100) == kLeft && InkIn(s, 14, 400, kInputTop - 16, kInputTop) > 30;
+  });
+  ASSERT_TRUE(open.IsValid());
+  EXPECT_EQ(FirstOffDesktop(open, 100), kLeft);
+  EXPECT_EQ(LastOffDesktop(open, 100), kRight);
+  EXPECT_EQ(FirstOffDesktop(open, 150), kLeft);
+  int top = -1;
+  for (int y = 0; y < 60 && top < 0; ++y)
+    if (Difference(open.At(200, y), open.At(1023, y)) > 30) top = y;
+  EXPECT_EQ(top, kTop);
+  int bottom = -1;
+  for (int y = 300; y > 100 && bottom < 0; --y)
+    if (Difference(open.At(200, y), open.At(1023, y)) > 30) bottom = y;
+  EXPECT_EQ(bottom, kBottom);
+  EXPECT_GT(InkIn(open, 14, 400, kConsoleTop, kInputTop), 200) << "log lines in the console";
+
+  // A typed line runs on Return: the log gets it and its answer, and the
+  // console's last lines change.
+  ASSERT_EQ(xvfb.Xdotool("mousemove 200 198 sleep 0.2 click 1 sleep 0.3 type --delay 60 "
+                         "'Window::GetFullscreen()'"),
+            0);
+  // The whole line: the input line's picture no longer changes between two
+  // shots once the program has taken every typed key.
+  CScreenshot previous;
+  const CScreenshot typed = ShotWhen("typed", [&](const CScreenshot& s) {
+    const bool settled = previous.IsValid() &&
+                         Changed(s, previous, 14, 400, kInputTop, kInputTop + 20) == 0 &&
+                         InkIn(s, 14, 400, kInputTop, kInputTop + 20) > 40;
+    previous = s;
+    return settled;
+  });
+  EXPECT_GT(InkIn(typed, 14, 400, kInputTop, kInputTop + 20), 40) << "the typed line shows";
+  ASSERT_EQ(xvfb.Xdotool("key Return"), 0);
+  ASSERT_TRUE(run->WaitForLogLine("( ) Window::GetFullscreen()\n( ) 0\n", 10.0)) << run->Log();
+  const CScreenshot sent = ShotWhen("sent", [&](const CScreenshot& s) {
+    return Changed(s, typed, 14, 400, kConsoleTop, kInputTop) > 50 &&
+           InkIn(s, 14, 400, kInputTop, kInputTop + 20) < 10;
+  });
+  EXPECT_GT(Changed(sent, typed, 14, 400, kConsoleTop, kInputTop), 50) << "new last lines";
+  EXPECT_LT(InkIn(sent, 14, 400, kInputTop, kInputTop + 20), 10) << "the input line is empty";
+
+  // Up brings the line back into the input line.
+  ASSERT_EQ(xvfb.Xdotool("key Up"), 0);
+  const CScreenshot back = ShotWhen("back", [&](const CScreenshot& s) {
+    return Changed(s, typed, 14, 400, kInputTop, kInputTop + 20) < 10;
+  });
+  EXPECT_LT(Changed(back, typed, 14, 400, kInputTop, kInputTop + 20), 10)
+      << "the input line shows the line as typed";
+
+  // The close button closes the window at the next update.
+  ASSERT_EQ(xvfb.Xdotool("mousemove 395 22 sleep 0.2 click 1"), 0);
+  const CScreenshot gone =
+      ShotWhen("gone", [](const CScreenshot& s) { return FirstOffDesktop(s, 100) == -1; });
+  EXPECT_EQ(FirstOffDesktop(gone, 100), -1) << "the window closed";
+
+  // f12 opens it again.
+  ASSERT_EQ(xvfb.Xdotool("mousemove 700 600 sleep 0.2 key F12"), 0);
+  const CScreenshot again =
+      ShotWhen("again", [](const CScreenshot& s) { return FirstOffDesktop(s, 100) == kLeft; });
+  EXPECT_EQ(FirstOffDesktop(again, 100), kLeft);
+}
+
+}  // namespace
