@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "tazzle_full/ccannoncollision.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlnode.h"
@@ -11,15 +12,16 @@ namespace tazzle {
 
 namespace {
 
-// The kinds later parts of the game bring; until they do, their elements are
+// The kind a later part of the game bring; until they do, their elements are
 // kept as they are.
 bool IsKeptType(const std::string& type) {
-  return type == "cannon" || type == "scripted";
+  return type == "scripted";
 }
 
 }  // namespace
 
 ICollisionListener* ICollisionListener::CreateNew(const std::string& type) {
+  if (type == "cannon") return new CCannonCollision;
   if (IsKeptType(type)) return new COpaqueCollisionListener(type);
   vemo::CLog::GetSingletonPtr()->Error()
       << "ICollisionListener::CreateNew() - couldn't create a new ICollisionListener of type: "

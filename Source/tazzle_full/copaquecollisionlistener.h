@@ -1,5 +1,5 @@
 // COpaqueCollisionListener: the stand-in for a collision behaviour this build
-// cannot run yet ("cannon", "scripted"). It keeps the "CollisionListener"
+// cannot run yet ("scripted"). It keeps the "CollisionListener"
 // element exactly as it was read and writes it back unchanged, so a level
 // saved by this build keeps its listeners; it does nothing on contact.
 // ICollisionListener::CreateNew makes it. Main thread only.

@@ -144,9 +144,11 @@ void CTazzleGameplay::Update() {
     if (steps == kMaxStepsPerUpdate) break;
     m_timer -= m_stepLength;
     ++steps;
+    m_stepping = true;
     if (m_physicsTask != nullptr) m_physicsTask->Update(kStepSeconds);
     m_mouseController.Update();
     if (m_playback != nullptr) m_playback->Tick();
+    m_stepping = false;
   }
   if (caughtUp && steps <= 1) return;
   if (steps >= 2 && logSkipping)

@@ -71,6 +71,9 @@ class CTazzleGameplay : public ITazzleGameplayInterface {
   void OnLevelCompleted();
 
   const std::string& GetLevelFile() const { return m_levelFile; }
+  // Whether Update is inside a fixed step (the world, the controller, the
+  // playback): a level reload must wait until it is over.
+  bool IsStepping() const { return m_stepping; }
   // The gameplay clock; tests move the application time under it.
   vemo::CTimer& GetTimer() { return m_timer; }
 
@@ -96,6 +99,7 @@ class CTazzleGameplay : public ITazzleGameplayInterface {
   std::string m_levelFile;
   vemo::CXmlNode* m_levelNode = nullptr;
   IPlayback* m_playback = nullptr;
+  bool m_stepping = false;
 };
 
 }  // namespace tazzle

@@ -175,6 +175,11 @@ void Impl::LoadBlackHole() {
 }
 
 void Impl::Update() {
+  if (!m_deferredLines.empty()) {
+    std::vector<std::string> lines;
+    lines.swap(m_deferredLines);
+    for (const std::string& line : lines) ExecuteCommand(line);
+  }
   m_levelMap->Update();
   if (m_levelMap->IsShown()) return;
   GetGameCameraAnimator()->Update();
@@ -198,6 +203,12 @@ void Impl::Update() {
 
 bool Impl::ExecuteCommand(const std::string& line) {
   if (line == "Reset()" && m_playback) return true;
+  // A reload inside the physics step (a playback's tick, a contact) would
+  // free the world that is stepping: it waits for the next frame.
+  if ((line == "Reset()" || line == "LoadNextLevel()") && m_gameplay.IsStepping()) {
+    m_deferredLines.push_back(line);
+    return true;
+  }
   if (ExecuteKeyCommand(line)) return true;
   m_gameplay.ExecuteCommand(line);
   return true;

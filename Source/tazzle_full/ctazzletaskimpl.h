@@ -64,13 +64,14 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   void OnMouseButtonUp(int button) override;
 
   // ITazzleGameplayInterface and ITazzleLevelCallback.
-  void OpenMovieBars() override {}
-  void CloseMovieBars() override {}
+  // Movie bars and tutorials (cmoviebars.cpp).
+  void OpenMovieBars() override;
+  void CloseMovieBars() override;
   void LoadLevel(const std::string& levelFile) override;
   void PlaySolution(const std::string& solutionFile, const std::string& levelFile) override;
   void LevelFinished() override;
-  void StartTutorial() override {}
-  void StartTutorialFromFile(const std::string&) override {}
+  void StartTutorial() override;
+  void StartTutorialFromFile(const std::string& file) override;
   CBackgroundHandler* GetBackgroundHandler() override { return m_gameplay.GetBackgroundHandler(); }
   CPhysicsTask* GetPhysicsTask() override { return m_gameplay.GetPhysicsTask(); }
   CScriptedEvents* GetScriptedEvents() override { return m_gameplay.GetScriptedEvents(); }
@@ -117,6 +118,9 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   bool m_playback = false;
   std::string m_returnLevel;
   bool m_forcedLevelEnd = false;
+  // "Reset()" and "LoadNextLevel()" that came while the level was stepping,
+  // carried out at the start of the next frame.
+  std::vector<std::string> m_deferredLines;
 };
 
 }  // namespace tazzle

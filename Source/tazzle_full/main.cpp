@@ -9,13 +9,17 @@
 //
 // Exit code: 0 when the start-up script ran, 1 when it could not be opened.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tazzle_full/ctazzlegameplaycommands.h"
 #include "tazzle_full/ctazzlegraphicsbridge.h"
 #include "tazzle_full/gamelifetime.h"
 #include "tazzle_full/options/coptionsgame.h"
@@ -23,8 +27,30 @@
 #include "vemo/platform/globalopengl.h"
 #include "vemo/tasks/applicationrunner.h"
 
+namespace {
+
+// The developer's open-file dialog of "DebugOpenRecording". The frame waits
+// while it is open and for 200 ms of Qt's event loop after it, so that the
+// closed dialog is cleaned up.
+class CQtOpenFileDialog : public tazzle::IOpenFileDialog {
+ public:
+  std::string GetOpenFileName(const std::string& caption, const std::string& folder,
+                              const std::string& filter) override {
+    const QString file = QFileDialog::getOpenFileName(nullptr, QString::fromStdString(caption),
+                                                      QString::fromStdString(folder),
+                                                      QString::fromStdString(filter));
+    QTimer::singleShot(200, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    return file.toStdString();
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  CQtOpenFileDialog openFileDialog;
+  tazzle::SetOpenFileDialog(&openFileDialog);
   tazzle::SetUrlOpener([](const std::string& url) {
     QDesktopServices::openUrl(QUrl(QString::fromLatin1(url.c_str())));
   });
@@ -58,5 +84,6 @@ int main(int argc, char** argv) {
   tazzle::SetUrlOpener(nullptr);
   tazzle::COptionsGame::SetFullscreenProvider(nullptr);
   tazzle::SetWireframeSink(nullptr);
+  tazzle::SetOpenFileDialog(nullptr);
   return exitCode;
 }

@@ -23,6 +23,7 @@ cd "$here"
 "$PYTHON" make_system_font.py
 "$PYTHON" make_cursors.py
 "$PYTHON" make_effects.py
+"$PYTHON" make_movie_bars.py
 "$PYTHON" make_game_screens.py
 "$PYTHON" make_levels.py
 

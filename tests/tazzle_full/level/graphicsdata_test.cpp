@@ -116,20 +116,20 @@ TEST_F(GraphicsDataTest, RefusedPictureNamesGiveThePlaceholder) {
 
 TEST_F(GraphicsDataTest, ListenersAreKeptAsReadAndNumberedOverTheRun) {
   const std::string cannon =
-      "<CollisionListener type=\"cannon\" power=\"12\"><Target x=\"1\" y=\"2\"/>"
+      "<CollisionListener type=\"scripted\" power=\"12\"><Target x=\"1\" y=\"2\"/>"
       "<Script>a &amp; b</Script></CollisionListener>";
   int firstId = 0;
   for (int i = 0; i < 3; ++i) {
     CTazzleGraphicsBridge bridge{SpriteHandle()};
     Read(&bridge, "<Gfx><GameSpecificData>gun[UID][/UID]</GameSpecificData>" + cannon + "</Gfx>");
     ASSERT_NE(bridge.collisionListener, nullptr);
-    EXPECT_EQ(bridge.collisionListener->GetType(), "cannon");
+    EXPECT_EQ(bridge.collisionListener->GetType(), "scripted");
     const std::string prefix = "gun[UID]";
     ASSERT_EQ(bridge.name.compare(0, prefix.size(), prefix), 0);
     const int id = std::stoi(bridge.name.substr(prefix.size()));
     if (i == 0) firstId = id;
     EXPECT_EQ(id, firstId + i);
-    EXPECT_NE(Write(&bridge).find("<CollisionListener power=\"12\" type=\"cannon\" >"
+    EXPECT_NE(Write(&bridge).find("<CollisionListener power=\"12\" type=\"scripted\" >"
                                   "<Target x=\"1\" y=\"2\" ></Target><Script>a &amp; b</Script>"
                                   "</CollisionListener>"),
               std::string::npos)
