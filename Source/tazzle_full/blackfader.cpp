@@ -171,6 +171,15 @@ void UnloadFaderImages() {
   for (int i = 0; i < 8; ++i) Gfx::UnloadImage(FaderImageName(i));
 }
 
+void StopBlackFader() {
+  if (g_job == nullptr) return;
+  CBlackFader* fader = g_job->GetFader();
+  fader->mode = kIdle;
+  fader->sprite = nullptr;
+  if (!g_job->IsDead()) g_job->Kill();
+  g_job = nullptr;
+}
+
 vemo::CSprite* GetBlackFaderOverlay() {
   return g_job == nullptr ? nullptr : g_job->GetFader()->sprite.Get();
 }

@@ -34,6 +34,10 @@ void FadeFromBlack(std::uint32_t milliseconds);
 // fader pictures at its exit.
 void PreloadFaderImages();
 void UnloadFaderImages();
+// Ends a running fade at once and lets its overlay go (the screen stays as it
+// is); the manager calls it at its exit, so that no picture of the fade
+// outlives the graphics.
+void StopBlackFader();
 
 // The overlay sprite of the running fade, or null while there is none; for
 // tests and the developer tools, not to be kept.

@@ -6,6 +6,7 @@
 #include "Dynamics/rbBody.h"
 #include "tazzle_full/ccamera.h"
 #include "tazzle_full/ctazzlegameplaycommands.h"
+#include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/xml/xmlnode.h"
 #include "vemo/xml/xmlserializer.h"
 
@@ -134,9 +135,9 @@ void CScriptedEvents::Serialize(vemo::CXmlSerializer* serializer) {
   if (!serializer || !serializer->currentNode) return;
   if (serializer->IsReading()) {
     if (m_events) vemo::CXmlNode::DeleteNode(m_events);
-    m_events = vemo::CXmlNode::CreateNode();
-    m_events->SetName(serializer->currentNode->GetName());
-    CopyNodeInto(serializer->currentNode, m_events);
+    // Kept escaped, ready for the writer, which escapes nothing: a script
+    // holding "&lt;" or "&amp;" is written back as it was read.
+    m_events = CopyXmlTree(serializer->currentNode, true);
   } else if (serializer->IsWriting() && m_events) {
     CopyNodeInto(m_events, serializer->currentNode);
   }

@@ -200,6 +200,7 @@ void CTazzleManagerTask::Exit() {
   // The fader's pictures go with the graphics in any case, so that no texture
   // outlives the graphics task.
   vemo::CLog::GetSingletonPtr()->Debug() << "Unloading fade images" << std::endl;
+  StopBlackFader();
   UnloadFaderImages();
   // The preload also holds the brush pictures of the fade; they go as well.
   for (int i = 1; i <= 6; ++i)

@@ -637,7 +637,9 @@ TEST(MouseController, AnOpenStrokeFromPinToPinIsARope) {
     f.controller->CreateObjectFromPath(false, path, vemo::CSmartPtr<vemo::CSprite>());
     EXPECT_EQ(f.physics.calls.find("rope") != std::string::npos, c.rope) << f.physics.calls;
     EXPECT_EQ(f.physics.calls.find("line3") != std::string::npos, !c.rope) << f.physics.calls;
-    if (c.rope) EXPECT_EQ(f.physics.ropeColor, Color(30, 20, 10, 255));
+    if (c.rope) {
+      EXPECT_EQ(f.physics.ropeColor, Color(30, 20, 10, 255));
+    }
   }
 }
 

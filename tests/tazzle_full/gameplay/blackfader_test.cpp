@@ -130,6 +130,19 @@ TEST_F(BlackFaderTest, FadeFromBlackWithNoFadeBeforeStartsOpaque) {
   EXPECT_FALSE(tazzle::IsBlackFaderRunning());
 }
 
+TEST_F(BlackFaderTest, StoppingAFadeLetsItsOverlayGoAtOnce) {
+  tazzle::FadeFromBlack(3000);
+  ASSERT_NE(tazzle::GetBlackFaderOverlay(), nullptr);
+  tazzle::StopBlackFader();
+  EXPECT_EQ(tazzle::GetBlackFaderOverlay(), nullptr);
+  EXPECT_FALSE(tazzle::IsBlackFaderRunning());
+  AdvanceInSteps(100);  // the dying job steps nothing back in
+  EXPECT_EQ(tazzle::GetBlackFaderOverlay(), nullptr);
+  tazzle::StopBlackFader();   // nothing running: nothing happens
+  tazzle::FadeToBlack(1000);  // and a later fade starts as usual
+  EXPECT_NE(tazzle::GetBlackFaderOverlay(), nullptr);
+}
+
 TEST_F(BlackFaderTest, TheCursorHidesBelowAndShowsAboveAVisibilityOf035) {
   tazzle::CMouseCursor* cursor = tazzle::CMouseCursor::GetSingletonPtr();
   tazzle::FadeToBlack(1000);

@@ -200,6 +200,16 @@ TEST_F(LevelFileTest, BusyLevelReadsEveryPart) {
   EXPECT_EQ(SaveText(), first);
 }
 
+TEST_F(LevelFileTest, EventScriptsWithEscapedCharactersAreWrittenBackAsRead) {
+  const std::string events =
+      "<Events><OnEvent event=\"e\">Game::Not(1 &lt; 2 &amp;&amp; x)</OnEvent></Events>";
+  LoadText("<Level version=\"1.8.0\">" + events + "</Level>");
+  const std::string saved = SaveText();
+  EXPECT_NE(saved.find("Game::Not(1 &lt; 2 &amp;&amp; x)"), std::string::npos) << saved;
+  LoadText(saved);
+  EXPECT_EQ(SaveText(), saved);
+}
+
 TEST_F(LevelFileTest, VersionTable) {
   const float defaultRestitution =
       tazzle::CGlobalOptions::GetSingletonPtr()->gameplayOptions->physicsDefaultRestitution;
