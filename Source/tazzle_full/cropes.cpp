@@ -77,13 +77,7 @@ void TieToPin(CUserPin* pin, rbBody* piece) {
 }
 
 void WriteRopeColor(vemo::CXmlSerializer* serializer, const vemo::CColor<unsigned char>& color) {
-  vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
-  node->SetName("Color");
-  node->AddAttribute("r", vemo::CAnyContainer(static_cast<int>(color.r)));
-  node->AddAttribute("g", vemo::CAnyContainer(static_cast<int>(color.g)));
-  node->AddAttribute("b", vemo::CAnyContainer(static_cast<int>(color.b)));
-  node->AddAttribute("a", vemo::CAnyContainer(static_cast<int>(color.a)));
-  serializer->currentNode->AddChild(node);
+  AppendColorElement(serializer->currentNode, "Color", color, false);
 }
 
 void ReadRopeColor(vemo::CXmlSerializer* serializer, vemo::CColor<unsigned char>* color) {

@@ -7,6 +7,7 @@
 #include "tazzle_full/cslowdrawer.h"
 #include "tazzle_full/utils/confinedfilename.h"
 #include "tazzle_full/utils/cvertexserializer.h"
+#include "tazzle_full/utils/levelxmlvalues.h"
 #include "tazzle_full/utils/truncation.h"
 #include "tazzle_full/utils/versiontext.h"
 #include "vemo/utils/log/log.h"
@@ -50,16 +51,7 @@ unsigned char ColorByte(int value) {
 }
 
 void WriteColor(vemo::CXmlSerializer* serializer, const vemo::CColor<unsigned char>& color) {
-  vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
-  node->SetName("Color");
-  node->AddAttribute("r", vemo::CAnyContainer(static_cast<int>(color.r)));
-  node->AddAttribute("g", vemo::CAnyContainer(static_cast<int>(color.g)));
-  node->AddAttribute("b", vemo::CAnyContainer(static_cast<int>(color.b)));
-  node->AddAttribute("a", vemo::CAnyContainer(static_cast<int>(color.a)));
-  char hex[9];
-  std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", color.b, color.g, color.r, color.a);
-  node->AddAttribute("_hex", vemo::CAnyContainer(std::string(hex)));
-  serializer->currentNode->AddChild(node);
+  AppendColorElement(serializer->currentNode, "Color", color, true);
 }
 
 void ReadColorByte(const vemo::CXmlNode* node, const char* name, unsigned char* byte) {

@@ -38,16 +38,7 @@ bool IsOpaqueWhite(const Color& color) {
 }
 
 void WriteColor(vemo::CXmlSerializer* serializer, const Color& color) {
-  vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
-  node->SetName("SpriteColor");
-  node->AddAttribute("r", vemo::CAnyContainer(static_cast<int>(color.r)));
-  node->AddAttribute("g", vemo::CAnyContainer(static_cast<int>(color.g)));
-  node->AddAttribute("b", vemo::CAnyContainer(static_cast<int>(color.b)));
-  node->AddAttribute("a", vemo::CAnyContainer(static_cast<int>(color.a)));
-  char hex[9];
-  std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", color.b, color.g, color.r, color.a);
-  node->AddAttribute("_hex", vemo::CAnyContainer(std::string(hex)));
-  serializer->currentNode->AddChild(node);
+  AppendColorElement(serializer->currentNode, "SpriteColor", color, true);
 }
 
 void ReadColorByte(const vemo::CXmlNode* node, const char* name, unsigned char* byte) {

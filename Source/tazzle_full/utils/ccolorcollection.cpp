@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/xml/xmlfile.h"
 
 namespace tazzle {
@@ -14,17 +15,7 @@ const char* const kCurrentColor = "CurrentColor";
 const char* const kColor = "Color";
 
 void WriteColorElement(vemo::CXmlNode* parent, const vemo::CColor<unsigned char>& color) {
-  vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
-  node->SetName(kColor);
-  node->AddAttribute("r", vemo::CAnyContainer(static_cast<int>(color.r)));
-  node->AddAttribute("g", vemo::CAnyContainer(static_cast<int>(color.g)));
-  node->AddAttribute("b", vemo::CAnyContainer(static_cast<int>(color.b)));
-  node->AddAttribute("a", vemo::CAnyContainer(static_cast<int>(color.a)));
-  // Blue, green, red, alpha: the byte order of the engine's packed pixels.
-  char hex[9];
-  std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", color.b, color.g, color.r, color.a);
-  node->AddAttribute("_hex", vemo::CAnyContainer(std::string(hex)));
-  parent->AddChild(node);
+  AppendColorElement(parent, kColor, color, true);
 }
 
 void ReadComponent(const vemo::CXmlNode* node, const char* name, unsigned char* component) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <utility>
@@ -213,6 +214,22 @@ vemo::CXmlNode* CopyXmlTree(const vemo::CXmlNode* node, bool escapeContents) {
     }
   }
   return copy;
+}
+
+void AppendColorElement(vemo::CXmlNode* parent, const std::string& name,
+                        const vemo::CColor<unsigned char>& color, bool withHex) {
+  vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
+  node->SetName(name);
+  node->AddAttribute("r", vemo::CAnyContainer(static_cast<int>(color.r)));
+  node->AddAttribute("g", vemo::CAnyContainer(static_cast<int>(color.g)));
+  node->AddAttribute("b", vemo::CAnyContainer(static_cast<int>(color.b)));
+  node->AddAttribute("a", vemo::CAnyContainer(static_cast<int>(color.a)));
+  if (withHex) {
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", color.b, color.g, color.r, color.a);
+    node->AddAttribute("_hex", vemo::CAnyContainer(std::string(hex)));
+  }
+  parent->AddChild(node);
 }
 
 }  // namespace tazzle

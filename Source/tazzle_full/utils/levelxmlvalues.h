@@ -17,6 +17,7 @@
 
 #include <string>
 
+#include "vemo/utils/color/color.h"
 #include "vemo/xml/xmlnode.h"
 #include "vemo/xml/xmlserializer.h"
 
@@ -58,6 +59,11 @@ bool ReadNumberChild(vemo::CXmlSerializer* serializer, const std::string& name, 
                      float* value);
 bool ReadIntChild(vemo::CXmlSerializer* serializer, const std::string& name, int minimum,
                   int maximum, int* value);
+// Appends a colour element `name` to `parent`: the attributes "r", "g", "b"
+// and "a" and, with `withHex`, "_hex", the bytes as hexadecimal text in the
+// order blue, green, red, alpha (the byte order of the engine's packed pixels).
+void AppendColorElement(vemo::CXmlNode* parent, const std::string& name,
+                        const vemo::CColor<unsigned char>& color, bool withHex);
 // A child with the "x" and "y" attributes; each coordinate that is refused
 // keeps its value. False when the child is missing.
 bool ReadPointChild(vemo::CXmlSerializer* serializer, const std::string& name, double maxMagnitude,

@@ -371,7 +371,15 @@ TEST_F(PhysicsTask, EventsElementIsKeptAsItWasReadAndWrittenBackUnchanged) {
   tazzle::CScriptedEvents* events = task->GetScriptedEvents();
   vemo::XmlRead(read, events);
   vemo::CXmlNode* written = vemo::XmlWriteNode(events, "Events");
-  EXPECT_EQ(vemo::XmlTreeToString(written, true), vemo::XmlTreeToString(read, true));
+  // Written escaped, since the writer escapes nothing: read again, the file
+  // gives the same element and the same script text.
+  vemo::CXmlNode* reread = vemo::XmlParseStringToTree(vemo::XmlTreeToString(written, true));
+  ASSERT_TRUE(reread != nullptr);
+  EXPECT_EQ(vemo::XmlTreeToString(reread, true), vemo::XmlTreeToString(read, true));
+  ASSERT_EQ(reread->GetChildCount(), 2);
+  ASSERT_EQ(reread->GetChild(0)->GetChildCount(), 1);
+  EXPECT_EQ(reread->GetChild(0)->GetChild(0)->GetContent(), "Game::Say(\"a & b\")");
+  vemo::CXmlNode::DeleteNode(reread);
   vemo::CXmlNode::DeleteNode(written);
   vemo::CXmlNode::DeleteNode(read);
   // Clearing the level drops it.
