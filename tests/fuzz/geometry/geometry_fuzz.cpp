@@ -99,7 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         nearAnEnd = nearAnEnd || (std::fabs(found.x - end.x) <= 1e-2f * scale &&
                                   std::fabs(found.y - end.y) <= 1e-2f * scale);
       }
-      Check(nearAnEnd, "the order of segments and ends matters only at a touching end");
+      // Nearly parallel segments: the crossing point of the formula runs far
+      // with the rounding of the tiny denominator, so either answer stands.
+      const float dax = a2.x - a1.x, day = a2.y - a1.y, dbx = b2.x - b1.x, dby = b2.y - b1.y;
+      const double cross = static_cast<double>(dax) * dby - static_cast<double>(day) * dbx;
+      const double lengths = std::hypot(static_cast<double>(dax), static_cast<double>(day)) *
+                             std::hypot(static_cast<double>(dbx), static_cast<double>(dby));
+      const bool nearlyParallel = std::fabs(cross) <= 1e-3 * lengths;
+      Check(nearAnEnd || nearlyParallel,
+            "the order of segments and ends matters only at a touching end");
     }
   }
 
