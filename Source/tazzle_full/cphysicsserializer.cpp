@@ -227,7 +227,6 @@ void SerializeLevel(CPhysicsTask::CPhysicsTaskImpl* impl, vemo::CXmlSerializer* 
   } else {
     ReadTextAttribute(root, "version", &version);
     impl->ClearLevel();
-    impl->keptLevelElements.Clear();
     if (CompareVersionTexts(version, "1.3.0") < 0) {
       vemo::CLog* log = vemo::CLog::GetSingletonPtr();
       log->Warning() << "The current file is in older version of the game" << std::endl;

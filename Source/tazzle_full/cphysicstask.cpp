@@ -366,7 +366,6 @@ void CPhysicsTask::CPhysicsTaskImpl::ClearLevel() {
   // The pair table is shared by every task alive: only the entries of this
   // task's own bodies went, with the bodies themselves.
   backgroundHandler.Clear();
-  keptLevelElements.Clear();
 
   for (CCollectable& star : collectables) star.sprite = nullptr;
   collectables.clear();

@@ -21,7 +21,6 @@
 #include "Common/rbMath.h"
 #include "Dynamics/rbWorldCallbacks.h"
 #include "tazzle_full/cbackgroundhandler.h"
-#include "tazzle_full/ckeptlevelelements.h"
 #include "tazzle_full/collectable.h"
 #include "tazzle_full/cphysicstask.h"
 #include "tazzle_full/cscriptedevents.h"
@@ -193,8 +192,6 @@ class CPhysicsTask::CPhysicsTaskImpl : public rbWorldListener, public rbCollisio
   CPhysicsTask* owner = nullptr;
   // The overflow popup is issued once per world.
   bool overflowReported = false;
-  // Level elements read and written back unchanged (cphysicsserializer.cpp).
-  CKeptLevelElements keptLevelElements;
 };
 
 }  // namespace tazzle
