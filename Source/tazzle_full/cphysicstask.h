@@ -39,6 +39,7 @@ class CTazzleDrawingDataCollection;
 class CUndoQueue;
 class CUserPin;
 class CWallPin;
+class IDraggableInterface;
 class IPhysicsConstantForce;
 
 class CPhysicsTask {
@@ -162,6 +163,23 @@ class CPhysicsTask {
   // Whether new bodies are joined to the user pins lying on them (on).
   void SetAttachToUserPins(bool attach) { m_attachToUserPins = attach; }
   bool GetAttachToUserPins() const { return m_attachToUserPins; }
+
+  // Draggables (cdraggableinterface.cpp). The thing at the world point, as a
+  // new adapter the caller deletes with DeleteDraggable (wall pins, user
+  // pins, force objects, stars, then bodies: with `allBodies` any body, a
+  // rope piece giving the whole rope; without it only the ball and rockets),
+  // or null.
+  IDraggableInterface* GetDraggableAt(const rbVec2& point, bool allBodies);
+  // Deletes the adapter only; the thing stays in the level. Null: nothing.
+  void DeleteDraggable(IDraggableInterface* draggable);
+  // Makes the thing an object file describes (root "Draggable") and drags
+  // it to the world point. A file that cannot be read makes nothing. No
+  // undo state is taken.
+  void ImportObject(const std::string& fileName, const rbVec2& point);
+  // Writes the adapter's thing as an object file, through a temporary file
+  // and a rename: false, with an error line, when nothing was written (the
+  // earlier file is then unchanged).
+  bool ExportObject(IDraggableInterface* draggable, const std::string& fileName);
 
   CPhysicsTaskImpl* GetImpl() const { return m_impl; }
   // The current world; null only inside ClearLevel.

@@ -36,6 +36,7 @@ struct rbShapeDef;
 namespace tazzle {
 
 class CForceObject;
+class IDraggableInterface;
 class CTazzleGraphicsBridge;
 class CWallPin;
 class CUserPinList;
@@ -167,6 +168,9 @@ class CPhysicsTask::CPhysicsTaskImpl : public rbWorldListener, public rbCollisio
   void CreateRopeSprites(const std::vector<rbBody*>& bodies,
                          const vemo::CColor<unsigned char>& color, const std::string& name);
   void SerializeRopes(vemo::CXmlSerializer* serializer);
+
+  // Draggables (cdraggableinterface.cpp).
+  IDraggableInterface* GetDraggableAt(const rbVec2& point, bool allBodies);
 
   // Fields, in the order of the data model.
   rbWorld* world = nullptr;
