@@ -161,6 +161,9 @@ void CDraggableWallPin::Serialize(vemo::CXmlSerializer* serializer) {
   pin = new CWallPin();
   ownsPin = true;
   ReadChild(serializer, "WallPin", [&](vemo::CXmlSerializer* child) { pin->Serialize(child); });
+  // The adapter stands where its pin is, so that a group read with it moves
+  // the pin by the group's offset from there.
+  dragPosition = Vec(static_cast<float>(pin->screenX), static_cast<float>(pin->screenY));
 }
 
 // Collectables ---------------------------------------------------------------
