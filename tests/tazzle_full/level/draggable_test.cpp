@@ -126,7 +126,7 @@ TEST_F(Draggables, ExportedWallPinIsOneWallPinAndImportsAtAPoint) {
 TEST_F(Draggables, EveryKindPicksMovesAndComesBackThroughAFile) {
   WallPin(-12.0f, -5.0f);
   task->AddCollectable({-6.0f, -5.0f});
-  Box(0.0f, -5.0f, 1.0f, 1.0f);
+  rbBody* box = Box(0.0f, -5.0f, 1.0f, 1.0f);
   Arrow(6.0f, -5.0f, 3.0f);
   ASSERT_TRUE(task->AddUserPin({12.0f, -5.0f}, {}, true));
   Rope(-12.0f, -8.0f, 4.0f, true);
@@ -154,7 +154,7 @@ TEST_F(Draggables, EveryKindPicksMovesAndComesBackThroughAFile) {
        }},
       {"body", IDraggableInterface::kBody, {0.0f, -5.0f}, {0.0f, 8.0f},
        [&] { return BodyCount() - static_cast<int>(Named("da_rope").size()); },
-       [&] { return task->GetBodies().back()->m_position; }},
+       [&] { return box->m_position; }},
       {"arrow", IDraggableInterface::kForceObject, {7.0f, -5.0f}, {6.0f, 8.0f},
        [&] { return static_cast<int>(impl->forceObjects.size()); },
        [&] { return impl->forceObjects[0]->position; }},
@@ -184,13 +184,20 @@ TEST_F(Draggables, EveryKindPicksMovesAndComesBackThroughAFile) {
     task->ImportObject(file, c.target);
     EXPECT_EQ(c.count(), count + (c.type == IDraggableInterface::kRope ? 4 : 1));
 
-    // The copy lies at the import point (whole pixels for pins and ropes).
+    // The copy lies at the import point (to whole pixels for pins and
+    // ropes); a rope's middle piece, in rope order, lies there.
     Draggable copy = At(c.target.x, c.target.y);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetType(), c.type);
     EXPECT_FALSE(copy->IsSameAs(picked.get()));
     const Vec expected = Screen(c.target.x, c.target.y);
-    const Vec got = copy->GetScreenPosition();
+    Vec got = copy->GetScreenPosition();
+    if (c.type == IDraggableInterface::kRope) {
+      tazzle::CRopeRecord record;
+      tazzle::GetRopeOf(&record, static_cast<CDraggableBodies*>(copy.get())->bodies[0]);
+      ASSERT_EQ(record.bodies.size(), 4u);
+      got = Screen(record.bodies[2]->m_position.x, record.bodies[2]->m_position.y);
+    }
     EXPECT_NEAR(got.x, expected.x, 1.0f);
     EXPECT_NEAR(got.y, expected.y, 1.0f);
   }
@@ -314,11 +321,12 @@ TEST_F(Draggables, FilesThatDescribeNothingMakeNothing) {
   };
   tazzle::CDraggableInterfaceFactory factory(tazzle::MakeDraggableContext(task.get()));
   EXPECT_EQ(factory.CreateFromXml(nullptr), nullptr);
+  const int bodies = BodyCount();  // the ground body
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream("object.xml") << c.text;
     task->ImportObject("object.xml", {1.0f, 1.0f});
-    EXPECT_EQ(BodyCount(), 0);
+    EXPECT_EQ(BodyCount(), bodies);
     EXPECT_TRUE(Impl()->wallPins.empty());
   }
   task->ImportObject("missing.xml", {1.0f, 1.0f});
