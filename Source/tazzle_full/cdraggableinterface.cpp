@@ -65,7 +65,8 @@ Vec RotateAbout(const Vec& p, const Vec& c, float angle) {
 
 // The attribute "type": written, and read only to be passed over.
 void WriteType(vemo::CXmlSerializer* serializer, int type) {
-  if (serializer->IsWriting()) serializer->currentNode->AddAttribute("type", vemo::CAnyContainer(type));
+  if (serializer->IsWriting())
+    serializer->currentNode->AddAttribute("type", vemo::CAnyContainer(type));
 }
 
 template <class Bind>
@@ -154,7 +155,8 @@ void CDraggableWallPin::Serialize(vemo::CXmlSerializer* serializer) {
   WriteType(serializer, GetType());
   if (serializer->IsWriting()) {
     if (pin)
-      WriteChild(serializer, "WallPin", [&](vemo::CXmlSerializer* child) { pin->Serialize(child); });
+      WriteChild(serializer, "WallPin",
+                 [&](vemo::CXmlSerializer* child) { pin->Serialize(child); });
     return;
   }
   if (ownsPin) delete pin;
@@ -174,8 +176,7 @@ bool CDraggableCollectable::IsSameAs(const IDraggableInterface* other) const {
 }
 
 CCollectable* CDraggableCollectable::Get() const {
-  if (!collectables || index < 0 || index >= static_cast<int>(collectables->size()))
-    return nullptr;
+  if (!collectables || index < 0 || index >= static_cast<int>(collectables->size())) return nullptr;
   return &(*collectables)[static_cast<size_t>(index)];
 }
 
@@ -378,7 +379,8 @@ void CDraggableUserPin::Serialize(vemo::CXmlSerializer* serializer) {
   WriteType(serializer, GetType());
   if (serializer->IsWriting()) {
     if (pin)
-      WriteChild(serializer, "UserPin", [&](vemo::CXmlSerializer* child) { pin->Serialize(child); });
+      WriteChild(serializer, "UserPin",
+                 [&](vemo::CXmlSerializer* child) { pin->Serialize(child); });
     return;
   }
   if (ownsPin) delete pin;
@@ -409,8 +411,9 @@ void CDraggableBodies::DragTo(const Vec& screenPoint) {
   const Vec at = GetScreenPosition();
   const CCamera* camera = Camera();
   // Whole pixels, so that a rope dragged about does not creep.
-  const rbVec2 offset(static_cast<float>(TruncToInt(screenPoint.x - at.x)) / camera->pixelsPerMetre.x,
-                      static_cast<float>(TruncToInt(screenPoint.y - at.y)) / camera->pixelsPerMetre.y);
+  const rbVec2 offset(
+      static_cast<float>(TruncToInt(screenPoint.x - at.x)) / camera->pixelsPerMetre.x,
+      static_cast<float>(TruncToInt(screenPoint.y - at.y)) / camera->pixelsPerMetre.y);
   for (rbBody* body : bodies)
     if (body) body->SetCenterPosition(body->m_position + offset, body->m_rotation);
   for (rbBody* body : bodies) UpdateBridge(body);

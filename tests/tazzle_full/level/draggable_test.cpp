@@ -144,24 +144,40 @@ TEST_F(Draggables, EveryKindPicksMovesAndComesBackThroughAFile) {
   };
   auto* impl = Impl();
   const Case cases[] = {
-      {"wall pin", IDraggableInterface::kWallPin, {-12.0f, -5.0f}, {-12.0f, 8.0f},
+      {"wall pin",
+       IDraggableInterface::kWallPin,
+       {-12.0f, -5.0f},
+       {-12.0f, 8.0f},
        [&] { return static_cast<int>(impl->wallPins.size()); },
        [&] { return impl->wallPins[0]->position; }},
-      {"star", IDraggableInterface::kCollectable, {-6.0f, -5.0f}, {-6.0f, 8.0f},
+      {"star",
+       IDraggableInterface::kCollectable,
+       {-6.0f, -5.0f},
+       {-6.0f, 8.0f},
        [&] { return static_cast<int>(impl->collectables.size()); },
-       [&] {
-         return rbVec2(impl->collectables[0].position.x, impl->collectables[0].position.y);
-       }},
-      {"body", IDraggableInterface::kBody, {0.0f, -5.0f}, {0.0f, 8.0f},
+       [&] { return rbVec2(impl->collectables[0].position.x, impl->collectables[0].position.y); }},
+      {"body",
+       IDraggableInterface::kBody,
+       {0.0f, -5.0f},
+       {0.0f, 8.0f},
        [&] { return BodyCount() - static_cast<int>(Named("da_rope").size()); },
        [&] { return box->m_position; }},
-      {"arrow", IDraggableInterface::kForceObject, {7.0f, -5.0f}, {6.0f, 8.0f},
+      {"arrow",
+       IDraggableInterface::kForceObject,
+       {7.0f, -5.0f},
+       {6.0f, 8.0f},
        [&] { return static_cast<int>(impl->forceObjects.size()); },
        [&] { return impl->forceObjects[0]->position; }},
-      {"user pin", IDraggableInterface::kUserPin, {12.0f, -5.0f}, {12.0f, 8.0f},
+      {"user pin",
+       IDraggableInterface::kUserPin,
+       {12.0f, -5.0f},
+       {12.0f, 8.0f},
        [&] { return static_cast<int>(impl->userPins->pins.size()); },
        [&] { return impl->userPins->pins[0]->worldPoint; }},
-      {"rope", IDraggableInterface::kRope, {-9.5f, 4.0f}, {-10.0f, 8.0f},
+      {"rope",
+       IDraggableInterface::kRope,
+       {-9.5f, 4.0f},
+       {-10.0f, 8.0f},
        [&] { return static_cast<int>(Named("da_rope").size()); },
        [&] { return Named(ropeName).front()->m_position; }},
   };
@@ -211,8 +227,8 @@ TEST_F(Draggables, EveryKindPicksMovesAndComesBackThroughAFile) {
 }
 
 TEST_F(Draggables, WhatAPointPicks) {
-  Box(0.0f, 0.0f, 2.0f, 2.0f);   // a drawn body
-  WallPin(0.5f, 0.5f);           // on it
+  Box(0.0f, 0.0f, 2.0f, 2.0f);  // a drawn body
+  WallPin(0.5f, 0.5f);          // on it
   task->AddTheBall({6.0f, 0.0f});
   Arrow(-8.0f, 0.0f, 4.0f);
   ASSERT_TRUE(task->AddUserPin({-7.0f, 0.0f}, {}, true));  // over the arrow
@@ -314,8 +330,9 @@ TEST_F(Draggables, FilesThatDescribeNothingMakeNothing) {
       {"type 8", "<Draggable type=\"8\"><WallPin/></Draggable>"},
       {"type text", "<Draggable type=\"pin\"><WallPin/></Draggable>"},
       {"body without Body", "<Draggable type=\"3\"/>"},
-      {"body without shapes", "<Draggable type=\"3\"><Body><Position x=\"1\" y=\"1\"/></Body>"
-                              "</Draggable>"},
+      {"body without shapes",
+       "<Draggable type=\"3\"><Body><Position x=\"1\" y=\"1\"/></Body>"
+       "</Draggable>"},
       {"rope without pieces", "<Draggable type=\"7\"><RopeBodies/></Draggable>"},
       {"not XML", "this is no object"},
   };
@@ -350,8 +367,7 @@ TEST_F(Draggables, ExportThatCannotWriteReturnsFalseAndLeavesNothing) {
   const struct {
     const char* name;
     const char* file;
-  } cases[] = {{"a folder in the way", "out/taken.xml"},
-               {"a missing folder", "missing/pin.xml"}};
+  } cases[] = {{"a folder in the way", "out/taken.xml"}, {"a missing folder", "missing/pin.xml"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     log.Clear();
