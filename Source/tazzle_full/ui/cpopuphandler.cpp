@@ -210,6 +210,8 @@ void CPopUpHandler::Close(int id) {
   const int index = IndexOf(id);
   if (index < 0) return;
   CPopUpWindow* window = m_popUps[index].window;
+  vemo::CLog::GetSingletonPtr()->Debug() << "Closed popup: " << GetPopUpName(m_popUps[index].type)
+                                         << " (" << m_popUps[index].type << ")" << std::endl;
   m_popUps.erase(m_popUps.begin() + index);
   if (window != nullptr) {
     window->Detach();

@@ -62,8 +62,12 @@ TEST(ShippedStartUp, FirstLevelIsWonAndTheNextRunStartsAtTheSecond) {
   EXPECT_FALSE(MarkedCompleted(list, "data/levels/level_02.xml")) << list;
 
   {
-    vemo_test::CProgramRun again(xvfb, TAZZLE_EXECUTABLE, home.Path(), "autoexec.txt", true,
-                                 TAZZLE_SHIPPED_GAME_DIR);
+    // The shipped script again; focus loss is switched off only so that the
+    // screenshot shows the level (the window never gets the focus here, and
+    // the game would stand still, black, under its fade).
+    vemo_test::WriteFile(home.Path() + "/again.txt", "load(autoexec.txt)\nsetfocuslose(0)\n");
+    vemo_test::CProgramRun again(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/again.txt",
+                                 true, TAZZLE_SHIPPED_GAME_DIR);
     ASSERT_TRUE(again.WaitForLogLine("Loaded level: ", 60.0)) << again.Log();
     vemo_test::WaitUntil([] { return false; }, 4.0);
     xvfb.Screenshot("manager_second_run");
@@ -82,28 +86,37 @@ TEST(ShippedStartUp, ADroppedTextFileShowsTheMessageBoxOverThePausedGame) {
   vemo_test::CTempFolder home;
   const std::string notes = home.Path() + "/notes.txt";
   vemo_test::WriteFile(notes, "Just some notes.\n");
+  // The drop, then a popup that is not built yet above its message box.
   vemo_test::WriteFile(home.Path() + "/drop.txt",
                        "load(autoexec.txt)\nsetfocuslose(0)\nGame::DragNDropFile(\"" + notes +
-                           "\")\n");
+                           "\")\nGame::OpenPopUp(popup_options)\n");
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/drop.txt",
                              true, TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Drag-n-dropped: " + notes + ", 0", 60.0)) << run.Log();
   ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_messagebox (2) Error: Unknown file format!"))
       << run.Log();
+  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_options (6) popup_options: ")) << run.Log();
   vemo_test::WaitUntil([] { return false; }, 3.0);
-  const vemo_test::CScreenshot shot = xvfb.Screenshot("manager_message_box");
+  // Each popup is a light sheet of 440 x 210 in the middle of the game's
+  // 1024 x 768, which the 640 x 480 window at the screen's top left corner
+  // shows at 0.625; its button is centred near the sheet's bottom.
+  const auto paperAt = [](const vemo_test::CScreenshot& shot) {
+    const auto paper = shot.At(200, 268);  // between the text and the button
+    return shot.IsValid() && paper.r > 200 && paper.g > 190;
+  };
+  const std::string clickButton =
+      "search --name '^Tazzle$' mousemove --window %1 320 283 sleep 0.2 click 1";
+  EXPECT_TRUE(paperAt(xvfb.Screenshot("manager_options_popup")));
+  xvfb.Xdotool(clickButton);
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] { return run.Log().find("Closed popup: popup_options") != std::string::npos; }, 10.0))
+      << run.Log();
+  vemo_test::WaitUntil([] { return false; }, 1.0);
+  EXPECT_TRUE(paperAt(xvfb.Screenshot("manager_message_box")));
   // The game waits under the box: no level has started.
   EXPECT_EQ(run.Log().find("Loaded level: "), std::string::npos) << run.Log();
-  // The box is a light sheet of 440 x 210 in the middle of the game's
-  // 1024 x 768, which the 640 x 480 window at the screen's top left corner
-  // shows at 0.625: here between its text and its button.
-  ASSERT_TRUE(shot.IsValid());
-  const auto paper = shot.At(200, 268);
-  EXPECT_GT(paper.r, 200);
-  EXPECT_GT(paper.g, 190);
-  // Its button (centred, near the sheet's bottom) closes it; the game then
-  // goes on to its first level.
-  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 320 283 sleep 0.2 click 1");
+  // The box's button closes it; the game then goes on to its first level.
+  xvfb.Xdotool(clickButton);
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/level_01.xml", 30.0)) << run.Log();
   vemo_test::WaitUntil([] { return false; }, 4.0);
   xvfb.Screenshot("manager_after_message_box");
