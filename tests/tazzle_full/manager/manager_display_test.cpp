@@ -69,7 +69,8 @@ TEST(ShippedStartUp, FirstLevelIsWonAndTheNextRunStartsAtTheSecond) {
     vemo_test::CProgramRun again(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/again.txt",
                                  true, TAZZLE_SHIPPED_GAME_DIR);
     ASSERT_TRUE(again.WaitForLogLine("Loaded level: ", 60.0)) << again.Log();
-    vemo_test::WaitUntil([] { return false; }, 4.0);
+    // The level fades in over 3 s of game time, slow on a loaded machine.
+    vemo_test::WaitUntil([] { return false; }, 8.0);
     xvfb.Screenshot("manager_second_run");
     EXPECT_EQ(again.Stop(SIGTERM), 0) << again.Output();
     const std::string log = again.Log();
