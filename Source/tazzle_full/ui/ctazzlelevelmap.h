@@ -1,7 +1,9 @@
 // CTazzleLevelMap: the map shown between levels. This form has no screen: an
-// Open hands, at the next Update, the level list's current level to the
-// level callback (or, when that names no level, the first level not yet
-// completed), so that a finished level leads straight to the next one. The
+// Open hands, at the next Update, the level list's next level not yet
+// completed (from the list's current level on, then from the start; once all
+// are completed, the current level or else the last) to the level callback,
+// so that a finished level leads straight to the next one and a new run
+// starts at the first unfinished level, not at the level played last. The
 // map keeps the star-recording level, which the game task writes at every
 // level start. The star counter is never busy; the drawing operations do
 // nothing.
@@ -30,6 +32,8 @@ class CTazzleLevelMap {
   // The per-frame step, also while the map is not shown.
   void Update();
   void OnMouseMove(const vemo::CVector2<int>& point);
+  // The level the next Update hands over (see above).
+  static std::string PickLevel();
   void ShowStarCounter() {}
   bool IsStarCounterBusy() const { return false; }
   void ReloadMapDrawings() {}

@@ -154,4 +154,33 @@ TEST_F(LevelListTest, TheMapHandsTheCurrentOrFirstUncompletedLevelOnceAfterOpen)
   EXPECT_EQ(callback.loaded[1], "data/levels/c.xml");
 }
 
+TEST_F(LevelListTest, TheMapSkipsFinishedLevelsWhateverWasPlayedLast) {
+  struct Case {
+    const char* current;
+    std::vector<const char*> completed;
+    const char* picked;
+  } cases[] = {
+      // A new run: the current level is the placeholder, the level played
+      // last does not count.
+      {"", {"data/levels/a.xml"}, "data/levels/b.xml"},
+      // The current level finished: the next unfinished one after it.
+      {"data/levels/a.xml", {"data/levels/a.xml"}, "data/levels/b.xml"},
+      // None after it: the first unfinished one from the start.
+      {"data/levels/c.xml", {"data/levels/c.xml"}, "data/levels/a.xml"},
+      // All finished: the current level again.
+      {"data/levels/b.xml",
+       {"data/levels/a.xml", "data/levels/b.xml", "data/levels/c.xml"},
+       "data/levels/b.xml"},
+  };
+  for (const Case& c : cases) {
+    // A fresh list each time: the last one's progress went to the player's copy.
+    tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
+    std::filesystem::remove(PlayerCopy());
+    List()->LastPlayedLevel = "data/levels/c.xml";
+    List()->SetCurrentLevel(c.current);
+    for (const char* level : c.completed) List()->SetCompleted(level, true);
+    EXPECT_EQ(tazzle::CTazzleLevelMap::PickLevel(), c.picked) << c.current;
+  }
+}
+
 }  // namespace

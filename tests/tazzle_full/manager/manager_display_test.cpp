@@ -3,7 +3,9 @@
 // manager and the game task, starts at the first level, the first level's
 // recording (replayed by the debug task) wins it and the second one loads;
 // at exit the solution manager's file is written, and a second run with the
-// same HOME starts at the second level.
+// same HOME starts at the second level. A third run drops a text file onto
+// the game: the message box shows over the paused game until its button is
+// clicked, and only then does the level start.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -16,13 +18,18 @@
 
 namespace {
 
-// Whether the log shows a level after the first one loaded.
-bool LaterLevelLoaded(const std::string& log) {
-  for (int level = 2; level <= 5; ++level)
-    if (log.find("Loaded level: data/levels/level_0" + std::to_string(level) + ".xml") !=
-        std::string::npos)
-      return true;
-  return false;
+// The player's list as the game wrote it.
+std::string PlayerList(const std::string& home) {
+  return vemo_test::ReadWholeFile(home + "/.Tazzle/data/player_level_list.xml");
+}
+
+// Whether the list's element of the level says it is completed.
+bool MarkedCompleted(const std::string& list, const std::string& level) {
+  const size_t name = list.find("filename=\"" + level + "\"");
+  if (name == std::string::npos) return false;
+  const size_t start = list.rfind('<', name);
+  const std::string element = list.substr(start, list.find('>', name) - start);
+  return element.find("completed=\"1\"") != std::string::npos;
 }
 
 TEST(ShippedStartUp, FirstLevelIsWonAndTheNextRunStartsAtTheSecond) {
@@ -44,21 +51,77 @@ TEST(ShippedStartUp, FirstLevelIsWonAndTheNextRunStartsAtTheSecond) {
     EXPECT_NE(run.Log().find("Registered task: tazzle"), std::string::npos);
     EXPECT_NE(run.Log().find("Registered task: game"), std::string::npos);
     xvfb.Screenshot("manager_first_level");
-    // Won: the game moves on to a later level (the replay may go on winning).
-    const bool movedOn = vemo_test::WaitUntil([&] { return LaterLevelLoaded(run.Log()); }, 120.0);
-    ASSERT_TRUE(movedOn) << run.Log();
-    vemo_test::WaitUntil([] { return false; }, 4.0);
-    xvfb.Screenshot("manager_second_level");
+    // Won: the game moves on to the second level. The run stops at once, as
+    // the replay goes on and might win that one too.
+    ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/level_02.xml", 120.0)) << run.Log();
     EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
   }
   EXPECT_TRUE(std::filesystem::exists(home.Path() + "/.Tazzle/data/solution_manager.xml"));
+  const std::string list = PlayerList(home.Path());
+  EXPECT_TRUE(MarkedCompleted(list, "data/levels/level_01.xml")) << list;
+  EXPECT_FALSE(MarkedCompleted(list, "data/levels/level_02.xml")) << list;
 
-  vemo_test::CProgramRun again(xvfb, TAZZLE_EXECUTABLE, home.Path(), "autoexec.txt", true,
-                               TAZZLE_SHIPPED_GAME_DIR);
-  ASSERT_TRUE(again.WaitForLogLine("Loaded level: ", 60.0)) << again.Log();
+  {
+    // The shipped script again; focus loss is switched off only so that the
+    // screenshot shows the level (the window never gets the focus here, and
+    // the game would stand still, black, under its fade).
+    vemo_test::WriteFile(home.Path() + "/again.txt", "load(autoexec.txt)\nsetfocuslose(0)\n");
+    vemo_test::CProgramRun again(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/again.txt",
+                                 true, TAZZLE_SHIPPED_GAME_DIR);
+    ASSERT_TRUE(again.WaitForLogLine("Loaded level: ", 60.0)) << again.Log();
+    // The level fades in over 3 s of game time, slow on a loaded machine.
+    vemo_test::WaitUntil([] { return false; }, 8.0);
+    xvfb.Screenshot("manager_second_run");
+    EXPECT_EQ(again.Stop(SIGTERM), 0) << again.Output();
+    const std::string log = again.Log();
+    const size_t first = log.find("Loaded level: ");
+    EXPECT_EQ(log.substr(first, log.find('\n', first) - first),
+              "Loaded level: data/levels/level_02.xml");
+  }
+}
+
+TEST(ShippedStartUp, ADroppedTextFileShowsTheMessageBoxOverThePausedGame) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  vemo_test::CTempFolder home;
+  const std::string notes = home.Path() + "/notes.txt";
+  vemo_test::WriteFile(notes, "Just some notes.\n");
+  // The drop, then a popup that is not built yet above its message box.
+  vemo_test::WriteFile(home.Path() + "/drop.txt",
+                       "load(autoexec.txt)\nsetfocuslose(0)\nGame::DragNDropFile(\"" + notes +
+                           "\")\nGame::OpenPopUp(popup_options)\n");
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/drop.txt",
+                             true, TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Drag-n-dropped: " + notes + ", 0", 60.0)) << run.Log();
+  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_messagebox (2) Error: Unknown file format!"))
+      << run.Log();
+  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_options (6) popup_options: ")) << run.Log();
+  vemo_test::WaitUntil([] { return false; }, 3.0);
+  // Each popup is a light sheet of 440 x 210 in the middle of the game's
+  // 1024 x 768, which the 640 x 480 window at the screen's top left corner
+  // shows at 0.625; its button is centred near the sheet's bottom.
+  const auto paperAt = [](const vemo_test::CScreenshot& shot) {
+    const auto paper = shot.At(200, 268);  // between the text and the button
+    return shot.IsValid() && paper.r > 200 && paper.g > 190;
+  };
+  const std::string clickButton =
+      "search --name '^Tazzle$' mousemove --window %1 320 283 sleep 0.2 click 1";
+  EXPECT_TRUE(paperAt(xvfb.Screenshot("manager_options_popup")));
+  xvfb.Xdotool(clickButton);
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] { return run.Log().find("Closed popup: popup_options") != std::string::npos; }, 10.0))
+      << run.Log();
+  vemo_test::WaitUntil([] { return false; }, 1.0);
+  EXPECT_TRUE(paperAt(xvfb.Screenshot("manager_message_box")));
+  // The game waits under the box: no level has started.
+  EXPECT_EQ(run.Log().find("Loaded level: "), std::string::npos) << run.Log();
+  // The box's button closes it; the game then goes on to its first level.
+  xvfb.Xdotool(clickButton);
+  ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/level_01.xml", 30.0)) << run.Log();
   vemo_test::WaitUntil([] { return false; }, 4.0);
-  xvfb.Screenshot("manager_second_run");
-  EXPECT_EQ(again.Stop(SIGTERM), 0) << again.Output();
+  xvfb.Screenshot("manager_after_message_box");
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 }
 
 }  // namespace

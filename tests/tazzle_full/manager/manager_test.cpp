@@ -14,6 +14,7 @@
 #include "tazzle_full/ctazzlemanagerconsole.h"
 #include "tazzle_full/ctazzlemanagertask.h"
 #include "tazzle_full/ctazzletask.h"
+#include "tazzle_full/ctazzletaskimpl.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/coptionsgameplay.h"
@@ -24,6 +25,9 @@
 #include "vemo/tasks/console.h"
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/taskfactory.h"
+#include "vemo/ui/buttonwidget.h"
+#include "vemo/ui/desktopwidget.h"
+#include "vemo/ui/widgetspritesource.h"
 
 namespace {
 
@@ -172,20 +176,149 @@ TEST_F(ManagerTest, PopUpNamesAndNumbers) {
   EXPECT_EQ(manager->GetPopUpHandler()->GetPopUps().at(0).type, 0);
 }
 
-TEST_F(ManagerTest, TheMessageBoxButtonRunsItsScript) {
+TEST_F(ManagerTest, TheMessageBoxIsConfirmedByEnterAndOtherPopUpsClose) {
   CRecorders recorders({"Recorder"});
   manager->OpenPopUp(2, {"Hello", "Recorder::Clicked();", "Title", ""}, true);
-  const auto& box = manager->GetPopUpHandler()->GetPopUps().at(0);
-  EXPECT_EQ(box.text, "Hello");
-  EXPECT_EQ(box.title, "Title");
+  const auto& popUps = manager->GetPopUpHandler()->GetPopUps();
+  ASSERT_EQ(popUps.size(), 1u);
+  EXPECT_EQ(popUps[0].text, "Hello");
+  EXPECT_EQ(popUps[0].title, "Title");
   EXPECT_TRUE(Line("EnterPressed()"));
   EXPECT_EQ(g_routed["Recorder"], (std::vector<std::string>{"Clicked()"}));
   EXPECT_TRUE(fake->lines.empty());
-  // Any other popup shows its name and closes on Enter.
+  // Confirming runs the script and closes the box.
+  EXPECT_TRUE(popUps.empty());
+
+  // With two texts the box is titled "Error:".
   manager->OpenPopUp(6, {}, true);
-  EXPECT_EQ(manager->GetPopUpHandler()->GetPopUps().back().title, "popup_options");
+  manager->OpenPopUp(2, {"Sure?", "Recorder::Sure();"}, true);
+  ASSERT_EQ(popUps.size(), 2u);
+  EXPECT_EQ(popUps[1].title, "Error:");
   EXPECT_TRUE(Line("EnterPressed()"));
-  EXPECT_EQ(manager->GetPopUpHandler()->GetPopUps().size(), 1u);
+  EXPECT_EQ(g_routed["Recorder"].back(), "Sure()");
+  EXPECT_EQ(popUps.size(), 1u);
+  // Any other popup shows its name and closes on Enter.
+  EXPECT_EQ(popUps.back().title, "popup_options");
+  EXPECT_EQ(popUps.back().text, tazzle::GetLocalizedText("LOL_NOT_AVAILABLE_YET"));
+  EXPECT_TRUE(Line("EnterPressed()"));
+  EXPECT_TRUE(popUps.empty());
+  manager->Update();
+  EXPECT_EQ(manager->GetPopUpHandler(), nullptr);
+  EXPECT_EQ(fake->resumes, 1);
+
+  // A message box needs a text and a command: with one text none opens.
+  manager->OpenPopUp(2, {"Only a text"}, true);
+  EXPECT_TRUE(manager->GetPopUpHandler()->GetPopUps().empty());
+  manager->Update();
+  EXPECT_EQ(manager->GetPopUpHandler(), nullptr);
+}
+
+// A sprite that keeps its text, so the popups' widgets can be read back.
+class CTextKeepingSprite : public vemo::CSprite {
+ public:
+  explicit CTextKeepingSprite(std::string file) : file(std::move(file)) {}
+  void SetZ(int z) override { m_z = z; }
+  int GetZ() const override { return m_z; }
+  void SetPosition(int x, int y) override {
+    m_rect.x = x;
+    m_rect.y = y;
+  }
+  void Resize(int w, int h) override {
+    m_rect.w = w;
+    m_rect.h = h;
+  }
+  vemo::CRect<int> GetRect() const override { return m_rect; }
+  void PlayAnimation(const std::string&) override {}
+  void SetUseCamera(bool) override {}
+  void SetText(const std::string& text) override { m_text = text; }
+  std::string GetText() const override { return m_text; }
+  std::string file;
+
+ private:
+  int m_z = 0;
+  vemo::CRect<int> m_rect;
+  std::string m_text;
+};
+
+struct CTextSpriteSource : public vemo::ui::IWidgetSpriteSource {
+  CTextSpriteSource() { vemo::ui::SetWidgetSpriteSource(this); }
+  ~CTextSpriteSource() override { vemo::ui::SetWidgetSpriteSource(nullptr); }
+  vemo::CSmartPtr<vemo::CSprite> LoadSprite(const std::string& fileName) override {
+    return vemo::CSmartPtr<vemo::CSprite>(new CTextKeepingSprite(fileName));
+  }
+};
+
+std::string PartText(vemo::ui::CWidget* window, const std::string& name, std::string* file) {
+  vemo::ui::CWidget* part = window->FindByName(name);
+  if (part == nullptr || !part->GetSprite()) return "<none>";
+  *file = static_cast<CTextKeepingSprite*>(part->GetSprite().Get())->file;
+  return part->GetSprite()->GetText();
+}
+
+TEST_F(ManagerTest, PopUpsAreCentredSheetsOfWidgetsAndTheirButtonActsAtTheNextUpdate) {
+  CTextSpriteSource sprites;
+  CRecorders recorders({"Recorder"});
+  // The size the UI task gives the desktop, which keeps its children inside.
+  vemo::ui::CDesktopWidget::GetSingletonPtr()->ResizeXY(1024, 768);
+  manager->OpenPopUp(2, {"Hello there", "Recorder::Clicked();", "Greeting", ""}, true);
+  manager->OpenPopUp(12, {}, true);
+  tazzle::CPopUpHandler* handler = manager->GetPopUpHandler();
+  ASSERT_NE(handler, nullptr);
+  const std::string close = tazzle::GetLocalizedText("LOL_CLOSE");
+  struct Part {
+    const char* name;
+    std::string box;
+    std::string other;
+    const char* file;
+  } parts[] = {
+      {"popup: title", "Greeting", "popup_newstarbox", "data/gui/popup_title.xml"},
+      {"popup: text", "Hello there", tazzle::GetLocalizedText("LOL_NOT_AVAILABLE_YET"),
+       "data/gui/popup_text.xml"},
+      {"popup: button", close, close, "data/gui/popup_button.xml"},
+  };
+  for (int index = 0; index < 2; ++index) {
+    vemo::ui::CWidget* window = handler->GetWindow(index);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetParent(), vemo::ui::CDesktopWidget::GetSingletonPtr());
+    // Centred on the game's 1024 x 768 while no screen exists.
+    const vemo::CRect<int> rect = window->GetRect();
+    EXPECT_EQ(rect.x * 2 + rect.w, 1024);
+    EXPECT_EQ(rect.y * 2 + rect.h, 768);
+    for (const Part& part : parts) {
+      std::string file;
+      EXPECT_EQ(PartText(window, part.name, &file), index == 0 ? part.box : part.other)
+          << part.name;
+      EXPECT_EQ(file, part.file);
+    }
+  }
+  // The box's button: nothing inside the click, the script at the next
+  // Update, then the box goes; the popup above stays.
+  auto* button =
+      dynamic_cast<vemo::ui::CButtonWidget*>(handler->GetWindow(0)->FindByName("popup: button"));
+  ASSERT_NE(button, nullptr);
+  button->onClick.Emit();
+  EXPECT_TRUE(g_routed["Recorder"].empty());
+  manager->Update();
+  EXPECT_EQ(g_routed["Recorder"], (std::vector<std::string>{"Clicked()"}));
+  ASSERT_EQ(handler->GetPopUps().size(), 1u);
+  EXPECT_EQ(handler->GetPopUps()[0].type, 12);
+  // The other popup's button closes it.
+  static_cast<vemo::ui::CButtonWidget*>(handler->GetWindow(0)->FindByName("popup: button"))
+      ->onClick.Emit();
+  manager->Update();
+  EXPECT_TRUE(handler->GetPopUps().empty());
+  EXPECT_EQ(g_routed["Recorder"].size(), 1u);
+  EXPECT_TRUE(vemo::ui::CDesktopWidget::GetSingletonPtr()->FindByName("popup") == nullptr);
+  manager->Update();
+  EXPECT_EQ(manager->GetPopUpHandler(), nullptr);
+
+  // The desktop may delete the widgets first (its UI task ended): the popup
+  // stays open without them, and closing it later is safe.
+  manager->OpenPopUp(6, {}, true);
+  delete manager->GetPopUpHandler()->GetWindow(0);
+  EXPECT_EQ(manager->GetPopUpHandler()->GetWindow(0), nullptr);
+  EXPECT_TRUE(Line("EscPressed()"));
+  EXPECT_TRUE(manager->GetPopUpHandler()->GetPopUps().empty());
 }
 
 TEST_F(ManagerTest, OptionVariablesAreBoundToTheLiveOptionsInAnyCase) {
@@ -294,6 +427,113 @@ TEST_F(DropTest, ADroppedLevelIsPlayedAfterTheSwitch) {
   EXPECT_EQ(log.Count("Loaded level: data/levels/dropped.xml"), 2);
   manager->Exit();
   EXPECT_TRUE(std::filesystem::exists(env.UserFile("data/solution_manager.xml")));
+}
+
+// A sub-task that runs a console line in the middle of its own update and
+// goes on using itself afterwards; it counts its deaths in a global, as it is
+// gone when the count is read.
+int g_switchingTasksDeleted = 0;
+
+struct CSwitchingSubTask : public CFakeSubTask {
+  explicit CSwitchingSubTask(std::string line) : line(std::move(line)) {}
+  ~CSwitchingSubTask() override { ++g_switchingTasksDeleted; }
+  void Update() override {
+    ++updates;
+    if (line.empty()) return;
+    const std::string run = line;
+    line.clear();
+    vemo::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute(run, false);
+    // Still this task's frame: its members are used after the line.
+    lines.push_back("after: " + run);
+    ++updates;
+  }
+  std::string line;
+};
+
+class KernelManagerTest : public ::testing::Test {
+ protected:
+  KernelManagerTest() {
+    std::filesystem::create_directories("data/levels");
+    std::ofstream("data/levels/dropped.xml")
+        << "<Level version=\"1.8.0\"><World><Bodies></Bodies></World></Level>\n";
+    vemo::CTaskFactory::GetSingletonPtr()->StartTask("tazzle", "Game", 50, nullptr);
+    manager = dynamic_cast<tazzle::CTazzleManagerTask*>(
+        vemo::CTaskFactory::GetSingletonPtr()->GetTask("Game"));
+    g_switchingTasksDeleted = 0;
+    log.Clear();
+  }
+  ~KernelManagerTest() override {
+    vemo::CTaskFactory::GetSingletonPtr()->StopTask("Game");
+    vemo::CTaskFactory::GetSingletonPtr()->CleanDeadTasks();
+  }
+
+  tazzle_test::CGameTestEnvironment env;
+  tazzle_test::CLogRecorder log;
+  tazzle::CTazzleManagerTask* manager = nullptr;
+};
+
+TEST_F(KernelManagerTest, ASwitchAskedForInTheMiddleOfAFrameWaitsForTheNextUpdate) {
+  ASSERT_NE(manager, nullptr);
+  const char* lines[] = {
+      "Game::StartSubTask( Game, \"data/levels/dropped.xml\" )",
+      "Game::StartSubTask( Editor, \"data/levels/dropped.xml\" )",
+      "Game::DragNDropFile(\"data/levels/dropped.xml\")",
+      "Game::StartSubTask( nothing )",
+  };
+  int loads = 0;
+  for (const char* line : lines) {
+    auto* task = new CSwitchingSubTask(line);
+    manager->SetSubTaskForTesting(task);
+    const int deleted = g_switchingTasksDeleted;
+    manager->Update();
+    // The line ran inside the sub-task's update, which then went on.
+    EXPECT_EQ(task->updates, 2) << line;
+    EXPECT_EQ(task->lines, (std::vector<std::string>{"after: " + std::string(line)}));
+    EXPECT_EQ(manager->GetSubTask(), task);
+    EXPECT_EQ(task->exits, 0);
+    manager->Update();
+    EXPECT_EQ(g_switchingTasksDeleted, deleted + 1) << line;
+    EXPECT_NE(manager->GetSubTask(), task);
+    if (std::string(line).find("nothing") == std::string::npos) {
+      ++loads;
+      EXPECT_NE(manager->GetSubTask(), nullptr) << line;
+    }
+    EXPECT_EQ(log.Count("Loaded level: data/levels/dropped.xml"), loads) << line;
+  }
+  EXPECT_EQ(log.Count("CTazzleTaskManager - couldnt create new task called: nothing"), 1);
+}
+
+TEST_F(KernelManagerTest, APopUpButtonMaySwitchTheSubTaskAndCloseItsOwnBox) {
+  ASSERT_NE(manager, nullptr);
+  CFakeSubTask* fake = new CFakeSubTask;
+  manager->SetSubTaskForTesting(fake);
+  manager->OpenPopUp(6, {}, true);
+  // The box's script closes the box itself: the popup below stays open.
+  manager->OpenPopUp(2, {"Sure?", "Game::ClosePopUp();"}, true);
+  EXPECT_TRUE(manager->ExecuteCommand("EnterPressed()"));
+  ASSERT_EQ(manager->GetPopUpHandler()->GetPopUps().size(), 1u);
+  EXPECT_EQ(manager->GetPopUpHandler()->GetPopUps()[0].type, 6);
+
+  // A button that starts a level while the game is paused under the popup.
+  manager->OpenPopUp(2, {"Play?", "Game::StartSubTask( Game, \"data/levels/dropped.xml\" )"},
+                     true);
+  auto* button = static_cast<vemo::ui::CButtonWidget*>(
+      manager->GetPopUpHandler()->GetWindow(1)->FindByName("popup: button"));
+  button->onClick.Emit();
+  manager->Update();  // the script runs; the switch waits
+  EXPECT_EQ(manager->GetSubTask(), fake);
+  EXPECT_EQ(fake->updates, 0);
+  manager->Update();  // the switch: the new game is paused like the old one
+  ASSERT_NE(manager->GetSubTask(), nullptr);
+  EXPECT_NE(manager->GetSubTask(), fake);
+  EXPECT_EQ(log.Count("Loaded level: data/levels/dropped.xml"), 1);
+  EXPECT_TRUE(manager->ExecuteCommand("EscPressed()"));
+  manager->Update();
+  EXPECT_EQ(manager->GetPopUpHandler(), nullptr);
+  auto* game = dynamic_cast<tazzle::CTazzleTask*>(manager->GetSubTask());
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(game->GetImpl(), nullptr);
+  EXPECT_EQ(game->GetImpl()->GetPauseCount(), 0);
 }
 
 }  // namespace
