@@ -2,15 +2,16 @@
 // audio driver, the audio task running) plays a small level in which the
 // ball falls onto a cannon, and the start-up script schedules explosions
 // with their particles through "SetTimeout". The scheduled lines and the
-// cannon's delayed explosion run from the timed lines; the screenshot shows
-// flames and smoke around the scheduled point where the frame before the
-// first explosion showed bare paper; the movie bars slide in; the log has no
+// cannon's delayed explosion run from the timed lines; a screenshot shows
+// flames and smoke around the scheduled point where the frame after the
+// last explosion shows bare paper; the movie bars slide in; the log has no
 // "Could not load effect-file" line.
 //
 // An explosion's particles live about a second of level time, and on a busy
 // machine one screenshot can take longer than that; the script therefore
 // plays the explosion again every 250 ms for twelve seconds, so that any
-// screenshot taken in that time falls inside an explosion.
+// screenshot taken in that time falls inside an explosion. A last timed line
+// two seconds after the last explosion tells when the particles are gone.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/xvfbsession.h"
 #include "vemo/io/temphome.h"
@@ -68,10 +70,11 @@ std::string CannonLevel() {
 // (256, 264), which the 640 x 480 window shows at (160, 165).
 constexpr int kWindowX = 160;
 constexpr int kWindowY = 165;
-// The first one is due at 6 s of level time, well after the frame before it.
-constexpr int kFirstMs = 6000;
+constexpr int kFirstMs = 3000;
 constexpr int kEveryMs = 250;
-constexpr int kLastMs = 18000;
+constexpr int kLastMs = 15000;
+// Every particle has gone 1250 ms after it was made.
+constexpr int kAllGoneMs = kLastMs + 2000;
 
 std::string Script() {
   std::string script =
@@ -90,6 +93,7 @@ std::string Script() {
               "Game::PlayParticleEffect(256, 264, explosion)\", " +
               std::to_string(ms) + ")\n";
   }
+  script += "SetTimeout(\"Game::ClearTimed()\", " + std::to_string(kAllGoneMs) + ")\n";
   return script;
 }
 
@@ -136,40 +140,42 @@ TEST(ScriptingDisplay, ScheduledExplosionsShowTheirParticlesAndTheCannonFires) {
                              game);
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/cannon_test.xml", 60.0)) << run.Log();
   EXPECT_NE(run.Log().find("Mixer API initialized succesfully"), std::string::npos) << run.Log();
-  vemo_test::WaitUntil([] { return false; }, 1.0);
-  const vemo_test::CScreenshot before = xvfb.Screenshot("before_explosion");
-  ASSERT_TRUE(before.IsValid());
-  // The frame is one without particles only if no explosion had run yet.
-  ASSERT_EQ(run.Log().find("Game::PlayParticleEffect("), std::string::npos)
-      << "the first explosion came before the frame without it";
 
   ASSERT_TRUE(run.WaitForLogLine("Game::PlayParticleEffect(", 120.0)) << run.Log();
+  // While the explosions go on, a few screenshots.
+  std::vector<vemo_test::CScreenshot> shots;
+  while (shots.size() < 4 && run.Log().find("Game::ClearTimed()") == std::string::npos) {
+    shots.push_back(xvfb.Screenshot("explosion_" + std::to_string(shots.size())));
+    vemo_test::WaitUntil([] { return false; }, 0.1);
+  }
   // The cannon under the resting ball has queued its explosion, which ran
   // from the timed lines at its point (0, -1.5) above the cannon at (0, 2).
   EXPECT_TRUE(run.WaitForLogLine("Game::PhysicsAddExplosion(0, 0.5, 4, 40)", 60.0)) << run.Log();
+  ASSERT_TRUE(run.WaitForLogLine("Game::ClearTimed()", 180.0)) << run.Log();
+  const vemo_test::CScreenshot after = xvfb.Screenshot("after_explosions");
+  ASSERT_TRUE(after.IsValid());
 
   SChange near;
-  SChange far;
-  vemo_test::CScreenshot shot;
-  int shots = 0;
-  const bool seen = vemo_test::WaitUntil(
-      [&] {
-        shot = xvfb.Screenshot("explosion_" + std::to_string(shots++));
-        if (!shot.IsValid()) return false;
-        near = ChangeAround(before, shot, kWindowX, kWindowY, 60);
-        return near.changed >= 400 && near.warm >= 20;
-      },
-      60.0);
-  EXPECT_TRUE(seen) << "changed pixels " << near.changed << ", flame pixels " << near.warm
-                    << " near the point";
+  const vemo_test::CScreenshot* best = nullptr;
+  for (const vemo_test::CScreenshot& shot : shots) {
+    if (!shot.IsValid()) continue;
+    const SChange change = ChangeAround(after, shot, kWindowX, kWindowY, 60);
+    if (best == nullptr || change.changed > near.changed) {
+      near = change;
+      best = &shot;
+    }
+  }
+  ASSERT_NE(best, nullptr);
+  EXPECT_GE(near.changed, 400) << "changed pixels near the point";
+  EXPECT_GE(near.warm, 20) << "flame pixels near the point";
   // Far from the point (right of the middle, above the cannon and the ball)
   // at most a stray spark differs.
-  far = ChangeAround(before, shot, 470, 140, 60);
+  const SChange far = ChangeAround(after, *best, 470, 140, 60);
   EXPECT_LT(far.changed * 10, near.changed) << "changed pixels far from the point " << far.changed;
 
   // The movie bars have slid in: a dark band along the top and the bottom.
-  EXPECT_TRUE(shot.MostlyColour(40, 600, 8, 40, {43, 45, 66}, 40));
-  EXPECT_TRUE(shot.MostlyColour(40, 600, 440, 472, {43, 45, 66}, 40));
+  EXPECT_TRUE(after.MostlyColour(40, 600, 8, 40, {43, 45, 66}, 40));
+  EXPECT_TRUE(after.MostlyColour(40, 600, 440, 472, {43, 45, 66}, 40));
 
   const std::string log = run.Log();
   EXPECT_EQ(log.find("Could not load effect-file"), std::string::npos) << log;
