@@ -98,7 +98,7 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   // The top (0) or bottom (1) movie bar, null while it is hidden.
   vemo::CSprite* GetMovieBar(int index) const {
     return index >= 0 && index < static_cast<int>(m_movieBars.size()) ? m_movieBars[index].Get()
-                                                                       : nullptr;
+                                                                      : nullptr;
   }
   ITutorialRunner* GetTutorialRunner() const { return m_tutorialRunner.Get(); }
 

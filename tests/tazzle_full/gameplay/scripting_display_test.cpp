@@ -89,9 +89,10 @@ std::string Script() {
       "starttask(game, Game, 50, \"data/levels/cannon_test.xml\")\n"
       "Game::MovieBarsOpen()\n";
   for (int ms = kFirstMs; ms <= kLastMs; ms += kEveryMs) {
-    script += "SetTimeout(\"Game::PhysicsAddExplosion(-8, -10, 2, 10); "
-              "Game::PlayParticleEffect(256, 264, explosion)\", " +
-              std::to_string(ms) + ")\n";
+    script +=
+        "SetTimeout(\"Game::PhysicsAddExplosion(-8, -10, 2, 10); "
+        "Game::PlayParticleEffect(256, 264, explosion)\", " +
+        std::to_string(ms) + ")\n";
   }
   script += "SetTimeout(\"Game::ClearTimed()\", " + std::to_string(kAllGoneMs) + ")\n";
   return script;
