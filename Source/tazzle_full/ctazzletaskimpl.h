@@ -95,6 +95,12 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   CTazzleGameplay& GetGameplay() { return m_gameplay; }
   CTazzleLevelMap& GetLevelMap() { return *m_levelMap; }
   vemo::CSprite* GetBlackHole() const { return m_blackHole.Get(); }
+  // The top (0) or bottom (1) movie bar, null while it is hidden.
+  vemo::CSprite* GetMovieBar(int index) const {
+    return index >= 0 && index < static_cast<int>(m_movieBars.size()) ? m_movieBars[index].Get()
+                                                                      : nullptr;
+  }
+  ITutorialRunner* GetTutorialRunner() const { return m_tutorialRunner.Get(); }
 
  private:
   void LoadBlackHole();

@@ -34,54 +34,58 @@ RATE = 22050
 
 # --- pictures ----------------------------------------------------------------
 
-PUFF = 48
+PUFF = 64
 
 
 def make_puff(index):
-    """A soft puff: a few overlapping blobs, blurred, lighter in the middle."""
+    """A soft puff: a few overlapping blobs, blurred, lighter in the middle and
+    never quite opaque, so that puffs stacked over one another (the smoke of
+    an explosion over its flames) still let the ones behind show through."""
     rng = random.Random(1000 + index)
     surface, ctx = new_surface(PUFF, PUFF)
     c = PUFF / 2.0
-    blobs = [(c, c, 13.0)]
+    k = PUFF / 48.0
+    blobs = [(c, c, 13.0 * k)]
     for _ in range(4 + index % 3):
         a = rng.uniform(0, math.tau)
-        d = rng.uniform(4.0, 8.0)
-        blobs.append((c + d * math.cos(a), c + d * math.sin(a), rng.uniform(7.0, 10.5)))
+        d = rng.uniform(4.0, 8.0) * k
+        blobs.append((c + d * math.cos(a), c + d * math.sin(a), rng.uniform(7.0, 10.5) * k))
     for x, y, r in blobs:
         grad = cairo.RadialGradient(x - r * 0.25, y - r * 0.3, r * 0.1, x, y, r)
-        grad.add_color_stop_rgba(0.0, 1.0, 1.0, 1.0, 0.75)
-        grad.add_color_stop_rgba(0.7, 0.93, 0.93, 0.95, 0.45)
-        grad.add_color_stop_rgba(1.0, 0.88, 0.88, 0.9, 0.0)
+        grad.add_color_stop_rgba(0.0, 1.0, 1.0, 1.0, 0.5)
+        grad.add_color_stop_rgba(0.6, 0.95, 0.95, 0.96, 0.3)
+        grad.add_color_stop_rgba(1.0, 0.9, 0.9, 0.92, 0.0)
         ctx.set_source(grad)
-        wobble_circle(ctx, x, y, r, rng, amount=0.8)
+        wobble_circle(ctx, x, y, r, rng, amount=0.8 * k)
         ctx.fill()
-    image = to_image(surface).filter(ImageFilter.GaussianBlur(1.6))
+    image = to_image(surface).filter(ImageFilter.GaussianBlur(2.2))
     save_png(image, out_path("gfx", "smoke_%02d.png" % index), matte=WHITE)
 
 
 def make_spark(index):
     """A glowing streak, tapered at both ends, hot white along its core."""
     rng = random.Random(2000 + index)
-    w, h = 10, 24
+    w, h = 12, 32
     surface, ctx = new_surface(w, h)
-    length = rng.uniform(15.0, 21.0)
+    length = rng.uniform(20.0, 28.0)
     top = (h - length) / 2.0
     cx = w / 2.0
     # The glow.
-    ctx.set_source_rgba(1.0, 1.0, 1.0, 0.35)
-    ctx.set_line_width(5.0)
-    ctx.move_to(cx, top + 2.0)
-    ctx.line_to(cx, top + length - 2.0)
+    ctx.set_source_rgba(1.0, 1.0, 1.0, 0.4)
+    ctx.set_line_width(6.0)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.move_to(cx, top + 3.0)
+    ctx.line_to(cx, top + length - 3.0)
     ctx.stroke()
     # The core, a thin spindle.
     ctx.set_source_rgba(1.0, 1.0, 1.0, 1.0)
-    half = rng.uniform(1.2, 1.7)
+    half = rng.uniform(1.5, 2.0)
     ctx.move_to(cx, top)
     ctx.curve_to(cx + half, top + length * 0.3, cx + half, top + length * 0.6, cx, top + length)
     ctx.curve_to(cx - half, top + length * 0.6, cx - half, top + length * 0.3, cx, top)
     ctx.close_path()
     ctx.fill()
-    image = to_image(surface).filter(ImageFilter.GaussianBlur(0.5))
+    image = to_image(surface).filter(ImageFilter.GaussianBlur(0.6))
     save_png(image, out_path("gfx", "spark_%02d.png" % index), matte=WHITE)
 
 

@@ -285,13 +285,28 @@ void CollectScripts(const vemo::CXmlNode* node, std::vector<std::string>* lines)
   }
 }
 
-void FindScripts(const vemo::CXmlNode* node, std::vector<std::string>* lines, int* cannons) {
+void FindScripts(const vemo::CXmlNode* node, std::vector<std::string>* lines,
+                 std::vector<const vemo::CXmlNode*>* cannons) {
   for (int i = 0; i < node->GetChildCount(); ++i) {
     const vemo::CXmlNode* child = node->GetChild(i);
     if (child->GetName() == "Events") CollectScripts(child, lines);
-    if (child->GetName() == "CollisionListener") ++*cannons;
+    if (child->GetName() == "CollisionListener") cannons->push_back(child);
     FindScripts(child, lines, cannons);
   }
+}
+
+// The script a cannon read from `element` queues when it fires on `body`:
+// the quoted part of its "SetTimeOut" line.
+std::string CannonScript(const vemo::CXmlNode* element, rbBody* body) {
+  tazzle::CCannonCollision cannon;
+  vemo::CXmlSerializer reader(vemo::CXmlSerializer::kRead, const_cast<vemo::CXmlNode*>(element));
+  cannon.Serialize(&reader);
+  cannon.SetBody(body);
+  const std::string line = cannon.MakeLine();
+  const std::string::size_type open = line.find('"');
+  const std::string::size_type close = line.rfind('"');
+  if (open == std::string::npos || close <= open) return line;
+  return line.substr(open + 1, close - open - 1);
 }
 
 TEST_F(GameplayCommandsTest, ShippedLevelScriptsPassTheLevelScriptConsole) {
@@ -299,19 +314,31 @@ TEST_F(GameplayCommandsTest, ShippedLevelScriptsPassTheLevelScriptConsole) {
   // of its "Events" and the line each of its cannons queues.
   tazzle::CTazzleGameplayCommands record(gameplay.get());
   auto* console = static_cast<tazzle::CLevelScriptConsole*>(record.GetLevelScriptConsole());
+  int levels = 0;
   for (const auto& entry : std::filesystem::directory_iterator(TAZZLE_SHIPPED_LEVELS_DIR)) {
     if (entry.path().extension() != ".xml") continue;
     SCOPED_TRACE(entry.path().string());
+    ++levels;
     vemo::CXmlNode* root = vemo::XmlParseFileToTree(entry.path().string());
     ASSERT_NE(root, nullptr);
     std::vector<std::string> lines;
-    int cannons = 0;
+    std::vector<const vemo::CXmlNode*> cannons;
     FindScripts(root, &lines, &cannons);
+    for (const vemo::CXmlNode* cannon : cannons) lines.push_back(CannonScript(cannon, Ball()));
     vemo::CXmlNode::DeleteNode(root);
     for (const std::string& line : lines) EXPECT_TRUE(console->IsAccepted(line)) << line;
   }
-  // The form every cannon queues.
-  EXPECT_TRUE(console->IsAccepted("Game::PhysicsAddExplosion(1.5, -2.25, 3, 100)"));
+  EXPECT_GT(levels, 0) << "no level in " << TAZZLE_SHIPPED_LEVELS_DIR;
+  // The form every cannon queues, from a cannon read as levels hold it.
+  vemo::CXmlNode* element = vemo::XmlParseStringToTree(
+      "<CollisionListener type=\"cannon\"><RelativePosition x=\"0\" y=\"-1.5\"/>"
+      "<ExplosionRadius>4</ExplosionRadius><ExplosionForce>40</ExplosionForce>"
+      "<ExplosionTime>300</ExplosionTime></CollisionListener>");
+  ASSERT_NE(element, nullptr);
+  const std::string script = CannonScript(element, Ball());
+  vemo::CXmlNode::DeleteNode(element);
+  EXPECT_EQ(script.rfind("Game::PhysicsAddExplosion(", 0), 0u) << script;
+  EXPECT_TRUE(console->IsAccepted(script)) << script;
 }
 
 class CFakePlayback : public tazzle::IPlayback {

@@ -1,58 +1,125 @@
-// A level script seen on the screen: the built game under Xvfb (dummy audio)
-// plays a small level in which the ball falls onto a cannon, and the start-up
-// script schedules an explosion with its particles through "SetTimeout". The
-// scheduled line and the cannon's delayed explosion run from the timed lines, the movie bars slide
-// in, and the log has no "Could not load effect-file" line.
+// A level script seen on the screen: the built game under Xvfb (SDL's dummy
+// audio driver, the audio task running) plays a small level in which the
+// ball falls onto a cannon, and the start-up script schedules explosions
+// with their particles through "SetTimeout". The scheduled lines and the
+// cannon's delayed explosion run from the timed lines; a screenshot shows
+// flames and smoke around the scheduled point where the frame after the
+// last explosion shows bare paper; the movie bars slide in; the log has no
+// "Could not load effect-file" line.
+//
+// An explosion's particles live about a second of level time, and on a busy
+// machine one screenshot can take longer than that; the script therefore
+// plays the explosion again every 250 ms for twelve seconds, so that any
+// screenshot taken in that time falls inside an explosion. A last timed line
+// two seconds after the last explosion tells when the particles are gone.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/xvfbsession.h"
 #include "vemo/io/temphome.h"
 
 namespace {
 
-const char kCannonLevel[] =
-    "<Level version=\"1.8.0\"><Events/>"
-    "<Background><BackgroundFile>data/gfx/backgrounds/paper_01.xml</BackgroundFile>"
-    "<BackgroundHandler/></Background>"
-    "<Collectables><Collectable gfx_file=\"data/gfx/collectable.xml\">"
-    "<Position x=\"14\" y=\"-6\"/><Radius>1</Radius></Collectable></Collectables>"
-    "<World><Bodies>"
-    "<Body><Position x=\"0\" y=\"-3\"/><Shapes><Shape shape_type=\"0\"><Density>1</Density>"
-    "<Radius>0.75</Radius></Shape></Shapes>"
-    "<Gfx shape=\"1\"><GameSpecificData>da_ball</GameSpecificData></Gfx></Body>"
-    "<Body><Position x=\"0\" y=\"2\"/><Shapes><Shape shape_type=\"2\"><Density>0</Density>"
-    "<Vertices><Vertex x=\"-3\" y=\"-1\"/><Vertex x=\"3\" y=\"-1\"/><Vertex x=\"3\" y=\"1\"/>"
-    "<Vertex x=\"-3\" y=\"1\"/></Vertices></Shape></Shapes>"
-    "<Gfx shape=\"2\"><GameSpecificData>cannon</GameSpecificData>"
-    "<CollisionListener type=\"cannon\"><RelativePosition x=\"0\" y=\"-1.5\"/>"
-    "<ExplosionRadius>4</ExplosionRadius><ExplosionForce>40</ExplosionForce>"
-    "<ExplosionTime>300</ExplosionTime></CollisionListener></Gfx></Body>"
-    "</Bodies></World></Level>\n";
-
-// The scene point of the scripted particles.
-constexpr int kSceneX = 260;
-constexpr int kSceneY = 260;
-
-std::string Script() {
-  return std::string(
-             "setfocuslose(0)\n"
-             "taskload(opengl)\n"
-             "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
-             "starttask(event, Event, 0)\n"
-             "starttask(mouse, Mouse, 20)\n"
-             "starttask(gfx, Gfx, 1000)\n"
-             "starttask(game, Game, 50, \"data/levels/cannon_test.xml\")\n"
-             "Game::MovieBarsOpen()\n") +
-         "SetTimeout(\"Game::PhysicsAddExplosion(-5, -5, 2, 10); Game::PlayParticleEffect(" +
-         std::to_string(kSceneX) + ", " + std::to_string(kSceneY) + ", explosion)\", 2500)\n";
+// The cannon's outline in scene pixels (the box of 6 x 2 m at (0, 2) m,
+// 32 px per metre from the origin (512, 584)), a stroke every 6 pixels.
+std::string CannonOutline() {
+  std::ostringstream points;
+  const int left = 416, right = 608, top = 616, bottom = 680;
+  for (int x = left; x < right; x += 6) points << x << "," << top << ";";
+  for (int y = top; y < bottom; y += 6) points << right << "," << y << ";";
+  for (int x = right; x > left; x -= 6) points << x << "," << bottom << ";";
+  for (int y = bottom; y >= top; y -= 6) points << left << "," << y << ";";
+  return points.str();
 }
 
-TEST(ScriptingDisplay, AScheduledExplosionRunsAndTheCannonFires) {
+std::string CannonLevel() {
+  return "<Level version=\"1.8.0\"><Events/>"
+         "<Background><BackgroundFile>data/gfx/backgrounds/paper_01.xml</BackgroundFile>"
+         "<BackgroundHandler/></Background>"
+         "<Collectables><Collectable gfx_file=\"data/gfx/collectable.xml\">"
+         "<Position x=\"14\" y=\"-6\"/><Radius>1</Radius></Collectable></Collectables>"
+         "<World><Bodies>"
+         "<Body><Position x=\"0\" y=\"-3\"/><Shapes><Shape shape_type=\"0\"><Density>1</Density>"
+         "<Radius>0.75</Radius></Shape></Shapes>"
+         "<Gfx shape=\"1\" type=\"file\"><GameSpecificData>da_ball</GameSpecificData>"
+         "<CenterPoint x=\"0.5\" y=\"0.5\"/><GfxFilename>data/gfx/the_ball.xml</GfxFilename>"
+         "</Gfx></Body>"
+         "<Body><Position x=\"0\" y=\"2\"/><Shapes><Shape shape_type=\"2\"><Density>0</Density>"
+         "<Vertices><Vertex x=\"-3\" y=\"-1\"/><Vertex x=\"3\" y=\"-1\"/><Vertex x=\"3\" y=\"1\"/>"
+         "<Vertex x=\"-3\" y=\"1\"/></Vertices></Shape></Shapes>"
+         "<Gfx shape=\"2\" type=\"drawing_collection\"><GameSpecificData>cannon</GameSpecificData>"
+         "<CenterPoint x=\"0.5\" y=\"0.5\"/><DrawingData><MoveBy x=\"0\" y=\"0\"/>"
+         "<DrawData version=\"1.3.1\" is_erasable=\"0\"><Color r=\"43\" g=\"45\" b=\"66\" "
+         "a=\"255\"/><BrushFile>data/gfx/tazzle_brush.xml</BrushFile><CenterPoint x=\"0\" "
+         "y=\"0\"/><Points><DrawData>" +
+         CannonOutline() +
+         "</DrawData></Points><UncompressedPoints/></DrawData></DrawingData>"
+         "<CollisionListener type=\"cannon\"><RelativePosition x=\"0\" y=\"-1.5\"/>"
+         "<ExplosionRadius>4</ExplosionRadius><ExplosionForce>40</ExplosionForce>"
+         "<ExplosionTime>300</ExplosionTime></CollisionListener></Gfx></Body>"
+         "</Bodies></World></Level>\n";
+}
+
+// The scheduled explosion: at (-8, -10) m in the world, the scene point
+// (256, 264), which the 640 x 480 window shows at (160, 165).
+constexpr int kWindowX = 160;
+constexpr int kWindowY = 165;
+constexpr int kFirstMs = 3000;
+constexpr int kEveryMs = 250;
+constexpr int kLastMs = 15000;
+// Every particle has gone 1250 ms after it was made.
+constexpr int kAllGoneMs = kLastMs + 2000;
+
+std::string Script() {
+  std::string script =
+      "setfocuslose(0)\n"
+      "taskload(opengl)\n"
+      "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
+      "starttask(event, Event, 0)\n"
+      "starttask(mouse, Mouse, 20)\n"
+      "taskload(sdl_mixer)\n"
+      "starttask(audio, Audio, 100)\n"
+      "starttask(gfx, Gfx, 1000)\n"
+      "starttask(game, Game, 50, \"data/levels/cannon_test.xml\")\n"
+      "Game::MovieBarsOpen()\n";
+  for (int ms = kFirstMs; ms <= kLastMs; ms += kEveryMs) {
+    script +=
+        "SetTimeout(\"Game::PhysicsAddExplosion(-8, -10, 2, 10); "
+        "Game::PlayParticleEffect(256, 264, explosion)\", " +
+        std::to_string(ms) + ")\n";
+  }
+  script += "SetTimeout(\"Game::ClearTimed()\", " + std::to_string(kAllGoneMs) + ")\n";
+  return script;
+}
+
+struct SChange {
+  int changed = 0;  // pixels that differ clearly from the frame before
+  int warm = 0;     // of those, pixels of flame colour
+};
+
+// How the square of half-width `half` around (cx, cy) changed from `before`.
+SChange ChangeAround(const vemo_test::CScreenshot& before, const vemo_test::CScreenshot& after,
+                     int cx, int cy, int half) {
+  SChange change;
+  for (int y = cy - half; y < cy + half; ++y)
+    for (int x = cx - half; x < cx + half; ++x) {
+      const auto a = before.At(x, y);
+      const auto b = after.At(x, y);
+      const int difference = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+      if (difference < 90) continue;
+      ++change.changed;
+      if (b.r >= 110 && b.r > b.b + 70) ++change.warm;
+    }
+  return change;
+}
+
+TEST(ScriptingDisplay, ScheduledExplosionsShowTheirParticlesAndTheCannonFires) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
@@ -62,7 +129,7 @@ TEST(ScriptingDisplay, AScheduledExplosionRunsAndTheCannonFires) {
   // with the cannon level added.
   const std::string game = home.Path() + "/game";
   std::filesystem::copy(TAZZLE_SHIPPED_GAME_DIR, game, std::filesystem::copy_options::recursive);
-  vemo_test::WriteFile(game + "/data/levels/cannon_test.xml", kCannonLevel);
+  vemo_test::WriteFile(game + "/data/levels/cannon_test.xml", CannonLevel());
   // Level lines are logged as they run, so the test knows when the line ran
   // (level time runs slower than the clock when frames are slow).
   std::filesystem::create_directories(game + "/data/dev");
@@ -73,24 +140,43 @@ TEST(ScriptingDisplay, AScheduledExplosionRunsAndTheCannonFires) {
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
                              game);
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/cannon_test.xml", 60.0)) << run.Log();
-  vemo_test::WaitUntil([] { return false; }, 1.0);
-  const vemo_test::CScreenshot before = xvfb.Screenshot("before_explosion");
-  ASSERT_TRUE(before.IsValid());
+  EXPECT_NE(run.Log().find("Mixer API initialized succesfully"), std::string::npos) << run.Log();
 
-  // The line is due 2500 ms of level time after the start; the particles
-  // live for about a second of level time after that.
   ASSERT_TRUE(run.WaitForLogLine("Game::PlayParticleEffect(", 120.0)) << run.Log();
+  // While the explosions go on, a few screenshots.
+  std::vector<vemo_test::CScreenshot> shots;
+  while (shots.size() < 4 && run.Log().find("Game::ClearTimed()") == std::string::npos) {
+    shots.push_back(xvfb.Screenshot("explosion_" + std::to_string(shots.size())));
+    vemo_test::WaitUntil([] { return false; }, 0.1);
+  }
   // The cannon under the resting ball has queued its explosion, which ran
   // from the timed lines at its point (0, -1.5) above the cannon at (0, 2).
   EXPECT_TRUE(run.WaitForLogLine("Game::PhysicsAddExplosion(0, 0.5, 4, 40)", 60.0)) << run.Log();
-  for (int i = 0; i < 4; ++i) {
-    vemo_test::WaitUntil([] { return false; }, 0.2);
-    EXPECT_TRUE(xvfb.Screenshot("explosion_" + std::to_string(i)).IsValid());
+  ASSERT_TRUE(run.WaitForLogLine("Game::ClearTimed()", 180.0)) << run.Log();
+  const vemo_test::CScreenshot after = xvfb.Screenshot("after_explosions");
+  ASSERT_TRUE(after.IsValid());
+
+  SChange near;
+  const vemo_test::CScreenshot* best = nullptr;
+  for (const vemo_test::CScreenshot& shot : shots) {
+    if (!shot.IsValid()) continue;
+    const SChange change = ChangeAround(after, shot, kWindowX, kWindowY, 60);
+    if (best == nullptr || change.changed > near.changed) {
+      near = change;
+      best = &shot;
+    }
   }
+  ASSERT_NE(best, nullptr);
+  EXPECT_GE(near.changed, 400) << "changed pixels near the point";
+  EXPECT_GE(near.warm, 20) << "flame pixels near the point";
+  // Far from the point (right of the middle, above the cannon and the ball)
+  // at most a stray spark differs.
+  const SChange far = ChangeAround(after, *best, 470, 140, 60);
+  EXPECT_LT(far.changed * 10, near.changed) << "changed pixels far from the point " << far.changed;
+
   // The movie bars have slid in: a dark band along the top and the bottom.
-  const vemo_test::CScreenshot bars = xvfb.Screenshot("movie_bars");
-  EXPECT_TRUE(bars.MostlyColour(40, 600, 8, 40, {43, 45, 66}, 40));
-  EXPECT_TRUE(bars.MostlyColour(40, 600, 440, 472, {43, 45, 66}, 40));
+  EXPECT_TRUE(after.MostlyColour(40, 600, 8, 40, {43, 45, 66}, 40));
+  EXPECT_TRUE(after.MostlyColour(40, 600, 440, 472, {43, 45, 66}, 40));
 
   const std::string log = run.Log();
   EXPECT_EQ(log.find("Could not load effect-file"), std::string::npos) << log;

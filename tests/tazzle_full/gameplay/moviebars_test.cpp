@@ -1,0 +1,173 @@
+// The game task's movie bars and tutorial start, on a hand-set clock with a
+// recording graphics factory and the shipped bar description: the bars slide
+// in over 2000 ms, slide out again and are let go 2500 ms after the close; a
+// level load drops them at once; "TutorialStart" starts nothing while this
+// build has no tutorial runners.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "support/recordingpixel.h"
+#include "tazzle_full/blackfader.h"
+#include "tazzle_full/cphysicstask.h"
+#include "tazzle_full/cscriptedevents.h"
+#include "tazzle_full/ctazzletaskimpl.h"
+#include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/utils/ctazzlelevellist.h"
+#include "vemo/gfx/animationupdator.h"
+#include "vemo/gfx/sprite.h"
+#include "vemo/gfx/spriteattachment.h"
+#include "vemo/tasks/fakethread.h"
+#include "vemo/utils/timer/fakeclock.h"
+#include "vemo/utils/timer/globalapptimer.h"
+#include "vemo/utils/timer/globaltimerimpl.h"
+
+namespace {
+
+using Impl = tazzle::CTazzleTask::CTazzleTaskImpl;
+
+const char kLevel[] =
+    "<Level version=\"1.8.0\"><Collectables><Collectable gfx_file=\"\">"
+    "<Position x=\"10\" y=\"0\"/><Radius>1</Radius></Collectable></Collectables>"
+    "<World><Bodies>"
+    "<Body><Position x=\"0\" y=\"0\"/><Shapes><Shape shape_type=\"0\"><Density>1</Density>"
+    "<Radius>0.75</Radius></Shape></Shapes>"
+    "<Gfx shape=\"1\"><GameSpecificData>da_ball</GameSpecificData></Gfx></Body>"
+    "</Bodies></World></Level>\n";
+
+// Notes when the sprite it is attached to dies.
+class CDeathWatch : public vemo::ISpriteAttachment {
+ public:
+  void OnSpriteDestroyed(vemo::CSprite*) override { died = true; }
+  bool died = false;
+};
+
+class MovieBarsTest : public ::testing::Test {
+ protected:
+  MovieBarsTest() : clock(vemo::testing::InstallFakeClock(10000)) {
+    std::filesystem::create_directories("data/levels");
+    std::filesystem::create_directories("data/gfx");
+    std::filesystem::copy_file(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/gfx/movie_bar.xml",
+                               "data/gfx/movie_bar.xml");
+    gfx.factory.AddImage("data/gfx/movie_bar.png", 1030, 81);
+    std::ofstream("data/levels/one.xml") << kLevel;
+    std::ofstream("data/level_list.xml") << "<LevelList version=\"2\"><Level position=\"1\" "
+                                            "filename=\"data/levels/one.xml\"/></LevelList>\n";
+    impl.reset(new Impl("data/levels/one.xml"));
+    Animate();
+  }
+  ~MovieBarsTest() override {
+    impl.reset();
+    for (int i = 0; i < 1000 && tazzle::IsBlackFaderRunning(); ++i) Advance(8);
+    Advance(3000);
+    Advance(16);
+    tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
+    vemo::SetGlobalTimerImpl(nullptr);
+  }
+
+  // The animations and the cooperative jobs at the clock's time.
+  void Animate() {
+    vemo::CAnimationUpdator::GetSingletonPtr()->Update(vemo::GetGlobalTime());
+    vemo::CFakeThread::UpdateAll(0);
+  }
+  void Advance(unsigned int ms) {
+    clock->Advance(ms);
+    Animate();
+  }
+  static std::pair<int, int> At(const vemo::CSprite* sprite) {
+    return {sprite->GetX(), sprite->GetY()};
+  }
+
+  tazzle_test::CGameTestEnvironment env;
+  tazzle_test::CLogRecorder log;
+  vemo_test::CRecordingGfx gfx;
+  vemo::testing::CFakeClock* clock;
+  std::unique_ptr<Impl> impl;
+};
+
+TEST_F(MovieBarsTest, BarsSlideInTwoSecondsAndGoTwoAndAHalfSecondsAfterTheClose) {
+  impl->ExecuteCommand("MovieBarsClose()");  // nothing shown: nothing happens
+  EXPECT_EQ(impl->GetMovieBar(0), nullptr);
+
+  impl->ExecuteCommand("MovieBarsOpen()");
+  vemo::CSprite* top = impl->GetMovieBar(0);
+  vemo::CSprite* bottom = impl->GetMovieBar(1);
+  ASSERT_NE(top, nullptr);
+  ASSERT_NE(bottom, nullptr);
+  EXPECT_EQ(top->GetRect().w, 1030);
+  EXPECT_EQ(top->GetRect().h, 81);
+  EXPECT_FALSE(top->GetUseCamera());
+  EXPECT_EQ(At(top), std::make_pair(-3, -81));
+  EXPECT_EQ(At(bottom), std::make_pair(-3, 768));
+  CDeathWatch topWatch;
+  CDeathWatch bottomWatch;
+  top->AddMasker(&topWatch);
+  bottom->AddMasker(&bottomWatch);
+
+  // Eased: more than half the way after half the time. The formula ends just
+  // under 1, so the truncated move stops a pixel short of the shown place.
+  Advance(1000);
+  EXPECT_GT(top->GetY(), -81 + 39);
+  EXPECT_LT(top->GetY(), -4);
+  Advance(1016);
+  EXPECT_EQ(At(top), std::make_pair(-3, -4));
+  EXPECT_EQ(At(bottom), std::make_pair(-3, 694));
+
+  impl->ExecuteCommand("MovieBarsClose()");
+  EXPECT_EQ(impl->GetMovieBar(0), nullptr);
+  EXPECT_EQ(impl->GetMovieBar(1), nullptr);
+  impl->ExecuteCommand("MovieBarsClose()");  // the second close does nothing
+  for (int ms = 16; ms <= 2480; ms += 16) Advance(16);
+  EXPECT_FALSE(topWatch.died);
+  EXPECT_FALSE(bottomWatch.died);
+  EXPECT_EQ(At(top), std::make_pair(-3, -85));
+  EXPECT_EQ(At(bottom), std::make_pair(-3, 778));
+  Advance(32);
+  Advance(16);
+  EXPECT_TRUE(topWatch.died);
+  EXPECT_TRUE(bottomWatch.died);
+  EXPECT_TRUE(vemo::CAnimationUpdator::GetSingletonPtr()->GetAnimators().empty());
+}
+
+TEST_F(MovieBarsTest, ALevelLoadDropsTheBarsAtOnceAndTheirSlidesEndWithThem) {
+  impl->ExecuteCommand("MovieBarsOpen()");
+  CDeathWatch watch;
+  ASSERT_NE(impl->GetMovieBar(0), nullptr);
+  impl->GetMovieBar(0)->AddMasker(&watch);
+  Advance(500);
+  impl->LoadLevel("data/levels/one.xml");
+  EXPECT_TRUE(watch.died);
+  EXPECT_EQ(impl->GetMovieBar(0), nullptr);
+  EXPECT_EQ(impl->GetMovieBar(1), nullptr);
+  Advance(2000);  // no slide touches the freed sprites
+  EXPECT_TRUE(vemo::CAnimationUpdator::GetSingletonPtr()->GetAnimators().empty());
+}
+
+TEST_F(MovieBarsTest, TutorialStartStartsNothingWithoutRunners) {
+  // Without an argument, with a file, and with a file the confined-name check
+  // refuses: no runner, neither in the game nor in the level's events, and
+  // the level goes on.
+  const char* const kLines[] = {"TutorialStart()", "TutorialStart",
+                                "TutorialStart(data/tutorials/first.xml)",
+                                "TutorialStart(\"../../outside.xml\")"};
+  for (const char* line : kLines) {
+    SCOPED_TRACE(line);
+    impl->ExecuteCommand(line);
+    EXPECT_EQ(impl->GetTutorialRunner(), nullptr);
+    ASSERT_NE(impl->GetScriptedEvents(), nullptr);
+    EXPECT_EQ(impl->GetScriptedEvents()->tutorialRunner.Get(), nullptr);
+  }
+  for (int i = 0; i < 5; ++i) {
+    Advance(20);
+    impl->Update();
+  }
+  ASSERT_NE(impl->GetPhysicsTask(), nullptr);
+  EXPECT_NE(impl->GetPhysicsTask()->FindBodyByName("da_ball"), nullptr);
+  EXPECT_EQ(log.Count("Unknown command - TutorialStart()"), 0);
+}
+
+}  // namespace
