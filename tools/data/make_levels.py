@@ -433,15 +433,15 @@ def level_08():
 
 
 def level_09():
-    # Two gaps and a pillar between them: one pin on the pillar holds both
-    # ropes.
+    # Down the ramp and over two gaps with a pillar between them: one pin on
+    # the pillar holds both ropes.
     lv = Level("Two Ropes", "One pin can hold two ropes.", 9)
     lv.frame()
-    lv.box(-15.6, 0.5, -7.5, 4.5)
+    lv.wall([(-15.6, -2.5), (-12.0, -2.5), (-7.5, 0.5), (-7.5, 4.5), (-15.6, 4.5)])
     lv.box(-1.5, 0.5, 1.5, 4.5)
     lv.box(7.5, 0.5, 15.6, 4.5)
-    lv.wall([(-15.6, -8.0), (-15.6, 0.5), (-10.8, 0.5)])
-    lv.ball(-9.4, 0.5 - BALL_RADIUS)
+    lv.wall([(-15.6, -8.5), (-15.6, -2.5), (-13.8, -2.5)])
+    lv.ball(-12.8, -2.5 - BALL_RADIUS)
     lv.star(0.0, -0.8)
     lv.star(11.5, -0.6)
     return lv

@@ -161,7 +161,7 @@ def level_09():
     rec.line((-8.1, 0.75), (0.0, 0.75))
     rec.line((0.0, 0.75), (8.1, 0.75))
     rec.wait(1500)
-    rec.circle(-13.9, -10.8, 1.5)
+    rec.circle(-14.6, -10.0, 0.9)
     return rec
 
 

@@ -198,6 +198,8 @@ TEST(PinScene, DotsMakePinsAStrokeBetweenThemARopeAndErasingTakesRopeAndPinnedBo
   EXPECT_EQ(m[2], "0");
   ASSERT_TRUE(vemo_test::WaitUntil([&] { return PinsAfter(run.Log(), mark, 2, &pins); }))
       << run.Log();
+  // The pencil out of the way of the picture.
+  xvfb.Xdotool("mousemove 900 100");
   EXPECT_TRUE(vemo_test::WaitUntil(
       [&] {
         shot = xvfb.Screenshot("rope_erased");
