@@ -155,11 +155,11 @@ def level_08():
 
 def level_09():
     rec = Recording(4000)
-    rec.dot(-8.1, 0.75)
-    rec.dot(0.0, 0.75)
-    rec.dot(8.1, 0.75)
-    rec.line((-8.1, 0.75), (0.0, 0.75))
-    rec.line((0.0, 0.75), (8.1, 0.75))
+    rec.dot(-7.1, 0.6)
+    rec.dot(0.0, 0.6)
+    rec.dot(7.1, 0.6)
+    rec.line((-7.1, 0.6), (0.0, 0.6))
+    rec.line((0.0, 0.6), (7.1, 0.6))
     rec.wait(1500)
     rec.circle(-14.6, -10.0, 0.9)
     return rec
