@@ -2,12 +2,13 @@
 // "pinscene" task (a floor, a static beam above it, a removeable box on the
 // floor below the beam; see taskpinscene.cpp) in a 1024 x 768 window, driven
 // with xdotool. A tiny dot on the beam and one on the box make two user pins
-// there, drawn on the screen; a stroke from the first pin to the second makes
-// a rope of one piece per whole metre between them, drawn, its end pieces
-// still at the pins after two seconds; a right click on one piece takes the
-// whole rope; a second rope, then a right click on the box removes the pinned
-// body with the rope tied to it, and the program goes on and ends clean (the
-// sanitized build stops with an error exit on any bad access).
+// there, drawn on the screen in the pencil's colour; a stroke from the first
+// pin to the second makes a rope of one piece per whole metre between them,
+// drawn in that colour too, its end pieces still at the pins after two
+// seconds; a right click on one piece takes the whole rope; a second rope,
+// then a right click on the box removes the pinned body with the rope tied to
+// it, and the program goes on and ends clean (the sanitized build stops with
+// an error exit on any bad access).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -100,6 +101,28 @@ int Changed(const vemo_test::CScreenshot& before, const vemo_test::CScreenshot& 
   return count;
 }
 
+// Pixels of the rectangle in the first drawing colour's hue (blue: 52 84
+// 196) and in the hue it has with red and blue exchanged (orange).
+int Bluish(const vemo_test::CScreenshot& shot, int x0, int x1, int y0, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const auto p = shot.At(x, y);
+      if (p.b > p.r + 60) ++count;
+    }
+  return count;
+}
+
+int Orange(const vemo_test::CScreenshot& shot, int x0, int x1, int y0, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const auto p = shot.At(x, y);
+      if (p.r > p.b + 60) ++count;
+    }
+  return count;
+}
+
 TEST(PinScene, DotsMakePinsAStrokeBetweenThemARopeAndErasingTakesRopeAndPinnedBody) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
@@ -137,7 +160,8 @@ TEST(PinScene, DotsMakePinsAStrokeBetweenThemARopeAndErasingTakesRopeAndPinnedBo
   EXPECT_NEAR(b.x, 512, 3);
   EXPECT_NEAR(b.y, 664, 3);
 
-  // Both pins show; the dots' own ink does not stay apart from them.
+  // Both pins show, in the pencil's colour.
+  xvfb.Xdotool("mousemove 900 100");
   vemo_test::CScreenshot shot;
   EXPECT_TRUE(vemo_test::WaitUntil(
       [&] {
@@ -148,6 +172,10 @@ TEST(PinScene, DotsMakePinsAStrokeBetweenThemARopeAndErasingTakesRopeAndPinnedBo
       10.0))
       << Changed(empty, shot, a.x - 12, a.x + 12, a.y - 12, a.y + 12) << " "
       << Changed(empty, shot, b.x - 12, b.x + 12, b.y - 12, b.y + 12);
+  for (const CPin& pin : {a, b}) {
+    EXPECT_GT(Bluish(shot, pin.x - 12, pin.x + 12, pin.y - 12, pin.y + 12), 20);
+    EXPECT_EQ(Orange(shot, pin.x - 12, pin.x + 12, pin.y - 12, pin.y + 12), 0);
+  }
 
   // A stroke from the first pin to the second: a rope of one piece per whole
   // metre (32 pixels) between the pins.
@@ -155,6 +183,7 @@ TEST(PinScene, DotsMakePinsAStrokeBetweenThemARopeAndErasingTakesRopeAndPinnedBo
   const int expected = static_cast<int>(std::floor(metres));
   mark = run.Log().size();
   DrawStroke(xvfb, Line(a, b));
+  xvfb.Xdotool("mousemove 900 100");
   std::smatch m;
   ASSERT_TRUE(vemo_test::WaitUntil(
       [&] { return Match(run.Log(), mark, "Rope: (\\d+) pieces", &m); }))
@@ -186,6 +215,9 @@ TEST(PinScene, DotsMakePinsAStrokeBetweenThemARopeAndErasingTakesRopeAndPinnedBo
       },
       10.0))
       << Changed(empty, shot, middleX - 40, middleX + 40, middleY - 20, middleY + 20);
+  // In the pencil's colour too.
+  EXPECT_GT(Bluish(shot, middleX - 40, middleX + 40, middleY - 20, middleY + 20), 100);
+  EXPECT_EQ(Orange(shot, middleX - 40, middleX + 40, middleY - 20, middleY + 20), 0);
 
   // A right click on the middle piece takes the whole rope; the pins stay.
   mark = run.Log().size();
