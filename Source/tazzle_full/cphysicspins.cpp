@@ -310,8 +310,11 @@ bool CPhysicsTask::AddUserPin(const rbVec2& point, vemo::CSmartPtr<vemo::CSprite
 bool CPhysicsTask::AddUserPinByColor(const rbVec2& point, vemo::CSmartPtr<vemo::CSprite>,
                                      const vemo::CColor<unsigned char>& color) {
   if (rbGetPairOverflow()) return false;
-  // The drawing colour's bytes in the order the pin picture's tint takes them.
-  const vemo::CColor<unsigned char> tint(color.b, color.g, color.r, 255);
+  // The pin shows the drawing colour, opaque. The drawing colour holds red,
+  // green and blue in the order the picture's tint takes them (as the
+  // pencil cursor's overlay does), so the bytes are not exchanged: exchanged,
+  // a blue pencil made orange pins.
+  const vemo::CColor<unsigned char> tint(color.r, color.g, color.b, 255);
   const bool made = m_impl->AddUserPinOnBody(point, "data/gfx/game_pin_00.xml", tint);
   if (made) {
     m_impl->backgroundHandler.OnUserPinPlaced();

@@ -194,9 +194,10 @@ bool CMouseController::CreateObjectFromPath(bool doubleClick, CMousePath& path,
         break;
       case CShapeDescription::kOutline:
         if (ropeStroke) {
+          // The rope in the drawing colour, opaque, as the player's pins.
           m_physics->CreateRope(description.Center, description.Angle, description.Points, sprite,
                                 staticDrawing, removeable,
-                                vemo::CColor<unsigned char>(color.b, color.g, color.r, 255));
+                                vemo::CColor<unsigned char>(color.r, color.g, color.b, 255));
           break;
         }
         body = m_physics->AddLineObject(description.Center, description.Angle, description.Points,

@@ -3,12 +3,18 @@
 
 Each level is a level file (root "Level", version "1.8.0") of static walls
 drawn in ink, one ball ("da_ball") and its stars, on the sketchbook page. The
-levels need only what the player draws: boxes, circles, polygons and lines.
+first five levels need only what the player draws: boxes, circles, polygons
+and lines. The later ones add loose parts drawn in colour (a gate, planks, a
+lift, a balloon and its basket), wall pins that nail them to the page or to
+each other, force arrows that push them (the arrow itself shows only in the
+editor, so a pushed part carries an arrow in its drawing), ropes, and the
+player's own pins: a tiny dot on a body, and a stroke from one pin to another
+becomes a rope.
 World units are metres with y pointing down; the scene pixel of a world point
 is (x * 32 + 512, y * 32 + 584), so the 1024 x 768 screen spans x -16..16 and
 y -18.25..5.75.
 
-Writes game/data/levels/level_01.xml .. level_05.xml and
+Writes game/data/levels/level_01.xml .. level_10.xml and
 game/data/level_list.xml.
 """
 
@@ -124,42 +130,65 @@ class Level:
         self.rng = random.Random(seed)
         self.bodies = []
         self.stars = []
+        self.wall_pins = []
+        self.forces = []
+        self.user_pins = []
+        self.ropes = []
 
     def wall(self, corners):
         """A static convex wall from its corners in metres (any order of
         turning; stored counter-clockwise as the physics engine wants)."""
-        if signed_area(corners) < 0:
-            corners = list(reversed(corners))
-        centre = centroid(corners)
-        local = [(x - centre[0], y - centre[1]) for x, y in corners]
-        pixels = [to_pixel(p) for p in corners]
-        strokes = [sketch_outline(pixels, self.rng)] + hatch_lines(pixels, self.rng)
-        xs = [p[0] for s in strokes for p in s]
-        ys = [p[1] for s in strokes for p in s]
+        self.part([corners], 0.0, INK, "wall")
+
+    def part(self, pieces, density, colour, tag, marks=(), friction=WALL_FRICTION):
+        """A body of one or more convex pieces (corners in metres), drawn in
+        `colour` with its outline and hatching; density 0 makes it static.
+        `marks` are extra pencil strokes (metres) drawn on it, such as the
+        arrow on a part that a force pushes."""
+        pieces = [list(reversed(c)) if signed_area(c) < 0 else list(c) for c in pieces]
+        corners = [p for c in pieces for p in c]
+        total = sum(signed_area(c) for c in pieces)
+        centre = (sum(centroid(c)[0] * signed_area(c) for c in pieces) / total,
+                  sum(centroid(c)[1] * signed_area(c) for c in pieces) / total)
+        strokes = []
+        hatches = []
+        for c in pieces:
+            pixels = [to_pixel(p) for p in c]
+            strokes.append(sketch_outline(pixels, self.rng))
+            hatches += hatch_lines(pixels, self.rng)
+        for mark in marks:
+            strokes.append([(x + self.rng.uniform(-0.4, 0.4), y + self.rng.uniform(-0.4, 0.4))
+                            for x, y in (to_pixel(p) for p in mark)])
+        xs = [p[0] for st in strokes + hatches for p in st]
+        ys = [p[1] for st in strokes + hatches for p in st]
         cpx, cpy = to_pixel(centre)
         cx = (cpx - min(xs)) / max(1e-6, max(xs) - min(xs))
         cy = (cpy - min(ys)) / max(1e-6, max(ys) - min(ys))
-        drawing = draw_data(strokes[0], INK)
-        for hatch in strokes[1:]:
-            drawing += draw_data(hatch, INK, alpha=150)
-        vertices = "".join('              <Vertex x="%s" y="%s"/>\n' % (fmt(x), fmt(y)) for x, y in local)
-        self.bodies.append("""      <Body linearDamping="0" angularDamping="0">
-        <Position x="%s" y="%s"/>
-        <Rotation>0</Rotation>
-        <Shapes>
-          <Shape shape_type="2">
+        drawing = "".join(draw_data(st, colour) for st in strokes)
+        for hatch in hatches:
+            drawing += draw_data(hatch, colour, alpha=150)
+        shapes = ""
+        for c in pieces:
+            vertices = "".join('              <Vertex x="%s" y="%s"/>\n' % (fmt(x - centre[0]), fmt(y - centre[1]))
+                               for x, y in c)
+            shapes += """          <Shape shape_type="2">
             <LocalPosition x="0" y="0"/>
             <LocalRotation>0</LocalRotation>
             <Friction>%s</Friction>
             <Restitution>0</Restitution>
-            <Density>0</Density>
+            <Density>%s</Density>
             <GroupIndex>0</GroupIndex>
             <Vertices>
 %s            </Vertices>
           </Shape>
-        </Shapes>
+""" % (fmt(friction), fmt(density), vertices)
+        self.bodies.append("""      <Body linearDamping="0" angularDamping="0">
+        <Position x="%s" y="%s"/>
+        <Rotation>0</Rotation>
+        <Shapes>
+%s        </Shapes>
         <Gfx shape="2" type="drawing_collection">
-          <GameSpecificData>wall</GameSpecificData>
+          <GameSpecificData>%s</GameSpecificData>
           <InitialRotation>0</InitialRotation>
           <CenterPoint x="%s" y="%s"/>
           <DrawingData>
@@ -167,7 +196,7 @@ class Level:
 %s          </DrawingData>
         </Gfx>
       </Body>
-""" % (fmt(centre[0]), fmt(centre[1]), fmt(WALL_FRICTION), vertices, fmt(cx), fmt(cy), drawing))
+""" % (fmt(centre[0]), fmt(centre[1]), shapes, tag, fmt(cx), fmt(cy), drawing))
 
     def box(self, x0, y0, x1, y1):
         self.wall([(x0, y0), (x1, y0), (x1, y1), (x0, y1)])
@@ -203,6 +232,44 @@ class Level:
     </Collectable>
 """ % (fmt(x), fmt(y)))
 
+    def wall_pin(self, x, y, number=2):
+        """A pin of the level: it nails the bodies under it to each other, or
+        one body to the page; inside a force arrow it marks where the force
+        pushes."""
+        self.wall_pins.append("""    <WallPin gfx_file="data/gfx/pin_%02d.xml">
+      <Position x="%s" y="%s"/>
+      <Radius>0.25</Radius>
+    </WallPin>
+""" % (number, fmt(x), fmt(y)))
+
+    def force(self, x, y, dx, dy):
+        """A force arrow from (x, y) along (dx, dy); its length is its
+        strength (40 newtons a metre)."""
+        self.forces.append("""    <ForceObject>
+      <ForcePosition x="%s" y="%s"/>
+      <ForceDirection x="%s" y="%s"/>
+    </ForceObject>
+""" % (fmt(x), fmt(y), fmt(dx), fmt(dy)))
+
+    def user_pin(self, x, y):
+        """A ready-made player pin (it holds nothing by itself; a stroke from
+        it to another pin becomes a rope)."""
+        self.user_pins.append("""    <UserPin gfx_file="data/gfx/game_pin_01.xml" removeable="0">
+      <Position x="%s" y="%s"/>
+    </UserPin>
+""" % (fmt(x), fmt(y)))
+
+    def rope(self, name, points, colour=(150, 104, 60)):
+        """A rope laid along the points (metres); a name with "removeable"
+        in it lets the player's eraser take it."""
+        r, g, b = colour
+        text = "".join("%s,%s;" % (fmt(x), fmt(y)) for x, y in points)
+        self.ropes.append("""    <RopeBody game_specific="%s">
+      <Color r="%d" g="%d" b="%d" a="255" _hex="%02x%02x%02xff"/>
+      <RopeData>%s</RopeData>
+    </RopeBody>
+""" % (name, r, g, b, r, g, b, text))
+
     def frame(self):
         """The floor and the two side walls that keep the ball on the page."""
         self.box(-16.5, 4.5, 16.5, 6.5)
@@ -227,16 +294,24 @@ class Level:
   </Background>
   <Collectables>
 %s  </Collectables>
-  <WallPins/>
-  <ForceObjects/>
-  <UserPins/>
+  %s
+  %s
+  %s
   <World>
     <Bodies>
 %s    </Bodies>
   </World>
-  <Ropes/>
+  %s
 </Level>
-""" % (self.name, self.description, "".join(self.stars), "".join(self.bodies)))
+""" % (self.name, self.description, "".join(self.stars), block("WallPins", self.wall_pins),
+       block("ForceObjects", self.forces), block("UserPins", self.user_pins),
+       "".join(self.bodies), block("Ropes", self.ropes)))
+
+
+def block(name, children):
+    if not children:
+        return "<%s/>" % name
+    return "<%s>\n%s  </%s>" % (name, "".join(children), name)
 
 
 def level_01():
@@ -298,7 +373,99 @@ def level_05():
     return lv
 
 
-LEVELS = [level_01, level_02, level_03, level_04, level_05]
+# The colours of the loose parts: wood for what swings and bridges, blue
+# for what a force pushes.
+WOOD = (150, 96, 52)
+PUSHED = (52, 84, 160)
+
+
+def up_arrow(x, top, bottom, wing=0.35):
+    """Pencil strokes of an arrow pointing up, drawn on a pushed part."""
+    return [[(x, bottom), (x, top)],
+            [(x - wing, top + wing), (x, top), (x + wing, top + wing)]]
+
+
+def level_06():
+    # A gate hangs from a pin across the way: the ball, pushed hard enough,
+    # swings it up and rolls on beneath it.
+    lv = Level("The Swinging Gate", "A pinned gate swings.", 6)
+    lv.frame()
+    lv.wall([(-15.6, -2.0), (-15.6, 4.5), (-7.5, 4.5)])
+    lv.box(-1.3, -1.6, 1.3, -0.9)
+    lv.part([[(-0.3, -0.6), (0.3, -0.6), (0.3, 4.1), (-0.3, 4.1)]], 0.3, WOOD, "gate")
+    lv.wall_pin(0.0, -0.2)
+    lv.ball(-5.5, 4.5 - BALL_RADIUS)
+    lv.star(8.0, 3.4)
+    return lv
+
+
+def level_07():
+    # Too wide to bridge with a stroke that stays: a pin on each edge and a
+    # rope drawn from one to the other make a bridge that sags but holds.
+    lv = Level("Rope Bridge", "Pin both edges, then draw a rope between the pins.", 7)
+    lv.frame()
+    lv.box(-15.6, 0.5, -4.5, 4.5)
+    lv.box(4.5, 0.5, 15.6, 4.5)
+    lv.wall([(-15.6, -5.5), (-15.6, 0.5), (-9.0, 0.5)])
+    lv.ball(-7.0, 0.5 - BALL_RADIUS)
+    lv.star(9.5, -0.6)
+    return lv
+
+
+def level_08():
+    # The lift in the shaft is pushed up by a force but tied to the floor by
+    # a rope: erase the rope and the lift carries the ball up to the star.
+    lv = Level("Cut Loose", "Something holds the lift down.", 8)
+    lv.frame()
+    lv.box(-3.0, -12.5, -1.7, 4.5)
+    lv.box(1.7, -12.5, 3.0, 4.5)
+    lv.box(-3.0, -14.5, 3.0, -13.6)
+    lv.part([[(-1.5, -0.5), (1.5, -0.5), (1.5, 0.0), (-1.5, 0.0)]], 1.0, PUSHED, "lift",
+            marks=up_arrow(0.0, -3.2, -0.9))
+    lv.force(0.0, -0.2, 0.0, -1.0)
+    lv.wall_pin(0.0, -0.35, 3)
+    lv.rope("removeable_da_rope_lift", [(0.0, -0.1), (0.0, 3.9)])
+    lv.wall_pin(0.0, -0.15, 4)
+    lv.wall_pin(0.0, 3.7, 5)
+    lv.ball(0.0, -0.5 - BALL_RADIUS)
+    lv.star(0.0, -10.5)
+    return lv
+
+
+def level_09():
+    # Down the ramp and over two gaps with a pillar between them: one pin on
+    # the pillar holds both ropes.
+    lv = Level("Two Ropes", "One pin can hold two ropes.", 9)
+    lv.frame()
+    lv.wall([(-15.6, -2.5), (-12.0, -2.5), (-7.0, 0.5), (-6.5, 0.5), (-6.5, 4.5), (-15.6, 4.5)])
+    lv.box(-1.5, 0.5, 1.5, 4.5)
+    lv.box(6.5, 0.5, 15.6, 4.5)
+    lv.wall([(-15.6, -8.5), (-15.6, -2.5), (-13.8, -2.5)])
+    lv.ball(-12.8, -2.5 - BALL_RADIUS)
+    lv.star(0.0, -0.8)
+    lv.star(11.5, -0.6)
+    return lv
+
+
+def level_10():
+    # Everything at once: a rope over the pit with a star above it, and a
+    # pinned gate on the far side with the last star behind it.
+    lv = Level("Over the Pit", "Across, then through.", 10)
+    lv.frame()
+    lv.box(-15.6, 0.5, -5.0, 4.5)
+    lv.box(5.0, 0.5, 15.6, 4.5)
+    lv.wall([(-15.6, -6.5), (-15.6, 0.5), (-9.5, 0.5)])
+    lv.box(8.2, -4.4, 10.8, -3.7)
+    lv.part([[(9.2, -3.4), (9.8, -3.4), (9.8, 0.1), (9.2, 0.1)]], 0.25, WOOD, "gate")
+    lv.wall_pin(9.5, -3.0, 5)
+    lv.ball(-7.5, 0.5 - BALL_RADIUS)
+    lv.star(0.0, -1.0)
+    lv.star(13.5, -0.6)
+    return lv
+
+
+LEVELS = [level_01, level_02, level_03, level_04, level_05, level_06, level_07, level_08,
+          level_09, level_10]
 
 
 def main():

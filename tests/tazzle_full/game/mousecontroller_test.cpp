@@ -638,7 +638,8 @@ TEST(MouseController, AnOpenStrokeFromPinToPinIsARope) {
     EXPECT_EQ(f.physics.calls.find("rope") != std::string::npos, c.rope) << f.physics.calls;
     EXPECT_EQ(f.physics.calls.find("line3") != std::string::npos, !c.rope) << f.physics.calls;
     if (c.rope) {
-      EXPECT_EQ(f.physics.ropeColor, Color(30, 20, 10, 255));
+      // The drawing colour, opaque.
+      EXPECT_EQ(f.physics.ropeColor, Color(10, 20, 30, 255));
     }
   }
 }

@@ -17,10 +17,14 @@
 
 namespace {
 
-const int kLevelCount = 5;
+const int kLevelCount = 10;
+
+std::string Numbered(int number) {
+  return (number < 10 ? "0" : "") + std::to_string(number);
+}
 
 std::string LevelFile(int number) {
-  return std::string("data/levels/level_0") + std::to_string(number) + ".xml";
+  return "data/levels/level_" + Numbered(number) + ".xml";
 }
 
 std::string Script(int level, const std::string& recording) {
@@ -46,7 +50,7 @@ class LevelsDisplay : public ::testing::TestWithParam<int> {
     // the leak check at exit (see drawscene_xtest.cpp), so it is off.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     const int level = GetParam();
-    const std::string recording = "level_0" + std::to_string(level) + ".txt";
+    const std::string recording = "level_" + Numbered(level) + ".txt";
     std::filesystem::create_directories(home.Path() + "/.Tazzle");
     std::filesystem::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/" + recording,
                                home.Path() + "/.Tazzle/" + recording);
@@ -152,7 +156,7 @@ TEST(FirstLevelDisplay, WinningFadesToBlackAndTheSecondLevelFadesIn) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelsDisplay, ::testing::Range(1, kLevelCount + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return "Level0" + std::to_string(info.param);
+                           return "Level" + Numbered(info.param);
                          });
 
 }  // namespace

@@ -9,7 +9,7 @@ stroke (the pointer moving every 16 ms while the button is held) and then
 leaves the world to do the rest. World points are metres (y down), turned
 into pixels as the game camera does: (x * 32 + 512, y * 32 + 584).
 
-Writes recordings/level_01.txt .. level_05.txt beside this script.
+Writes recordings/level_01.txt .. level_10.txt beside this script.
 """
 
 import math
@@ -75,6 +75,22 @@ class Recording:
     def box(self, x0, y0, x1, y1):
         self.polyline([(x0, y0), (x1, y0), (x1, y1), (x0, y1)], closed=True)
 
+    def dot(self, x, y, r=0.2):
+        """A tiny closed stroke: on a body it makes one of the player's pins."""
+        pts = [(x + r * math.cos(2 * math.pi * k / 8), y + r * math.sin(2 * math.pi * k / 8))
+               for k in range(9)]
+        self.stroke(pts)
+
+    def right_click(self, x, y):
+        """The eraser: a right click at the point (world metres)."""
+        p = px(x, y)
+        self.move(p)
+        self.wait(120)
+        self.lines.append("%d md 4" % self.t)
+        self.t += 80
+        self.lines.append("%d mu 4" % self.t)
+        self.t += 400
+
     def text(self):
         return "\n".join(self.lines) + "\n"
 
@@ -115,7 +131,52 @@ def level_05():
     return rec
 
 
-LEVELS = [level_01, level_02, level_03, level_04, level_05]
+def level_06():
+    rec = Recording(4000)
+    rec.circle(-13.2, -4.2, 1.2)
+    return rec
+
+
+def level_07():
+    rec = Recording(4000)
+    rec.dot(-5.05, 0.75)
+    rec.dot(5.05, 0.75)
+    rec.line((-5.05, 0.75), (5.05, 0.75))
+    rec.wait(1500)
+    rec.circle(-13.4, -7.4, 1.2)
+    return rec
+
+
+def level_08():
+    rec = Recording(4000)
+    rec.right_click(0.0, 2.0)
+    return rec
+
+
+def level_09():
+    rec = Recording(4000)
+    rec.dot(-7.1, 0.6)
+    rec.dot(0.0, 0.6)
+    rec.dot(7.1, 0.6)
+    rec.line((-7.1, 0.6), (0.0, 0.6))
+    rec.line((0.0, 0.6), (7.1, 0.6))
+    rec.wait(1500)
+    rec.circle(-14.6, -10.0, 0.9)
+    return rec
+
+
+def level_10():
+    rec = Recording(4000)
+    rec.dot(-5.55, 0.75)
+    rec.dot(5.55, 0.75)
+    rec.line((-5.55, 0.75), (5.55, 0.75))
+    rec.wait(1500)
+    rec.circle(-13.6, -9.0, 1.4)
+    return rec
+
+
+LEVELS = [level_01, level_02, level_03, level_04, level_05, level_06, level_07, level_08,
+          level_09, level_10]
 
 
 def main():
