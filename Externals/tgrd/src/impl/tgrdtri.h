@@ -11,6 +11,7 @@
 #include "impl/tgrdnode.h"
 #include "impl/tgrdpoint.h"
 #include "impl/tgrdref.h"
+#include "impl/tgrdstore.h"
 
 class TGrdTri {
  public:
@@ -39,6 +40,13 @@ class TGrdTri {
   // Twice the signed area: positive for counter-clockwise nodes.
   double DoubleArea() const;
   bool HasNode(TGrdNodeRef n) const;
+
+  // Cells come from the storage kept between runs.
+  static void* operator new(std::size_t size) { return tgrd_store::Take(size); }
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return tgrd_store::TakeNoThrow(size);
+  }
+  static void operator delete(void* p, std::size_t size) noexcept { tgrd_store::Give(p, size); }
 
   TGrdNodeRef node[3];
   TGrdTriRef neighbour[3];
