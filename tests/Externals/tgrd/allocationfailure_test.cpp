@@ -3,8 +3,8 @@
 // other allocation throws std::bad_alloc out of TriangulatePolygon, and either
 // way nothing is leaked (the leak checker of the sanitizer build sees to that
 // when the process ends). Every run starts without the storage that runs keep
-// for the next one, so that it makes all its allocations. This program replaces the global allocation
-// functions, so it has a test binary of its own.
+// for the next one, so that it makes all its allocations. This program replaces the global
+// allocation functions, so it has a test binary of its own.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

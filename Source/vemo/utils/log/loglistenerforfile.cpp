@@ -1,10 +1,12 @@
 #include "vemo/utils/log/loglistenerforfile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -50,13 +52,62 @@ std::tm LocalTimeNow() {
 // What a watch of a folder on the log's path reports: any change of a name in
 // it (one of them may be the next folder or the file) and a move or removal of
 // the folder itself.
-constexpr uint32_t kFolderEvents =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR;
+constexpr uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                   IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR;
 // And of the file: a removal (its link count drops) or a move. The file's name
 // changing is seen in its folder too; this catches a file reached by a link.
 constexpr uint32_t kFileEvents = IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;
 
 constexpr std::size_t kKeptLineCapacity = 4096;
+
+// A watch descriptor that has events to read raises this signal (whose
+// default is to be ignored, so a stray one harms nothing), and its handler
+// counts. A listener reads its descriptor only when the count has moved since
+// it last looked, so a line costs no call but its write while nothing on the
+// path changes. The kernel raises the signal in the call that made the change:
+// when this process removes or moves the file itself, the count has moved
+// before that call returns.
+constexpr int kWatchSignal = SIGURG;
+// Without any signal seen, the watches are still read every this many lines,
+// in case the signal is blocked or taken over.
+constexpr unsigned kLinesBetweenReads = 64;
+
+std::atomic<unsigned> g_watchSignals{0};
+struct sigaction g_previousAction;
+
+void OnWatchSignal(int signal, siginfo_t* info, void* context) {
+  g_watchSignals.fetch_add(1, std::memory_order_relaxed);
+  // Whoever had the signal before still gets it.
+  if (g_previousAction.sa_flags & SA_SIGINFO) {
+    if (g_previousAction.sa_sigaction != nullptr)
+      g_previousAction.sa_sigaction(signal, info, context);
+  } else if (g_previousAction.sa_handler != SIG_DFL && g_previousAction.sa_handler != SIG_IGN) {
+    g_previousAction.sa_handler(signal);
+  }
+}
+
+// Installs the handler once per process; false when it could not be.
+bool WatchSignalInstalled() {
+  static const bool installed = [] {
+    static_assert(std::atomic<unsigned>::is_always_lock_free, "the handler must not lock");
+    struct sigaction action = {};
+    action.sa_sigaction = OnWatchSignal;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    return ::sigaction(kWatchSignal, &action, &g_previousAction) == 0;
+  }();
+  return installed;
+}
+
+// Asks for the signal whenever the descriptor has events; false when it
+// cannot be had, and the descriptor is read before every line instead.
+bool SignalWhenReadable(int watchFd) {
+  if (!WatchSignalInstalled()) return false;
+  if (::fcntl(watchFd, F_SETSIG, kWatchSignal) != 0) return false;
+  if (::fcntl(watchFd, F_SETOWN, ::getpid()) != 0) return false;
+  const int flags = ::fcntl(watchFd, F_GETFL);
+  return flags >= 0 && ::fcntl(watchFd, F_SETFL, flags | O_ASYNC | O_NONBLOCK) == 0;
+}
 
 void WriteAll(int fd, const char* data, std::size_t left) {
   while (left > 0) {
@@ -152,10 +203,19 @@ void CLogListenerForFile::WatchPath() {
     return;
   }
   m_file->watchFd = watchFd;
+  m_file->signalled = SignalWhenReadable(watchFd);
+  m_file->seenSignals = g_watchSignals.load(std::memory_order_acquire);
+  m_file->linesUnread = 0;
 }
 
 bool CLogListenerForFile::PathMayHaveMoved() {
   if (m_file->lookAtPath || m_file->watchFd < 0) return true;
+  if (m_file->signalled) {
+    const unsigned signals = g_watchSignals.load(std::memory_order_acquire);
+    if (signals == m_file->seenSignals && ++m_file->linesUnread < kLinesBetweenReads) return false;
+    m_file->seenSignals = signals;
+    m_file->linesUnread = 0;
+  }
   // An event is only a sign to look at the path: they are drained, not read.
   alignas(struct inotify_event) char events[4096];
   bool any = false;

@@ -6,9 +6,12 @@
 // file stays open between lines; the listener notices when its path may no
 // longer name the open file (the file removed or moved away, a folder on the
 // path moved or changed) and then opens the path again, making the file anew.
-// Noticing costs one read of an inotify descriptor per line; the path itself
-// is looked at only after something on it changed (or on every line when
-// inotify cannot be had, or the path is relative).
+// Noticing costs nothing while nothing on the path changes: the inotify
+// descriptor watching it raises a signal (SIGURG, ignored by default; a handler
+// that was there before is still called) when it has events, and only then
+// are they read and the path looked at. Where the signal cannot be had the
+// descriptor is read before every line, and where inotify cannot be had (or
+// the path is relative) the path is looked at before every line.
 //
 // A file starts afresh with a five-line header when it is opened on a path
 // other than the one opened last in the process (so at its first opening in a
@@ -62,6 +65,11 @@ class CLogListenerForFile : public ILogListener {
     // the path whatever the watches say.
     int watchFd = -1;
     bool lookAtPath = true;
+    // Whether the watches raise a signal when they have events, the signal
+    // count last seen, and the lines written since the watches were read.
+    bool signalled = false;
+    unsigned seenSignals = 0;
+    unsigned linesUnread = 0;
   };
 
   // Appends the text to the file of the path, opening (or making) it first

@@ -1,7 +1,8 @@
 #include "vemo/utils/log/loglistenerforfile.h"
 
 #include <gtest/gtest.h>
-
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -197,4 +198,28 @@ TEST(LogListenerForFile, ARelativePathIsMadeAgainAfterRemoval) {
     EXPECT_EQ(ReadFile(home.Path() + "/relative.txt"), "( ) again\n");
   }
   ASSERT_EQ(::chdir(before), 0);
+}
+
+// The listener learns of changes on its path through a signal; with the
+// signal blocked the watches are still read now and then, so a removed file
+// is made again within a few dozen lines.
+TEST(LogListenerForFile, ARemovalIsNoticedEvenWhileTheSignalIsBlocked) {
+  CTempHome home;
+  const std::string path = home.Path() + "/blocked.txt";
+  CLogListenerForFile listener(path, kVersion, false);
+  listener.OnLog("first\n", 1);
+  listener.OnLog("second\n", 1);
+
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGURG);
+  sigset_t before;
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &blocked, &before), 0);
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  int lines = 0;
+  while (lines < 200 && ReadFile(path).empty())
+    listener.OnLog("line " + std::to_string(++lines) + "\n", 1);
+  ASSERT_EQ(pthread_sigmask(SIG_SETMASK, &before, nullptr), 0);
+  EXPECT_LE(lines, 64);
+  EXPECT_EQ(ReadFile(path), "( ) line " + std::to_string(lines) + "\n");
 }
