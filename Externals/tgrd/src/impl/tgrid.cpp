@@ -191,10 +191,12 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
   // catches a mesh that floating-point error has spoilt.
   TGrdTriRef c = RefOf(cells.begin());
   const size_t maxSteps = 2 * cells.size() + 8;
+  const TGrdTri* from = nullptr;
   for (size_t steps = 0;; ++steps) {
-    const TGrdTriRef s = c->StepTowards(p);
+    const TGrdTriRef s = c->StepTowards(p, from);
     if (s.IsNull()) break;
     if (steps >= maxSteps) RaiseInter("Locate: no cell holds the node !!!", kLocateLine);
+    from = c.Get();
     c = s;
   }
 
