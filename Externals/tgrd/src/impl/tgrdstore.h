@@ -14,7 +14,15 @@
 #include <cstddef>
 #include <new>
 
+// Whether the address sanitizer is on (GCC and clang tell it differently).
 #if defined(__SANITIZE_ADDRESS__)
+#define TGRD_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TGRD_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(TGRD_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -59,7 +67,7 @@ void GiveToHeap(void* block, std::size_t size, int c) noexcept;
 // A kept block stays poisoned while it waits, so that the address sanitizer
 // still catches a use of a cell or node after it was dropped.
 inline void Poison(void* block, int c) noexcept {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TGRD_ADDRESS_SANITIZER)
   ASAN_POISON_MEMORY_REGION(block, ClassSize(c));
 #else
   (void)block;
@@ -68,7 +76,7 @@ inline void Poison(void* block, int c) noexcept {
 }
 
 inline void Unpoison(void* block, int c) noexcept {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TGRD_ADDRESS_SANITIZER)
   ASAN_UNPOISON_MEMORY_REGION(block, ClassSize(c));
 #else
   (void)block;
