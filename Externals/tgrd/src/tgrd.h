@@ -49,6 +49,12 @@ struct CTriangulationResult {
 
 CTriangulationResult TriangulatePolygon(const CTriangulationPolygon& polygon);
 
+// A run keeps its storage (cells, nodes, list elements, vectors) for the next
+// run on the same thread, so that later runs allocate next to nothing. This
+// frees what the calling thread keeps; the next run then allocates afresh, as
+// a test that makes allocations fail one by one needs.
+void ReleaseTriangulationStorage();
+
 // Where a failing triangulation writes its diagnostic plot files. Empty (the
 // default) means the per-user temporary folder ("$HOME/.Tazzle/temp/", made on
 // first use); tests and tools set a folder of their own.

@@ -2,8 +2,9 @@
 // allocation: a cell the grid cannot get ends the run with no triangles, any
 // other allocation throws std::bad_alloc out of TriangulatePolygon, and either
 // way nothing is leaked (the leak checker of the sanitizer build sees to that
-// when the process ends). This program replaces the global allocation
-// functions, so it has a test binary of its own.
+// when the process ends). Every run starts without the storage that runs keep
+// for the next one, so that it makes all its allocations. This program replaces the global
+// allocation functions, so it has a test binary of its own.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -76,6 +77,9 @@ struct Outcome {
 
 Outcome RunFailingAt(const CTriangulationPolygon& polygon, FailingKind kind, long allocation) {
   Outcome outcome;
+  // Storage kept from earlier runs would serve this one without a single
+  // allocation: the run starts from nothing instead.
+  ReleaseTriangulationStorage();
   g_countdown = allocation;
   g_failed = false;
   g_failing = kind;

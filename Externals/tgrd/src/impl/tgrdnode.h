@@ -3,6 +3,10 @@
 // and never reach the output.
 #pragma once
 
+#include <cstddef>
+
+#include "impl/tgrdstore.h"
+
 class TGrdNode {
  public:
   static constexpr int kNoIndex = -1;
@@ -16,4 +20,8 @@ class TGrdNode {
   // The node's position in the node list: set when the grid makes the node and
   // numbered again by boundary recovery for its node-to-cell index.
   int slot = 0;
+
+  // Nodes come from the storage kept between runs.
+  static void* operator new(std::size_t size) { return tgrd_store::Take(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { tgrd_store::Give(p, size); }
 };

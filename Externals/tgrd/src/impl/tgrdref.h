@@ -7,11 +7,20 @@
 #pragma once
 
 #include <list>
+#include <vector>
+
+#include "impl/tgrdstore.h"
+
+// The grid's lists: their elements come from the storage kept between runs.
+template <class T>
+using TGrdList = std::list<T, TGrdAllocator<T>>;
+template <class T>
+using TGrdVector = std::vector<T, TGrdAllocator<T>>;
 
 template <class T>
 class TGrdRef {
  public:
-  using List = std::list<T*>;
+  using List = TGrdList<T*>;
   using Position = typename List::iterator;
 
   TGrdRef() = default;

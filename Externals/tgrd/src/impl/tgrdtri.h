@@ -11,6 +11,7 @@
 #include "impl/tgrdnode.h"
 #include "impl/tgrdpoint.h"
 #include "impl/tgrdref.h"
+#include "impl/tgrdstore.h"
 
 class TGrdTri {
  public:
@@ -19,6 +20,10 @@ class TGrdTri {
   // The neighbour across the first side (0, 1, 2) that has P strictly beyond
   // it, or null when none has: the walk towards P stops in this cell.
   TGrdTriRef StepTowards(const TGrdPoint& p) const;
+  // The same for a walk that came from the neighbour `from`: the side shared
+  // with it is not tested, since the test there is the exact negation of the
+  // one that crossed it (P lies on this side of it), so the answer is the same.
+  TGrdTriRef StepTowards(const TGrdPoint& p, const TGrdTri* from) const;
   // Whether P lies strictly inside the stored circumcircle.
   bool InCircle(const TGrdPoint& p) const;
   // This cell is a neighbour of the cavity cell c: false when P lies strictly
@@ -39,6 +44,13 @@ class TGrdTri {
   // Twice the signed area: positive for counter-clockwise nodes.
   double DoubleArea() const;
   bool HasNode(TGrdNodeRef n) const;
+
+  // Cells come from the storage kept between runs.
+  static void* operator new(std::size_t size) { return tgrd_store::Take(size); }
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return tgrd_store::TakeNoThrow(size);
+  }
+  static void operator delete(void* p, std::size_t size) noexcept { tgrd_store::Give(p, size); }
 
   TGrdNodeRef node[3];
   TGrdTriRef neighbour[3];
@@ -69,8 +81,12 @@ inline double Cross(double ax, double ay, double bx, double by) {
 }  // namespace tgrd_cell
 
 inline TGrdTriRef TGrdTri::StepTowards(const TGrdPoint& p) const {
+  return StepTowards(p, nullptr);
+}
+
+inline TGrdTriRef TGrdTri::StepTowards(const TGrdPoint& p, const TGrdTri* from) const {
   for (int k = 0; k < 3; ++k) {
-    if (neighbour[k].IsNull()) continue;
+    if (neighbour[k].IsNull() || neighbour[k].Get() == from) continue;
     const TGrdNode& a = *node[k];
     const TGrdNode& b = *node[(k + 1) % 3];
     const double nx = -(b.y - a.y);

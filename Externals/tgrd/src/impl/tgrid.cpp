@@ -173,7 +173,7 @@ void TGrdGrid::Triangulate() {
   bRef->neighbour[2] = aRef;
 
   // By creation slot: no node has been removed yet, so the slots are exact.
-  std::vector<bool> inserted(nodes.size(), false);
+  TGrdVector<bool> inserted(nodes.size(), false);
   for (const Loop& loop : boundary) {
     for (const TGrdEdge& e : loop) {
       if (inserted[e.node1->slot]) continue;
@@ -191,19 +191,21 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
   // catches a mesh that floating-point error has spoilt.
   TGrdTriRef c = RefOf(cells.begin());
   const size_t maxSteps = 2 * cells.size() + 8;
+  const TGrdTri* from = nullptr;
   for (size_t steps = 0;; ++steps) {
-    const TGrdTriRef s = c->StepTowards(p);
+    const TGrdTriRef s = c->StepTowards(p, from);
     if (s.IsNull()) break;
     if (steps >= maxSteps) RaiseInter("Locate: no cell holds the node !!!", kLocateLine);
+    from = c.Get();
     c = s;
   }
 
-  std::list<TGrdEdge> front;
+  TGrdList<TGrdEdge> front;
   // The front's list elements go back to the spare list however the insertion
   // ends, to be reused by the next one.
   struct ReturnToSpares {
-    std::list<TGrdEdge>& front;
-    std::list<TGrdEdge>& spares;
+    TGrdList<TGrdEdge>& front;
+    TGrdList<TGrdEdge>& spares;
     ~ReturnToSpares() { spares.splice(spares.end(), front); }
   } returnToSpares{front, spareEdges};
   ++searchSerial;
@@ -241,7 +243,7 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
   prevMade->neighbour[1] = firstMade;
 }
 
-bool TGrdGrid::FindCavity(TGrdTriRef c, std::list<TGrdEdge>& front, const TGrdPoint& p,
+bool TGrdGrid::FindCavity(TGrdTriRef c, TGrdList<TGrdEdge>& front, const TGrdPoint& p,
                           TGrdTriRef from) {
   TGrdTri& cell = *c;
   if (cell.searchMark == searchSerial) {
@@ -281,7 +283,7 @@ bool TGrdGrid::FindCavity(TGrdTriRef c, std::list<TGrdEdge>& front, const TGrdPo
   return true;
 }
 
-void TGrdGrid::AppendToFront(std::list<TGrdEdge>& front, const TGrdEdge& e) {
+void TGrdGrid::AppendToFront(TGrdList<TGrdEdge>& front, const TGrdEdge& e) {
   if (spareEdges.empty()) {
     front.push_back(e);
     return;
@@ -290,7 +292,7 @@ void TGrdGrid::AppendToFront(std::list<TGrdEdge>& front, const TGrdEdge& e) {
   front.back() = e;
 }
 
-void TGrdGrid::OrderFront(std::list<TGrdEdge>& front) const {
+void TGrdGrid::OrderFront(TGrdList<TGrdEdge>& front) const {
   // Edges before cur are still unplaced; cur and those after it form the chain.
   auto cur = std::prev(front.end());
   while (cur != front.begin()) {

@@ -27,9 +27,9 @@
 
 class TGrdGrid {
  public:
-  using Loop = std::list<TGrdEdge>;
+  using Loop = TGrdList<TGrdEdge>;
   // Per node (by its slot), the cells that use it, oldest entry first.
-  using NodeIndex = std::vector<std::vector<TGrdTriRef>>;
+  using NodeIndex = TGrdVector<TGrdVector<TGrdTriRef>>;
 
   TGrdGrid();
   ~TGrdGrid();
@@ -46,7 +46,7 @@ class TGrdGrid {
   // The steps of Generate, open to tests and diagnostic code.
   void Triangulate();
   void InsertNode(TGrdNodeRef p);
-  bool FindCavity(TGrdTriRef c, std::list<TGrdEdge>& front, const TGrdPoint& p, TGrdTriRef from);
+  bool FindCavity(TGrdTriRef c, TGrdList<TGrdEdge>& front, const TGrdPoint& p, TGrdTriRef from);
   void RecoverBoundary();
   void MarkOuterCells();
   // Raises when a cell kept inside still uses a box corner (the outline crosses
@@ -63,15 +63,15 @@ class TGrdGrid {
   bool IsOutside(const TGrdPoint& p) const;
 
   // References to the list element at a position, for walking the lists.
-  static TGrdNodeRef RefOf(std::list<TGrdNode*>::iterator it) { return TGrdNodeRef(it); }
-  static TGrdTriRef RefOf(std::list<TGrdTri*>::iterator it) { return TGrdTriRef(it); }
+  static TGrdNodeRef RefOf(TGrdList<TGrdNode*>::iterator it) { return TGrdNodeRef(it); }
+  static TGrdTriRef RefOf(TGrdList<TGrdTri*>::iterator it) { return TGrdTriRef(it); }
 
   // Input nodes in creation order, then the four box corners while they exist.
-  std::list<TGrdNode*> nodes;
+  TGrdList<TGrdNode*> nodes;
   // A new cell goes to the end; a cell keeps its place until it is deleted.
-  std::list<TGrdTri*> cells;
+  TGrdList<TGrdTri*> cells;
   // One loop of edges per accepted input loop, in input order.
-  std::list<Loop> boundary;
+  TGrdList<Loop> boundary;
   TGrdNodeRef corner0;
   TGrdNodeRef corner1;
   TGrdNodeRef corner2;
@@ -89,21 +89,21 @@ class TGrdGrid {
   void DeleteCell(TGrdTriRef c);
   // Adds e to the front in a list element from spareEdges when there is one:
   // every insertion makes a front, and this spares an allocation per edge.
-  void AppendToFront(std::list<TGrdEdge>& front, const TGrdEdge& e);
-  void OrderFront(std::list<TGrdEdge>& front) const;
-  void WriteCavityDumps(const std::list<TGrdEdge>& front) const;
-  void WriteRecoveryDumps(const std::vector<TGrdTriRef>& cellsAroundStart) const;
+  void AppendToFront(TGrdList<TGrdEdge>& front, const TGrdEdge& e);
+  void OrderFront(TGrdList<TGrdEdge>& front) const;
+  void WriteCavityDumps(const TGrdList<TGrdEdge>& front) const;
+  void WriteRecoveryDumps(const TGrdVector<TGrdTriRef>& cellsAroundStart) const;
   // Forces one outline edge into the mesh; false when its walk ran out of cells.
   bool RecoverEdge(const TGrdEdge& s, NodeIndex& index);
 
   bool failed = false;
   unsigned searchSerial = 0;
   // Edges of earlier cavity fronts, kept for their list elements only.
-  std::list<TGrdEdge> spareEdges;
+  TGrdList<TGrdEdge> spareEdges;
   // Cells taken out of the mesh, each still in its list element: every
   // insertion removes a cavity and makes a fan of about as many cells, and
   // these spare both allocations of a cell. Freed with the grid.
-  std::list<TGrdTri*> spareCells;
+  TGrdList<TGrdTri*> spareCells;
 };
 
 // The cell after t along the outline edge s, crossing one of t's sides; null

@@ -43,7 +43,7 @@ void TGrdGrid::WriteTecplot(std::FILE* out) const {
   }
 }
 
-void TGrdGrid::WriteCavityDumps(const std::list<TGrdEdge>& front) const {
+void TGrdGrid::WriteCavityDumps(const TGrdList<TGrdEdge>& front) const {
   if (std::FILE* out = OpenDumpFile("cavity.plt")) {
     WriteTecplot(out);
     std::fclose(out);
@@ -59,7 +59,7 @@ void TGrdGrid::WriteCavityDumps(const std::list<TGrdEdge>& front) const {
   }
 }
 
-void TGrdGrid::WriteRecoveryDumps(const std::vector<TGrdTriRef>& cellsAroundStart) const {
+void TGrdGrid::WriteRecoveryDumps(const TGrdVector<TGrdTriRef>& cellsAroundStart) const {
   if (std::FILE* out = OpenDumpFile("lstcell.plt")) {
     for (const TGrdTriRef& c : cellsAroundStart) {
       std::fprintf(out, "VARIABLES = \"X\", \"Y\"\n");

@@ -102,7 +102,7 @@ void AddSwappedPairToIndex(TGrdGrid::NodeIndex& index, TGrdTriRef t1, TGrdTriRef
 void RemoveFromIndex(TGrdGrid::NodeIndex& index, TGrdTriRef cell) {
   const TGrdTri* target = cell.Get();
   for (const TGrdNodeRef& n : cell->node) {
-    std::vector<TGrdTriRef>& list = index[n->slot];
+    TGrdVector<TGrdTriRef>& list = index[n->slot];
     // A plain scan over the entries: every swap of a walk removes six, and the
     // corners' lists are long.
     const size_t size = list.size();
@@ -187,7 +187,7 @@ void TGrdGrid::RecoverBoundary() {
   for (TGrdNode* node : nodes) node->slot = slot++;
   NodeIndex index(nodes.size());
   // Room for every cell at a node and a few swaps more: one allocation a node.
-  std::vector<int> cellsAtNode(nodes.size(), 0);
+  TGrdVector<int> cellsAtNode(nodes.size(), 0);
   for (const TGrdTri* cell : cells) {
     for (const TGrdNodeRef& n : cell->node) ++cellsAtNode[n->slot];
   }
@@ -205,7 +205,7 @@ void TGrdGrid::RecoverBoundary() {
 
 bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
   // Read only before the walk: its swaps change the index under it.
-  const std::vector<TGrdTriRef>& around = index[s.node0->slot];
+  const TGrdVector<TGrdTriRef>& around = index[s.node0->slot];
   for (const TGrdTriRef& c : around) {
     if (c->HasNode(s.node1)) return true;
   }
@@ -225,7 +225,7 @@ bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
   }
 
   // Cells passed and not yet swapped, the latest on top.
-  std::vector<TGrdTriRef> passed;
+  TGrdVector<TGrdTriRef> passed;
   TGrdTriRef prevCur;
   TGrdTriRef prevNxt;
   bool first = true;
@@ -282,7 +282,7 @@ void TGrdGrid::MarkOuterCells() {
     double x;
     TGrdTri* cell;
   };
-  std::vector<Level> byHeight;
+  TGrdVector<Level> byHeight;
   byHeight.reserve(cells.size());
   for (TGrdTri* cell : cells) {
     cell->crossings = 0;

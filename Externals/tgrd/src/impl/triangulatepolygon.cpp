@@ -1,7 +1,19 @@
 #include <cmath>
 
+#include "impl/tgrdstore.h"
 #include "impl/triangulationdata.h"
 #include "tgrd.h"
+
+namespace {
+
+// The driver's record of the calling thread, kept so that its vectors keep
+// their storage from one run to the next.
+CTriangulationData& KeptData() {
+  thread_local CTriangulationData data;
+  return data;
+}
+
+}  // namespace
 
 void CTriangulationPolygon::Clear() {
   for (CTriangulationPoint& p : points) p = CTriangulationPoint();
@@ -12,7 +24,10 @@ CTriangulationResult TriangulatePolygon(const CTriangulationPolygon& polygon) {
   CTriangulationResult result;
   const int count = polygon.count;
   if (count <= 0 || count > CTriangulationPolygon::kMaxPoints) return result;
-  CTriangulationData data;
+  CTriangulationData& data = KeptData();
+  data.points.clear();
+  data.loopSizes.clear();
+  data.triangles.clear();
   data.loopSizes.push_back(count);
   data.points.reserve(count);
   for (int i = 0; i < count; ++i) {
@@ -32,4 +47,12 @@ CTriangulationResult TriangulatePolygon(const CTriangulationPolygon& polygon) {
     }
   }
   return result;
+}
+
+void ReleaseTriangulationStorage() {
+  CTriangulationData& data = KeptData();
+  std::vector<TGrdPoint>().swap(data.points);
+  std::vector<int>().swap(data.loopSizes);
+  std::vector<std::array<int, 3>>().swap(data.triangles);
+  tgrd_store::Release();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "vemo/io/userfolders.h"
@@ -14,6 +15,7 @@ namespace vemo {
 namespace {
 
 constexpr size_t kPrintfBufferSize = 1024;
+constexpr size_t kKeptLineCapacity = 4096;
 
 std::atomic<unsigned long> g_lastGeneration{0};
 
@@ -32,6 +34,11 @@ SThreadLine& ThreadLine(unsigned long generation) {
     line.type = CLog::MESSAGE_NORMAL;
   }
   return line;
+}
+
+bool SameListeners(ILogListener* const* listening, size_t count,
+                   const std::vector<ILogListener*>& now) {
+  return count == now.size() && std::equal(listening, listening + count, now.begin());
 }
 
 }  // namespace
@@ -78,7 +85,7 @@ CLog& CLog::Debug() {
 }
 
 CLog& CLog::operator<<(const char* text) {
-  if (text != nullptr) Write(text);
+  if (text != nullptr) WriteText(text, std::strlen(text));
   return *this;
 }
 
@@ -96,23 +103,35 @@ CLog& CLog::ApplyManipulator(std::ostream& (*manipulator)(std::ostream&)) {
 }
 
 void CLog::Write(const std::string& text) {
-  if (text.empty()) return;
+  WriteText(text.data(), text.size());
+}
+
+void CLog::WriteText(const char* data, size_t size) {
+  if (size == 0) return;
   SThreadLine& line = ThreadLine(m_generation);
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\n' || c == '\r' || c == '\0') {
-      // "\n\r" is one line end; "\r\n" is two.
-      if (c == '\n' && i + 1 < text.size() && text[i + 1] == '\r') ++i;
-      // Taken out first: a listener that logs on this thread starts a line of
-      // its own.
-      std::string finished;
-      finished.swap(line.pending);
-      finished += '\n';
-      const int type = line.type;
-      line.type = MESSAGE_NORMAL;
-      Dispatch(finished, type);
-    } else {
-      line.pending += c;
+  size_t i = 0;
+  while (i < size) {
+    // The run up to the next line end joins the pending line whole.
+    size_t end = i;
+    while (end < size && data[end] != '\n' && data[end] != '\r' && data[end] != '\0') ++end;
+    line.pending.append(data + i, end - i);
+    if (end == size) break;
+    i = end + 1;
+    // "\n\r" is one line end; "\r\n" is two.
+    if (data[end] == '\n' && i < size && data[i] == '\r') ++i;
+    // Taken out first: a listener that logs on this thread starts a line of
+    // its own.
+    std::string finished;
+    finished.swap(line.pending);
+    finished += '\n';
+    const int type = line.type;
+    line.type = MESSAGE_NORMAL;
+    Dispatch(finished, type);
+    // The finished line's storage serves the next one, unless a listener has
+    // begun a line meanwhile; a very long one gives its storage back.
+    if (line.pending.empty() && finished.capacity() <= kKeptLineCapacity) {
+      finished.clear();
+      line.pending.swap(finished);
     }
   }
 }
@@ -161,9 +180,20 @@ void CLog::Dispatch(const std::string& text, int type) {
   // removes itself (or adds another) inside OnLog shifts no one out of turn.
   // A listener removed by another during the walk is skipped: its owner may
   // already have deleted it.
-  const std::vector<ILogListener*> listening = m_listeners;
-  for (size_t i = 0; i < listening.size(); ++i) {
-    if (i > 0 && listening != m_listeners &&
+  // The usual few listeners are copied onto the stack, not into a new vector.
+  constexpr size_t kOnStack = 8;
+  ILogListener* onStack[kOnStack];
+  std::vector<ILogListener*> onHeap;
+  const size_t count = m_listeners.size();
+  ILogListener** listening = onStack;
+  if (count > kOnStack) {
+    onHeap = m_listeners;
+    listening = onHeap.data();
+  } else {
+    std::copy(m_listeners.begin(), m_listeners.end(), onStack);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0 && !SameListeners(listening, count, m_listeners) &&
         std::find(m_listeners.begin(), m_listeners.end(), listening[i]) == m_listeners.end())
       continue;
     listening[i]->OnLog(text, type);

@@ -88,6 +88,7 @@ class CLog : public CStaticSingleton<CLog> {
   void SetFileLogLevel(int level);
 
  private:
+  void WriteText(const char* data, size_t size);
   void WriteVarargs(const char* format, va_list arguments);
 
   std::vector<ILogListener*> m_listeners;

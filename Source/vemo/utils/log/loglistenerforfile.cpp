@@ -1,10 +1,14 @@
 #include "vemo/utils/log/loglistenerforfile.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -45,9 +49,67 @@ std::tm LocalTimeNow() {
   return local;
 }
 
-void WriteAll(int fd, const std::string& text) {
-  const char* data = text.data();
-  std::size_t left = text.size();
+// What a watch of a folder on the log's path reports: any change of a name in
+// it (one of them may be the next folder or the file) and a move or removal of
+// the folder itself.
+constexpr uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                   IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR;
+// And of the file: a removal (its link count drops) or a move. The file's name
+// changing is seen in its folder too; this catches a file reached by a link.
+constexpr uint32_t kFileEvents = IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;
+
+constexpr std::size_t kKeptLineCapacity = 4096;
+
+// A watch descriptor that has events to read raises this signal (whose
+// default is to be ignored, so a stray one harms nothing), and its handler
+// counts. A listener reads its descriptor only when the count has moved since
+// it last looked, so a line costs no call but its write while nothing on the
+// path changes. The kernel raises the signal in the call that made the change:
+// when this process removes or moves the file itself, the count has moved
+// before that call returns.
+constexpr int kWatchSignal = SIGURG;
+// Without any signal seen, the watches are still read every this many lines,
+// in case the signal is blocked or taken over.
+constexpr unsigned kLinesBetweenReads = 64;
+
+std::atomic<unsigned> g_watchSignals{0};
+struct sigaction g_previousAction;
+
+void OnWatchSignal(int signal, siginfo_t* info, void* context) {
+  g_watchSignals.fetch_add(1, std::memory_order_relaxed);
+  // Whoever had the signal before still gets it.
+  if (g_previousAction.sa_flags & SA_SIGINFO) {
+    if (g_previousAction.sa_sigaction != nullptr)
+      g_previousAction.sa_sigaction(signal, info, context);
+  } else if (g_previousAction.sa_handler != SIG_DFL && g_previousAction.sa_handler != SIG_IGN) {
+    g_previousAction.sa_handler(signal);
+  }
+}
+
+// Installs the handler once per process; false when it could not be.
+bool WatchSignalInstalled() {
+  static const bool installed = [] {
+    static_assert(std::atomic<unsigned>::is_always_lock_free, "the handler must not lock");
+    struct sigaction action = {};
+    action.sa_sigaction = OnWatchSignal;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    return ::sigaction(kWatchSignal, &action, &g_previousAction) == 0;
+  }();
+  return installed;
+}
+
+// Asks for the signal whenever the descriptor has events; false when it
+// cannot be had, and the descriptor is read before every line instead.
+bool SignalWhenReadable(int watchFd) {
+  if (!WatchSignalInstalled()) return false;
+  if (::fcntl(watchFd, F_SETSIG, kWatchSignal) != 0) return false;
+  if (::fcntl(watchFd, F_SETOWN, ::getpid()) != 0) return false;
+  const int flags = ::fcntl(watchFd, F_GETFL);
+  return flags >= 0 && ::fcntl(watchFd, F_SETFL, flags | O_ASYNC | O_NONBLOCK) == 0;
+}
+
+void WriteAll(int fd, const char* data, std::size_t left) {
   while (left > 0) {
     const ssize_t written = ::write(fd, data, left);
     if (written < 0) {
@@ -100,28 +162,91 @@ void CLogListenerForFile::Close() {
 void CLogListenerForFile::CloseFile() {
   if (m_file->fd >= 0) ::close(m_file->fd);
   m_file->fd = -1;
+  if (m_file->watchFd >= 0) ::close(m_file->watchFd);
+  m_file->watchFd = -1;
 }
 
-void CLogListenerForFile::Append(const std::string& text) {
-  // One stat of the path per line is far cheaper than opening and closing the
-  // file, and keeps the old promise: a log file removed or moved away while
-  // the program runs is made again by the next line.
+void CLogListenerForFile::OpenFile() {
+  CloseFile();
+  const int fd = ::open(m_file->path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return;
   struct stat status;
-  const bool pathIsOpenFile = m_file->fd >= 0 && ::stat(m_file->path.c_str(), &status) == 0 &&
-                              status.st_dev == m_file->device && status.st_ino == m_file->inode;
-  if (!pathIsOpenFile) {
-    CloseFile();
-    const int fd = ::open(m_file->path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return;
-    if (::fstat(fd, &status) != 0) {
-      ::close(fd);
-      return;
-    }
-    m_file->fd = fd;
-    m_file->device = static_cast<unsigned long long>(status.st_dev);
-    m_file->inode = static_cast<unsigned long long>(status.st_ino);
+  if (::fstat(fd, &status) != 0) {
+    ::close(fd);
+    return;
   }
-  WriteAll(m_file->fd, text);
+  m_file->fd = fd;
+  m_file->device = static_cast<unsigned long long>(status.st_dev);
+  m_file->inode = static_cast<unsigned long long>(status.st_ino);
+  WatchPath();
+  // The path may have changed between the opening and the watches: the next
+  // line looks once more.
+  m_file->lookAtPath = true;
+}
+
+void CLogListenerForFile::WatchPath() {
+  const std::string& path = m_file->path;
+  // A relative path follows the working folder, which no watch sees change.
+  if (path.empty() || path[0] != '/') return;
+  const int watchFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watchFd < 0) return;
+  bool watched = ::inotify_add_watch(watchFd, path.c_str(), kFileEvents) >= 0;
+  std::string folder = path;
+  while (watched && folder.size() > 1) {
+    const std::size_t slash = folder.find_last_of('/');
+    folder.resize(slash == 0 ? 1 : slash);
+    watched = ::inotify_add_watch(watchFd, folder.c_str(), kFolderEvents) >= 0;
+  }
+  if (!watched) {
+    // Without every watch the path is looked at before each line instead.
+    ::close(watchFd);
+    return;
+  }
+  m_file->watchFd = watchFd;
+  m_file->signalled = SignalWhenReadable(watchFd);
+  m_file->seenSignals = g_watchSignals.load(std::memory_order_acquire);
+  m_file->linesUnread = 0;
+}
+
+bool CLogListenerForFile::PathMayHaveMoved() {
+  if (m_file->lookAtPath || m_file->watchFd < 0) return true;
+  if (m_file->signalled) {
+    const unsigned signals = g_watchSignals.load(std::memory_order_acquire);
+    if (signals == m_file->seenSignals && ++m_file->linesUnread < kLinesBetweenReads) return false;
+    m_file->seenSignals = signals;
+    m_file->linesUnread = 0;
+  }
+  // An event is only a sign to look at the path: they are drained, not read.
+  alignas(struct inotify_event) char events[4096];
+  bool any = false;
+  for (;;) {
+    const ssize_t got = ::read(m_file->watchFd, events, sizeof events);
+    if (got > 0) {
+      any = true;
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return any;
+    // The watches cannot be trusted any longer: look before every line.
+    ::close(m_file->watchFd);
+    m_file->watchFd = -1;
+    return true;
+  }
+}
+
+void CLogListenerForFile::Append(const char* data, std::size_t size) {
+  // Cheap while nothing on the path changes, and it keeps the old promise: a
+  // log file removed or moved away while the program runs is made again by
+  // the next line.
+  if (m_file->fd < 0 || PathMayHaveMoved()) {
+    m_file->lookAtPath = false;
+    struct stat status;
+    const bool pathIsOpenFile = m_file->fd >= 0 && ::stat(m_file->path.c_str(), &status) == 0 &&
+                                status.st_dev == m_file->device && status.st_ino == m_file->inode;
+    if (!pathIsOpenFile) OpenFile();
+    if (m_file->fd < 0) return;
+  }
+  WriteAll(m_file->fd, data, size);
 }
 
 CLogListenerForFile& CLogListenerForFile::SetMinimumLevel(int level) {
@@ -147,7 +272,8 @@ void CLogListenerForFile::WriteLine(const std::string& text, int type) {
   if (type == -1) --m_file->depth;
   if (text.empty()) return;
 
-  std::string line;
+  std::string& line = m_line;
+  line.clear();
   auto marker = m_file->markers.find(type);
   if (marker != m_file->markers.end()) line = marker->second;
   if (m_file->depth < 1) {
@@ -157,6 +283,8 @@ void CLogListenerForFile::WriteLine(const std::string& text, int type) {
   }
   line += text;
   Append(line);
+  // A very long line gives its storage back rather than keep it for good.
+  if (line.capacity() > kKeptLineCapacity) std::string().swap(line);
 }
 
 void CLogListenerForFile::WriteHeader() {

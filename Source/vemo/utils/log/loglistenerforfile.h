@@ -3,9 +3,15 @@
 // "(d) ", "(+) ", "(-) ") and two spaces per open group. Every line is written
 // to the file with one system call before OnLog returns, so the file is
 // complete up to the last finished line at any moment, even after a crash. The
-// file stays open between lines; before each line the listener checks that its
-// path still names the open file, and opens the path again (making the file
-// anew) when the file was removed or moved away meanwhile.
+// file stays open between lines; the listener notices when its path may no
+// longer name the open file (the file removed or moved away, a folder on the
+// path moved or changed) and then opens the path again, making the file anew.
+// Noticing costs nothing while nothing on the path changes: the inotify
+// descriptor watching it raises a signal (SIGURG, ignored by default; a handler
+// that was there before is still called) when it has events, and only then
+// are they read and the path looked at. Where the signal cannot be had the
+// descriptor is read before every line, and where inotify cannot be had (or
+// the path is relative) the path is looked at before every line.
 //
 // A file starts afresh with a five-line header when it is opened on a path
 // other than the one opened last in the process (so at its first opening in a
@@ -16,6 +22,7 @@
 // later line tries again. Not locked itself; the log calls it under its lock.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,11 +60,26 @@ class CLogListenerForFile : public ILogListener {
     int fd = -1;
     unsigned long long device = 0;
     unsigned long long inode = 0;
+    // The inotify instance watching the open file and every folder of the
+    // path (-1 when there is none), and whether the next line must look at
+    // the path whatever the watches say.
+    int watchFd = -1;
+    bool lookAtPath = true;
+    // Whether the watches raise a signal when they have events, the signal
+    // count last seen, and the lines written since the watches were read.
+    bool signalled = false;
+    unsigned seenSignals = 0;
+    unsigned linesUnread = 0;
   };
 
   // Appends the text to the file of the path, opening (or making) it first
   // when the open file is no longer the one the path names.
-  void Append(const std::string& text);
+  void Append(const char* data, std::size_t size);
+  void Append(const std::string& text) { Append(text.data(), text.size()); }
+  // Whether anything happened that may have taken the path from the open file.
+  bool PathMayHaveMoved();
+  void OpenFile();
+  void WatchPath();
   void CloseFile();
 
   void WriteLine(const std::string& text, int type);
@@ -66,6 +88,8 @@ class CLogListenerForFile : public ILogListener {
 
   std::unique_ptr<SOpenFile> m_file;
   int m_minimumLevel = 1;
+  // The line being written, kept so that its storage serves every line.
+  std::string m_line;
 };
 
 }  // namespace vemo

@@ -1,6 +1,10 @@
 #include "vemo/utils/log/loglistenerforfile.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -140,4 +144,82 @@ TEST(LogListenerForFile, EveryLineReachesTheFileAndARemovedOrMovedFileIsMadeAgai
   { std::ofstream(path) << "other\n"; }
   listener.OnLog("appended\n", 1);
   EXPECT_EQ(ReadFile(path), "other\n( ) appended\n");
+}
+
+// What the path names may also change through a file moved onto it or through
+// a folder on the way: the next line still goes to the file the path names.
+TEST(LogListenerForFile, AFileMovedOntoThePathOrAMovedFolderIsFollowed) {
+  CTempHome home;
+  const std::string folder = home.Path() + "/logs";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const std::string path = folder + "/kept.txt";
+  CLogListenerForFile listener(path, kVersion, false);
+  listener.OnLog("first\n", 1);
+
+  const std::string other = folder + "/other.txt";
+  { std::ofstream(other) << "other\n"; }
+  ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+  listener.OnLog("onto the moved file\n", 1);
+  EXPECT_EQ(ReadFile(path), "other\n( ) onto the moved file\n");
+
+  // The folder moved away: a line with no folder to go to is lost, and the
+  // next one after the folder is back makes the file again.
+  const std::string movedFolder = home.Path() + "/old";
+  ASSERT_EQ(std::rename(folder.c_str(), movedFolder.c_str()), 0);
+  listener.OnLog("lost\n", 1);
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  listener.OnLog("in the new folder\n", 1);
+  EXPECT_EQ(ReadFile(path), "( ) in the new folder\n");
+  EXPECT_EQ(ReadFile(movedFolder + "/kept.txt"), "other\n( ) onto the moved file\n");
+
+  // A link on the path turned to another folder.
+  const std::string linked = home.Path() + "/linked";
+  ASSERT_EQ(::symlink(movedFolder.c_str(), linked.c_str()), 0);
+  CLogListenerForFile throughLink(linked + "/kept.txt", kVersion, false);
+  throughLink.OnLog("through the link\n", 1);
+  EXPECT_EQ(Body(movedFolder + "/kept.txt"), "( ) through the link\n");
+  ASSERT_EQ(std::remove(linked.c_str()), 0);
+  ASSERT_EQ(::symlink(folder.c_str(), linked.c_str()), 0);
+  throughLink.OnLog("after the link turned\n", 1);
+  EXPECT_EQ(ReadFile(path), "( ) in the new folder\n( ) after the link turned\n");
+}
+
+// A relative path is looked at before every line: removal still makes it again.
+TEST(LogListenerForFile, ARelativePathIsMadeAgainAfterRemoval) {
+  CTempHome home;
+  char before[4096];
+  ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+  ASSERT_EQ(::chdir(home.Path().c_str()), 0);
+  {
+    CLogListenerForFile listener("relative.txt", kVersion, false);
+    listener.OnLog("first\n", 1);
+    ASSERT_EQ(std::remove("relative.txt"), 0);
+    listener.OnLog("again\n", 1);
+    EXPECT_EQ(ReadFile(home.Path() + "/relative.txt"), "( ) again\n");
+  }
+  ASSERT_EQ(::chdir(before), 0);
+}
+
+// The listener learns of changes on its path through a signal; with the
+// signal blocked the watches are still read now and then, so a removed file
+// is made again within a few dozen lines.
+TEST(LogListenerForFile, ARemovalIsNoticedEvenWhileTheSignalIsBlocked) {
+  CTempHome home;
+  const std::string path = home.Path() + "/blocked.txt";
+  CLogListenerForFile listener(path, kVersion, false);
+  listener.OnLog("first\n", 1);
+  listener.OnLog("second\n", 1);
+
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGURG);
+  sigset_t before;
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &blocked, &before), 0);
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  int lines = 0;
+  while (lines < 200 && ReadFile(path).empty())
+    listener.OnLog("line " + std::to_string(++lines) + "\n", 1);
+  ASSERT_EQ(pthread_sigmask(SIG_SETMASK, &before, nullptr), 0);
+  EXPECT_LE(lines, 64);
+  EXPECT_EQ(ReadFile(path), "( ) line " + std::to_string(lines) + "\n");
 }
