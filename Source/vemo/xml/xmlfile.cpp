@@ -83,6 +83,12 @@ void RemoveLeftoverTemporaryFiles(const std::string& fileName) {
   for (const std::string& path : leftovers) std::remove(path.c_str());
 }
 
+}  // namespace
+
+namespace xml_detail {
+
+namespace {
+
 // The text of one attribute value, as CAnyContainer::ToString gives it. The
 // held types of nearly every attribute are formatted here directly, exactly as
 // the classic-locale stream behind ToString formats them (printf's "%.6g" in
@@ -91,26 +97,26 @@ void AppendValueText(std::string& out, const CAnyContainer& value) {
   const std::type_info& type = value.GetType();
   char digits[32];
   std::to_chars_result end{digits, std::errc()};
-  if (type == typeid(std::string)) {
-    out += value.ToString();
-    return;
-  } else if (type == typeid(float)) {
+  if (type == typeid(float)) {
     end = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value.Get<float>()),
-                        std::chars_format::general, 6);
-  } else if (type == typeid(double)) {
-    end = std::to_chars(digits, digits + sizeof digits, value.Get<double>(),
                         std::chars_format::general, 6);
   } else if (type == typeid(int)) {
     end = std::to_chars(digits, digits + sizeof digits, value.Get<int>());
+  } else if (type == typeid(std::string)) {
+    out += value.ToString();
+    return;
+  } else if (type == typeid(double)) {
+    end = std::to_chars(digits, digits + sizeof digits, value.Get<double>(),
+                        std::chars_format::general, 6);
+  } else if (type == typeid(bool)) {
+    out += value.Get<bool>() ? '1' : '0';
+    return;
   } else if (type == typeid(unsigned int)) {
     end = std::to_chars(digits, digits + sizeof digits, value.Get<unsigned int>());
   } else if (type == typeid(long)) {
     end = std::to_chars(digits, digits + sizeof digits, value.Get<long>());
   } else if (type == typeid(unsigned long)) {
     end = std::to_chars(digits, digits + sizeof digits, value.Get<unsigned long>());
-  } else if (type == typeid(bool)) {
-    out += value.Get<bool>() ? '1' : '0';
-    return;
   } else {
     out += value.ToString();
     return;
@@ -122,6 +128,8 @@ void AppendValueText(std::string& out, const CAnyContainer& value) {
   out.append(digits, end.ptr);
 }
 
+}  // namespace
+
 // CXmlStreamHandler's text of a whole tree, built straight into one string:
 // the same start tags (attributes in byte-wise name order, each value followed
 // by a blank), contents, end tags, indentation and line ends.
@@ -131,21 +139,21 @@ class CTreeTextWriter {
 
   void Write(const CXmlNode* root) {
     if (root == nullptr) return;
-    std::vector<std::pair<const CXmlNode*, int>> open;
+    std::vector<std::pair<const CXmlNode*, std::size_t>> open;
     WriteNodeStart(*root);
     open.emplace_back(root, 0);
     while (!open.empty()) {
       auto& top = open.back();
       const CXmlNode* parent = top.first;
-      if (top.second < parent->GetChildCount()) {
-        const CXmlNode* child = parent->GetChild(top.second++);
+      if (top.second < parent->m_children.size()) {
+        const CXmlNode* child = parent->m_children[top.second++];
         WriteNodeStart(*child);
         open.emplace_back(child, 0);
       } else {
         --m_depth;
         Indent();
         m_out += "</";
-        m_out += parent->GetName();
+        m_out += parent->m_name;
         m_out += '>';
         EndLine();
         open.pop_back();
@@ -164,26 +172,25 @@ class CTreeTextWriter {
   void WriteNodeStart(const CXmlNode& node) {
     Indent();
     m_out += '<';
-    m_out += node.GetName();
-    const std::map<std::string, int>& index = node.GetAttributeIndex();
-    bool first = true;
-    for (const auto& entry : index) {
-      const CAnyContainer* value = node.GetAttributeValue(entry.second);
-      if (value == nullptr) continue;
-      if (first) m_out += ' ';
-      first = false;
-      m_out += entry.first;
+    m_out += node.m_name;
+    const std::size_t count = node.m_attributes.size();
+    if (count > 0) m_out += ' ';
+    for (std::size_t rank = 0; rank < count; ++rank) {
+      const CXmlNode::CAttribute& attribute = node.m_attributes[node.PositionInNameOrder(rank)];
+      m_out += attribute.name;
       m_out += "=\"";
-      AppendValueText(m_out, *value);
+      if (attribute.pending)
+        m_out += attribute.text;
+      else
+        AppendValueText(m_out, attribute.value);
       m_out += "\" ";
     }
     m_out += '>';
     EndLine();
     ++m_depth;
-    const std::string content = node.GetContent();
-    if (!content.empty()) {
+    if (!node.m_content.empty()) {
       Indent();
-      m_out += content;
+      m_out += node.m_content;
       EndLine();
     }
   }
@@ -193,7 +200,7 @@ class CTreeTextWriter {
   int m_depth = 0;
 };
 
-}  // namespace
+}  // namespace xml_detail
 
 CXmlNode* XmlParseFileToTree(const std::string& fileName) {
   CXmlHandler handler;
@@ -212,7 +219,7 @@ CXmlNode* XmlParseStringToTree(const std::string& text) {
 std::string XmlTreeToString(const CXmlNode* root, bool compact) {
   // The text CXmlStreamHandler writes, built without a stream.
   std::string out;
-  CTreeTextWriter(out, compact).Write(root);
+  xml_detail::CTreeTextWriter(out, compact).Write(root);
   return out;
 }
 

@@ -42,6 +42,30 @@ void CXmlHandler::EndElement(const std::string& /*name*/) {
   if (m_current != nullptr) m_current = m_current->GetParent();
 }
 
+void CXmlHandler::ParsedContent(std::string_view text) {
+  if (m_current != nullptr) m_current->SetContentText(text);
+}
+
+void CXmlHandler::ParsedStartElement(std::string_view name,
+                                     const xml_detail::CParsedAttribute* attributes,
+                                     std::size_t count) {
+  CXmlNode* node = CXmlNode::CreateNode();
+  node->m_name.assign(name.data(), name.size());
+  node->m_parent = m_current;
+  if (count > 0) node->AdoptParsedAttributes(attributes, count);
+  if (m_current != nullptr) {
+    m_current->m_children.push_back(node);
+  } else {
+    DropUntakenRoot();
+    m_root = node;
+  }
+  m_current = node;
+}
+
+void CXmlHandler::ParsedEndElement() {
+  if (m_current != nullptr) m_current = m_current->m_parent;
+}
+
 CXmlNode* CXmlHandler::GetRootNode() {
   m_rootTaken = m_root != nullptr;
   return m_root;

@@ -5,7 +5,9 @@
 // itself, so malformed input never leaks nodes.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "vemo/xml/xmlhandlerinterface.h"
 #include "vemo/xml/xmlnode.h"
@@ -28,10 +30,20 @@ class CXmlHandler : public CXmlHandlerInterface {
   virtual CXmlNode* GetRootNode();
 
  private:
+  friend class CXmlParser;
+
   CXmlHandler(const CXmlHandler&) = delete;
   CXmlHandler& operator=(const CXmlHandler&) = delete;
 
   void DropUntakenRoot();
+
+  // The events as the parser hands them to a plain CXmlHandler: the same
+  // tree, built from views of the parser's text without any copy of the
+  // texts in between. The attributes come in name order without repeats.
+  void ParsedContent(std::string_view text);
+  void ParsedStartElement(std::string_view name, const xml_detail::CParsedAttribute* attributes,
+                          std::size_t count);
+  void ParsedEndElement();
 
   CXmlNode* m_root = nullptr;
   CXmlNode* m_current = nullptr;

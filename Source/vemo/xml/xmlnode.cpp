@@ -19,27 +19,32 @@ const CEntity kEntities[] = {
 
 // One left-to-right pass: a decoded character is never read again, so
 // "&amp;lt;" becomes "&lt;" and not "<".
-std::string DecodePredefinedEntities(const std::string& text) {
-  std::string decoded;
+void DecodePredefinedEntities(std::string_view text, std::string& decoded) {
+  decoded.clear();
   decoded.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    if (text[i] == '&') {
-      bool matched = false;
-      for (const CEntity& entity : kEntities) {
-        if (text.compare(i, entity.length, entity.text) == 0) {
-          decoded += entity.decoded;
-          i += entity.length;
-          matched = true;
-          break;
-        }
-      }
-      if (matched) continue;
+    const std::size_t amp = text.find('&', i);
+    if (amp == std::string_view::npos) {
+      decoded.append(text.data() + i, text.size() - i);
+      break;
     }
-    decoded += text[i];
-    ++i;
+    decoded.append(text.data() + i, amp - i);
+    i = amp;
+    bool matched = false;
+    for (const CEntity& entity : kEntities) {
+      if (text.compare(i, entity.length, entity.text) == 0) {
+        decoded += entity.decoded;
+        i += entity.length;
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) {
+      decoded += '&';
+      ++i;
+    }
   }
-  return decoded;
 }
 
 }  // namespace
@@ -84,15 +89,19 @@ void CXmlNode::Clear() {
   m_parent = nullptr;
   m_name.clear();
   m_content.clear();
-  m_attributeValues.clear();
-  m_attributeIndex.clear();
+  m_attributes.clear();
+  m_nameOrder.clear();
 }
 
-void CXmlNode::SetContent(const std::string& content) {
-  if (DecodeEntities && content.find('&') != std::string::npos)
-    m_content = DecodePredefinedEntities(content);
-  else
-    m_content = content;
+void CXmlNode::SetContentText(std::string_view content) {
+  if (DecodeEntities && content.find('&') != std::string_view::npos) {
+    // Decoded into a text of its own: `content` may be a view of m_content.
+    std::string decoded;
+    DecodePredefinedEntities(content, decoded);
+    m_content.swap(decoded);
+  } else {
+    m_content.assign(content.data(), content.size());
+  }
 }
 
 const CXmlNode* CXmlNode::GetChild(int index) const {
@@ -112,41 +121,106 @@ void CXmlNode::AddChild(CXmlNode* child) {
 }
 
 std::string CXmlNode::GetAttributeName(int index) const {
-  for (const auto& entry : m_attributeIndex)
-    if (entry.second == index) return entry.first;
-  return std::string();
+  if (index < 0 || index >= GetAttributeCount()) return std::string();
+  return m_attributes[static_cast<std::size_t>(index)].name;
+}
+
+const CAnyContainer& CXmlNode::ValueAt(std::size_t position) const {
+  const CAttribute& attribute = m_attributes[position];
+  if (attribute.pending) {
+    attribute.value = CAnyContainer(attribute.text);
+    attribute.pending = false;
+  }
+  return attribute.value;
 }
 
 const CAnyContainer* CXmlNode::GetAttributeValue(int index) const {
   if (index < 0 || index >= GetAttributeCount()) return nullptr;
-  return &m_attributeValues[static_cast<std::size_t>(index)];
+  return &ValueAt(static_cast<std::size_t>(index));
 }
 
 CAnyContainer* CXmlNode::GetAttributeValue(int index) {
   if (index < 0 || index >= GetAttributeCount()) return nullptr;
-  return &m_attributeValues[static_cast<std::size_t>(index)];
+  return const_cast<CAnyContainer*>(&ValueAt(static_cast<std::size_t>(index)));
+}
+
+std::size_t CXmlNode::LowerBoundInNameOrder(std::string_view name) const {
+  std::size_t low = 0;
+  std::size_t high = m_attributes.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (std::string_view(m_attributes[PositionInNameOrder(middle)].name) < name)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low;
+}
+
+int CXmlNode::FindAttribute(std::string_view name) const {
+  const std::size_t count = m_attributes.size();
+  if (count <= 8) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (std::string_view(m_attributes[i].name) == name) return static_cast<int>(i);
+    return -1;
+  }
+  const std::size_t rank = LowerBoundInNameOrder(name);
+  if (rank == count) return -1;
+  const std::size_t position = PositionInNameOrder(rank);
+  return m_attributes[position].name == name ? static_cast<int>(position) : -1;
 }
 
 bool CXmlNode::HasAttribute(const std::string& name) const {
-  return m_attributeIndex.find(name) != m_attributeIndex.end();
+  return FindAttribute(name) >= 0;
 }
 
 const CAnyContainer* CXmlNode::GetAttribute(const std::string& name) const {
-  auto it = m_attributeIndex.find(name);
-  if (it == m_attributeIndex.end()) return nullptr;
-  return &m_attributeValues[static_cast<std::size_t>(it->second)];
+  const int position = FindAttribute(name);
+  if (position < 0) return nullptr;
+  return &ValueAt(static_cast<std::size_t>(position));
 }
 
 CAnyContainer* CXmlNode::GetAttribute(const std::string& name) {
-  auto it = m_attributeIndex.find(name);
-  if (it == m_attributeIndex.end()) return nullptr;
-  return &m_attributeValues[static_cast<std::size_t>(it->second)];
+  const int position = FindAttribute(name);
+  if (position < 0) return nullptr;
+  return const_cast<CAnyContainer*>(&ValueAt(static_cast<std::size_t>(position)));
 }
 
 void CXmlNode::AddAttribute(const std::string& name, const CAnyContainer& value) {
-  if (HasAttribute(name)) return;
-  m_attributeIndex.emplace(name, GetAttributeCount());
-  m_attributeValues.push_back(value);
+  const std::size_t count = m_attributes.size();
+  const std::size_t rank = LowerBoundInNameOrder(name);
+  if (rank < count && m_attributes[PositionInNameOrder(rank)].name == name) return;
+  if (m_nameOrder.empty() && rank < count) {
+    // The new name sorts before an earlier one: from now on the order of the
+    // names is kept apart.
+    m_nameOrder.reserve(count + 1);
+    for (std::size_t i = 0; i < count; ++i) m_nameOrder.push_back(static_cast<int>(i));
+  }
+  if (!m_nameOrder.empty())
+    m_nameOrder.insert(m_nameOrder.begin() + static_cast<std::ptrdiff_t>(rank),
+                       static_cast<int>(count));
+  CAttribute attribute;
+  attribute.name = name;
+  attribute.value = value;
+  m_attributes.push_back(std::move(attribute));
+}
+
+void CXmlNode::AdoptParsedAttributes(const xml_detail::CParsedAttribute* attributes,
+                                     std::size_t count) {
+  m_attributes.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    CAttribute& attribute = m_attributes[i];
+    attribute.name.assign(attributes[i].name.data(), attributes[i].name.size());
+    attribute.text.assign(attributes[i].value.data(), attributes[i].value.size());
+    attribute.pending = true;
+  }
+}
+
+std::map<std::string, int> CXmlNode::GetAttributeIndex() const {
+  std::map<std::string, int> index;
+  for (std::size_t i = 0; i < m_attributes.size(); ++i)
+    index.emplace(m_attributes[i].name, static_cast<int>(i));
+  return index;
 }
 
 }  // namespace vemo
