@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vemo/xml/xmlhandlerinterface.h"
 #include "vemo/xml/xmlnode.h"
@@ -44,10 +45,17 @@ class CXmlHandler : public CXmlHandlerInterface {
   void ParsedStartElement(std::string_view name, const xml_detail::CParsedAttribute* attributes,
                           std::size_t count);
   void ParsedEndElement();
+  // Gives the open elements of a parse their children.
+  void CloseParsedElements();
 
   CXmlNode* m_root = nullptr;
   CXmlNode* m_current = nullptr;
   bool m_rootTaken = false;
+  // While the parser builds the tree: the children of the open elements, in
+  // order, and where each open element's children begin; an element gets its
+  // child list in one piece when it ends.
+  std::vector<CXmlNode*> m_parsedChildren;
+  std::vector<std::size_t> m_openStarts;
 };
 
 }  // namespace vemo

@@ -40,6 +40,10 @@ struct CParsedAttribute {
   std::string_view name;
   std::string_view value;
 };
+// The text of a number, as CAnyContainer::ToString gives it, written at `out`
+// (room for 32 characters) without a stream; the end of the text, or null for
+// a value that is no number (a text, say) or needs the stream's formatting.
+char* FormatNumber(const CAnyContainer& value, char* out);
 }  // namespace xml_detail
 
 class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
@@ -98,15 +102,25 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
   friend class xml_detail::CTreeTextWriter;
 
   // One attribute. A parsed one holds its text until its container is first
-  // asked for; then the container holds the text as a std::string value.
+  // asked for; then the container holds the text as a std::string value. An
+  // added text or number keeps its written text beside the value, for the
+  // writer, until the value is handed out for change.
   struct CAttribute {
+    CAttribute() = default;
+    CAttribute(std::string_view parsedName, std::string_view parsedText)
+        : name(parsedName), text(parsedText), pending(true), hasText(true) {}
+
     std::string name;
     std::string text;
     mutable CAnyContainer value;
+    // The value is still to be made from the text.
     mutable bool pending = false;
+    // The text is the value's text form.
+    bool hasText = false;
   };
 
   CXmlNode() = default;
+  explicit CXmlNode(std::string_view name) : m_name(name) {}
   CXmlNode(const CXmlNode&) = delete;
   CXmlNode& operator=(const CXmlNode&) = delete;
 
