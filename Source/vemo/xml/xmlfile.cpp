@@ -108,6 +108,16 @@ class CTreeTextWriter {
         const CXmlNode* parent = top.first;
         if (top.second < parent->m_children.size()) {
           const CXmlNode* child = parent->m_children[top.second++];
+          // A tree's parts may lie all over the heap: siblings a few ahead
+          // and the next one's attributes are fetched while this one is
+          // written.
+          const std::vector<CXmlNode*>& siblings = parent->m_children;
+          if (top.second + kLookAhead < siblings.size())
+            __builtin_prefetch(siblings[top.second + kLookAhead]);
+          if (top.second < siblings.size()) {
+            const CXmlNode* next = siblings[top.second];
+            if (!next->m_attributes.empty()) __builtin_prefetch(&next->m_attributes[0]);
+          }
           WriteNodeStart(*child);
           open.emplace_back(child, 0);
         } else {
@@ -128,6 +138,8 @@ class CTreeTextWriter {
   }
 
  private:
+  static constexpr std::size_t kLookAhead = 8;
+
   std::size_t IndentWidth() const { return m_compact ? 0 : 2 * static_cast<std::size_t>(m_depth); }
 
   // Room for `count` more characters; the place to write them.
@@ -154,6 +166,8 @@ class CTreeTextWriter {
   }
 
   void WriteNodeStart(const CXmlNode& node) {
+    for (std::size_t i = 0; i < node.m_children.size() && i <= kLookAhead; ++i)
+      __builtin_prefetch(node.m_children[i]);
     const std::string& name = node.m_name;
     char* p = Room(IndentWidth() + name.size() + 3);
     p = Indent(p);
