@@ -64,7 +64,9 @@ std::size_t FindValueEnd(std::string_view text, std::size_t start, std::size_t e
 // TrimWhiteSpace of the string utilities (blanks and tabs off the front;
 // blanks, tabs and carriage returns off the back; nothing left of a text of
 // only those), on a view.
-std::string_view Trim(std::string_view text) {
+inline std::string_view Trim(std::string_view text) {
+  // Most pieces start and end with neither.
+  if (text.empty() || (!IsBlank(text.front()) && !IsTrailingBlank(text.back()))) return text;
   std::size_t first = 0;
   while (first < text.size() && IsBlank(text[first])) ++first;
   if (first == text.size()) return std::string_view();
@@ -191,7 +193,7 @@ void CXmlParser::ParseText(std::string_view piece) {
     std::string& collected = inTag ? m_tag : m_content;
     const std::size_t boundary = piece.find(inTag ? '>' : '<');
     if (boundary == npos) {
-      collected.append(piece.data(), piece.size());
+      if (!piece.empty()) collected.append(piece.data(), piece.size());
       return;
     }
     std::string_view text;
@@ -204,7 +206,7 @@ void CXmlParser::ParseText(std::string_view piece) {
     m_state = inTag ? 0 : 1;
     if (inTag)
       ParseTag(text);
-    else
+    else if (!text.empty())
       FlushContent(text);
     collected.clear();
     piece.remove_prefix(boundary + 1);
