@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -83,117 +86,135 @@ void RemoveLeftoverTemporaryFiles(const std::string& fileName) {
   for (const std::string& path : leftovers) std::remove(path.c_str());
 }
 
-// The text of one attribute value, as CAnyContainer::ToString gives it. The
-// held types of nearly every attribute are formatted here directly, exactly as
-// the classic-locale stream behind ToString formats them (printf's "%.6g" in
-// the "C" locale for floating point), without a stream per value.
-void AppendValueText(std::string& out, const CAnyContainer& value) {
-  const std::type_info& type = value.GetType();
-  char digits[32];
-  std::to_chars_result end{digits, std::errc()};
-  if (type == typeid(std::string)) {
-    out += value.ToString();
-    return;
-  } else if (type == typeid(float)) {
-    end = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value.Get<float>()),
-                        std::chars_format::general, 6);
-  } else if (type == typeid(double)) {
-    end = std::to_chars(digits, digits + sizeof digits, value.Get<double>(),
-                        std::chars_format::general, 6);
-  } else if (type == typeid(int)) {
-    end = std::to_chars(digits, digits + sizeof digits, value.Get<int>());
-  } else if (type == typeid(unsigned int)) {
-    end = std::to_chars(digits, digits + sizeof digits, value.Get<unsigned int>());
-  } else if (type == typeid(long)) {
-    end = std::to_chars(digits, digits + sizeof digits, value.Get<long>());
-  } else if (type == typeid(unsigned long)) {
-    end = std::to_chars(digits, digits + sizeof digits, value.Get<unsigned long>());
-  } else if (type == typeid(bool)) {
-    out += value.Get<bool>() ? '1' : '0';
-    return;
-  } else {
-    out += value.ToString();
-    return;
-  }
-  if (end.ec != std::errc()) {
-    out += value.ToString();
-    return;
-  }
-  out.append(digits, end.ptr);
-}
+}  // namespace
+
+namespace xml_detail {
 
 // CXmlStreamHandler's text of a whole tree, built straight into one string:
 // the same start tags (attributes in byte-wise name order, each value followed
-// by a blank), contents, end tags, indentation and line ends.
+// by a blank), contents, end tags, indentation and line ends. The string is
+// grown ahead of the text and cut to its length at the end.
 class CTreeTextWriter {
  public:
   CTreeTextWriter(std::string& out, bool compact) : m_out(out), m_compact(compact) {}
 
   void Write(const CXmlNode* root) {
-    if (root == nullptr) return;
-    std::vector<std::pair<const CXmlNode*, int>> open;
-    WriteNodeStart(*root);
-    open.emplace_back(root, 0);
-    while (!open.empty()) {
-      auto& top = open.back();
-      const CXmlNode* parent = top.first;
-      if (top.second < parent->GetChildCount()) {
-        const CXmlNode* child = parent->GetChild(top.second++);
-        WriteNodeStart(*child);
-        open.emplace_back(child, 0);
-      } else {
-        --m_depth;
-        Indent();
-        m_out += "</";
-        m_out += parent->GetName();
-        m_out += '>';
-        EndLine();
-        open.pop_back();
+    if (root != nullptr) {
+      std::vector<std::pair<const CXmlNode*, std::size_t>> open;
+      WriteNodeStart(*root);
+      open.emplace_back(root, 0);
+      while (!open.empty()) {
+        auto& top = open.back();
+        const CXmlNode* parent = top.first;
+        if (top.second < parent->m_children.size()) {
+          const CXmlNode* child = parent->m_children[top.second++];
+          // A tree's parts may lie all over the heap: siblings a few ahead
+          // and the next one's attributes are fetched while this one is
+          // written.
+          const std::vector<CXmlNode*>& siblings = parent->m_children;
+          if (top.second + kLookAhead < siblings.size())
+            __builtin_prefetch(siblings[top.second + kLookAhead]);
+          if (top.second < siblings.size()) {
+            const CXmlNode* next = siblings[top.second];
+            if (!next->m_attributes.empty()) __builtin_prefetch(&next->m_attributes[0]);
+          }
+          WriteNodeStart(*child);
+          open.emplace_back(child, 0);
+        } else {
+          --m_depth;
+          const std::string& name = parent->m_name;
+          char* p = Room(IndentWidth() + name.size() + 4);
+          p = Indent(p);
+          *p++ = '<';
+          *p++ = '/';
+          p = Put(p, name);
+          *p++ = '>';
+          EndLine(p);
+          open.pop_back();
+        }
       }
     }
+    m_out.resize(m_used);
   }
 
  private:
-  void Indent() {
-    if (!m_compact) m_out.append(2 * static_cast<std::size_t>(m_depth), ' ');
+  static constexpr std::size_t kLookAhead = 8;
+
+  std::size_t IndentWidth() const { return m_compact ? 0 : 2 * static_cast<std::size_t>(m_depth); }
+
+  // Room for `count` more characters; the place to write them.
+  char* Room(std::size_t count) {
+    if (m_used + count > m_out.size())
+      m_out.resize(std::max(2 * m_out.size(), m_used + count + 4096));
+    return &m_out[m_used];
   }
-  void EndLine() {
-    if (!m_compact) m_out += '\n';
+  // Marks the text up to `end` as written.
+  void Done(char* end) { m_used = static_cast<std::size_t>(end - m_out.data()); }
+
+  static char* Put(char* p, const std::string& text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+  }
+  char* Indent(char* p) const {
+    const std::size_t width = IndentWidth();
+    std::memset(p, ' ', width);
+    return p + width;
+  }
+  void EndLine(char* p) {
+    if (!m_compact) *p++ = '\n';
+    Done(p);
   }
 
   void WriteNodeStart(const CXmlNode& node) {
-    Indent();
-    m_out += '<';
-    m_out += node.GetName();
-    const std::map<std::string, int>& index = node.GetAttributeIndex();
-    bool first = true;
-    for (const auto& entry : index) {
-      const CAnyContainer* value = node.GetAttributeValue(entry.second);
-      if (value == nullptr) continue;
-      if (first) m_out += ' ';
-      first = false;
-      m_out += entry.first;
-      m_out += "=\"";
-      AppendValueText(m_out, *value);
-      m_out += "\" ";
+    for (std::size_t i = 0; i < node.m_children.size() && i <= kLookAhead; ++i)
+      __builtin_prefetch(node.m_children[i]);
+    const std::string& name = node.m_name;
+    char* p = Room(IndentWidth() + name.size() + 3);
+    p = Indent(p);
+    *p++ = '<';
+    p = Put(p, name);
+    const std::size_t count = node.m_attributes.size();
+    if (count > 0) *p++ = ' ';
+    Done(p);
+    for (std::size_t rank = 0; rank < count; ++rank) {
+      const CXmlNode::CAttribute& attribute = node.m_attributes[node.PositionInNameOrder(rank)];
+      // name="value" and a blank; a number takes at most 32 characters.
+      p = Room(attribute.name.size() + 4 + 32);
+      p = Put(p, attribute.name);
+      *p++ = '=';
+      *p++ = '"';
+      char* end = attribute.hasText ? nullptr : FormatNumber(attribute.value, p);
+      if (end == nullptr) {
+        Done(p);
+        const std::string text = attribute.hasText ? std::string() : attribute.value.ToString();
+        const std::string& shown = attribute.hasText ? attribute.text : text;
+        p = Room(shown.size() + 2);
+        end = Put(p, shown);
+      }
+      *end++ = '"';
+      *end++ = ' ';
+      Done(end);
     }
-    m_out += '>';
-    EndLine();
+    p = Room(2);
+    *p++ = '>';
+    EndLine(p);
     ++m_depth;
-    const std::string content = node.GetContent();
+    const std::string& content = node.m_content;
     if (!content.empty()) {
-      Indent();
-      m_out += content;
-      EndLine();
+      p = Room(IndentWidth() + content.size() + 1);
+      p = Indent(p);
+      p = Put(p, content);
+      EndLine(p);
     }
   }
 
   std::string& m_out;
   bool m_compact;
   int m_depth = 0;
+  std::size_t m_used = 0;
 };
 
-}  // namespace
+}  // namespace xml_detail
 
 CXmlNode* XmlParseFileToTree(const std::string& fileName) {
   CXmlHandler handler;
@@ -212,7 +233,7 @@ CXmlNode* XmlParseStringToTree(const std::string& text) {
 std::string XmlTreeToString(const CXmlNode* root, bool compact) {
   // The text CXmlStreamHandler writes, built without a stream.
   std::string out;
-  CTreeTextWriter(out, compact).Write(root);
+  xml_detail::CTreeTextWriter(out, compact).Write(root);
   return out;
 }
 

@@ -7,6 +7,7 @@ CXmlHandler::~CXmlHandler() {
 }
 
 void CXmlHandler::DropUntakenRoot() {
+  CloseParsedElements();
   if (!m_rootTaken) CXmlNode::DeleteNode(m_root);
   m_root = nullptr;
   m_current = nullptr;
@@ -17,7 +18,12 @@ void CXmlHandler::StartDocument() {
   DropUntakenRoot();
 }
 
-void CXmlHandler::EndDocument() {}
+void CXmlHandler::EndDocument() {
+  // Elements left open stay the current ones, as the events left them.
+  CXmlNode* open = m_current;
+  CloseParsedElements();
+  m_current = open;
+}
 
 void CXmlHandler::Content(const std::string& text) {
   if (m_current != nullptr) m_current->SetContent(text);
@@ -40,6 +46,44 @@ void CXmlHandler::StartElement(const std::string& name, const CXmlAttributeMap& 
 
 void CXmlHandler::EndElement(const std::string& /*name*/) {
   if (m_current != nullptr) m_current = m_current->GetParent();
+}
+
+void CXmlHandler::ParsedContent(std::string_view text) {
+  if (m_current != nullptr) m_current->SetContentText(text);
+}
+
+void CXmlHandler::ParsedStartElement(std::string_view name,
+                                     const xml_detail::CParsedAttribute* attributes,
+                                     std::size_t count) {
+  CXmlNode* node = new CXmlNode(name);
+  node->m_parent = m_current;
+  if (count > 0) node->AdoptParsedAttributes(attributes, count);
+  if (m_current != nullptr) {
+    m_parsedChildren.push_back(node);
+  } else {
+    DropUntakenRoot();
+    m_root = node;
+  }
+  m_openStarts.push_back(m_parsedChildren.size());
+  m_current = node;
+}
+
+void CXmlHandler::ParsedEndElement() {
+  if (m_current == nullptr) return;
+  if (!m_openStarts.empty()) {
+    const std::size_t start = m_openStarts.back();
+    m_openStarts.pop_back();
+    const auto first = m_parsedChildren.begin() + static_cast<std::ptrdiff_t>(start);
+    m_current->m_children.insert(m_current->m_children.end(), first, m_parsedChildren.end());
+    m_parsedChildren.erase(first, m_parsedChildren.end());
+  }
+  m_current = m_current->m_parent;
+}
+
+void CXmlHandler::CloseParsedElements() {
+  while (!m_openStarts.empty() && m_current != nullptr) ParsedEndElement();
+  m_openStarts.clear();
+  m_parsedChildren.clear();
 }
 
 CXmlNode* CXmlHandler::GetRootNode() {

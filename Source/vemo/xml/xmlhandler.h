@@ -5,7 +5,10 @@
 // itself, so malformed input never leaks nodes.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "vemo/xml/xmlhandlerinterface.h"
 #include "vemo/xml/xmlnode.h"
@@ -28,14 +31,31 @@ class CXmlHandler : public CXmlHandlerInterface {
   virtual CXmlNode* GetRootNode();
 
  private:
+  friend class CXmlParser;
+
   CXmlHandler(const CXmlHandler&) = delete;
   CXmlHandler& operator=(const CXmlHandler&) = delete;
 
   void DropUntakenRoot();
 
+  // The events as the parser hands them to a plain CXmlHandler: the same
+  // tree, built from views of the parser's text without any copy of the
+  // texts in between. The attributes come in name order without repeats.
+  void ParsedContent(std::string_view text);
+  void ParsedStartElement(std::string_view name, const xml_detail::CParsedAttribute* attributes,
+                          std::size_t count);
+  void ParsedEndElement();
+  // Gives the open elements of a parse their children.
+  void CloseParsedElements();
+
   CXmlNode* m_root = nullptr;
   CXmlNode* m_current = nullptr;
   bool m_rootTaken = false;
+  // While the parser builds the tree: the children of the open elements, in
+  // order, and where each open element's children begin; an element gets its
+  // child list in one piece when it ends.
+  std::vector<CXmlNode*> m_parsedChildren;
+  std::vector<std::size_t> m_openStarts;
 };
 
 }  // namespace vemo

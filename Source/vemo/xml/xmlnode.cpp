@@ -1,6 +1,9 @@
 #include "vemo/xml/xmlnode.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <typeinfo>
 #include <utility>
 
 namespace vemo {
@@ -19,30 +22,129 @@ const CEntity kEntities[] = {
 
 // One left-to-right pass: a decoded character is never read again, so
 // "&amp;lt;" becomes "&lt;" and not "<".
-std::string DecodePredefinedEntities(const std::string& text) {
-  std::string decoded;
+void DecodePredefinedEntities(std::string_view text, std::string& decoded) {
+  decoded.clear();
   decoded.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    if (text[i] == '&') {
-      bool matched = false;
-      for (const CEntity& entity : kEntities) {
-        if (text.compare(i, entity.length, entity.text) == 0) {
-          decoded += entity.decoded;
-          i += entity.length;
-          matched = true;
-          break;
-        }
-      }
-      if (matched) continue;
+    const std::size_t amp = text.find('&', i);
+    if (amp == std::string_view::npos) {
+      decoded.append(text.data() + i, text.size() - i);
+      break;
     }
-    decoded += text[i];
-    ++i;
+    decoded.append(text.data() + i, amp - i);
+    i = amp;
+    bool matched = false;
+    for (const CEntity& entity : kEntities) {
+      if (text.compare(i, entity.length, entity.text) == 0) {
+        decoded += entity.decoded;
+        i += entity.length;
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) {
+      decoded += '&';
+      ++i;
+    }
   }
-  return decoded;
+}
+
+// The text "%.6g" gives of a float in the "C" locale (the classic-locale
+// stream's form), written at `out`; the end of the text, or null where the
+// general formatter must do it (the exponent form, values that are not
+// finite). A float times a power of ten up to 10^12 is exact in a double (24
+// bits of mantissa and at most 28 of 5^k), so rounding that product to an
+// integer rounds the value's exact decimal expansion, ties to even, as
+// printf does.
+char* FormatFloat(float value, char* out) {
+  double v = value;
+  if (!std::isfinite(v)) return nullptr;
+  char* p = out;
+  if (std::signbit(v)) {
+    *p++ = '-';
+    v = -v;
+  }
+  if (v == 0.0) {
+    *p++ = '0';
+    return p;
+  }
+  if (v < 1e-4 || v >= 999999.5) return nullptr;
+  static const double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,
+                                        1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+  // The decimal exponent of the value rounded to 6 digits: the estimate from
+  // the logarithm, corrected until the rounded digits are 6.
+  int exponent = static_cast<int>(std::floor(std::log10(v)));
+  double rounded = 0.0;
+  for (int attempt = 0;; ++attempt) {
+    if (attempt == 4 || exponent < -4 || exponent > 5) return nullptr;
+    rounded = std::nearbyint(v * kPowersOfTen[5 - exponent]);
+    if (rounded >= 1e6)
+      ++exponent;
+    else if (rounded < 1e5)
+      --exponent;
+    else
+      break;
+  }
+  unsigned int number = static_cast<unsigned int>(rounded);
+  char digits[6];
+  for (int i = 5; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  }
+  int last = 5;  // trailing zeros of the fraction are dropped
+  while (last > 0 && digits[last] == '0') --last;
+  if (exponent >= 0) {
+    for (int i = 0; i <= exponent; ++i) *p++ = digits[i];
+    if (last > exponent) {
+      *p++ = '.';
+      for (int i = exponent + 1; i <= last; ++i) *p++ = digits[i];
+    }
+  } else {
+    *p++ = '0';
+    *p++ = '.';
+    for (int i = 0; i < -exponent - 1; ++i) *p++ = '0';
+    for (int i = 0; i <= last; ++i) *p++ = digits[i];
+  }
+  return p;
 }
 
 }  // namespace
+
+namespace xml_detail {
+
+// The held types of nearly every attribute are formatted here directly,
+// exactly as the classic-locale stream behind ToString formats them (printf's
+// "%.6g" in the "C" locale for floating point).
+char* FormatNumber(const CAnyContainer& value, char* out) {
+  constexpr std::size_t kRoom = 32;
+  const std::type_info& type = value.GetType();
+  std::to_chars_result end{nullptr, std::errc()};
+  if (type == typeid(float)) {
+    const float number = value.Get<float>();
+    if (char* written = FormatFloat(number, out)) return written;
+    end = std::to_chars(out, out + kRoom, static_cast<double>(number), std::chars_format::general,
+                        6);
+  } else if (type == typeid(int)) {
+    end = std::to_chars(out, out + kRoom, value.Get<int>());
+  } else if (type == typeid(double)) {
+    end = std::to_chars(out, out + kRoom, value.Get<double>(), std::chars_format::general, 6);
+  } else if (type == typeid(bool)) {
+    *out = value.Get<bool>() ? '1' : '0';
+    return out + 1;
+  } else if (type == typeid(unsigned int)) {
+    end = std::to_chars(out, out + kRoom, value.Get<unsigned int>());
+  } else if (type == typeid(long)) {
+    end = std::to_chars(out, out + kRoom, value.Get<long>());
+  } else if (type == typeid(unsigned long)) {
+    end = std::to_chars(out, out + kRoom, value.Get<unsigned long>());
+  } else {
+    return nullptr;
+  }
+  return end.ec == std::errc() ? end.ptr : nullptr;
+}
+
+}  // namespace xml_detail
 
 CXmlNode* CXmlNode::CreateNode() {
   return new CXmlNode;
@@ -84,15 +186,21 @@ void CXmlNode::Clear() {
   m_parent = nullptr;
   m_name.clear();
   m_content.clear();
-  m_attributeValues.clear();
-  m_attributeIndex.clear();
+  m_attributes.clear();
+  m_nameOrder.clear();
 }
 
-void CXmlNode::SetContent(const std::string& content) {
-  if (DecodeEntities && content.find('&') != std::string::npos)
-    m_content = DecodePredefinedEntities(content);
-  else
-    m_content = content;
+void CXmlNode::SetContentText(std::string_view content) {
+  if (DecodeEntities && content.find('&') != std::string_view::npos) {
+    // Decoded into a text of its own: `content` may be a view of m_content.
+    std::string decoded;
+    DecodePredefinedEntities(content, decoded);
+    m_content.swap(decoded);
+  } else if (m_content.empty()) {
+    m_content = std::string(content);
+  } else {
+    m_content.assign(content.data(), content.size());
+  }
 }
 
 const CXmlNode* CXmlNode::GetChild(int index) const {
@@ -112,41 +220,115 @@ void CXmlNode::AddChild(CXmlNode* child) {
 }
 
 std::string CXmlNode::GetAttributeName(int index) const {
-  for (const auto& entry : m_attributeIndex)
-    if (entry.second == index) return entry.first;
-  return std::string();
+  if (index < 0 || index >= GetAttributeCount()) return std::string();
+  return m_attributes[static_cast<std::size_t>(index)].name;
+}
+
+const CAnyContainer& CXmlNode::ValueAt(std::size_t position) const {
+  const CAttribute& attribute = m_attributes[position];
+  if (attribute.pending) {
+    attribute.value = CAnyContainer(attribute.text);
+    attribute.pending = false;
+  }
+  return attribute.value;
 }
 
 const CAnyContainer* CXmlNode::GetAttributeValue(int index) const {
   if (index < 0 || index >= GetAttributeCount()) return nullptr;
-  return &m_attributeValues[static_cast<std::size_t>(index)];
+  return &ValueAt(static_cast<std::size_t>(index));
 }
 
 CAnyContainer* CXmlNode::GetAttributeValue(int index) {
   if (index < 0 || index >= GetAttributeCount()) return nullptr;
-  return &m_attributeValues[static_cast<std::size_t>(index)];
+  // The caller may replace the value: the kept text no longer counts.
+  const std::size_t position = static_cast<std::size_t>(index);
+  ValueAt(position);
+  m_attributes[position].hasText = false;
+  return &m_attributes[position].value;
+}
+
+std::size_t CXmlNode::LowerBoundInNameOrder(std::string_view name) const {
+  std::size_t low = 0;
+  std::size_t high = m_attributes.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (std::string_view(m_attributes[PositionInNameOrder(middle)].name) < name)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low;
+}
+
+int CXmlNode::FindAttribute(std::string_view name) const {
+  const std::size_t count = m_attributes.size();
+  if (count <= 8) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (std::string_view(m_attributes[i].name) == name) return static_cast<int>(i);
+    return -1;
+  }
+  const std::size_t rank = LowerBoundInNameOrder(name);
+  if (rank == count) return -1;
+  const std::size_t position = PositionInNameOrder(rank);
+  return m_attributes[position].name == name ? static_cast<int>(position) : -1;
 }
 
 bool CXmlNode::HasAttribute(const std::string& name) const {
-  return m_attributeIndex.find(name) != m_attributeIndex.end();
+  return FindAttribute(name) >= 0;
 }
 
 const CAnyContainer* CXmlNode::GetAttribute(const std::string& name) const {
-  auto it = m_attributeIndex.find(name);
-  if (it == m_attributeIndex.end()) return nullptr;
-  return &m_attributeValues[static_cast<std::size_t>(it->second)];
+  const int position = FindAttribute(name);
+  if (position < 0) return nullptr;
+  return &ValueAt(static_cast<std::size_t>(position));
 }
 
 CAnyContainer* CXmlNode::GetAttribute(const std::string& name) {
-  auto it = m_attributeIndex.find(name);
-  if (it == m_attributeIndex.end()) return nullptr;
-  return &m_attributeValues[static_cast<std::size_t>(it->second)];
+  const int position = FindAttribute(name);
+  if (position < 0) return nullptr;
+  return GetAttributeValue(position);
 }
 
 void CXmlNode::AddAttribute(const std::string& name, const CAnyContainer& value) {
-  if (HasAttribute(name)) return;
-  m_attributeIndex.emplace(name, GetAttributeCount());
-  m_attributeValues.push_back(value);
+  const std::size_t count = m_attributes.size();
+  const std::size_t rank = LowerBoundInNameOrder(name);
+  if (rank < count && m_attributes[PositionInNameOrder(rank)].name == name) return;
+  if (m_nameOrder.empty() && rank < count) {
+    // The new name sorts before an earlier one: from now on the order of the
+    // names is kept apart.
+    m_nameOrder.reserve(count + 1);
+    for (std::size_t i = 0; i < count; ++i) m_nameOrder.push_back(static_cast<int>(i));
+  }
+  if (!m_nameOrder.empty())
+    m_nameOrder.insert(m_nameOrder.begin() + static_cast<std::ptrdiff_t>(rank),
+                       static_cast<int>(count));
+  CAttribute attribute;
+  attribute.name = name;
+  attribute.value = value;
+  // The written text, made now while the value is at hand.
+  char digits[32];
+  if (const char* end = xml_detail::FormatNumber(value, digits)) {
+    attribute.text.assign(digits, static_cast<std::size_t>(end - digits));
+    attribute.hasText = true;
+  } else if (value.GetType() == typeid(std::string)) {
+    attribute.text = value.Get<std::string>();
+    attribute.hasText = true;
+  }
+  m_attributes.push_back(std::move(attribute));
+}
+
+void CXmlNode::AdoptParsedAttributes(const xml_detail::CParsedAttribute* attributes,
+                                     std::size_t count) {
+  m_attributes.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    m_attributes.emplace_back(attributes[i].name, attributes[i].value);
+}
+
+std::map<std::string, int> CXmlNode::GetAttributeIndex() const {
+  std::map<std::string, int> index;
+  for (std::size_t i = 0; i < m_attributes.size(); ++i)
+    index.emplace(m_attributes[i].name, static_cast<int>(i));
+  return index;
 }
 
 }  // namespace vemo

@@ -15,16 +15,36 @@
 // - Attribute values are CAnyContainer cells owned by the node; the pointers
 //   that GetAttribute/GetAttributeValue give stay valid until the next
 //   AddAttribute or the node's release.
+// - Attributes read by the parser are kept as their text and become text
+//   containers when first asked for, so reading one tree from two threads at
+//   once needs the callers' own lock (as every other change of a node does).
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vemo/utils/containers/anycontainer.h"
 #include "vemo/utils/memory/memorypoolobject.h"
 
 namespace vemo {
+
+class CXmlHandler;
+
+namespace xml_detail {
+class CTreeTextWriter;
+// One attribute of a parsed tag: views into the parser's text.
+struct CParsedAttribute {
+  std::string_view name;
+  std::string_view value;
+};
+// The text of a number, as CAnyContainer::ToString gives it, written at `out`
+// (room for 32 characters) without a stream; the end of the text, or null for
+// a value that is no number (a text, say) or needs the stream's formatting.
+char* FormatNumber(const CAnyContainer& value, char* out);
+}  // namespace xml_detail
 
 class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
  public:
@@ -46,7 +66,7 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
   std::string GetName() const { return m_name; }
   void SetName(const std::string& name) { m_name = name; }
   std::string GetContent() const { return m_content; }
-  void SetContent(const std::string& content);
+  void SetContent(const std::string& content) { SetContentText(content); }
 
   CXmlNode* GetParent() const { return m_parent; }
   // Sets the pointer only; no child list is touched.
@@ -60,13 +80,13 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
   void AddChild(CXmlNode* child);
   bool HasNoChildren() const { return m_children.empty(); }
 
-  int GetAttributeCount() const { return static_cast<int>(m_attributeValues.size()); }
+  int GetAttributeCount() const { return static_cast<int>(m_attributes.size()); }
   // The name at position `index` in order of addition; empty when none is.
   std::string GetAttributeName(int index) const;
   // Null for an index outside the attributes.
   const CAnyContainer* GetAttributeValue(int index) const;
   CAnyContainer* GetAttributeValue(int index);
-  bool HasNoAttributes() const { return m_attributeValues.empty(); }
+  bool HasNoAttributes() const { return m_attributes.empty(); }
   bool HasAttribute(const std::string& name) const;
   // Null when there is no such attribute (callers test HasAttribute first).
   const CAnyContainer* GetAttribute(const std::string& name) const;
@@ -74,20 +94,58 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
   // A name already present keeps its first value; the new one is dropped.
   void AddAttribute(const std::string& name, const CAnyContainer& value);
 
-  // Names with their positions, in byte-wise name order.
-  const std::map<std::string, int>& GetAttributeIndex() const { return m_attributeIndex; }
+  // Names with their positions, in byte-wise name order (a copy).
+  std::map<std::string, int> GetAttributeIndex() const;
 
  private:
+  friend class CXmlHandler;
+  friend class xml_detail::CTreeTextWriter;
+
+  // One attribute. A parsed one holds its text until its container is first
+  // asked for; then the container holds the text as a std::string value. An
+  // added text or number keeps its written text beside the value, for the
+  // writer, until the value is handed out for change.
+  struct CAttribute {
+    CAttribute() = default;
+    CAttribute(std::string_view parsedName, std::string_view parsedText)
+        : name(parsedName), text(parsedText), pending(true), hasText(true) {}
+
+    std::string name;
+    std::string text;
+    mutable CAnyContainer value;
+    // The value is still to be made from the text.
+    mutable bool pending = false;
+    // The text is the value's text form.
+    bool hasText = false;
+  };
+
   CXmlNode() = default;
+  explicit CXmlNode(std::string_view name) : m_name(name) {}
   CXmlNode(const CXmlNode&) = delete;
   CXmlNode& operator=(const CXmlNode&) = delete;
+
+  void SetContentText(std::string_view content);
+  // The position of the attribute `name`, or -1.
+  int FindAttribute(std::string_view name) const;
+  // The position in name order at which `name` is or would be.
+  std::size_t LowerBoundInNameOrder(std::string_view name) const;
+  std::size_t PositionInNameOrder(std::size_t rank) const {
+    return m_nameOrder.empty() ? rank : static_cast<std::size_t>(m_nameOrder[rank]);
+  }
+  const CAnyContainer& ValueAt(std::size_t position) const;
+  // Appends a parse's attributes, given in name order without repeats, to a
+  // node that has none.
+  void AdoptParsedAttributes(const xml_detail::CParsedAttribute* attributes, std::size_t count);
 
   CXmlNode* m_parent = nullptr;
   std::string m_name;
   std::string m_content;
   std::vector<CXmlNode*> m_children;
-  std::vector<CAnyContainer> m_attributeValues;
-  std::map<std::string, int> m_attributeIndex;
+  // In order of addition.
+  std::vector<CAttribute> m_attributes;
+  // Positions of m_attributes in byte-wise name order; empty while
+  // m_attributes itself is in that order (as a parsed tag's always is).
+  std::vector<int> m_nameOrder;
 };
 
 }  // namespace vemo

@@ -1,13 +1,21 @@
 #include "vemo/xml/xmlparser.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <typeinfo>
 
 #include "vemo/utils/log/log.h"
-#include "vemo/utils/string/stringutils.h"
+#include "vemo/xml/xmlhandler.h"
 
 namespace vemo {
 
 namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
 
 // Lines up to this length are parsed whole; longer ones are cut after every
 // ">" first, which bounds the work done on any one piece.
@@ -23,12 +31,10 @@ bool IsTrailingBlank(char c) {
 // The first space, tab or "/" in text[start, end) that does not lie between
 // two double quotes, paired from `start` on; npos when there is none (an
 // unclosed quote hides everything after it). This is the quote-aware search
-// of the string utilities done in place on a range, and every scan stops at
-// the value's end: a tag may hold very many attributes, and looking through
-// (or copying) the rest of the tag for each of them would make long tags
-// quadratic.
-std::size_t FindValueEnd(const std::string& text, std::size_t start, std::size_t end) {
-  constexpr std::size_t npos = std::string::npos;
+// of the string utilities done on a range, and every scan stops at the
+// value's end: a tag may hold very many attributes, and looking through the
+// rest of the tag for each of them would make long tags quadratic.
+std::size_t FindValueEnd(std::string_view text, std::size_t start, std::size_t end) {
   auto findEnder = [&](std::size_t from) {
     for (std::size_t i = from; i < end; ++i)
       if (IsBlank(text[i]) || text[i] == '/') return i;
@@ -57,55 +63,95 @@ std::size_t FindValueEnd(const std::string& text, std::size_t start, std::size_t
 
 // TrimWhiteSpace of the string utilities (blanks and tabs off the front;
 // blanks, tabs and carriage returns off the back; nothing left of a text of
-// only those), done in place: it runs on every piece of every line, and the
-// utility builds two new strings each time.
-void Trim(std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) {
-    text.clear();
-    return;
-  }
-  const std::size_t last = text.find_last_not_of(" \t\r");
-  if (last == std::string::npos || last < first) {
-    text.clear();
-    return;
-  }
-  if (last + 1 < text.size()) text.erase(last + 1);
-  if (first > 0) text.erase(0, first);
+// only those), on a view.
+inline std::string_view Trim(std::string_view text) {
+  // Most pieces start and end with neither.
+  if (text.empty() || (!IsBlank(text.front()) && !IsTrailingBlank(text.back()))) return text;
+  std::size_t first = 0;
+  while (first < text.size() && IsBlank(text[first])) ++first;
+  if (first == text.size()) return std::string_view();
+  std::size_t last = text.size();
+  while (last > first && IsTrailingBlank(text[last - 1])) --last;
+  if (last == first) return std::string_view();
+  return text.substr(first, last - first);
 }
 
-// RemoveQuotes of the string utilities, without the copy it returns.
-void Unquote(std::string& text) {
+// RemoveQuotes of the string utilities: one leading and one trailing quote.
+std::string_view Unquote(std::string_view text) {
   auto isQuote = [](char c) { return c == '"' || c == '\''; };
-  if (!text.empty() && isQuote(text.front())) text.erase(0, 1);
-  if (!text.empty() && isQuote(text.back())) text.pop_back();
+  if (!text.empty() && isQuote(text.front())) text.remove_prefix(1);
+  if (!text.empty() && isQuote(text.back())) text.remove_suffix(1);
+  return text;
 }
 
-void RemoveTrailingLineFeeds(std::string& text) {
-  while (text.size() >= 2 && text.back() == '\n') text.pop_back();
+std::string_view RemoveTrailingLineFeeds(std::string_view text) {
+  while (text.size() >= 2 && text.back() == '\n') text.remove_suffix(1);
+  return text;
+}
+
+// The whole file into `text`; false when it cannot be opened or its first
+// read fails (a folder opens but cannot be read). A later read error ends the
+// text there.
+bool ReadFile(const std::string& fileName, std::string& text) {
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status;
+  std::size_t chunk = 64 * 1024;
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+    chunk = static_cast<std::size_t>(status.st_size) + 1;
+  bool readable = true;
+  bool first = true;
+  std::size_t used = 0;
+  for (;;) {
+    if (used == text.size()) {
+      text.resize(used + chunk);
+      chunk = std::max(chunk, used);
+    }
+    const ssize_t got = ::read(fd, &text[used], text.size() - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (first) readable = false;
+      break;
+    }
+    first = false;
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  text.resize(used);
+  return readable;
 }
 
 }  // namespace
 
 CXmlParser::CXmlParser(CXmlHandlerInterface* handler, bool trim)
-    : m_trim(trim), m_handler(handler) {}
+    : m_trim(trim), m_handler(handler) {
+  // A plain tree builder takes the events without their texts being copied;
+  // a derived one may override the events and gets them as always.
+  if (handler != nullptr && typeid(*handler) == typeid(CXmlHandler))
+    m_treeHandler = static_cast<CXmlHandler*>(handler);
+}
 
 void CXmlParser::ParseFile(const std::string& fileName) {
   if (m_handler == nullptr) return;
   m_handler->StartDocument();
   if (!fileName.empty()) {
-    std::ifstream file(fileName, std::ios::in | std::ios::binary);
-    // A folder opens but cannot be read: the first read fails hard.
-    if (file.is_open()) file.peek();
-    if (!file.is_open() || file.bad()) {
+    std::string text;
+    if (!ReadFile(fileName, text)) {
       CLog::GetSingletonPtr()->Error() << "Unable to open xml-file: " << fileName << std::endl;
     } else {
-      std::string line;
-      while (std::getline(file, line)) {
-        if (line.size() <= kLongLine)
-          ParseText(line);
-        else
-          ParseInPieces(line);
+      // Line by line, each without its line feed; a last line without one
+      // counts when it holds anything.
+      const std::string_view all(text);
+      std::size_t start = 0;
+      while (start < all.size()) {
+        const std::size_t feed = all.find('\n', start);
+        if (feed == npos) {
+          ParseLine(all.substr(start));
+          break;
+        }
+        ParseLine(all.substr(start, feed - start));
+        start = feed + 1;
       }
     }
   }
@@ -119,97 +165,99 @@ void CXmlParser::ParseString(const std::string& text) {
   m_handler->EndDocument();
 }
 
-void CXmlParser::ParseInPieces(const std::string& text) {
-  // One buffer for every piece: its room is reused.
-  std::string piece;
+void CXmlParser::ParseLine(std::string_view line) {
+  if (line.size() <= kLongLine)
+    ParseText(line);
+  else
+    ParseInPieces(line);
+}
+
+void CXmlParser::ParseInPieces(std::string_view text) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t close = text.find('>', start);
-    if (close == std::string::npos) break;
-    piece.assign(text, start, close + 1 - start);
-    ParseText(piece);
+    if (close == npos) break;
+    ParseText(text.substr(start, close + 1 - start));
     start = close + 1;
   }
-  piece.assign(text, start, std::string::npos);
-  ParseText(piece);
+  ParseText(text.substr(start));
 }
 
-void CXmlParser::ParseText(std::string& piece) {
+void CXmlParser::ParseText(std::string_view piece) {
   // Content runs to the next "<", a tag to the next ">"; at either the
   // collected text is handed on and the rest of the piece goes on in the
   // other state.
   for (;;) {
-    if (m_trim) Trim(piece);
+    if (m_trim) piece = Trim(piece);
     const bool inTag = m_state == 1;
     std::string& collected = inTag ? m_tag : m_content;
     const std::size_t boundary = piece.find(inTag ? '>' : '<');
-    if (boundary == std::string::npos) {
-      collected += piece;
+    if (boundary == npos) {
+      if (!piece.empty()) collected.append(piece.data(), piece.size());
       return;
     }
-    collected.append(piece, 0, boundary);
+    std::string_view text;
+    if (collected.empty()) {
+      text = piece.substr(0, boundary);
+    } else {
+      collected.append(piece.data(), boundary);
+      text = collected;
+    }
     m_state = inTag ? 0 : 1;
     if (inTag)
-      ParseTag();
-    else
-      FlushContent();
-    piece.erase(0, boundary + 1);
+      ParseTag(text);
+    else if (!text.empty())
+      FlushContent(text);
+    collected.clear();
+    piece.remove_prefix(boundary + 1);
   }
 }
 
-void CXmlParser::FlushContent() {
-  if (m_trim) RemoveTrailingLineFeeds(m_content);
-  if (m_content.empty()) return;
-  if (m_trim) Trim(m_content);
-  m_handler->Content(m_content);
-  m_content.clear();
+void CXmlParser::FlushContent(std::string_view content) {
+  if (m_trim) content = RemoveTrailingLineFeeds(content);
+  if (content.empty()) return;
+  if (m_trim) content = Trim(content);
+  SendContent(content);
 }
 
-void CXmlParser::ParseTag() {
-  if (m_trim) {
-    Trim(m_tag);
-    RemoveTrailingLineFeeds(m_tag);
-  }
-  if (m_tag.empty()) return;
-  // The tag's text moves to a buffer of its own (a handler may start the next
-  // tag); the two buffers trade places, so neither is allocated again.
-  std::string& text = m_tagText;
-  text.clear();
-  text.swap(m_tag);
+void CXmlParser::ParseTag(std::string_view text) {
+  if (m_trim) text = RemoveTrailingLineFeeds(Trim(text));
+  if (text.empty()) return;
 
   if (text[0] == '/') {
-    m_handler->EndElement(text.substr(1));
+    SendEndElement(text.substr(1));
     return;
   }
   // Comments, document types, character data and declarations.
   if (text[0] == '!' || text[0] == '?') return;
 
-  if (text.find('=') != std::string::npos) text = ParseAttributes(text);
+  m_attributes.clear();
+  m_joinedNames.clear();
+  if (text.find('=') != npos) text = ParseAttributes(text);
   if (!text.empty() && text.back() == '/') {
-    text.pop_back();
-    Trim(text);
-    m_handler->StartElement(text, m_attributes);
-    m_attributes.clear();
-    m_handler->EndElement(text);
+    text.remove_suffix(1);
+    text = Trim(text);
+    SendStartElement(text);
+    SendEndElement(text);
   } else {
-    m_handler->StartElement(text, m_attributes);
-    m_attributes.clear();
+    SendStartElement(text);
   }
 }
 
-std::string CXmlParser::ParseAttributes(const std::string& tagText) {
+std::string_view CXmlParser::ParseAttributes(std::string_view tagText) {
   // The text being worked on is `remainder` followed by tagText[pos, end).
   // The remainder never holds a "=", so the next "=" is always in the tail.
   // The tail always runs to the end of the tag, whose trailing blanks the
   // first value's trimming removes once and for all.
   std::size_t end = tagText.size();
   while (end > 0 && IsTrailingBlank(tagText[end - 1])) --end;
-  std::string remainder;
+  std::string& remainder = m_remainder;
+  remainder.clear();
   std::size_t pos = 0;
   std::size_t equals = tagText.find('=');
-  if (equals == std::string::npos) return tagText;
+  if (equals == npos) return tagText;
 
-  while (equals != std::string::npos) {
+  while (equals != npos) {
     // The part before the "=", trimmed: the attribute name follows its last blank.
     std::size_t segmentStart = pos;
     std::size_t segmentEnd = equals;
@@ -219,19 +267,19 @@ std::string CXmlParser::ParseAttributes(const std::string& tagText) {
     if (segmentEnd == segmentStart)
       while (!remainder.empty() && IsTrailingBlank(remainder.back())) remainder.pop_back();
 
-    std::string name;
-    std::size_t blank = std::string::npos;
+    std::string_view name;
+    std::size_t blank = npos;
     for (std::size_t i = segmentEnd; i > segmentStart; --i) {
       if (IsBlank(tagText[i - 1])) {
         blank = i - 1;
         break;
       }
     }
-    if (blank != std::string::npos) {
-      name.assign(tagText, blank + 1, segmentEnd - blank - 1);
-      remainder.append(tagText, segmentStart, blank - segmentStart);
+    if (blank != npos) {
+      name = tagText.substr(blank + 1, segmentEnd - blank - 1);
+      remainder.append(tagText.data() + segmentStart, blank - segmentStart);
     } else {
-      std::size_t remainderBlank = std::string::npos;
+      std::size_t remainderBlank = npos;
       for (std::size_t i = remainder.size(); i > 0; --i) {
         if (IsBlank(remainder[i - 1])) {
           remainderBlank = i - 1;
@@ -239,10 +287,16 @@ std::string CXmlParser::ParseAttributes(const std::string& tagText) {
         }
       }
       // Without any blank there is no element name before the attribute.
-      const std::size_t nameStart = remainderBlank == std::string::npos ? 0 : remainderBlank + 1;
-      name = remainder.substr(nameStart);
-      name.append(tagText, segmentStart, segmentEnd - segmentStart);
-      remainder.resize(remainderBlank == std::string::npos ? 0 : remainderBlank);
+      const std::size_t nameStart = remainderBlank == npos ? 0 : remainderBlank + 1;
+      if (nameStart == remainder.size()) {
+        name = tagText.substr(segmentStart, segmentEnd - segmentStart);
+      } else {
+        std::string joined = remainder.substr(nameStart);
+        joined.append(tagText.data() + segmentStart, segmentEnd - segmentStart);
+        m_joinedNames.push_back(std::move(joined));
+        name = m_joinedNames.back();
+      }
+      remainder.resize(remainderBlank == npos ? 0 : remainderBlank);
     }
 
     // The part after the "=", trimmed: the value runs to the first space, tab
@@ -251,24 +305,68 @@ std::string CXmlParser::ParseAttributes(const std::string& tagText) {
     while (valueStart < end && IsBlank(tagText[valueStart])) ++valueStart;
     if (valueStart > end) valueStart = end;
     const std::size_t valueEnd = FindValueEnd(tagText, valueStart, end);
-    std::string value;
-    if (valueEnd != std::string::npos) {
-      value.assign(tagText, valueStart, valueEnd - valueStart);
+    std::string_view value;
+    if (valueEnd != npos) {
+      value = tagText.substr(valueStart, valueEnd - valueStart);
       pos = valueEnd;
     } else {
-      value.assign(tagText, valueStart, end - valueStart);
+      value = tagText.substr(valueStart, end - valueStart);
       pos = end;
     }
-    Trim(value);
-    Unquote(value);
-    if (m_attributes.find(name) == m_attributes.end())
-      m_attributes.emplace(name, CAnyContainer(value));
+    m_attributes.push_back({name, Unquote(Trim(value))});
 
     equals = tagText.find('=', pos);
-    if (equals != std::string::npos && equals >= end) equals = std::string::npos;
+    if (equals != npos && equals >= end) equals = npos;
   }
-  remainder.append(tagText, pos, end - pos);
+  remainder.append(tagText.data() + pos, end - pos);
+
+  // Name order, the first of a name kept (a stable sort leaves it first).
+  auto less = [](const xml_detail::CParsedAttribute& a, const xml_detail::CParsedAttribute& b) {
+    return a.name < b.name;
+  };
+  bool ordered = true;
+  for (std::size_t i = 1; i < m_attributes.size() && ordered; ++i)
+    ordered = less(m_attributes[i - 1], m_attributes[i]);
+  if (!ordered) {
+    std::stable_sort(m_attributes.begin(), m_attributes.end(), less);
+    auto same = [](const xml_detail::CParsedAttribute& a, const xml_detail::CParsedAttribute& b) {
+      return a.name == b.name;
+    };
+    m_attributes.erase(std::unique(m_attributes.begin(), m_attributes.end(), same),
+                       m_attributes.end());
+  }
   return remainder;
+}
+
+void CXmlParser::SendContent(std::string_view text) {
+  if (m_treeHandler != nullptr) {
+    m_treeHandler->ParsedContent(text);
+    return;
+  }
+  m_eventText.assign(text.data(), text.size());
+  m_handler->Content(m_eventText);
+}
+
+void CXmlParser::SendStartElement(std::string_view name) {
+  if (m_treeHandler != nullptr) {
+    m_treeHandler->ParsedStartElement(name, m_attributes.data(), m_attributes.size());
+    return;
+  }
+  for (const xml_detail::CParsedAttribute& attribute : m_attributes)
+    m_attributeMap.emplace_hint(m_attributeMap.end(), std::string(attribute.name),
+                                CAnyContainer(std::string(attribute.value)));
+  m_eventText.assign(name.data(), name.size());
+  m_handler->StartElement(m_eventText, m_attributeMap);
+  m_attributeMap.clear();
+}
+
+void CXmlParser::SendEndElement(std::string_view name) {
+  if (m_treeHandler != nullptr) {
+    m_treeHandler->ParsedEndElement();
+    return;
+  }
+  m_eventText.assign(name.data(), name.size());
+  m_handler->EndElement(m_eventText);
 }
 
 }  // namespace vemo

@@ -14,11 +14,17 @@
 //   the document.
 #pragma once
 
+#include <deque>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "vemo/xml/xmlhandlerinterface.h"
+#include "vemo/xml/xmlnode.h"
 
 namespace vemo {
+
+class CXmlHandler;
 
 class CXmlParser {
  public:
@@ -32,25 +38,45 @@ class CXmlParser {
   CXmlParser(const CXmlParser&) = delete;
   CXmlParser& operator=(const CXmlParser&) = delete;
 
+  // The text is walked in place: pieces, tags, names and values are views of
+  // it, and only what runs over more than one piece is collected in a buffer.
+
+  // One line of a file: parsed whole when short, else in pieces.
+  void ParseLine(std::string_view line);
   // Feeds `text` cut after every ">", each piece ending with its ">".
-  void ParseInPieces(const std::string& text);
+  void ParseInPieces(std::string_view text);
   // Runs the content/tag state machine over one piece of text.
-  // The piece is worked on in place.
-  void ParseText(std::string& piece);
-  // Handles the complete tag text collected in m_tag.
-  void ParseTag();
-  // Moves the attributes of `tagText` into m_attributes and returns the rest:
-  // the element name and whatever stood after the last value.
-  std::string ParseAttributes(const std::string& tagText);
-  void FlushContent();
+  void ParseText(std::string_view piece);
+  // Handles one complete tag text (without "<" and ">").
+  void ParseTag(std::string_view tag);
+  // Collects the attributes of `tagText` in m_attributes (name order, first
+  // of a name kept) and returns the rest: the element name and whatever stood
+  // after the last value.
+  std::string_view ParseAttributes(std::string_view tagText);
+  void FlushContent(std::string_view content);
+
+  // The events, to the tree builder directly or through the handler's
+  // interface.
+  void SendContent(std::string_view text);
+  void SendStartElement(std::string_view name);
+  void SendEndElement(std::string_view name);
 
   bool m_trim;
   int m_state = 0;  // 0: reading content, 1: reading a tag
   CXmlHandlerInterface* m_handler;
+  // m_handler when it is a plain CXmlHandler, else null.
+  CXmlHandler* m_treeHandler = nullptr;
+  // Content and tag text collected over more than one piece.
   std::string m_content;
   std::string m_tag;
-  std::string m_tagText;  // the tag being handled, see ParseTag
-  CXmlAttributeMap m_attributes;
+  // The element name and the rest of a tag with attributes.
+  std::string m_remainder;
+  std::vector<xml_detail::CParsedAttribute> m_attributes;
+  // Attribute names that had to be joined from two parts of a tag.
+  std::deque<std::string> m_joinedNames;
+  // For handlers other than the tree builder.
+  std::string m_eventText;
+  CXmlAttributeMap m_attributeMap;
 };
 
 }  // namespace vemo

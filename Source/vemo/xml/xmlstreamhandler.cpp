@@ -60,10 +60,8 @@ void CXmlStreamHandler::WriteNodeStart(const CXmlNode& node, std::ostream& out) 
   // Copies of the values share them with the node (they are not taken over),
   // so the tree keeps every value.
   CXmlAttributeMap attributes;
-  for (const auto& entry : node.GetAttributeIndex()) {
-    const CAnyContainer* value = node.GetAttributeValue(entry.second);
-    if (value != nullptr) attributes.emplace_hint(attributes.end(), entry.first, *value);
-  }
+  for (int i = 0; i < node.GetAttributeCount(); ++i)
+    attributes.emplace(node.GetAttributeName(i), *node.GetAttributeValue(i));
   WriteStartElement(node.GetName(), attributes, out);
   WriteContent(node.GetContent(), out);
 }

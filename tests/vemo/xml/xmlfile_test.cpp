@@ -7,9 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "vemo/xml/xml_test_support.h"
 #include "vemo/xml/xmlvalue.h"
@@ -111,6 +117,53 @@ TEST_F(XmlFile, ValuesAreWrittenInTheEngineTextForm) {
   EXPECT_EQ(WrittenText(false), "0");
   EXPECT_EQ(WrittenText(std::string("  padded  ")), "  padded  ");
   EXPECT_EQ(WrittenText(std::string("&lt;tag&gt;")), "<tag>");
+}
+
+// The writer formats numbers itself; every float must come out as the
+// stream writes it: random bit patterns, values of every magnitude of the
+// fixed form, and the floats next to each tie of the sixth digit.
+TEST_F(XmlFile, FloatAttributesAreWrittenExactlyAsTheStreamWritesThem) {
+  std::mt19937 random(12345);
+  std::vector<float> values;
+  for (int i = 0; i < 4000; ++i) {
+    const std::uint32_t bits = random();
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    values.push_back(value);
+  }
+  for (int exponent = -6; exponent <= 7; ++exponent) {
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    for (int i = 0; i < 300; ++i) {
+      const double value = mantissa(random) * std::pow(10.0, exponent);
+      values.push_back(static_cast<float>(value));
+      values.push_back(-static_cast<float>(value));
+      // Halfway between two 6-digit texts.
+      const double tie = (std::floor(value / std::pow(10.0, exponent - 5)) + 0.5) *
+                         std::pow(10.0, exponent - 5);
+      const float near = static_cast<float>(tie);
+      values.push_back(near);
+      values.push_back(std::nextafter(near, 0.0f));
+      values.push_back(std::nextafter(near, 1e30f));
+    }
+  }
+  for (float value : {0.5f, 2.5f, 0.125f, 999999.4f, 999999.5f, 99999.95f, 0.0001f, 1e-4f,
+                      0.00010001f, 9.99999e-5f, 123456.5f, 1.0000005f})
+    values.push_back(value);
+
+  for (std::size_t start = 0; start < values.size(); start += 500) {
+    CXmlNode* node = CXmlNode::CreateNode();
+    node->SetName("F");
+    std::string expected = "<F ";
+    for (std::size_t i = start; i < std::min(values.size(), start + 500); ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "a%05zu", i);
+      node->AddAttribute(name, vemo::CAnyContainer(values[i]));
+      expected += std::string(name) + "=\"" + vemo::ValueToText(values[i]) + "\" ";
+    }
+    expected += "></F>";
+    EXPECT_EQ(vemo::XmlTreeToString(node, true), expected);
+    CXmlNode::DeleteNode(node);
+  }
 }
 
 TEST_F(XmlFile, ValuesAreReadWithTheStandardExtraction) {
