@@ -23,6 +23,7 @@
 #include "Common/rbBlockAllocator.h"
 #include "Common/rbMath.h"
 #include "Common/rbStackAllocator.h"
+#include "Dynamics/rbIsland.h"
 #include "Dynamics/rbContactManager.h"
 #include "Dynamics/rbTimeStep.h"
 #include "Dynamics/rbWorldCallbacks.h"
@@ -75,6 +76,8 @@ class rbWorld {
 
   rbBlockAllocator m_blockAllocator;
   rbStackAllocator m_stackAllocator;
+  // Islands solved side by side, with storage kept from step to step.
+  rbIslandBatch m_islandBatch;
 
   rbBroadPhase* m_broadPhase;
   rbContactManager m_contactManager;
@@ -107,6 +110,8 @@ class rbWorld {
 
   // Builds every island of one pass from scratch and runs the pass on it.
   void SolveIslands(const rbTimeStep* step, rbPass pass);
+  // Solves the islands gathered in the batch, if any.
+  void SolveIslandBatch(const rbTimeStep* step, rbPass pass);
   // Offers every frozen body of the body list to the listener.
   void ReportFrozenBodies();
   // Resets the proxies of whichever of the two bodies has fewer shapes.
