@@ -33,26 +33,36 @@ void ApplyImpulse(rbBody* b1, const rbVec2& r1, rbBody* b2, const rbVec2& r2, co
   b2->m_angularVelocity += b2->m_invI * rbCross(r2, P);
 }
 
-// The velocities of a constraint's two bodies, held in locals while its
-// points are solved and written back after them. The arithmetic is that of
-// RelativeVelocity and ApplyImpulse term by term; only the loads and stores
-// of the bodies between the points go. Valid for two different bodies.
-struct SVelocityPair {
-  SVelocityPair(const rbBody* b1, const rbBody* b2)
-      : v1(b1->m_linearVelocity),
-        w1(b1->m_angularVelocity),
-        v2(b2->m_linearVelocity),
-        w2(b2->m_angularVelocity),
-        invMass1(b1->m_invMass),
-        invI1(b1->m_invI),
-        invMass2(b2->m_invMass),
-        invI2(b2->m_invI) {}
+// One constraint of two different bodies during a velocity iteration: the
+// bodies' velocities are held in locals while its points are solved and
+// written back after them. The arithmetic is that of RelativeVelocity and
+// ApplyImpulse term by term; only the loads and stores of the bodies between
+// the points go. Solvers run side by side interleave their constraints point
+// by point, so that the processor has the next island's work at hand while
+// one island's chain of dependent steps runs.
+struct SVelocityLane {
+  void Load(rbContactConstraint* constraint) {
+    c = constraint;
+    const rbBody* b1 = c->body1;
+    const rbBody* b2 = c->body2;
+    v1 = b1->m_linearVelocity;
+    w1 = b1->m_angularVelocity;
+    v2 = b2->m_linearVelocity;
+    w2 = b2->m_angularVelocity;
+    invMass1 = b1->m_invMass;
+    invI1 = b1->m_invI;
+    invMass2 = b2->m_invMass;
+    invI2 = b2->m_invI;
+    normal = c->normal;
+    tangent = rbCross(normal, 1.0f);
+    pointCount = c->pointCount;
+  }
 
-  void Store(rbBody* b1, rbBody* b2) const {
-    b1->m_linearVelocity = v1;
-    b1->m_angularVelocity = w1;
-    b2->m_linearVelocity = v2;
-    b2->m_angularVelocity = w2;
+  void Store() const {
+    c->body1->m_linearVelocity = v1;
+    c->body1->m_angularVelocity = w1;
+    c->body2->m_linearVelocity = v2;
+    c->body2->m_angularVelocity = w2;
   }
 
   rbVec2 Relative(const rbVec2& r1, const rbVec2& r2) const {
@@ -66,20 +76,61 @@ struct SVelocityPair {
     w2 += invI2 * rbCross(r2, P);
   }
 
+  void SolveNormal(int32_t j) {
+    rbContactConstraintPoint* ccp = c->points + j;
+    const rbVec2 r1 = ccp->r1;
+    const rbVec2 r2 = ccp->r2;
+
+    float vn = rbDot(Relative(r1, r2), normal);
+
+    float lambda = -ccp->normalMass * (vn - ccp->velocityBias);
+    float newImpulse = rbMax(ccp->normalImpulse + lambda, 0.0f);
+    lambda = newImpulse - ccp->normalImpulse;
+
+    Apply(r1, r2, lambda * normal);
+
+    ccp->normalImpulse = newImpulse;
+  }
+
+  void SolveTangent(int32_t j) {
+    rbContactConstraintPoint* ccp = c->points + j;
+    const rbVec2 r1 = ccp->r1;
+    const rbVec2 r2 = ccp->r2;
+
+    float vt = rbDot(Relative(r1, r2), tangent);
+
+    float lambda = -ccp->tangentMass * vt;
+    float maxFriction = c->friction * ccp->normalImpulse;
+    float newImpulse = rbClamp(ccp->tangentImpulse + lambda, -maxFriction, maxFriction);
+    lambda = newImpulse - ccp->tangentImpulse;
+
+    Apply(r1, r2, lambda * tangent);
+
+    ccp->tangentImpulse = newImpulse;
+  }
+
+  rbContactConstraint* c;
   rbVec2 v1;
   float w1;
   rbVec2 v2;
   float w2;
-  const float invMass1, invI1, invMass2, invI2;
+  float invMass1, invI1, invMass2, invI2;
+  rbVec2 normal;
+  rbVec2 tangent;
+  int32_t pointCount;
 };
 
 // The pose of one body during position correction, held in locals while a
 // constraint's points are solved; its matrix is rebuilt only when the
 // rotation changed a bit, as RebuildRotationIfTurned does.
 struct SPose {
-  explicit SPose(const rbBody* b)
-      : position(b->m_position), rotation(b->m_rotation), R(b->m_R), invMass(b->m_invMass),
-        invI(b->m_invI) {}
+  void Load(const rbBody* b) {
+    position = b->m_position;
+    rotation = b->m_rotation;
+    R = b->m_R;
+    invMass = b->m_invMass;
+    invI = b->m_invI;
+  }
 
   void Store(rbBody* b) const {
     b->m_position = position;
@@ -95,7 +146,7 @@ struct SPose {
   rbVec2 position;
   float rotation;
   rbMat22 R;
-  const float invMass, invI;
+  float invMass, invI;
 };
 
 }  // namespace
@@ -265,69 +316,41 @@ void SolveVelocityOnBodies(rbContactConstraint* c) {
 
 }  // namespace
 
-inline void rbContactSolver::SolveVelocityConstraint(int32_t index) {
-  rbContactConstraint* c = m_constraints + index;
-  rbBody* b1 = c->body1;
-  rbBody* b2 = c->body2;
-  if (b1 == b2) {
-    SolveVelocityOnBodies(c);
-    return;
-  }
-
-  const rbVec2 normal = c->normal;
-  const rbVec2 tangent = rbCross(normal, 1.0f);
-  const int32_t pointCount = c->pointCount;
-  SVelocityPair bodies(b1, b2);
-
-  for (int32_t j = 0; j < pointCount; ++j) {
-    rbContactConstraintPoint* ccp = c->points + j;
-    const rbVec2 r1 = ccp->r1;
-    const rbVec2 r2 = ccp->r2;
-
-    float vn = rbDot(bodies.Relative(r1, r2), normal);
-
-    float lambda = -ccp->normalMass * (vn - ccp->velocityBias);
-    float newImpulse = rbMax(ccp->normalImpulse + lambda, 0.0f);
-    lambda = newImpulse - ccp->normalImpulse;
-
-    bodies.Apply(r1, r2, lambda * normal);
-
-    ccp->normalImpulse = newImpulse;
-  }
-
-  const float friction = c->friction;
-  for (int32_t j = 0; j < pointCount; ++j) {
-    rbContactConstraintPoint* ccp = c->points + j;
-    const rbVec2 r1 = ccp->r1;
-    const rbVec2 r2 = ccp->r2;
-
-    float vt = rbDot(bodies.Relative(r1, r2), tangent);
-
-    float lambda = -ccp->tangentMass * vt;
-    float maxFriction = friction * ccp->normalImpulse;
-    float newImpulse = rbClamp(ccp->tangentImpulse + lambda, -maxFriction, maxFriction);
-    lambda = newImpulse - ccp->tangentImpulse;
-
-    bodies.Apply(r1, r2, lambda * tangent);
-
-    ccp->tangentImpulse = newImpulse;
-  }
-
-  bodies.Store(b1, b2);
-}
-
 void rbContactSolver::SolveVelocityConstraints() {
-  for (int32_t i = 0; i < m_constraintCount; ++i) SolveVelocityConstraint(i);
+  rbContactSolver* self = this;
+  SolveVelocityConstraintsTogether(&self, 1);
 }
 
 void rbContactSolver::SolveVelocityConstraintsTogether(rbContactSolver* const* solvers,
                                                        int32_t count) {
+  count = rbMin(count, static_cast<int32_t>(e_maxTogether));
   int32_t longest = 0;
   for (int32_t k = 0; k < count; ++k) longest = rbMax(longest, solvers[k]->m_constraintCount);
+
+  SVelocityLane lanes[e_maxTogether];
   for (int32_t i = 0; i < longest; ++i) {
+    int32_t laneCount = 0;
     for (int32_t k = 0; k < count; ++k) {
-      if (i < solvers[k]->m_constraintCount) solvers[k]->SolveVelocityConstraint(i);
+      if (i >= solvers[k]->m_constraintCount) continue;
+      rbContactConstraint* c = solvers[k]->m_constraints + i;
+      if (c->body1 == c->body2) {
+        SolveVelocityOnBodies(c);
+      } else {
+        lanes[laneCount++].Load(c);
+      }
     }
+
+    for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+      for (int32_t l = 0; l < laneCount; ++l) {
+        if (j < lanes[l].pointCount) lanes[l].SolveNormal(j);
+      }
+    }
+    for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+      for (int32_t l = 0; l < laneCount; ++l) {
+        if (j < lanes[l].pointCount) lanes[l].SolveTangent(j);
+      }
+    }
+    for (int32_t l = 0; l < laneCount; ++l) lanes[l].Store();
   }
 }
 
@@ -358,48 +381,62 @@ float CorrectionImpulse(rbContactConstraintPoint* ccp, float separation) {
 
 }  // namespace
 
-inline float rbContactSolver::SolvePositionConstraint(int32_t index, float minSeparation) {
-  rbContactConstraint* c = m_constraints + index;
+namespace {
+
+// Position correction of a constraint whose two bodies are one: every write
+// must be seen by the next read.
+float SolvePositionOnBodies(rbContactConstraint* c, float minSeparation) {
   rbBody* b1 = c->body1;
   rbBody* b2 = c->body2;
   rbVec2 normal = c->normal;
+  float invMass1 = b1->m_invMass;
+  float invI1 = b1->m_invI;
+  float invMass2 = b2->m_invMass;
+  float invI2 = b2->m_invI;
+  for (int32_t j = 0; j < c->pointCount; ++j) {
+    rbContactConstraintPoint* ccp = c->points + j;
 
-  if (b1 == b2) {
-    // One body on both sides: every write must be seen by the next read.
-    float invMass1 = b1->m_invMass;
-    float invI1 = b1->m_invI;
-    float invMass2 = b2->m_invMass;
-    float invI2 = b2->m_invI;
-    for (int32_t j = 0; j < c->pointCount; ++j) {
-      rbContactConstraintPoint* ccp = c->points + j;
+    rbVec2 r1 = rbMul(b1->m_R, ccp->localAnchor1);
+    rbVec2 r2 = rbMul(b2->m_R, ccp->localAnchor2);
+    rbVec2 p1 = b1->m_position + r1;
+    rbVec2 p2 = b2->m_position + r2;
 
-      rbVec2 r1 = rbMul(b1->m_R, ccp->localAnchor1);
-      rbVec2 r2 = rbMul(b2->m_R, ccp->localAnchor2);
-      rbVec2 p1 = b1->m_position + r1;
-      rbVec2 p2 = b2->m_position + r2;
+    float separation = rbDot(p2 - p1, normal) + ccp->separation;
+    minSeparation = rbMin(minSeparation, separation);
 
-      float separation = rbDot(p2 - p1, normal) + ccp->separation;
-      minSeparation = rbMin(minSeparation, separation);
+    rbVec2 impulse = CorrectionImpulse(ccp, separation) * normal;
 
-      rbVec2 impulse = CorrectionImpulse(ccp, separation) * normal;
+    const float rotation1 = b1->m_rotation;
+    b1->m_position -= invMass1 * impulse;
+    b1->m_rotation -= invI1 * rbCross(r1, impulse);
+    RebuildRotationIfTurned(b1, rotation1);
 
-      const float rotation1 = b1->m_rotation;
-      b1->m_position -= invMass1 * impulse;
-      b1->m_rotation -= invI1 * rbCross(r1, impulse);
-      RebuildRotationIfTurned(b1, rotation1);
+    const float rotation2 = b2->m_rotation;
+    b2->m_position += invMass2 * impulse;
+    b2->m_rotation += invI2 * rbCross(r2, impulse);
+    RebuildRotationIfTurned(b2, rotation2);
+  }
+  return minSeparation;
+}
 
-      const float rotation2 = b2->m_rotation;
-      b2->m_position += invMass2 * impulse;
-      b2->m_rotation += invI2 * rbCross(r2, impulse);
-      RebuildRotationIfTurned(b2, rotation2);
-    }
-    return minSeparation;
+// One constraint of two different bodies during a position iteration, the
+// counterpart of SVelocityLane.
+struct SPositionLane {
+  void Load(rbContactConstraint* constraint, float* minSeparationOfSolver) {
+    c = constraint;
+    pose1.Load(c->body1);
+    pose2.Load(c->body2);
+    normal = c->normal;
+    pointCount = c->pointCount;
+    minSeparation = minSeparationOfSolver;
   }
 
-  SPose pose1(b1);
-  SPose pose2(b2);
-  const int32_t pointCount = c->pointCount;
-  for (int32_t j = 0; j < pointCount; ++j) {
+  void Store() const {
+    pose1.Store(c->body1);
+    pose2.Store(c->body2);
+  }
+
+  void Solve(int32_t j) {
     rbContactConstraintPoint* ccp = c->points + j;
 
     rbVec2 r1 = rbMul(pose1.R, ccp->localAnchor1);
@@ -410,7 +447,7 @@ inline float rbContactSolver::SolvePositionConstraint(int32_t index, float minSe
     // The separation now: the one the manifold saw, moved by what the
     // bodies have moved since.
     float separation = rbDot(p2 - p1, normal) + ccp->separation;
-    minSeparation = rbMin(minSeparation, separation);
+    *minSeparation = rbMin(*minSeparation, separation);
 
     rbVec2 impulse = CorrectionImpulse(ccp, separation) * normal;
 
@@ -424,33 +461,56 @@ inline float rbContactSolver::SolvePositionConstraint(int32_t index, float minSe
     pose2.rotation += pose2.invI * rbCross(r2, impulse);
     pose2.Turned(rotation2);
   }
-  pose1.Store(b1);
-  pose2.Store(b2);
-  return minSeparation;
-}
+
+  rbContactConstraint* c;
+  SPose pose1;
+  SPose pose2;
+  rbVec2 normal;
+  int32_t pointCount;
+  float* minSeparation;
+};
+
+}  // namespace
 
 bool rbContactSolver::SolvePositionConstraints() {
-  float minSeparation = 0.0f;
-  for (int32_t i = 0; i < m_constraintCount; ++i)
-    minSeparation = SolvePositionConstraint(i, minSeparation);
-  return minSeparation >= -rb_linearSlop;
+  rbContactSolver* self = this;
+  const bool active = true;
+  bool okay = false;
+  SolvePositionConstraintsTogether(&self, 1, &active, &okay);
+  return okay;
 }
 
 void rbContactSolver::SolvePositionConstraintsTogether(rbContactSolver* const* solvers,
                                                        int32_t count, const bool* active,
                                                        bool* okay) {
+  count = rbMin(count, static_cast<int32_t>(e_maxTogether));
   float minSeparations[e_maxTogether];
   int32_t longest = 0;
-  for (int32_t k = 0; k < count && k < e_maxTogether; ++k) {
+  for (int32_t k = 0; k < count; ++k) {
     minSeparations[k] = 0.0f;
     if (active[k]) longest = rbMax(longest, solvers[k]->m_constraintCount);
   }
+
+  SPositionLane lanes[e_maxTogether];
   for (int32_t i = 0; i < longest; ++i) {
-    for (int32_t k = 0; k < count && k < e_maxTogether; ++k) {
-      if (active[k] && i < solvers[k]->m_constraintCount)
-        minSeparations[k] = solvers[k]->SolvePositionConstraint(i, minSeparations[k]);
+    int32_t laneCount = 0;
+    for (int32_t k = 0; k < count; ++k) {
+      if (!active[k] || i >= solvers[k]->m_constraintCount) continue;
+      rbContactConstraint* c = solvers[k]->m_constraints + i;
+      if (c->body1 == c->body2) {
+        minSeparations[k] = SolvePositionOnBodies(c, minSeparations[k]);
+      } else {
+        lanes[laneCount++].Load(c, minSeparations + k);
+      }
     }
+
+    for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+      for (int32_t l = 0; l < laneCount; ++l) {
+        if (j < lanes[l].pointCount) lanes[l].Solve(j);
+      }
+    }
+    for (int32_t l = 0; l < laneCount; ++l) lanes[l].Store();
   }
-  for (int32_t k = 0; k < count && k < e_maxTogether; ++k)
-    okay[k] = minSeparations[k] >= -rb_linearSlop;
+
+  for (int32_t k = 0; k < count; ++k) okay[k] = minSeparations[k] >= -rb_linearSlop;
 }

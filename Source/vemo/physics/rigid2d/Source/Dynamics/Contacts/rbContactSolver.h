@@ -90,8 +90,4 @@ class rbContactSolver {
   rbContactConstraint* m_constraints;
   int32_t m_constraintCount;
   bool m_ownMemory;
-
- private:
-  void SolveVelocityConstraint(int32_t index);
-  float SolvePositionConstraint(int32_t index, float minSeparation);
 };
