@@ -13,6 +13,7 @@ static_assert(sizeof(rbBody) <= rb_maxBlockSize, "bodies come from the block all
 
 int32_t rbWorld::s_enablePositionCorrection = 1;
 int32_t rbWorld::s_enableWarmStarting = 1;
+int32_t rbWorld::s_solveIslandsTogether = 1;
 
 rbWorld::rbWorld(const rbAABB& worldAABB, const rbVec2& gravity, bool doSleep) {
   m_allowSleep = doSleep;
@@ -306,7 +307,7 @@ void rbWorld::SolveIslands(const rbTimeStep* step, rbPass pass) {
       }
     }
 
-    if (rbIslandBatch::Takes(island, pass == e_positionsPass)) {
+    if (s_solveIslandsTogether && rbIslandBatch::Takes(island, pass == e_positionsPass)) {
       // What the pass does per island besides solving it, done now: the next
       // island may take in the same static bodies.
       if (pass == e_positionsPass && m_allowSleep) island.UpdateSleep(step);

@@ -104,6 +104,9 @@ class rbWorld {
 
   static int32_t s_enablePositionCorrection;
   static int32_t s_enableWarmStarting;
+  // Islands without joints solved side by side (the same bits either way;
+  // off solves every island on its own).
+  static int32_t s_solveIslandsTogether;
 
  private:
   enum rbPass { e_velocitiesPass, e_positionsPass };

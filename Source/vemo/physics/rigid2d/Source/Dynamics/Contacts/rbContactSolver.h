@@ -55,7 +55,7 @@ class rbContactSolver {
   enum rbUse { e_velocitiesAndPositions, e_positionsOnly };
   // The most solvers that SolveVelocityConstraintsTogether and
   // SolvePositionConstraintsTogether take at once.
-  enum { e_maxTogether = 4 };
+  enum { e_maxTogether = 8 };
 
   // Null memory takes the constraints from the stack allocator; otherwise it
   // must have room for CountConstraints(contacts, contactCount) of them and
