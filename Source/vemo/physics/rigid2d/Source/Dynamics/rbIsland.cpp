@@ -101,12 +101,14 @@ void IntegrateMotion(rbBody** bodies, int32_t bodyCount, float dt) {
         b->m_angularVelocity = 0.0f;
     }
 
+    // m_R is the matrix of the rotation that becomes m_rotation0.
+    const rbMat22 R0 = b->m_R;
     b->m_rotation0 = b->m_rotation;
     b->m_position0 = b->m_position;
     b->m_position += dt * b->m_linearVelocity;
     b->m_rotation += dt * b->m_angularVelocity;
     b->m_R.Set(b->m_rotation);
-    b->SynchronizeShapes();
+    b->SynchronizeShapes(R0);
   }
 }
 
