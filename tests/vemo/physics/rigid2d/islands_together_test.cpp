@@ -54,7 +54,7 @@ rbBody* AddBody(rbWorld& world, float x, float y, int kind) {
     const float angle = 2.0f * rb_pi * static_cast<float>(i) / 5.0f;
     poly.vertices[i].Set(0.55f * std::cos(angle), 0.55f * std::sin(angle));
   }
-  rbShapeDef* shape = kind % 3 == 0 ? static_cast<rbShapeDef*>(&box)
+  rbShapeDef* shape = kind % 3 == 0   ? static_cast<rbShapeDef*>(&box)
                       : kind % 3 == 1 ? static_cast<rbShapeDef*>(&circle)
                                       : static_cast<rbShapeDef*>(&poly);
   shape->density = 1.0f;

@@ -114,8 +114,8 @@ void IntegrateMotion(rbBody** bodies, int32_t bodyCount, float dt) {
 
 // Constraint memory for the contacts from the store, or null (the stack
 // allocator) without one.
-rbContactConstraint* ConstraintMemory(std::vector<rbContactConstraint>* store,
-                                      rbContact** contacts, int32_t contactCount) {
+rbContactConstraint* ConstraintMemory(std::vector<rbContactConstraint>* store, rbContact** contacts,
+                                      int32_t contactCount) {
   if (!store) return nullptr;
   const size_t count =
       static_cast<size_t>(rbContactSolver::CountConstraints(contacts, contactCount));
@@ -125,9 +125,8 @@ rbContactConstraint* ConstraintMemory(std::vector<rbContactConstraint>* store,
 
 // The velocities pass of one island's contacts without joints, as
 // rbIsland::SolveVelocities runs it between the two integrations.
-void SolveContactVelocities(rbContact** contacts, int32_t contactCount,
-                            rbStackAllocator* allocator, rbContactConstraint* memory,
-                            int32_t iterations) {
+void SolveContactVelocities(rbContact** contacts, int32_t contactCount, rbStackAllocator* allocator,
+                            rbContactConstraint* memory, int32_t iterations) {
   rbContactSolver contactSolver(contacts, contactCount, allocator,
                                 rbContactSolver::e_velocitiesAndPositions, memory);
   contactSolver.PreSolve();
@@ -141,8 +140,8 @@ void SolveContactVelocities(rbContact** contacts, int32_t contactCount,
 int32_t SolveContactPositions(rbContact** contacts, int32_t contactCount,
                               rbStackAllocator* allocator, rbContactConstraint* memory,
                               int32_t iterations) {
-  rbContactSolver contactSolver(contacts, contactCount, allocator,
-                                rbContactSolver::e_positionsOnly, memory);
+  rbContactSolver contactSolver(contacts, contactCount, allocator, rbContactSolver::e_positionsOnly,
+                                memory);
   int32_t iteration = 0;
   for (; iteration < iterations; ++iteration) {
     if (contactSolver.SolvePositionConstraints()) break;
@@ -317,20 +316,20 @@ void rbIslandBatch::SolveVelocities(const rbTimeStep* step, const rbVec2& gravit
     const rbBody* b = m_bodies[i];
     m_velocities[i].linear = b->m_linearVelocity;
     m_velocities[i].angular = b->m_angularVelocity;
-    if (b->IsStatic() && !(IsSettled(b->m_linearVelocity.x) &&
-                           IsSettled(b->m_linearVelocity.y) && IsSettled(b->m_angularVelocity)))
+    if (b->IsStatic() && !(IsSettled(b->m_linearVelocity.x) && IsSettled(b->m_linearVelocity.y) &&
+                           IsSettled(b->m_angularVelocity)))
       staticsSettled = false;
   }
 
   bool together = m_islandCount > 1 && staticsSettled;
   if (together) {
-    alignas(rbContactSolver) unsigned char
-        room[rbContactSolver::e_maxTogether][sizeof(rbContactSolver)];
+    alignas(rbContactSolver) unsigned char room[rbContactSolver::e_maxTogether]
+                                               [sizeof(rbContactSolver)];
     rbContactSolver* solvers[rbContactSolver::e_maxTogether];
     for (int32_t k = 0; k < m_islandCount; ++k) {
-      solvers[k] = new (room[k]) rbContactSolver(Contacts(k), ContactCount(k), allocator,
-                                                 rbContactSolver::e_velocitiesAndPositions,
-                                                 memory[k]);
+      solvers[k] =
+          new (room[k]) rbContactSolver(Contacts(k), ContactCount(k), allocator,
+                                        rbContactSolver::e_velocitiesAndPositions, memory[k]);
     }
     for (int32_t k = 0; k < m_islandCount; ++k) solvers[k]->PreSolve();
     for (int32_t iteration = 0; iteration < step->iterations; ++iteration)
@@ -359,8 +358,7 @@ void rbIslandBatch::SolveVelocities(const rbTimeStep* step, const rbVec2& gravit
   } else {
     // One island after the other, each as a single island runs.
     for (int32_t k = 0; k < m_islandCount; ++k) {
-      SolveContactVelocities(Contacts(k), ContactCount(k), allocator, memory[k],
-                             step->iterations);
+      SolveContactVelocities(Contacts(k), ContactCount(k), allocator, memory[k], step->iterations);
       IntegrateMotion(Bodies(k), BodyCount(k), dt);
     }
   }
@@ -379,16 +377,16 @@ int32_t rbIslandBatch::SolvePositions(const rbTimeStep* step, rbStackAllocator* 
     m_poses[i].position = b->m_position;
     m_poses[i].rotation = b->m_rotation;
     m_poses[i].R = b->m_R;
-    if (b->IsStatic() && !(IsSettled(b->m_position.x) && IsSettled(b->m_position.y) &&
-                           IsSettled(b->m_rotation)))
+    if (b->IsStatic() &&
+        !(IsSettled(b->m_position.x) && IsSettled(b->m_position.y) && IsSettled(b->m_rotation)))
       staticsSettled = false;
   }
 
   int32_t iterationCounts[rbContactSolver::e_maxTogether];
   bool together = m_islandCount > 1 && staticsSettled;
   if (together) {
-    alignas(rbContactSolver) unsigned char
-        room[rbContactSolver::e_maxTogether][sizeof(rbContactSolver)];
+    alignas(rbContactSolver) unsigned char room[rbContactSolver::e_maxTogether]
+                                               [sizeof(rbContactSolver)];
     rbContactSolver* solvers[rbContactSolver::e_maxTogether];
     bool active[rbContactSolver::e_maxTogether];
     bool okay[rbContactSolver::e_maxTogether];
@@ -440,8 +438,8 @@ int32_t rbIslandBatch::SolvePositions(const rbTimeStep* step, rbStackAllocator* 
         m_poses[m_bodyStart[k] + i].position = bodies[i]->m_position;
         m_poses[m_bodyStart[k] + i].rotation = bodies[i]->m_rotation;
       }
-      iterationCounts[k] = SolveContactPositions(Contacts(k), ContactCount(k), allocator,
-                                                 memory[k], step->iterations);
+      iterationCounts[k] = SolveContactPositions(Contacts(k), ContactCount(k), allocator, memory[k],
+                                                 step->iterations);
     }
     for (int32_t i = 0; i < count; ++i) {
       rbBody* b = bodies[i];

@@ -97,8 +97,7 @@ class rbIslandBatch {
   bool IsFull() const { return m_islandCount == rbContactSolver::e_maxTogether; }
 
   // As rbIsland::SolveVelocities for every island of the batch; empties it.
-  void SolveVelocities(const rbTimeStep* step, const rbVec2& gravity,
-                       rbStackAllocator* allocator);
+  void SolveVelocities(const rbTimeStep* step, const rbVec2& gravity, rbStackAllocator* allocator);
   // As rbIsland::SolvePositions for every island; returns the largest
   // position iteration count of them and empties the batch.
   int32_t SolvePositions(const rbTimeStep* step, rbStackAllocator* allocator);
@@ -118,9 +117,7 @@ class rbIslandBatch {
   };
 
   rbBody** Bodies(int32_t island) { return m_bodies.data() + m_bodyStart[island]; }
-  int32_t BodyCount(int32_t island) const {
-    return m_bodyStart[island + 1] - m_bodyStart[island];
-  }
+  int32_t BodyCount(int32_t island) const { return m_bodyStart[island + 1] - m_bodyStart[island]; }
   rbContact** Contacts(int32_t island) { return m_contacts.data() + m_contactStart[island]; }
   int32_t ContactCount(int32_t island) const {
     return m_contactStart[island + 1] - m_contactStart[island];

@@ -23,8 +23,8 @@
 #include "Common/rbBlockAllocator.h"
 #include "Common/rbMath.h"
 #include "Common/rbStackAllocator.h"
-#include "Dynamics/rbIsland.h"
 #include "Dynamics/rbContactManager.h"
+#include "Dynamics/rbIsland.h"
 #include "Dynamics/rbTimeStep.h"
 #include "Dynamics/rbWorldCallbacks.h"
 
