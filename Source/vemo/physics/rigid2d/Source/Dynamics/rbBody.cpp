@@ -133,7 +133,10 @@ void rbBody::SetOriginPosition(const rbVec2& origin, float rotation) {
 }
 
 void rbBody::SynchronizeShapes() {
-  rbMat22 R0(m_rotation0);
+  SynchronizeShapes(rbMat22(m_rotation0));
+}
+
+void rbBody::SynchronizeShapes(const rbMat22& R0) {
   for (rbShape* s = m_shapeList; s; s = s->m_next) s->Synchronize(m_position0, R0, m_position, m_R);
 }
 

@@ -78,6 +78,8 @@ class rbBody {
 
   // Moves every proxy over the box swept during this step.
   void SynchronizeShapes();
+  // The same, given the matrix of m_rotation0 (sparing its sine and cosine).
+  void SynchronizeShapes(const rbMat22& R0);
   // Moves the shapes' world poses only.
   void QuickSyncShapes();
 

@@ -1,5 +1,7 @@
 #include "Dynamics/rbContactManager.h"
 
+#include <cstring>
+
 #include "Collision/Shapes/rbShape.h"
 #include "Collision/rbCollision.h"
 #include "Dynamics/Joints/rbJoint.h"
@@ -165,9 +167,12 @@ void rbContactManager::Collide(const rbTimeStep* step) {
     for (rbBody* b = m_world->m_bodyList; b; b = b->m_next) {
       if (b->m_flags & (rbBody::e_frozenFlag | rbBody::e_sleepFlag)) continue;
       float t = b->m_toi;
+      const float rotation = b->m_rotation;
       b->m_position = t * b->m_position + (1.0f - t) * b->m_position0;
       b->m_rotation = (1.0f - t) * b->m_rotation0 + t * b->m_rotation;
-      b->m_R.Set(b->m_rotation);
+      // With t = 1 the rotation mostly keeps every bit, and so does its
+      // matrix.
+      if (std::memcmp(&rotation, &b->m_rotation, sizeof rotation) != 0) b->m_R.Set(b->m_rotation);
       b->QuickSyncShapes();
     }
   }

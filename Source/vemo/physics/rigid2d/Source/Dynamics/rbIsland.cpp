@@ -1,5 +1,9 @@
 #include "Dynamics/rbIsland.h"
 
+#include <cmath>
+#include <cstring>
+#include <new>
+
 #include "Common/rbSettings.h"
 #include "Common/rbStackAllocator.h"
 #include "Dynamics/Contacts/rbContact.h"
@@ -28,6 +32,7 @@ rbIsland::rbIsland(int32_t bodyCapacity, int32_t contactCapacity, int32_t jointC
   m_positionIterationCount = 0;
 
   m_allocator = allocator;
+  m_constraintStore = nullptr;
   m_bodies = AllocateArray<rbBody>(m_allocator, m_bodyCapacity);
   m_contacts = AllocateArray<rbContact>(m_allocator, m_contactCapacity);
   m_joints = AllocateArray<rbJoint>(m_allocator, m_jointCapacity);
@@ -45,11 +50,12 @@ void rbIsland::Clear() {
   m_jointCount = 0;
 }
 
-void rbIsland::SolveVelocities(const rbTimeStep* step, const rbVec2& gravity) {
-  const float dt = step->dt;
+namespace {
 
-  for (int32_t i = 0; i < m_bodyCount; ++i) {
-    rbBody* b = m_bodies[i];
+// Gravity, forces and damping, before the velocity constraints.
+void IntegrateForces(rbBody** bodies, int32_t bodyCount, float dt, const rbVec2& gravity) {
+  for (int32_t i = 0; i < bodyCount; ++i) {
+    rbBody* b = bodies[i];
     if (b->IsStatic()) continue;
 
     b->m_linearVelocity =
@@ -59,21 +65,13 @@ void rbIsland::SolveVelocities(const rbTimeStep* step, const rbVec2& gravity) {
     b->m_force.SetZero();
     b->m_torque = 0.0f;
   }
+}
 
-  rbContactSolver contactSolver(m_contacts, m_contactCount, m_allocator);
-  contactSolver.PreSolve();
-
-  for (int32_t i = 0; i < m_jointCount; ++i) m_joints[i]->PrepareVelocitySolver();
-
-  for (int32_t iteration = 0; iteration < step->iterations; ++iteration) {
-    contactSolver.SolveVelocityConstraints();
-    for (int32_t i = 0; i < m_jointCount; ++i) m_joints[i]->SolveVelocityConstraints(step);
-  }
-
-  contactSolver.PostSolve();
-
-  for (int32_t i = 0; i < m_bodyCount; ++i) {
-    rbBody* b = m_bodies[i];
+// After the velocity constraints: the limits of one step, the new poses and
+// the proxies over the swept boxes.
+void IntegrateMotion(rbBody** bodies, int32_t bodyCount, float dt) {
+  for (int32_t i = 0; i < bodyCount; ++i) {
+    rbBody* b = bodies[i];
     if (b->IsStatic()) {
       // Impulses reach a static body times its zero inverse mass, which
       // leaves it as it was unless an impulse has overflowed: then it is put
@@ -103,13 +101,86 @@ void rbIsland::SolveVelocities(const rbTimeStep* step, const rbVec2& gravity) {
         b->m_angularVelocity = 0.0f;
     }
 
+    // m_R is the matrix of the rotation that becomes m_rotation0.
+    const rbMat22 R0 = b->m_R;
     b->m_rotation0 = b->m_rotation;
     b->m_position0 = b->m_position;
     b->m_position += dt * b->m_linearVelocity;
     b->m_rotation += dt * b->m_angularVelocity;
     b->m_R.Set(b->m_rotation);
-    b->SynchronizeShapes();
+    b->SynchronizeShapes(R0);
   }
+}
+
+// Constraint memory for the contacts from the store, or null (the stack
+// allocator) without one.
+rbContactConstraint* ConstraintMemory(std::vector<rbContactConstraint>* store, rbContact** contacts,
+                                      int32_t contactCount) {
+  if (!store) return nullptr;
+  const size_t count =
+      static_cast<size_t>(rbContactSolver::CountConstraints(contacts, contactCount));
+  if (store->size() < count) store->resize(count);
+  return store->data();
+}
+
+// The velocities pass of one island's contacts without joints, as
+// rbIsland::SolveVelocities runs it between the two integrations.
+void SolveContactVelocities(rbContact** contacts, int32_t contactCount, rbStackAllocator* allocator,
+                            rbContactConstraint* memory, int32_t iterations) {
+  rbContactSolver contactSolver(contacts, contactCount, allocator,
+                                rbContactSolver::e_velocitiesAndPositions, memory);
+  contactSolver.PreSolve();
+  for (int32_t iteration = 0; iteration < iterations; ++iteration)
+    contactSolver.SolveVelocityConstraints();
+  contactSolver.PostSolve();
+}
+
+// The positions pass of one island's contacts without joints; returns the
+// iteration count as rbIsland::SolvePositions counts it.
+int32_t SolveContactPositions(rbContact** contacts, int32_t contactCount,
+                              rbStackAllocator* allocator, rbContactConstraint* memory,
+                              int32_t iterations) {
+  rbContactSolver contactSolver(contacts, contactCount, allocator, rbContactSolver::e_positionsOnly,
+                                memory);
+  int32_t iteration = 0;
+  for (; iteration < iterations; ++iteration) {
+    if (contactSolver.SolvePositionConstraints()) break;
+  }
+  return iteration;
+}
+
+// A value that impulses times a zero inverse mass cannot change: finite and
+// not a negative zero (-0 + 0 is +0).
+bool IsSettled(float x) {
+  return rbIsValid(x) && !(x == 0.0f && std::signbit(x));
+}
+
+bool SameBits(const void* a, const void* b, size_t size) {
+  return std::memcmp(a, b, size) == 0;
+}
+
+}  // namespace
+
+void rbIsland::SolveVelocities(const rbTimeStep* step, const rbVec2& gravity) {
+  const float dt = step->dt;
+
+  IntegrateForces(m_bodies, m_bodyCount, dt, gravity);
+
+  rbContactSolver contactSolver(m_contacts, m_contactCount, m_allocator,
+                                rbContactSolver::e_velocitiesAndPositions,
+                                ConstraintMemory(m_constraintStore, m_contacts, m_contactCount));
+  contactSolver.PreSolve();
+
+  for (int32_t i = 0; i < m_jointCount; ++i) m_joints[i]->PrepareVelocitySolver();
+
+  for (int32_t iteration = 0; iteration < step->iterations; ++iteration) {
+    contactSolver.SolveVelocityConstraints();
+    for (int32_t i = 0; i < m_jointCount; ++i) m_joints[i]->SolveVelocityConstraints(step);
+  }
+
+  contactSolver.PostSolve();
+
+  IntegrateMotion(m_bodies, m_bodyCount, dt);
 }
 
 namespace {
@@ -136,7 +207,9 @@ void rbIsland::SolvePositions(const rbTimeStep* step) {
   }
 
   {
-    rbContactSolver contactSolver(m_contacts, m_contactCount, m_allocator);
+    rbContactSolver contactSolver(m_contacts, m_contactCount, m_allocator,
+                                  rbContactSolver::e_positionsOnly,
+                                  ConstraintMemory(m_constraintStore, m_contacts, m_contactCount));
 
     for (int32_t i = 0; i < m_jointCount; ++i) m_joints[i]->PreparePositionSolver();
 
@@ -191,4 +264,192 @@ void rbIsland::UpdateSleep(const rbTimeStep* step) {
   if (minSleepTime >= rb_timeToSleep) {
     for (int32_t i = 0; i < m_bodyCount; ++i) m_bodies[i]->m_flags |= rbBody::e_sleepFlag;
   }
+}
+
+bool rbIslandBatch::Takes(const rbIsland& island, bool positionsPass) {
+  if (island.m_jointCount > 0) return false;
+  if (positionsPass) {
+    for (int32_t i = 0; i < island.m_bodyCount; ++i) {
+      if (island.m_bodies[i]->IsFrozen()) return false;
+    }
+  }
+  return true;
+}
+
+void rbIslandBatch::Add(const rbIsland& island) {
+  m_bodies.insert(m_bodies.end(), island.m_bodies, island.m_bodies + island.m_bodyCount);
+  m_contacts.insert(m_contacts.end(), island.m_contacts, island.m_contacts + island.m_contactCount);
+  ++m_islandCount;
+  m_bodyStart[m_islandCount] = static_cast<int32_t>(m_bodies.size());
+  m_contactStart[m_islandCount] = static_cast<int32_t>(m_contacts.size());
+}
+
+void rbIslandBatch::Clear() {
+  m_bodies.clear();
+  m_contacts.clear();
+  m_islandCount = 0;
+}
+
+void rbIslandBatch::LayOutConstraints(rbContactConstraint** memory) {
+  int32_t starts[rbContactSolver::e_maxTogether];
+  int32_t total = 0;
+  for (int32_t k = 0; k < m_islandCount; ++k) {
+    starts[k] = total;
+    total += rbContactSolver::CountConstraints(Contacts(k), ContactCount(k));
+  }
+  if (m_constraints.size() < static_cast<size_t>(total)) m_constraints.resize(total);
+  for (int32_t k = 0; k < m_islandCount; ++k) memory[k] = m_constraints.data() + starts[k];
+}
+
+void rbIslandBatch::SolveVelocities(const rbTimeStep* step, const rbVec2& gravity,
+                                    rbStackAllocator* allocator) {
+  const float dt = step->dt;
+  for (int32_t k = 0; k < m_islandCount; ++k) IntegrateForces(Bodies(k), BodyCount(k), dt, gravity);
+
+  rbContactConstraint* memory[rbContactSolver::e_maxTogether];
+  LayOutConstraints(memory);
+
+  const size_t bodyCount = m_bodies.size();
+  m_velocities.resize(bodyCount);
+  bool staticsSettled = true;
+  for (size_t i = 0; i < bodyCount; ++i) {
+    const rbBody* b = m_bodies[i];
+    m_velocities[i].linear = b->m_linearVelocity;
+    m_velocities[i].angular = b->m_angularVelocity;
+    if (b->IsStatic() && !(IsSettled(b->m_linearVelocity.x) && IsSettled(b->m_linearVelocity.y) &&
+                           IsSettled(b->m_angularVelocity)))
+      staticsSettled = false;
+  }
+
+  bool together = m_islandCount > 1 && staticsSettled;
+  if (together) {
+    alignas(rbContactSolver) unsigned char room[rbContactSolver::e_maxTogether]
+                                               [sizeof(rbContactSolver)];
+    rbContactSolver* solvers[rbContactSolver::e_maxTogether];
+    for (int32_t k = 0; k < m_islandCount; ++k) {
+      solvers[k] =
+          new (room[k]) rbContactSolver(Contacts(k), ContactCount(k), allocator,
+                                        rbContactSolver::e_velocitiesAndPositions, memory[k]);
+    }
+    for (int32_t k = 0; k < m_islandCount; ++k) solvers[k]->PreSolve();
+    for (int32_t iteration = 0; iteration < step->iterations; ++iteration)
+      rbContactSolver::SolveVelocityConstraintsTogether(solvers, m_islandCount);
+
+    for (size_t i = 0; i < bodyCount && together; ++i) {
+      const rbBody* b = m_bodies[i];
+      if (b->IsStatic() &&
+          !(SameBits(&b->m_linearVelocity, &m_velocities[i].linear, sizeof(rbVec2)) &&
+            SameBits(&b->m_angularVelocity, &m_velocities[i].angular, sizeof(float))))
+        together = false;
+    }
+    if (together) {
+      for (int32_t k = 0; k < m_islandCount; ++k) solvers[k]->PostSolve();
+    } else {
+      for (size_t i = 0; i < bodyCount; ++i) {
+        m_bodies[i]->m_linearVelocity = m_velocities[i].linear;
+        m_bodies[i]->m_angularVelocity = m_velocities[i].angular;
+      }
+    }
+    for (int32_t k = m_islandCount - 1; k >= 0; --k) solvers[k]->~rbContactSolver();
+  }
+
+  if (together) {
+    for (int32_t k = 0; k < m_islandCount; ++k) IntegrateMotion(Bodies(k), BodyCount(k), dt);
+  } else {
+    // One island after the other, each as a single island runs.
+    for (int32_t k = 0; k < m_islandCount; ++k) {
+      SolveContactVelocities(Contacts(k), ContactCount(k), allocator, memory[k], step->iterations);
+      IntegrateMotion(Bodies(k), BodyCount(k), dt);
+    }
+  }
+  Clear();
+}
+
+int32_t rbIslandBatch::SolvePositions(const rbTimeStep* step, rbStackAllocator* allocator) {
+  rbContactConstraint* memory[rbContactSolver::e_maxTogether];
+  LayOutConstraints(memory);
+
+  const size_t bodyCount = m_bodies.size();
+  m_poses.resize(bodyCount);
+  bool staticsSettled = true;
+  for (size_t i = 0; i < bodyCount; ++i) {
+    const rbBody* b = m_bodies[i];
+    m_poses[i].position = b->m_position;
+    m_poses[i].rotation = b->m_rotation;
+    m_poses[i].R = b->m_R;
+    if (b->IsStatic() &&
+        !(IsSettled(b->m_position.x) && IsSettled(b->m_position.y) && IsSettled(b->m_rotation)))
+      staticsSettled = false;
+  }
+
+  int32_t iterationCounts[rbContactSolver::e_maxTogether];
+  bool together = m_islandCount > 1 && staticsSettled;
+  if (together) {
+    alignas(rbContactSolver) unsigned char room[rbContactSolver::e_maxTogether]
+                                               [sizeof(rbContactSolver)];
+    rbContactSolver* solvers[rbContactSolver::e_maxTogether];
+    bool active[rbContactSolver::e_maxTogether];
+    bool okay[rbContactSolver::e_maxTogether];
+    for (int32_t k = 0; k < m_islandCount; ++k) {
+      solvers[k] = new (room[k]) rbContactSolver(Contacts(k), ContactCount(k), allocator,
+                                                 rbContactSolver::e_positionsOnly, memory[k]);
+      active[k] = true;
+      iterationCounts[k] = step->iterations;
+    }
+    for (int32_t iteration = 0; iteration < step->iterations; ++iteration) {
+      bool any = false;
+      for (int32_t k = 0; k < m_islandCount; ++k) any = any || active[k];
+      if (!any) break;
+      rbContactSolver::SolvePositionConstraintsTogether(solvers, m_islandCount, active, okay);
+      for (int32_t k = 0; k < m_islandCount; ++k) {
+        if (active[k] && okay[k]) {
+          active[k] = false;
+          iterationCounts[k] = iteration;
+        }
+      }
+    }
+    for (int32_t k = m_islandCount - 1; k >= 0; --k) solvers[k]->~rbContactSolver();
+
+    for (size_t i = 0; i < bodyCount && together; ++i) {
+      const rbBody* b = m_bodies[i];
+      if (b->IsStatic() && !(SameBits(&b->m_position, &m_poses[i].position, sizeof(rbVec2)) &&
+                             SameBits(&b->m_rotation, &m_poses[i].rotation, sizeof(float)) &&
+                             SameBits(&b->m_R, &m_poses[i].R, sizeof(rbMat22))))
+        together = false;
+    }
+    if (!together) {
+      for (size_t i = 0; i < bodyCount; ++i) {
+        m_bodies[i]->m_position = m_poses[i].position;
+        m_bodies[i]->m_rotation = m_poses[i].rotation;
+        m_bodies[i]->m_R = m_poses[i].R;
+      }
+    }
+  }
+
+  int32_t largest = 0;
+  for (int32_t k = 0; k < m_islandCount; ++k) {
+    rbBody** bodies = Bodies(k);
+    const int32_t count = BodyCount(k);
+    const SPose* before = m_poses.data() + m_bodyStart[k];
+    if (!together) {
+      // As a single island: its poses before are those it has now, after
+      // the islands before it.
+      for (int32_t i = 0; i < count; ++i) {
+        m_poses[m_bodyStart[k] + i].position = bodies[i]->m_position;
+        m_poses[m_bodyStart[k] + i].rotation = bodies[i]->m_rotation;
+      }
+      iterationCounts[k] = SolveContactPositions(Contacts(k), ContactCount(k), allocator, memory[k],
+                                                 step->iterations);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      rbBody* b = bodies[i];
+      if (b->m_position.IsValid() && rbIsValid(b->m_rotation)) continue;
+      b->m_position = before[i].position;
+      b->m_rotation = before[i].rotation;
+      b->m_R.Set(b->m_rotation);
+    }
+    largest = rbMax(largest, iterationCounts[k]);
+  }
+  Clear();
+  return largest;
 }

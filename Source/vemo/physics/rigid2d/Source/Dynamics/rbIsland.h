@@ -6,12 +6,15 @@
 // destruction earlier in the same step included); an Add past a full array is
 // refused rather than written past the end. Islands live inside one pass and
 // must be destroyed in reverse order of construction, like every stack
-// allocation.
+// allocation. The contact constraints come from the world's constraint store
+// when the world gives one.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Common/rbMath.h"
+#include "Dynamics/Contacts/rbContactSolver.h"
 
 class rbBody;
 class rbContact;
@@ -49,6 +52,9 @@ class rbIsland {
   }
 
   rbStackAllocator* m_allocator;
+  // Where the contact solvers keep their constraints, grown as needed; null
+  // takes them from the stack allocator.
+  std::vector<rbContactConstraint>* m_constraintStore;
 
   rbBody** m_bodies;
   rbContact** m_contacts;
@@ -63,4 +69,68 @@ class rbIsland {
   int32_t m_jointCapacity;
 
   int32_t m_positionIterationCount;
+};
+
+// Islands without joints, solved together: their bodies are disjoint but for
+// static ones, so the contact solvers of up to rbContactSolver::e_maxTogether
+// islands run their iterations side by side (one island's constraints alone
+// form a chain of dependent steps that leaves the processor waiting). Every
+// island gets the same bits as when solved alone: the batch checks that no
+// static body's velocity or pose changed while the islands ran side by side
+// (nothing else is shared), and where one did, it puts the bodies back and
+// solves the islands one after the other as single islands are solved.
+//
+// The world adds islands in its order and solves the batch before any island
+// that does not go into it, so that the islands' effects (broad-phase moves
+// in the velocities pass) come in the same order as before. What a pass does
+// per island outside the solvers and needs no solved state (clearing the
+// static bodies' island flags, and in the positions pass the sleep update) the
+// world does as it adds the island.
+class rbIslandBatch {
+ public:
+  // An island without joints; in the positions pass also without a frozen
+  // body (whose report to the listener must come right after its island).
+  static bool Takes(const rbIsland& island, bool positionsPass);
+
+  void Add(const rbIsland& island);
+  bool IsEmpty() const { return m_islandCount == 0; }
+  bool IsFull() const { return m_islandCount == rbContactSolver::e_maxTogether; }
+
+  // As rbIsland::SolveVelocities for every island of the batch; empties it.
+  void SolveVelocities(const rbTimeStep* step, const rbVec2& gravity, rbStackAllocator* allocator);
+  // As rbIsland::SolvePositions for every island; returns the largest
+  // position iteration count of them and empties the batch.
+  int32_t SolvePositions(const rbTimeStep* step, rbStackAllocator* allocator);
+
+  // Constraint memory, also lent to single islands between batches.
+  std::vector<rbContactConstraint> m_constraints;
+
+ private:
+  struct SVelocity {
+    rbVec2 linear;
+    float angular;
+  };
+  struct SPose {
+    rbVec2 position;
+    float rotation;
+    rbMat22 R;
+  };
+
+  rbBody** Bodies(int32_t island) { return m_bodies.data() + m_bodyStart[island]; }
+  int32_t BodyCount(int32_t island) const { return m_bodyStart[island + 1] - m_bodyStart[island]; }
+  rbContact** Contacts(int32_t island) { return m_contacts.data() + m_contactStart[island]; }
+  int32_t ContactCount(int32_t island) const {
+    return m_contactStart[island + 1] - m_contactStart[island];
+  }
+  // Room for every island's constraints; returns where each island's begin.
+  void LayOutConstraints(rbContactConstraint** memory);
+  void Clear();
+
+  std::vector<rbBody*> m_bodies;
+  std::vector<rbContact*> m_contacts;
+  std::vector<SVelocity> m_velocities;
+  std::vector<SPose> m_poses;
+  int32_t m_bodyStart[rbContactSolver::e_maxTogether + 1] = {0};
+  int32_t m_contactStart[rbContactSolver::e_maxTogether + 1] = {0};
+  int32_t m_islandCount = 0;
 };

@@ -13,6 +13,7 @@ static_assert(sizeof(rbBody) <= rb_maxBlockSize, "bodies come from the block all
 
 int32_t rbWorld::s_enablePositionCorrection = 1;
 int32_t rbWorld::s_enableWarmStarting = 1;
+int32_t rbWorld::s_solveIslandsTogether = 1;
 
 rbWorld::rbWorld(const rbAABB& worldAABB, const rbVec2& gravity, bool doSleep) {
   m_allowSleep = doSleep;
@@ -243,6 +244,7 @@ void rbWorld::SolveIslands(const rbTimeStep* step, rbPass pass) {
   const int32_t bodyCapacity = m_bodyCount + markedCount;
 
   rbIsland island(bodyCapacity, m_contactCount, m_jointCount, &m_stackAllocator);
+  island.m_constraintStore = &m_islandBatch.m_constraints;
 
   for (rbBody* b = m_bodyList; b; b = b->m_next) b->m_flags &= ~rbBody::e_islandFlag;
   for (rbContact* c = m_contactList; c; c = c->m_next) c->m_flags &= ~rbContact::e_islandFlag;
@@ -305,6 +307,21 @@ void rbWorld::SolveIslands(const rbTimeStep* step, rbPass pass) {
       }
     }
 
+    if (s_solveIslandsTogether && rbIslandBatch::Takes(island, pass == e_positionsPass)) {
+      // What the pass does per island besides solving it, done now: the next
+      // island may take in the same static bodies.
+      if (pass == e_positionsPass && m_allowSleep) island.UpdateSleep(step);
+      for (int32_t i = 0; i < island.m_bodyCount; ++i) {
+        rbBody* b = island.m_bodies[i];
+        if (b->m_flags & rbBody::e_staticFlag) b->m_flags &= ~rbBody::e_islandFlag;
+      }
+      m_islandBatch.Add(island);
+      if (m_islandBatch.IsFull()) SolveIslandBatch(step, pass);
+      continue;
+    }
+
+    SolveIslandBatch(step, pass);
+
     if (pass == e_velocitiesPass) {
       island.SolveVelocities(step, m_gravity);
       for (int32_t i = 0; i < island.m_bodyCount; ++i) {
@@ -331,6 +348,18 @@ void rbWorld::SolveIslands(const rbTimeStep* step, rbPass pass) {
     }
   }
 
+  SolveIslandBatch(step, pass);
+
   m_stackAllocator.Free(seeds);
   m_stackAllocator.Free(stack);
+}
+
+void rbWorld::SolveIslandBatch(const rbTimeStep* step, rbPass pass) {
+  if (m_islandBatch.IsEmpty()) return;
+  if (pass == e_velocitiesPass) {
+    m_islandBatch.SolveVelocities(step, m_gravity, &m_stackAllocator);
+  } else {
+    const int32_t iterations = m_islandBatch.SolvePositions(step, &m_stackAllocator);
+    m_positionIterationCount = rbMax(m_positionIterationCount, iterations);
+  }
 }

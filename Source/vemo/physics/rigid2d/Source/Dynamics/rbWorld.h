@@ -24,6 +24,7 @@
 #include "Common/rbMath.h"
 #include "Common/rbStackAllocator.h"
 #include "Dynamics/rbContactManager.h"
+#include "Dynamics/rbIsland.h"
 #include "Dynamics/rbTimeStep.h"
 #include "Dynamics/rbWorldCallbacks.h"
 
@@ -75,6 +76,8 @@ class rbWorld {
 
   rbBlockAllocator m_blockAllocator;
   rbStackAllocator m_stackAllocator;
+  // Islands solved side by side, with storage kept from step to step.
+  rbIslandBatch m_islandBatch;
 
   rbBroadPhase* m_broadPhase;
   rbContactManager m_contactManager;
@@ -101,12 +104,17 @@ class rbWorld {
 
   static int32_t s_enablePositionCorrection;
   static int32_t s_enableWarmStarting;
+  // Islands without joints solved side by side (the same bits either way;
+  // off solves every island on its own).
+  static int32_t s_solveIslandsTogether;
 
  private:
   enum rbPass { e_velocitiesPass, e_positionsPass };
 
   // Builds every island of one pass from scratch and runs the pass on it.
   void SolveIslands(const rbTimeStep* step, rbPass pass);
+  // Solves the islands gathered in the batch, if any.
+  void SolveIslandBatch(const rbTimeStep* step, rbPass pass);
   // Offers every frozen body of the body list to the listener.
   void ReportFrozenBodies();
   // Resets the proxies of whichever of the two bodies has fewer shapes.
