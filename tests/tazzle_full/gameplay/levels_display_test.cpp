@@ -105,7 +105,8 @@ TEST_P(LevelsDisplay, TheRecordingWinsTheLevelAndTheGameMovesOn) {
   xvfb.Screenshot("level_end");
   ASSERT_TRUE(won) << run.Log();
   EXPECT_TRUE(MarkedCompleted(PlayerLevelList(), level)) << PlayerLevelList();
-  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  // The sanitized build's end takes a while on a loaded machine.
+  EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
 }
 
 // The first level as a new player meets it: the page shows, the win fades the
@@ -151,7 +152,7 @@ TEST(FirstLevelDisplay, WinningFadesToBlackAndTheSecondLevelFadesIn) {
             second.MostlyColour(250, 390, 60, 140, {236, 228, 208}, 40);
   }
   EXPECT_TRUE(paper);
-  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelsDisplay, ::testing::Range(1, kLevelCount + 1),
