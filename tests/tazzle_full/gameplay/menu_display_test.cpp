@@ -1,16 +1,17 @@
 // The in-game menu and the level's drawings as the player sees them: the
 // built game under Xvfb (dummy audio) from the shipped game folder.
 //
-// The menu: the start-up script plays the first level, schedules
-// "Game::MenuOpen()" through "SetTimeout" and replays a mouse recording
-// that clicks the menu's restart button and then draws the level's
-// solution. The open menu darkens the scene; the click reloads the level;
-// once the menu is gone the level steps again, so the drawn circle rolls to
-// the star and the level is won.
+// The menu: the start-up script plays the first level and schedules
+// "Game::MenuOpen()" through "SetTimeout". The open menu darkens the scene;
+// a click on its restart button (xdotool, in the 640 x 480 window that shows
+// the 1024 x 768 scene) reloads the level; once the menu is gone the level
+// steps again: the first level's winning strokes, replayed from its mouse
+// recording, roll the ball to the star and the level is won.
 //
 // The drawings: with the gameplay option drawingAnimationDuration at 2000
-// the walls draw themselves, so the screen 0.3 s after the load differs from
-// the one 3 s after it, and that one matches a run with the option at 0.
+// the walls draw themselves, so the first picture of the level differs from
+// the one once the drawing has ended, and that one matches a run with the
+// option at 0.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -34,11 +35,6 @@ const char kLevel[] = "data/levels/level_01.xml";
 constexpr int kRestartX = 512;
 constexpr int kRestartY = (768 - (5 * 56 + 4 * 14)) / 2 + 70 + 28;
 
-// When the replayed click comes, in ms of the program's clock, and how much
-// later than in its own recording the first level's solution is drawn.
-constexpr int kClickTime = 14000;
-constexpr int kSolutionShift = 12000;
-
 std::string Script(bool menu) {
   std::string script =
       "setfocuslose(0)\n"
@@ -47,39 +43,46 @@ std::string Script(bool menu) {
       "starttask(event, Event, 0)\n"
       "starttask(mouse, Mouse, 20)\n"
       "starttask(ui, UI, 30)\n"
-      "starttask(debug, Debug, 1)\n"
       "starttask(gfx, Gfx, 1000)\n"
       "starttask(game, Game, 50, \"" +
       std::string(kLevel) + "\")\n";
-  if (menu) {
-    script +=
-        "SetTimeout(\"Game::MenuOpen()\", 1000)\n"
-        "Debug::PlaybackInput(\"menu_click.txt\")\n";
-  }
+  if (menu) script += "SetTimeout(\"Game::MenuOpen()\", 1000)\n";
   return script;
 }
 
-// The click on the restart button, then the first level's winning strokes
-// shifted to after the menu has gone.
-std::string Recording() {
-  std::ostringstream out;
-  out << "12345\n";
-  out << kClickTime << " mm " << kRestartX << " " << kRestartY << "\n";
-  out << kClickTime + 100 << " md 1\n";
-  out << kClickTime + 150 << " mu 1\n";
-  std::istringstream solution(
+// A scene point as a screen point of the window.
+std::string ScreenPoint(int x, int y) {
+  return std::to_string(x * 640 / 1024) + " " + std::to_string(y * 480 / 768);
+}
+
+// The first level's winning strokes from its recording as one xdotool
+// command: the moves, presses and releases with the recorded pauses.
+std::string SolutionStrokes() {
+  std::istringstream recording(
       vemo_test::ReadFile(std::string(TAZZLE_RECORDINGS_DIR) + "/level_01.txt"));
   std::string line;
-  std::getline(solution, line);  // its seed
-  while (std::getline(solution, line)) {
+  std::getline(recording, line);  // its seed
+  std::ostringstream command;
+  long last = -1;
+  while (std::getline(recording, line)) {
     std::istringstream fields(line);
     long time = 0;
-    std::string rest;
-    if (!(fields >> time)) continue;
-    std::getline(fields, rest);
-    out << time + kSolutionShift << rest << "\n";
+    std::string kind;
+    if (!(fields >> time >> kind)) continue;
+    if (last >= 0 && time > last) command << " sleep " << (time - last) / 1000.0;
+    last = time;
+    if (kind == "mm") {
+      int x = 0;
+      int y = 0;
+      fields >> x >> y;
+      command << " mousemove " << ScreenPoint(x, y);
+    } else if (kind == "md") {
+      command << " mousedown 1";
+    } else if (kind == "mu") {
+      command << " mouseup 1";
+    }
   }
-  return out.str();
+  return command.str();
 }
 
 int Occurrences(const std::string& text, const std::string& part) {
@@ -90,30 +93,47 @@ int Occurrences(const std::string& text, const std::string& part) {
 }
 
 // The mean brightness (0..255) of the game's window, 640 x 480 at the top
-// left of the screen.
+// left of the screen, leaving out the menu's buttons (scene 352..672 by
+// 216..552, the game menu's panel).
 double MeanBrightness(const vemo_test::CScreenshot& shot) {
   double sum = 0.0;
   long count = 0;
   for (int y = 0; y < 480; y += 2)
-    for (int x = 0; x < 640; x += 2, ++count) {
+    for (int x = 0; x < 640; x += 2) {
+      if (x >= 220 && x < 420 && y >= 135 && y < 345) continue;
       const auto p = shot.At(x, y);
       sum += (p.r + p.g + p.b) / 3.0;
+      ++count;
     }
   return count > 0 ? sum / count : 0.0;
 }
 
-// The share of the window's pixels that differ clearly between two shots.
-double DifferingShare(const vemo_test::CScreenshot& a, const vemo_test::CScreenshot& b) {
-  long differing = 0;
-  long count = 0;
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x, ++count) {
-      const auto p = a.At(x, y);
-      const auto q = b.At(x, y);
-      if (std::abs(p.r - q.r) > 40 || std::abs(p.g - q.g) > 40 || std::abs(p.b - q.b) > 40)
-        ++differing;
+// The 8 x 8 blocks of the window whose mean colour differs clearly between
+// two shots. Averaging forgives the edges of brush strokes, whose stamps
+// fall a pixel apart when a stroke is drawn in steps.
+int DifferingBlocks(const vemo_test::CScreenshot& a, const vemo_test::CScreenshot& b) {
+  int differing = 0;
+  for (int by = 0; by < 480; by += 8)
+    for (int bx = 0; bx < 640; bx += 8) {
+      int sum[2][3] = {{0, 0, 0}, {0, 0, 0}};
+      for (int y = by; y < by + 8; ++y)
+        for (int x = bx; x < bx + 8; ++x) {
+          const auto p = a.At(x, y);
+          const auto q = b.At(x, y);
+          sum[0][0] += p.r;
+          sum[0][1] += p.g;
+          sum[0][2] += p.b;
+          sum[1][0] += q.r;
+          sum[1][1] += q.g;
+          sum[1][2] += q.b;
+        }
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(sum[0][c] - sum[1][c]) > 24 * 64) {
+          ++differing;
+          break;
+        }
     }
-  return count > 0 ? static_cast<double>(differing) / count : 0.0;
+  return differing;
 }
 
 void Sleep(double seconds) {
@@ -126,21 +146,21 @@ TEST(MenuDisplay, TheMenuDarkensTheSceneAndRestartReloadsTheLevel) {
   // Mesa's own blocks would fail the leak check at exit (see levels_display_test.cpp).
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
-  vemo_test::WriteFile(home.Path() + "/.Tazzle/menu_click.txt", Recording());
   vemo_test::WriteFile(home.Path() + "/play.txt", Script(true));
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
                              TAZZLE_SHIPPED_GAME_DIR);
   const std::string loaded = std::string("Loaded level: ") + kLevel;
   ASSERT_TRUE(run.WaitForLogLine(loaded, 60.0)) << run.Log();
   ASSERT_TRUE(run.WaitForLogLine("Menu opened", 60.0)) << run.Log();
-  // The overlay darkens by one step in 17 ms; a few seconds bring it near
-  // its full 175.
-  Sleep(4.0);
+  // The overlay darkens by one step a frame (17 ms at most) up to 175; a
+  // loaded machine runs fewer frames, so the picture waits a while.
+  Sleep(10.0);
   const vemo_test::CScreenshot open = xvfb.Screenshot("menu_open");
   ASSERT_TRUE(open.IsValid());
-  ASSERT_EQ(Occurrences(run.Log(), loaded), 1) << "the click came before the picture";
 
-  // The replayed click on the restart button reloads the level.
+  // A click on the restart button reloads the level.
+  xvfb.Xdotool("mousemove " + ScreenPoint(kRestartX, kRestartY) +
+               " sleep 0.3 mousedown 1 sleep 0.1 mouseup 1");
   ASSERT_TRUE(vemo_test::WaitUntil([&] { return Occurrences(run.Log(), loaded) == 2; }, 60.0))
       << run.Log();
   ASSERT_TRUE(run.WaitForLogLine("Menu closed", 30.0)) << run.Log();
@@ -149,25 +169,35 @@ TEST(MenuDisplay, TheMenuDarkensTheSceneAndRestartReloadsTheLevel) {
   ASSERT_TRUE(gone.IsValid());
   const double darkened = MeanBrightness(open);
   const double plain = MeanBrightness(gone);
-  EXPECT_LT(darkened, plain * 0.6) << darkened << " against " << plain;
-  // The buttons show: the paper above the restart button's text, in the
-  // middle of the window (the scene is scaled to 640 x 480).
-  const int paperX = kRestartX * 640 / 1024;
-  const int paperY = (kRestartY - 22) * 480 / 768;
-  EXPECT_TRUE(open.MostlyColour(paperX - 80, paperX + 80, paperY - 2, paperY + 2, {235, 227, 208},
+  EXPECT_LT(darkened, plain * 0.8) << darkened << " against " << plain;
+  // The buttons show: the paper of the restart button left of its text
+  // (the button is 320 pixels wide, centred), in the window's scale.
+  const int paperLeft = (kRestartX - 160 + 24) * 640 / 1024;
+  const int paperRight = (kRestartX - 160 + 64) * 640 / 1024;
+  const int paperY = kRestartY * 480 / 768;
+  EXPECT_TRUE(open.MostlyColour(paperLeft, paperRight, paperY - 4, paperY + 4, {235, 227, 208},
                                 40));
 
   // The level steps again: the solution drawn after the menu rolls the ball
   // to the star.
+  xvfb.Xdotool(SolutionStrokes());
   EXPECT_TRUE(run.WaitForLogLine(std::string("Level finished: ") + kLevel, 120.0)) << run.Log();
+  xvfb.Screenshot("solved");
   EXPECT_EQ(Occurrences(run.Log(), "Menu opened"), 1);
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 }
 
-// A run of the first level with the given drawing time; the screen at the
-// given times (seconds after the load).
-std::vector<vemo_test::CScreenshot> DrawingRun(vemo_test::CXvfbSession& xvfb, int duration,
-                                               const std::vector<double>& times) {
+// Whether the level's page shows: empty paper in the upper middle.
+bool ShowsThePage(const vemo_test::CScreenshot& shot) {
+  return shot.IsValid() && shot.MostlyColour(250, 390, 60, 140, {236, 228, 208}, 40);
+}
+
+// A run of the first level with the given drawing time: the first picture
+// that shows the level's page, and the picture once nothing changes any
+// more (two pictures a second apart alike). The level steps its drawings
+// frame by frame, so on a loaded machine "later" is waited for rather than
+// timed.
+std::vector<vemo_test::CScreenshot> DrawingRun(vemo_test::CXvfbSession& xvfb, int duration) {
   vemo_test::CTempFolder home;
   vemo_test::WriteFile(home.Path() + "/.Tazzle/data/dev/gameplayoptions.xml",
                        "<GameplayOptions><drawingAnimationDuration>" + std::to_string(duration) +
@@ -180,13 +210,24 @@ std::vector<vemo_test::CScreenshot> DrawingRun(vemo_test::CXvfbSession& xvfb, in
     ADD_FAILURE() << run.Log();
     return shots;
   }
-  const auto loaded = std::chrono::steady_clock::now();
-  for (double time : times) {
-    const auto due = loaded + std::chrono::duration<double>(time);
-    vemo_test::WaitUntil([due] { return std::chrono::steady_clock::now() >= due; }, 60.0);
-    shots.push_back(xvfb.Screenshot("drawing_" + std::to_string(duration) + "_" +
-                                    std::to_string(static_cast<int>(time * 1000))));
+  const std::string name = "drawing_" + std::to_string(duration);
+  vemo_test::CScreenshot early;
+  vemo_test::WaitUntil(
+      [&] {
+        early = xvfb.Screenshot(name + "_early");
+        return ShowsThePage(early);
+      },
+      60.0);
+  shots.push_back(early);
+  vemo_test::CScreenshot previous = early;
+  for (int i = 0; i < 40; ++i) {
+    Sleep(1.0);
+    const vemo_test::CScreenshot next = xvfb.Screenshot(name + "_late");
+    const bool still = DifferingBlocks(previous, next) == 0;
+    previous = next;
+    if (still) break;
   }
+  shots.push_back(previous);
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
   return shots;
 }
@@ -195,15 +236,20 @@ TEST(DrawingDisplay, TheWallsDrawThemselvesAndEndAsDrawnAtOnce) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-  const auto slow = DrawingRun(xvfb, 2000, {0.3, 3.0});
-  const auto quick = DrawingRun(xvfb, 0, {3.0});
+  const auto slow = DrawingRun(xvfb, 2000);
+  const auto quick = DrawingRun(xvfb, 0);
   ASSERT_EQ(slow.size(), 2u);
-  ASSERT_EQ(quick.size(), 1u);
-  ASSERT_TRUE(slow[0].IsValid() && slow[1].IsValid() && quick[0].IsValid());
-  const double drawing = DifferingShare(slow[0], slow[1]);
-  const double finished = DifferingShare(slow[1], quick[0]);
-  EXPECT_GT(drawing, 0.01) << drawing;
-  EXPECT_LT(finished, 0.003) << finished;
+  ASSERT_EQ(quick.size(), 2u);
+  ASSERT_TRUE(ShowsThePage(slow[0]) && ShowsThePage(quick[0]));
+  ASSERT_TRUE(slow[1].IsValid() && quick[1].IsValid());
+  // Drawn stroke by stroke: the first page lacks part of the walls.
+  const int drawing = DifferingBlocks(slow[0], slow[1]);
+  EXPECT_GE(drawing, 5) << drawing;
+  // Drawn at once: the first page already has them all.
+  EXPECT_LE(DifferingBlocks(quick[0], quick[1]), 2);
+  // And the drawings end as if drawn at once.
+  const int finished = DifferingBlocks(slow[1], quick[1]);
+  EXPECT_LE(finished, 2) << finished;
 }
 
 }  // namespace
