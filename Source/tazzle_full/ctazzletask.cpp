@@ -187,6 +187,10 @@ void Impl::Update() {
     lines.swap(m_deferredLines);
     for (const std::string& line : lines) ExecuteCommand(line);
   }
+  if (m_watchingSlowDrawing && !IsSlowDrawingRunning()) {
+    m_watchingSlowDrawing = false;
+    vemo::CLog::GetSingletonPtr()->Debug() << "Level drawings done" << std::endl;
+  }
   if (m_menu) {
     MenuFrame();
   } else {
@@ -529,6 +533,7 @@ void Impl::StartLevel(const std::string& levelFile) {
   LoadLevelFile();
   SetSlowDrawing(false, 2000);
   SetSlowDrawersRunning(true);
+  m_watchingSlowDrawing = IsSlowDrawingRunning();
 }
 
 void Impl::GoToNextLevel() {

@@ -129,6 +129,8 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   std::string m_levelFile;
   bool m_mouseHeld = false;
   std::unique_ptr<CGameMenu> m_menu;
+  // The level start's drawings are drawing themselves: their end is logged.
+  bool m_watchingSlowDrawing = false;
   bool m_quitRequest = false;
   bool m_editorSwapRequest = false;
   bool m_playback = false;

@@ -10,8 +10,8 @@
 //
 // The drawings: with the gameplay option drawingAnimationDuration at 2000
 // the walls draw themselves, so the first picture of the level differs from
-// the one once the drawing has ended, and that one matches a run with the
-// option at 0.
+// the one once the game has logged the end of the drawing, and that one
+// matches a run with the option at 0.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -187,6 +187,55 @@ TEST(MenuDisplay, TheMenuDarkensTheSceneAndRestartReloadsTheLevel) {
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 }
 
+// A quick picture of the screen: one xwd run, read directly (the session's
+// screenshots take three image tools, too slow to catch the first frames on
+// a loaded machine). An invalid picture when it cannot be read.
+vemo_test::CScreenshot QuickShot(const vemo_test::CXvfbSession& xvfb, const std::string& file) {
+  vemo_test::CScreenshot shot;
+  if (xvfb.Shell("xwd -root -silent -display " + xvfb.Display() + " > '" + file + "'") != 0)
+    return shot;
+  const std::string data = vemo_test::ReadFile(file);
+  const auto field = [&data](int index) -> unsigned long {
+    unsigned long value = 0;
+    for (int i = 0; i < 4; ++i)
+      value = (value << 8) | static_cast<unsigned char>(data[static_cast<size_t>(index) * 4 + i]);
+    return value;
+  };
+  if (data.size() < 100) return shot;
+  const unsigned long headerSize = field(0);
+  const int width = static_cast<int>(field(4));
+  const int height = static_cast<int>(field(5));
+  const unsigned long byteOrder = field(7);
+  const unsigned long bitsPerPixel = field(11);
+  const unsigned long bytesPerLine = field(12);
+  const unsigned long masks[3] = {field(14), field(15), field(16)};
+  const unsigned long colours = field(19);
+  const size_t pixels = headerSize + colours * 12;
+  if (bitsPerPixel != 32 || data.size() < pixels + bytesPerLine * height) return shot;
+  shot.width = width;
+  shot.height = height;
+  shot.rgb.resize(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const size_t at = pixels + y * bytesPerLine + x * 4;
+      unsigned long value = 0;
+      for (int i = 0; i < 4; ++i) {
+        const unsigned long byte = static_cast<unsigned char>(data[at + i]);
+        value |= byteOrder == 0 ? byte << (8 * i) : byte << (8 * (3 - i));
+      }
+      for (int c = 0; c < 3; ++c) {
+        unsigned long mask = masks[c];
+        unsigned long part = value & mask;
+        while (mask != 0 && (mask & 1) == 0) {
+          mask >>= 1;
+          part >>= 1;
+        }
+        shot.rgb[(static_cast<size_t>(y) * width + x) * 3 + c] = static_cast<unsigned char>(part);
+      }
+    }
+  return shot;
+}
+
 // Whether the level's page shows: empty paper in the upper middle.
 bool ShowsThePage(const vemo_test::CScreenshot& shot) {
   return shot.IsValid() && shot.MostlyColour(250, 390, 60, 140, {236, 228, 208}, 40);
@@ -211,22 +260,28 @@ std::vector<vemo_test::CScreenshot> DrawingRun(vemo_test::CXvfbSession& xvfb, in
     return shots;
   }
   const std::string name = "drawing_" + std::to_string(duration);
+  const std::string file = home.Path() + "/quick.xwd";
   vemo_test::CScreenshot early;
   vemo_test::WaitUntil(
       [&] {
-        early = xvfb.Screenshot(name + "_early");
+        early = QuickShot(xvfb, file);
         return ShowsThePage(early);
       },
       60.0);
   shots.push_back(early);
+  // The game logs the end of the level's drawing (no drawer runs any more).
+  if (duration != 0)
+    EXPECT_TRUE(run.WaitForLogLine("Level drawings done", 60.0)) << run.Log();
   vemo_test::CScreenshot previous = early;
   for (int i = 0; i < 40; ++i) {
     Sleep(1.0);
-    const vemo_test::CScreenshot next = xvfb.Screenshot(name + "_late");
+    const vemo_test::CScreenshot next = QuickShot(xvfb, file);
     const bool still = DifferingBlocks(previous, next) == 0;
     previous = next;
     if (still) break;
   }
+  // The last picture kept for a look.
+  xvfb.Screenshot(name + "_end");
   shots.push_back(previous);
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
   return shots;
