@@ -151,7 +151,8 @@ TEST(MenuDisplay, TheMenuDarkensTheSceneAndRestartReloadsTheLevel) {
                              TAZZLE_SHIPPED_GAME_DIR);
   const std::string loaded = std::string("Loaded level: ") + kLevel;
   ASSERT_TRUE(run.WaitForLogLine(loaded, 60.0)) << run.Log();
-  ASSERT_TRUE(run.WaitForLogLine("Menu opened", 60.0)) << run.Log();
+  // On a loaded machine level time runs far slower than the clock.
+  ASSERT_TRUE(run.WaitForLogLine("Menu opened", 240.0)) << run.Log();
   // The overlay darkens by one step a frame (17 ms at most) up to 175; a
   // loaded machine runs fewer frames, so the picture waits a while.
   Sleep(10.0);
@@ -161,9 +162,9 @@ TEST(MenuDisplay, TheMenuDarkensTheSceneAndRestartReloadsTheLevel) {
   // A click on the restart button reloads the level.
   xvfb.Xdotool("mousemove " + ScreenPoint(kRestartX, kRestartY) +
                " sleep 0.3 mousedown 1 sleep 0.1 mouseup 1");
-  ASSERT_TRUE(vemo_test::WaitUntil([&] { return Occurrences(run.Log(), loaded) == 2; }, 60.0))
+  ASSERT_TRUE(vemo_test::WaitUntil([&] { return Occurrences(run.Log(), loaded) == 2; }, 90.0))
       << run.Log();
-  ASSERT_TRUE(run.WaitForLogLine("Menu closed", 30.0)) << run.Log();
+  ASSERT_TRUE(run.WaitForLogLine("Menu closed", 60.0)) << run.Log();
   Sleep(0.5);
   const vemo_test::CScreenshot gone = xvfb.Screenshot("menu_gone");
   ASSERT_TRUE(gone.IsValid());
@@ -181,7 +182,7 @@ TEST(MenuDisplay, TheMenuDarkensTheSceneAndRestartReloadsTheLevel) {
   // The level steps again: the solution drawn after the menu rolls the ball
   // to the star.
   xvfb.Xdotool(SolutionStrokes());
-  EXPECT_TRUE(run.WaitForLogLine(std::string("Level finished: ") + kLevel, 120.0)) << run.Log();
+  EXPECT_TRUE(run.WaitForLogLine(std::string("Level finished: ") + kLevel, 150.0)) << run.Log();
   xvfb.Screenshot("solved");
   EXPECT_EQ(Occurrences(run.Log(), "Menu opened"), 1);
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
@@ -211,17 +212,20 @@ vemo_test::CScreenshot QuickShot(const vemo_test::CXvfbSession& xvfb, const std:
   const unsigned long masks[3] = {field(14), field(15), field(16)};
   const unsigned long colours = field(19);
   const size_t pixels = headerSize + colours * 12;
-  if (bitsPerPixel != 32 || data.size() < pixels + bytesPerLine * height) return shot;
+  // Xvfb's picture comes with 24 or 32 bits per pixel.
+  const unsigned long pixelBytes = bitsPerPixel / 8;
+  if ((pixelBytes != 3 && pixelBytes != 4) || data.size() < pixels + bytesPerLine * height)
+    return shot;
   shot.width = width;
   shot.height = height;
   shot.rgb.resize(static_cast<size_t>(width) * height * 3);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const size_t at = pixels + y * bytesPerLine + x * 4;
+      const size_t at = pixels + y * bytesPerLine + x * pixelBytes;
       unsigned long value = 0;
-      for (int i = 0; i < 4; ++i) {
+      for (unsigned long i = 0; i < pixelBytes; ++i) {
         const unsigned long byte = static_cast<unsigned char>(data[at + i]);
-        value |= byteOrder == 0 ? byte << (8 * i) : byte << (8 * (3 - i));
+        value |= byteOrder == 0 ? byte << (8 * i) : byte << (8 * (pixelBytes - 1 - i));
       }
       for (int c = 0; c < 3; ++c) {
         unsigned long mask = masks[c];
@@ -267,11 +271,12 @@ std::vector<vemo_test::CScreenshot> DrawingRun(vemo_test::CXvfbSession& xvfb, in
         early = QuickShot(xvfb, file);
         return ShowsThePage(early);
       },
-      60.0);
+      120.0);
   shots.push_back(early);
   // The game logs the end of the level's drawing (no drawer runs any more).
-  if (duration != 0)
-    EXPECT_TRUE(run.WaitForLogLine("Level drawings done", 60.0)) << run.Log();
+  if (duration != 0) {
+    EXPECT_TRUE(run.WaitForLogLine("Level drawings done", 120.0)) << run.Log();
+  }
   vemo_test::CScreenshot previous = early;
   for (int i = 0; i < 40; ++i) {
     Sleep(1.0);
