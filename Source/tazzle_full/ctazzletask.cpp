@@ -1,10 +1,12 @@
 #include "tazzle_full/ctazzletask.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "tazzle_full/blackfader.h"
 #include "tazzle_full/ccamera.h"
 #include "tazzle_full/ccameraanimator.h"
+#include "tazzle_full/cmousecursor.h"
 #include "tazzle_full/cphysicstask.h"
 #include "tazzle_full/ctazzletaskimpl.h"
 #include "tazzle_full/drawingrenderer.h"
@@ -12,6 +14,7 @@
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/ui/cmainmenuwidget.h"
 #include "tazzle_full/ui/copenmenubutton.h"
 #include "tazzle_full/ui/cstopmenubutton.h"
 #include "tazzle_full/ui/ctazzlelevelmap.h"
@@ -24,8 +27,12 @@
 #include "vemo/tasks/console.h"
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/taskfactory.h"
+#include "vemo/ui/buttonwidget.h"
+#include "vemo/ui/desktopwidget.h"
+#include "vemo/ui/uistate.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/random/random.h"
+#include "vemo/utils/signalslot/slotholder.h"
 #include "vemo/utils/timer/globalapptimer.h"
 
 namespace tazzle {
@@ -180,8 +187,16 @@ void Impl::Update() {
     lines.swap(m_deferredLines);
     for (const std::string& line : lines) ExecuteCommand(line);
   }
-  m_levelMap->Update();
-  if (m_levelMap->IsShown()) return;
+  if (m_watchingSlowDrawing && !IsSlowDrawingRunning()) {
+    m_watchingSlowDrawing = false;
+    vemo::CLog::GetSingletonPtr()->Debug() << "Level drawings done" << std::endl;
+  }
+  if (m_menu) {
+    MenuFrame();
+  } else {
+    m_levelMap->Update();
+    if (m_levelMap->IsShown()) return;
+  }
   GetGameCameraAnimator()->Update();
   if (m_tutorialRunner.Get() != nullptr) {
     m_tutorialRunner->Update();
@@ -239,6 +254,250 @@ void Impl::OnMouseButtonUp(int button) {
 }
 
 // ---------------------------------------------------------------------------
+// The in-game menu: the buttons over four slowly drifting images and an
+// overlay that darkens the paused level. It opens at once; a button (or Esc)
+// slides it up and fades the images out, a restart runs in the next frame,
+// the end-level and quit actions after the screen has faded to black, and
+// the menu goes 800 ms after closing began.
+
+class Impl::CGameMenu : public vemo::CSlotHolder {
+ public:
+  enum Kind { kGameMenu, kPlaybackMenu, kMapMenu };
+
+  // What the frame asks of the game task.
+  enum Action { kNothing, kRemove };
+
+  CGameMenu(CTazzleTaskImpl* game, Kind kind);
+  ~CGameMenu();
+
+  CGameMenu(const CGameMenu&) = delete;
+  CGameMenu& operator=(const CGameMenu&) = delete;
+
+  // One frame; kRemove once the menu is to go.
+  Action Update();
+
+  void OnCloseClicked();
+  void OnRestartClicked();
+  void OnEndLevelClicked();
+  void OnQuitToMenuClicked();
+  void StartClosing();
+
+  bool IsClosing() const { return m_closing; }
+  CMainMenuWidget* GetWidget() const { return m_widget; }
+  vemo::CSprite* GetOverlay() const { return m_overlay.Get(); }
+
+ private:
+  static constexpr int kFaderCount = 4;
+  static constexpr int kCycleSteps = 65;
+  static constexpr int kMaxFaderAlpha = 96;
+  static constexpr int kMaxOverlayAlpha = 175;
+  static constexpr unsigned int kActionDelay = 700;
+  static constexpr unsigned int kRemovalDelay = 800;
+  static constexpr unsigned int kActionFade = 700;
+  static constexpr unsigned int kMapFadeIn = 1000;
+
+  vemo::CSmartPtr<vemo::CSprite> LoadFullScreen(const char* fileName, int z);
+  void DrawTargets();
+  void AnimationStep();
+
+  CTazzleTaskImpl* m_game;
+  std::vector<vemo::CSmartPtr<vemo::CSprite>> m_faders;
+  std::vector<int> m_targets;
+  vemo::CSmartPtr<vemo::CSprite> m_overlay;
+  vemo::CTimer m_stepTimer;
+  int m_stepInterval = 17;
+  int m_stepCounter = 0;
+  CMainMenuWidget* m_widget = nullptr;
+  vemo::CTimer m_menuTimer;
+  bool m_closing = false;
+  unsigned int m_closingStart = 0;
+  bool m_restartRequest = false;
+  bool m_endLevelRequest = false;
+  bool m_quitRequest = false;
+};
+
+Impl::CGameMenu::CGameMenu(CTazzleTaskImpl* game, Kind kind) : m_game(game) {
+  static const char* const kFaderFiles[kFaderCount] = {
+      "data/gfx/title_fader_02.png", "data/gfx/title_fader_03.png", "data/gfx/title_fader_04.png",
+      "data/gfx/title_fader_05.png"};
+  for (const char* file : kFaderFiles) m_faders.push_back(LoadFullScreen(file, 26));
+  m_overlay = LoadFullScreen("data/gfx/title_fader_00.png", 27);
+  m_targets.assign(kFaderCount, 0);
+  DrawTargets();
+
+  vemo::ui::CDesktopWidget* desktop = vemo::ui::CDesktopWidget::GetSingletonPtr();
+  // Without the UI task nobody has sized the desktop: it gets the size the
+  // UI task would give it, so that the buttons are laid out on the screen.
+  if (desktop->GetRect().w <= 0 || desktop->GetRect().h <= 0) {
+    const vemo::ui::CUiSettings& settings = vemo::ui::GetUiSettings();
+    desktop->ResizeXY(settings.defaultDesktopWidth, settings.defaultDesktopHeight);
+  }
+  m_widget = new CMainMenuWidget(desktop, desktop->GetRect(), "mainmenu Window", 1);
+  if (kind == kGameMenu) m_widget->CreateGameMenu();
+  if (kind == kPlaybackMenu) m_widget->CreatePlaybackMenu();
+  if (kind == kMapMenu) m_widget->CreateMapMenu();
+  // Only the buttons the set has are connected.
+  if (vemo::ui::CButtonWidget* b = m_widget->GetRestartButton())
+    b->onClick.Connect(this, &CGameMenu::OnRestartClicked, *this);
+  if (vemo::ui::CButtonWidget* b = m_widget->GetCloseButton())
+    b->onClick.Connect(this, &CGameMenu::OnCloseClicked, *this);
+  if (vemo::ui::CButtonWidget* b = m_widget->GetEndLevelButton())
+    b->onClick.Connect(this, &CGameMenu::OnEndLevelClicked, *this);
+  if (vemo::ui::CButtonWidget* b = m_widget->GetQuitButton())
+    b->onClick.Connect(this, &CGameMenu::OnQuitToMenuClicked, *this);
+
+  CMouseCursor::GetSingletonPtr()->PushCursor(CMouseCursor::kNormalArrow);
+}
+
+Impl::CGameMenu::~CGameMenu() {
+  // The desktop deletes its whole tree when the UI ends first; the widget
+  // is then gone already.
+  if (vemo::ui::CDesktopWidget::HasInstance()) {
+    const auto& children = vemo::ui::CDesktopWidget::GetSingletonPtr()->GetChildren();
+    if (std::find(children.begin(), children.end(), m_widget) != children.end()) delete m_widget;
+  }
+  m_widget = nullptr;
+  if (CMouseCursor::HasInstance())
+    CMouseCursor::GetSingletonPtr()->PopCursor(CMouseCursor::kNormalArrow);
+}
+
+vemo::CSmartPtr<vemo::CSprite> Impl::CGameMenu::LoadFullScreen(const char* fileName, int z) {
+  vemo::CSmartPtr<vemo::CSprite> sprite(vemo::CSpriteFactory::GetSingletonPtr()->LoadSprite(fileName));
+  sprite->Resize(1024, 768);
+  sprite->SetZ(z);
+  sprite->SetAlpha(0);
+  sprite->SetUseCamera(false);
+  return sprite;
+}
+
+void Impl::CGameMenu::DrawTargets() {
+  for (int& target : m_targets) target = vemo::RandomInt(0, kMaxFaderAlpha);
+}
+
+void Impl::CGameMenu::StartClosing() {
+  m_closing = true;
+  m_closingStart = m_menuTimer.GetMilliseconds();
+  for (int& target : m_targets) target = 0;
+  m_widget->SlideOut();
+}
+
+void Impl::CGameMenu::OnCloseClicked() {
+  if (!m_closing) StartClosing();
+}
+
+void Impl::CGameMenu::OnRestartClicked() {
+  if (m_closing) return;
+  m_restartRequest = true;
+  StartClosing();
+}
+
+void Impl::CGameMenu::OnEndLevelClicked() {
+  // Taken also while the menu already slides out.
+  if (m_endLevelRequest) return;
+  m_endLevelRequest = true;
+  FadeToBlack(kActionFade);
+  if (!m_closing) StartClosing();
+}
+
+void Impl::CGameMenu::OnQuitToMenuClicked() {
+  if (m_closing) return;
+  RunConsoleCommand("Audio::StopMusicFadeOut( 1000 );");
+  m_quitRequest = true;
+  FadeToBlack(kActionFade);
+  StartClosing();
+}
+
+void Impl::CGameMenu::AnimationStep() {
+  m_widget->Update();
+  m_stepTimer.Reset();
+  const float divisor = static_cast<float>(kCycleSteps - m_stepCounter);
+  for (int i = 0; i < kFaderCount; ++i) {
+    const int alpha = m_faders[i]->GetAlpha();
+    const int next = alpha + static_cast<int>(static_cast<float>(m_targets[i] - alpha) / divisor);
+    m_faders[i]->SetAlpha(static_cast<unsigned char>(std::clamp(next, 0, 255)));
+  }
+  const int overlay = m_overlay->GetAlpha();
+  if (m_closing) {
+    if (overlay != 0) m_overlay->SetAlpha(static_cast<unsigned char>(std::max(overlay - 2, 0)));
+  } else if (overlay < kMaxOverlayAlpha) {
+    m_overlay->SetAlpha(static_cast<unsigned char>(overlay + 1));
+  }
+  ++m_stepCounter;
+  if (m_stepCounter > kCycleSteps - 1) {
+    m_stepCounter = 0;
+    if (!m_closing) DrawTargets();
+  }
+}
+
+Impl::CGameMenu::Action Impl::CGameMenu::Update() {
+  if (m_stepTimer.GetMilliseconds() > static_cast<unsigned int>(m_stepInterval)) AnimationStep();
+  if (!m_closing) return kNothing;
+
+  const unsigned int t = m_menuTimer.GetMilliseconds() - m_closingStart;
+  if (m_restartRequest) {
+    m_restartRequest = false;
+    m_game->LoadLevelFile();
+  } else if (m_endLevelRequest && t > kActionDelay) {
+    m_endLevelRequest = false;
+    m_game->OpenMap(m_game->GetLevelFile(), false);
+    FadeFromBlack(kMapFadeIn);
+  } else if (m_quitRequest && t > kActionDelay) {
+    m_quitRequest = false;
+    m_game->m_quitRequest = true;
+  }
+  return t > kRemovalDelay ? kRemove : kNothing;
+}
+
+void Impl::OpenMenu() {
+  // A second menu would take a second pause that only one removal gives back:
+  // the open menu stays.
+  if (m_menu) return;
+  RaisePause();
+  CGameMenu::Kind kind = CGameMenu::kGameMenu;
+  if (m_levelMap->IsShown()) {
+    kind = CGameMenu::kMapMenu;
+    m_levelMap->SetDrawingEnabled(false);
+  }
+  if (m_playback) kind = CGameMenu::kPlaybackMenu;
+  m_menu.reset(new CGameMenu(this, kind));
+  vemo::CLog::GetSingletonPtr()->Debug() << "Menu opened" << std::endl;
+  if (m_openMenuButton) m_openMenuButton->Hide();
+  if (m_stopButton) m_stopButton->Hide();
+}
+
+void Impl::ToggleMenu() {
+  if (m_menu) {
+    m_menu->OnCloseClicked();
+    if (m_levelMap->IsShown()) m_levelMap->SetDrawingEnabled(true);
+  } else {
+    OpenMenu();
+  }
+  if (m_tutorialRunner.Get() != nullptr) m_tutorialRunner->OnAccessMenu();
+}
+
+void Impl::MenuFrame() {
+  if (m_menu->Update() != CGameMenu::kRemove) return;
+  if (m_openMenuButton) m_openMenuButton->Show();
+  if (m_stopButton) m_stopButton->Show();
+  if (m_levelMap->IsShown()) m_levelMap->SetDrawingEnabled(true);
+  m_menu.reset();
+  LowerPause();
+  vemo::CLog::GetSingletonPtr()->Debug() << "Menu closed" << std::endl;
+}
+
+bool Impl::IsMenuClosing() const {
+  return m_menu && m_menu->IsClosing();
+}
+
+CMainMenuWidget* Impl::GetMenuWidget() const {
+  return m_menu ? m_menu->GetWidget() : nullptr;
+}
+
+vemo::CSprite* Impl::GetMenuOverlay() const {
+  return m_menu ? m_menu->GetOverlay() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
 // The level flow.
 
 void Impl::LoadLevelFile() {
@@ -274,6 +533,7 @@ void Impl::StartLevel(const std::string& levelFile) {
   LoadLevelFile();
   SetSlowDrawing(false, 2000);
   SetSlowDrawersRunning(true);
+  m_watchingSlowDrawing = IsSlowDrawingRunning();
 }
 
 void Impl::GoToNextLevel() {
@@ -401,8 +661,7 @@ bool Impl::CKeyCommands::Execute(const std::string& line) {
   } else if (line == "LoadLevel()") {
     if (CPhysicsTask* physics = game.GetPhysicsTask()) physics->LoadLevel(kScratchLevel);
   } else if (line == "EscPressed()") {
-    // The in-game menu comes later; the tutorial still hears of the key.
-    if (game.m_tutorialRunner.Get() != nullptr) game.m_tutorialRunner->OnAccessMenu();
+    game.ToggleMenu();
   } else if (line == "CheatAllStars()") {
     CTazzleLevelList::GetSingletonPtr()->CheatAllStars();
   } else if (line == "TogglePhysicsCollisions()") {

@@ -25,6 +25,7 @@ class CSprite;
 
 namespace tazzle {
 
+class CMainMenuWidget;
 class COpenMenuButton;
 class CStopMenuButton;
 class CTazzleLevelMap;
@@ -33,6 +34,9 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
                                      public ITazzleGameplayInterface,
                                      public ITazzleLevelCallback {
  public:
+  // The in-game menu (ctazzletask.cpp).
+  class CGameMenu;
+
   // The key commands of the game: fixed lines compared exactly.
   class CKeyCommands {
    public:
@@ -76,7 +80,9 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   CPhysicsTask* GetPhysicsTask() override { return m_gameplay.GetPhysicsTask(); }
   CScriptedEvents* GetScriptedEvents() override { return m_gameplay.GetScriptedEvents(); }
   CMouseController* GetMouseController() override { return m_gameplay.GetMouseController(); }
-  void OpenMenu() override {}
+  // Pauses the level under the in-game menu. A menu already open stays, and
+  // its pause is not taken a second time.
+  void OpenMenu() override;
   void SetPlayback(IPlayback* playback) override { m_gameplay.SetPlayback(playback); }
 
   // The level flow.
@@ -101,9 +107,18 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
                                                                       : nullptr;
   }
   ITutorialRunner* GetTutorialRunner() const { return m_tutorialRunner.Get(); }
+  // The key command "EscPressed()": closes an open menu, else opens one.
+  void ToggleMenu();
+  bool HasMenu() const { return m_menu != nullptr; }
+  bool IsMenuClosing() const;
+  // The open menu's buttons and overlay; null without a menu.
+  CMainMenuWidget* GetMenuWidget() const;
+  vemo::CSprite* GetMenuOverlay() const;
 
  private:
   void LoadBlackHole();
+  // The menu's frame, and its removal when it is done.
+  void MenuFrame();
 
   CTazzleGameplay m_gameplay;
   CKeyCommands m_keyCommands;
@@ -119,6 +134,9 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   vemo::CTimer m_endTimer;
   std::string m_levelFile;
   bool m_mouseHeld = false;
+  std::unique_ptr<CGameMenu> m_menu;
+  // The level start's drawings are drawing themselves: their end is logged.
+  bool m_watchingSlowDrawing = false;
   bool m_quitRequest = false;
   bool m_editorSwapRequest = false;
   bool m_playback = false;

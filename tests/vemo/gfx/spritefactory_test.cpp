@@ -170,6 +170,7 @@ class ShippedSpritesTest : public SpriteFactoryTest {
     gfx.factory.AddImage("data/fonts/sans_16.png", 256, 114);
     gfx.factory.AddImage("data/fonts/sans_bold_24.png", 416, 174);
     gfx.factory.AddImage("data/gui/popup_button.png", 140, 36);
+    gfx.factory.AddImage("data/gui/menu_button.png", 320, 56);
     log.lines.clear();
   }
   void TearDown() override { std::filesystem::current_path(previous); }
