@@ -43,27 +43,6 @@ float DefaultDensity() {
   return CGlobalOptions::GetSingletonPtr()->gameplayOptions->physicsDefaultDensity;
 }
 
-// Runs `bind` on a new child `name` of the current node in a write context.
-template <class Bind>
-void WriteChild(vemo::CXmlSerializer* serializer, const std::string& name, Bind bind) {
-  vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
-  node->SetName(name);
-  vemo::CXmlSerializer child(vemo::CXmlSerializer::kWrite, node);
-  bind(&child);
-  serializer->currentNode->AddChild(node);
-}
-
-// Runs `bind` in a read context on the child `name`, when there is one.
-template <class Bind>
-bool ReadChild(vemo::CXmlSerializer* serializer, const std::string& name, Bind bind) {
-  if (!serializer->HasChild(name)) return false;
-  vemo::CXmlNode* node = serializer->GetChild(name);
-  if (node == nullptr) return false;
-  vemo::CXmlSerializer child(vemo::CXmlSerializer::kRead, node);
-  bind(&child);
-  return true;
-}
-
 double Cross(const rbVec2& o, const rbVec2& a, const rbVec2& b) {
   return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
          (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);

@@ -69,24 +69,6 @@ void WriteType(vemo::CXmlSerializer* serializer, int type) {
     serializer->currentNode->AddAttribute("type", vemo::CAnyContainer(type));
 }
 
-template <class Bind>
-void WriteChild(vemo::CXmlSerializer* serializer, const std::string& name, Bind bind) {
-  vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
-  node->SetName(name);
-  vemo::CXmlSerializer child(vemo::CXmlSerializer::kWrite, node);
-  bind(&child);
-  serializer->currentNode->AddChild(node);
-}
-
-template <class Bind>
-void ReadChild(vemo::CXmlSerializer* serializer, const std::string& name, Bind bind) {
-  if (!serializer->HasChild(name)) return;
-  vemo::CXmlNode* node = serializer->GetChild(name);
-  if (node == nullptr) return;
-  vemo::CXmlSerializer child(vemo::CXmlSerializer::kRead, node);
-  bind(&child);
-}
-
 bool Usable(const vemo::CXmlSerializer* serializer) {
   return serializer != nullptr && serializer->currentNode != nullptr &&
          (serializer->IsWriting() || serializer->IsReading());

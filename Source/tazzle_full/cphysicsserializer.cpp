@@ -39,26 +39,6 @@ COptionsGameplay* Gameplay() {
   return CGlobalOptions::GetSingletonPtr()->gameplayOptions;
 }
 
-// Runs `bind` on a new child `name` of the current node in a write context.
-template <class Bind>
-void WriteChild(vemo::CXmlSerializer* serializer, const std::string& name, Bind bind) {
-  vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
-  node->SetName(name);
-  vemo::CXmlSerializer child(vemo::CXmlSerializer::kWrite, node);
-  bind(&child);
-  serializer->currentNode->AddChild(node);
-}
-
-// Runs `bind` in a read context on the child `name`, when there is one.
-template <class Bind>
-void ReadChild(vemo::CXmlSerializer* serializer, const std::string& name, Bind bind) {
-  if (!serializer->HasChild(name)) return;
-  vemo::CXmlNode* node = serializer->GetChild(name);
-  if (node == nullptr) return;
-  vemo::CXmlSerializer child(vemo::CXmlSerializer::kRead, node);
-  bind(&child);
-}
-
 // The sprite of a file a level names: refused names (outside the game's
 // data) give the missing-picture placeholder.
 vemo::CSmartPtr<vemo::CSprite> LoadLevelSprite(const std::string& fileName) {

@@ -87,4 +87,26 @@ void WriteTextAttribute(vemo::CXmlNode* node, const std::string& name, const std
 // file is written back as it was read.
 vemo::CXmlNode* CopyXmlTree(const vemo::CXmlNode* node, bool escapeContents);
 
+// Runs `bind` on a new child `name` of the serializer's current node, in a
+// write context.
+template <class Bind>
+void WriteChild(vemo::CXmlSerializer* serializer, const std::string& name, Bind bind) {
+  vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
+  node->SetName(name);
+  vemo::CXmlSerializer child(vemo::CXmlSerializer::kWrite, node);
+  bind(&child);
+  serializer->currentNode->AddChild(node);
+}
+
+// Runs `bind` in a read context on the child `name`; false when there is none.
+template <class Bind>
+bool ReadChild(vemo::CXmlSerializer* serializer, const std::string& name, Bind bind) {
+  if (!serializer->HasChild(name)) return false;
+  vemo::CXmlNode* node = serializer->GetChild(name);
+  if (node == nullptr) return false;
+  vemo::CXmlSerializer child(vemo::CXmlSerializer::kRead, node);
+  bind(&child);
+  return true;
+}
+
 }  // namespace tazzle
