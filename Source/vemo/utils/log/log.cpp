@@ -27,13 +27,32 @@ struct SThreadLine {
   unsigned long generation = 0;
 };
 
+// Set once the thread's own line has been destroyed at the thread's (or the
+// program's) end; a plain flag, so it outlives every other thread object.
+thread_local bool t_threadLineGone = false;
+
+struct SThreadLineHolder {
+  SThreadLine line;
+  ~SThreadLineHolder() { t_threadLineGone = true; }
+};
+
 SThreadLine& ThreadLine(unsigned long generation) {
-  thread_local SThreadLine line;
-  if (line.generation != generation) {
-    line.generation = generation;
-    line.type = CLog::MESSAGE_NORMAL;
+  SThreadLine* line = nullptr;
+  if (t_threadLineGone) {
+    // Something that logs from its destructor after the thread's objects are
+    // gone (a static object at the program's exit, say) writes into a line
+    // that is never freed.
+    static SThreadLine* const lateLine = new SThreadLine;
+    line = lateLine;
+  } else {
+    thread_local SThreadLineHolder holder;
+    line = &holder.line;
   }
-  return line;
+  if (line->generation != generation) {
+    line->generation = generation;
+    line->type = CLog::MESSAGE_NORMAL;
+  }
+  return *line;
 }
 
 bool SameListeners(ILogListener* const* listening, size_t count,

@@ -303,3 +303,24 @@ TEST_F(LogTest, PendingLineOutlivesTheLogButItsTypeDoesNot) {
   Log() << " ended" << std::endl;
   EXPECT_EQ(recorder.lines, (Lines{{"begun ended\n", 1}}));
 }
+
+// An object whose destructor logs and which a thread made before its first
+// line is destroyed after that thread's own line storage: its line still
+// arrives whole.
+TEST_F(LogTest, ALineWrittenWhileTheThreadEndsArrivesWhole) {
+  struct CLogsAtThreadEnd {
+    ~CLogsAtThreadEnd() {
+      *CLog::GetSingletonPtr() << "at the thread's "
+                               << "end" << std::endl;
+    }
+  };
+  std::thread([this] {
+    thread_local CLogsAtThreadEnd early;
+    (void)&early;
+    // Long enough that the kept line storage is on the heap.
+    Log() << "a first line of more than a few characters" << std::endl;
+  }).join();
+  const Lines expected = {{"a first line of more than a few characters\n", CLog::MESSAGE_NORMAL},
+                          {"at the thread's end\n", CLog::MESSAGE_NORMAL}};
+  EXPECT_EQ(recorder.lines, expected);
+}
