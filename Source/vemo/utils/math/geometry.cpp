@@ -74,14 +74,25 @@ bool LineIntersectsRect(const CVector2<float>& start, const CVector2<float>& end
 bool LineIntersectsLine(const CVector2<float>& a1, const CVector2<float>& a2,
                         const CVector2<float>& b1, const CVector2<float>& b2,
                         CVector2<float>& intersection) {
-  const float d = (b2.y - b1.y) * (a2.x - a1.x) - (b2.x - b1.x) * (a2.y - a1.y);
+  // In double: the products of float differences are then (nearly) exact, so
+  // nearly parallel segments do not lose the crossing to cancellation (in
+  // float a crossing at one segment's end could come out a tenth of a unit
+  // off both segments).
+  const double ax = static_cast<double>(a2.x) - a1.x;
+  const double ay = static_cast<double>(a2.y) - a1.y;
+  const double bx = static_cast<double>(b2.x) - b1.x;
+  const double by = static_cast<double>(b2.y) - b1.y;
+  const double ox = static_cast<double>(a1.x) - b1.x;
+  const double oy = static_cast<double>(a1.y) - b1.y;
+  const double d = by * ax - bx * ay;
   if (d == 0) return false;
-  const float ua = ((b2.x - b1.x) * (a1.y - b1.y) - (b2.y - b1.y) * (a1.x - b1.x)) / d;
+  const double ua = (bx * oy - by * ox) / d;
   // Written as ranges that also turn away a NaN from non-finite corners.
   if (!(ua >= 0 && ua <= 1)) return false;
-  const float ub = ((a2.x - a1.x) * (a1.y - b1.y) - (a2.y - a1.y) * (a1.x - b1.x)) / d;
+  const double ub = (ax * oy - ay * ox) / d;
   if (!(ub >= 0 && ub <= 1)) return false;
-  intersection = CVector2<float>(a1.x + ua * (a2.x - a1.x), a1.y + ua * (a2.y - a1.y));
+  intersection =
+      CVector2<float>(static_cast<float>(a1.x + ua * ax), static_cast<float>(a1.y + ua * ay));
   return true;
 }
 

@@ -126,6 +126,15 @@ TEST(Geometry, SegmentIntersections) {
       {"parallel", {0, 0}, {2, 0}, {0, 1}, {2, 1}, false, {}},
       {"lines cross beyond a's end", {0, 0}, {1, 0}, {2, -1}, {2, 1}, false, {}},
       {"lines cross beyond b's end", {0, 0}, {4, 0}, {2, 1}, {2, 3}, false, {}},
+      // Nearly parallel, meeting at a's end: in float arithmetic the crossing
+      // came out at (0.1185, 0.1185), off both segments.
+      {"nearly parallel, meeting at an end",
+       {46.5f, 46.498046875f},
+       {-0.001953125f, -0.001953125f},
+       {-12.048828125f, -12.048828125f},
+       {0, 0},
+       true,
+       {-0.001953125f, -0.001953125f}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
