@@ -24,7 +24,7 @@ import math
 
 from tazzle_art import (INK, INK_SOFT, PAPER, PAPER_DEEP, PAPER_SHADE, STAR, STAR_DEEP, WHITE,
                         new_surface, out_path, rgb, rounded_rect, save_png, soft_shadow, to_image,
-                        write_text)
+                        two_cell_sprite_xml, write_text)
 
 # The drawing colours: distinct in hue and lightness, dark enough for the
 # paper (246, 238, 218) behind them.
@@ -47,33 +47,8 @@ NO = (200, 48, 40)
 
 def sheet_xml(comment, png, w, h, z):
     """An animated sprite on a two-cell sheet: mouse_up at rest, mouse_down pressed."""
-    return """<!-- %s -->
-<!-- Two %d x %d cells: mouse_up (left) and mouse_down (right). -->
-<Sprite type="sprite_animated">
-  <ImageFilename>data/gfx/%s</ImageFilename>
-  <ImageRect x="0" y="0" w="%d" h="%d"/>
-  <ClipRect x="0" y="0" w="%d" h="%d"/>
-  <Z>%d</Z>
-  <Alpha>255</Alpha>
-  <CurrentAnimation>mouse_up</CurrentAnimation>
-  <CurrentFrame>0</CurrentFrame>
-  <MiniumUpdateTime>16</MiniumUpdateTime>
-  <Play>1</Play>
-  <TimeMultiply>1</TimeMultiply>
-  <Animation name="mouse_up" loop="0">
-    <Frame type="frame_rect">
-      <Rect x="0" y="0" w="%d" h="%d"/>
-      <FrameLength>0</FrameLength>
-    </Frame>
-  </Animation>
-  <Animation name="mouse_down" loop="0">
-    <Frame type="frame_rect">
-      <Rect x="%d" y="0" w="%d" h="%d"/>
-      <FrameLength>0</FrameLength>
-    </Frame>
-  </Animation>
-</Sprite>
-""" % (comment, w, h, png, w, h, w, h, z, w, h, w, w, h)
+    return two_cell_sprite_xml(comment, "Two %d x %d cells: mouse_up (left) and mouse_down (right)." % (w, h),
+                               png, w, h, z, "mouse_up", "mouse_down", 16)
 
 
 def make_sheet(name, w, h, draw, comment, z, overlay=None, shadow=True):

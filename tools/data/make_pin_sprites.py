@@ -22,40 +22,17 @@ import random
 
 import cairo
 
-from tazzle_art import INK, WHITE, new_surface, out_path, rgb, save_png, soft_shadow, to_image, write_text
+from tazzle_art import (INK, WHITE, new_surface, out_path, rgb, save_png, soft_shadow, to_image,
+                        two_cell_sprite_xml, write_text)
 
 PIN_CELL = 28
 HEADS = {2: (214, 64, 60), 3: (66, 128, 196), 4: (86, 160, 90), 5: (232, 170, 50)}
 
 
 def two_cell_sprite(name, cell_w, cell_h, z, comment):
-    return """<!-- %s -->
-<!-- normal: the first cell; on_drag: the second, lifted while the editor drags it. -->
-<Sprite type="sprite_animated">
-  <ImageFilename>data/gfx/%s.png</ImageFilename>
-  <ImageRect x="0" y="0" w="%d" h="%d"/>
-  <ClipRect x="0" y="0" w="%d" h="%d"/>
-  <Z>%d</Z>
-  <Alpha>255</Alpha>
-  <CurrentAnimation>normal</CurrentAnimation>
-  <CurrentFrame>0</CurrentFrame>
-  <MiniumUpdateTime>100</MiniumUpdateTime>
-  <Play>1</Play>
-  <TimeMultiply>1</TimeMultiply>
-  <Animation name="normal" loop="0">
-    <Frame type="frame_rect">
-      <Rect x="0" y="0" w="%d" h="%d"/>
-      <FrameLength>0</FrameLength>
-    </Frame>
-  </Animation>
-  <Animation name="on_drag" loop="0">
-    <Frame type="frame_rect">
-      <Rect x="%d" y="0" w="%d" h="%d"/>
-      <FrameLength>0</FrameLength>
-    </Frame>
-  </Animation>
-</Sprite>
-""" % (comment, name, cell_w, cell_h, cell_w, cell_h, z, cell_w, cell_h, cell_w, cell_w, cell_h)
+    return two_cell_sprite_xml(comment,
+                               "normal: the first cell; on_drag: the second, lifted while the editor drags it.",
+                               name + ".png", cell_w, cell_h, z, "normal", "on_drag", 100)
 
 
 def plain_sprite(name, image, w, h, z, comment):

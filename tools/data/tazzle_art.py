@@ -173,3 +173,35 @@ def write_text(path, text):
     with open(path, "w", encoding="ascii", newline="\n") as f:
         f.write(text)
     return path
+
+
+def two_cell_sprite_xml(comment, note, image, w, h, z, first, second, update_ms):
+    """An animated sprite on a sheet of two w x h cells side by side: the
+    animation `first` shows the left cell, `second` the right one."""
+    return """<!-- %s -->
+<!-- %s -->
+<Sprite type="sprite_animated">
+  <ImageFilename>data/gfx/%s</ImageFilename>
+  <ImageRect x="0" y="0" w="%d" h="%d"/>
+  <ClipRect x="0" y="0" w="%d" h="%d"/>
+  <Z>%d</Z>
+  <Alpha>255</Alpha>
+  <CurrentAnimation>%s</CurrentAnimation>
+  <CurrentFrame>0</CurrentFrame>
+  <MiniumUpdateTime>%d</MiniumUpdateTime>
+  <Play>1</Play>
+  <TimeMultiply>1</TimeMultiply>
+  <Animation name="%s" loop="0">
+    <Frame type="frame_rect">
+      <Rect x="0" y="0" w="%d" h="%d"/>
+      <FrameLength>0</FrameLength>
+    </Frame>
+  </Animation>
+  <Animation name="%s" loop="0">
+    <Frame type="frame_rect">
+      <Rect x="%d" y="0" w="%d" h="%d"/>
+      <FrameLength>0</FrameLength>
+    </Frame>
+  </Animation>
+</Sprite>
+""" % (comment, note, image, w, h, w, h, z, first, update_ms, first, w, h, second, w, w, h)
