@@ -146,6 +146,7 @@ class CParticleSystem {
   CParticle* AdmitParticle(const vemo::CSmartPtr<vemo::CSprite>& sprite, int priority);
   // Appends a particle from AdmitParticle to the live list (not the placeholder).
   void AddLive(CParticle* particle);
+  CParticle* NewFlameParticle(const vemo::CVector2<float>& position, float speed);
   void PlayFlamePuff(const vemo::CVector2<float>& position);
   void PlaySpark(const vemo::CVector2<float>& position);
   // Pools or deletes a particle that has left (or is leaving) the live list.

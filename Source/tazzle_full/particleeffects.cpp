@@ -126,7 +126,10 @@ void CParticleSystem::PlaySmoke(const Point& position) {
   }
 }
 
-void CParticleSystem::PlayFire(const Point& position) {
+// The start both flame pictures share: a tinted smoke puff near the position,
+// turning, moving at up to `speed` (six tenths of it across); the caller sets
+// the rest and adds it with AddLive. The random draws keep their order.
+CParticle* CParticleSystem::NewFlameParticle(const Point& position, float speed) {
   const float u1 = U();
   const float u2 = U();
   const Point centre(position.x + (u2 - 0.5f) * kPuffSpread * 0.3f,
@@ -143,44 +146,28 @@ void CParticleSystem::PlayFire(const Point& position) {
   const float spin = F(-12.0f, 12.0f);
 
   CParticle* particle = AdmitParticle(sprite, priority);
-  particle->lifetime = 0.25f;
   particle->priority = priority;
   particle->spin = spin;
-  particle->velocity = Point((u4 - 0.5f) * 0.6f * 120.00001f, (u3 - 0.5f) * 120.00001f);
-  particle->alphaRate = -4.0f;
-  particle->acceleration = Point(0.0f, -F(300.0f, 600.0f));
+  particle->velocity = Point((u4 - 0.5f) * 0.6f * speed, (u3 - 0.5f) * speed);
   particle->drag = 1.0f;
   particle->playDeathAnimation = false;
   particle->faceMotion = false;
+  return particle;
+}
+
+void CParticleSystem::PlayFire(const Point& position) {
+  CParticle* particle = NewFlameParticle(position, 120.00001f);
+  particle->lifetime = 0.25f;
+  particle->alphaRate = -4.0f;
+  particle->acceleration = Point(0.0f, -F(300.0f, 600.0f));
   AddLive(particle);
 }
 
 void CParticleSystem::PlayFlamePuff(const Point& position) {
-  const float u1 = U();
-  const float u2 = U();
-  const Point centre(position.x + (u2 - 0.5f) * kPuffSpread * 0.3f,
-                     position.y + (u1 - 0.5f) * kPuffSpread * 0.3f);
-  SpriteHandle sprite = LoadSmokeSprite();
-  if (sprite) sprite->Scale(0.85f, 0.85f);
-  const float red = F(0.75f, 1.0f);
-  const float green = F(0.0f, 1.0f);
-  SetUp(sprite, red, green, 0.0f, centre);
-
-  const float u3 = U();
-  const float u4 = U();
-  const int priority = I(-1, 0);
-  const float spin = F(-12.0f, 12.0f);
-
-  CParticle* particle = AdmitParticle(sprite, priority);
+  CParticle* particle = NewFlameParticle(position, 400.0f);
   particle->lifetime = 1.0f;
-  particle->priority = priority;
-  particle->spin = spin;
-  particle->velocity = Point((u4 - 0.5f) * 0.6f * 400.0f, (u3 - 0.5f) * 400.0f);
   particle->colorRates = {-2.0f, -2.0f, 0.0f};
   particle->alphaRate = -1.0f;
-  particle->drag = 1.0f;
-  particle->playDeathAnimation = false;
-  particle->faceMotion = false;
   AddLive(particle);
 }
 
