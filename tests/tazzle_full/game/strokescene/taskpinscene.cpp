@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Dynamics/rbBody.h"
+#include "scenetask.h"
 #include "tazzle_full/ccamera.h"
 #include "tazzle_full/cmousecontroller.h"
 #include "tazzle_full/cmousepath.h"
@@ -30,14 +31,8 @@
 #include "tazzle_full/ctazzlegraphicsbridge.h"
 #include "tazzle_full/cuserpin.h"
 #include "tazzle_full/physicsgeometry.h"
-#include "tazzle_full/utils/ccolorcollection.h"
-#include "vemo/input/mouse.h"
-#include "vemo/input/mouseableimpl.h"
-#include "vemo/tasks/task.h"
 #include "vemo/tasks/taskfactory.h"
 #include "vemo/utils/log/log.h"
-#include "vemo/utils/timer/globalapptimer.h"
-#include "vemo/utils/timer/timer.h"
 
 namespace tazzle_test {
 
@@ -45,22 +40,17 @@ namespace {
 
 using Vec = vemo::CVector2<float>;
 
-constexpr unsigned int kStepMs = 17;
-
 bool IsRopePiece(rbBody* body) {
   const tazzle::CTazzleGraphicsBridge* bridge = tazzle::CTazzleGraphicsBridge::OfBody(body);
   return bridge != nullptr && bridge->name.find("da_rope") != std::string::npos;
 }
 
-class CTaskPinScene : public vemo::CTask, public vemo::CMouseableImpl {
+class CTaskPinScene : public CSceneTask {
  public:
-  CTaskPinScene() : CTask(50, "pinscene") {}
-  ~CTaskPinScene() override { Exit(); }
+  CTaskPinScene() : CSceneTask("pinscene") {}
 
-  bool Init() override { return InitWithParameters(nullptr); }
   bool InitWithParameters(vemo::CParameterList*) override {
-    m_timer = std::make_unique<vemo::CTimer>(vemo::CGlobalAppTimer::GetSingletonPtr());
-    m_physics = std::make_unique<tazzle::CPhysicsTask>();
+    StartPhysics();
     const vemo::CSmartPtr<vemo::CSprite> none;
     // The floor (its top at scene y 712) and the beam: static, kept.
     m_physics->AddBox(Vec(0.0f, 4.5f), 0.0f, Vec(28.0f, 1.0f), 0, none, true, false, {});
@@ -68,44 +58,19 @@ class CTaskPinScene : public vemo::CTask, public vemo::CMouseableImpl {
     m_fixedCount = m_physics->GetBodies().size();
     // The box the second pin goes on: loose and removeable.
     m_physics->AddBox(Vec(0.0f, 3.0f), 0.0f, Vec(2.0f, 2.0f), 0, none, false, true, {});
-    m_controller = std::make_unique<tazzle::CMouseController>();
-    m_controller->SetPhysicsTask(m_physics.get());
-    tazzle::LoadColorCollection(&m_controller->colors, "data/gfx/game_colors.xml");
-    if (!m_controller->colors.colors.empty())
-      m_controller->SetDrawingColor(m_controller->colors.colors[m_controller->colors.current]);
-    vemo::CMouse::GetSingletonPtr()->AddGlobalMouseable(this);
+    StartController(nullptr);
     *vemo::CLog::GetSingletonPtr() << "Pin scene ready" << std::endl;
     return true;
   }
 
-  void Update() override {
-    if (!m_physics) return;
-    for (int i = 0; i < 4 && m_timer->GetMilliseconds() >= kStepMs; ++i) {
-      *m_timer -= kStepMs;
-      m_physics->Update(0.016f);
-      m_controller->Update();
-      Step();
-    }
-  }
-
-  void Exit() override {
-    if (vemo::CMouse::HasInstance()) vemo::CMouse::GetSingletonPtr()->RemoveGlobalMouseable(this);
-    m_controller.reset();
-    m_physics.reset();
-    m_timer.reset();
-  }
-
-  void OnMouseMove(int x, int y) override {
-    if (m_controller) m_controller->MoveTo(Vec(static_cast<float>(x), static_cast<float>(y)));
-  }
   void OnMouseButtonDown(int button) override {
     if (!m_controller) return;
     m_controller->OnMouseButtonDown(button);
     if (button == 4) {
       const std::vector<rbBody*> bodies = m_physics->GetBodies();
       const size_t pieces = std::count_if(bodies.begin(), bodies.end(), IsRopePiece);
-      *vemo::CLog::GetSingletonPtr() << "Bodies: " << bodies.size() - m_fixedCount
-                                     << ", rope pieces: " << pieces << std::endl;
+      *vemo::CLog::GetSingletonPtr()
+          << "Bodies: " << bodies.size() - m_fixedCount << ", rope pieces: " << pieces << std::endl;
       CheckRope();
     }
   }
@@ -137,7 +102,9 @@ class CTaskPinScene : public vemo::CTask, public vemo::CMouseableImpl {
       tazzle::CUserPin* pin = list->pins[i];
       const rbVec2 at = pin->GetCurrentWorldPosition();
       const Vec scene = tazzle::CCamera::GetSingletonPtr()->WorldToScreen(Vec(at.x, at.y));
-      const char* on = pin->body == nullptr ? "nothing" : pin->body->IsStatic() ? "static" : "dynamic";
+      const char* on = pin->body == nullptr    ? "nothing"
+                       : pin->body->IsStatic() ? "static"
+                                               : "dynamic";
       log << "User pin: " << int(scene.x) << " " << int(scene.y) << " on " << on << std::endl;
     }
   }
@@ -154,11 +121,12 @@ class CTaskPinScene : public vemo::CTask, public vemo::CMouseableImpl {
   // The distance from the body to the nearest user pin.
   float NearestPin(rbBody* body) const {
     float best = std::numeric_limits<float>::max();
-    for (const Vec& p : PinPoints()) best = std::min(best, tazzle::GetDistanceToBody(rbVec2(p.x, p.y), body));
+    for (const Vec& p : PinPoints())
+      best = std::min(best, tazzle::GetDistanceToBody(rbVec2(p.x, p.y), body));
     return best;
   }
 
-  void Step() {
+  void Step() override {
     if (m_stepsSinceRope < 0) return;
     if (++m_stepsSinceRope != 120) return;
     m_stepsSinceRope = -1;
@@ -172,15 +140,12 @@ class CTaskPinScene : public vemo::CTask, public vemo::CMouseableImpl {
     rbBody* middle = rope.bodies[rope.bodies.size() / 2];
     const Vec at = tazzle::CCamera::GetSingletonPtr()->WorldToScreen(
         Vec(middle->m_position.x, middle->m_position.y));
-    *vemo::CLog::GetSingletonPtr() << "Rope ends after 120 steps: first "
-                                   << NearestPin(rope.bodies.front()) << ", last "
-                                   << NearestPin(rope.bodies.back()) << ", middle piece at "
-                                   << int(at.x) << " " << int(at.y) << std::endl;
+    *vemo::CLog::GetSingletonPtr()
+        << "Rope ends after 120 steps: first " << NearestPin(rope.bodies.front()) << ", last "
+        << NearestPin(rope.bodies.back()) << ", middle piece at " << int(at.x) << " " << int(at.y)
+        << std::endl;
   }
 
-  std::unique_ptr<vemo::CTimer> m_timer;
-  std::unique_ptr<tazzle::CPhysicsTask> m_physics;
-  std::unique_ptr<tazzle::CMouseController> m_controller;
   size_t m_fixedCount = 0;
   size_t m_pieces = 0;
   int m_stepsSinceRope = -1;

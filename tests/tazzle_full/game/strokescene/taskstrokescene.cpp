@@ -20,20 +20,15 @@
 #include "Collision/Shapes/rbShape.h"
 #include "Collision/Shapes/rbShapeDef.h"
 #include "Dynamics/rbBody.h"
+#include "scenetask.h"
 #include "tazzle_full/ccamera.h"
 #include "tazzle_full/cmousecontroller.h"
 #include "tazzle_full/cmousepath.h"
 #include "tazzle_full/cphysicstask.h"
 #include "tazzle_full/ctazzledrawingdata.h"
 #include "tazzle_full/ctazzlegraphicsbridge.h"
-#include "tazzle_full/utils/ccolorcollection.h"
-#include "vemo/input/mouse.h"
-#include "vemo/input/mouseableimpl.h"
-#include "vemo/tasks/task.h"
 #include "vemo/tasks/taskfactory.h"
 #include "vemo/utils/log/log.h"
-#include "vemo/utils/timer/globalapptimer.h"
-#include "vemo/utils/timer/timer.h"
 
 namespace tazzle_test {
 
@@ -41,55 +36,22 @@ namespace {
 
 using Vec = vemo::CVector2<float>;
 
-constexpr unsigned int kStepMs = 17;
-
-class CTaskStrokeScene : public vemo::CTask,
-                         public vemo::CMouseableImpl,
-                         public tazzle::IMouseControllerListener {
+class CTaskStrokeScene : public CSceneTask, public tazzle::IMouseControllerListener {
  public:
-  CTaskStrokeScene() : CTask(50, "strokescene") {}
-  ~CTaskStrokeScene() override { Exit(); }
+  CTaskStrokeScene() : CSceneTask("strokescene") {}
 
-  bool Init() override { return InitWithParameters(nullptr); }
   bool InitWithParameters(vemo::CParameterList*) override {
-    m_timer = std::make_unique<vemo::CTimer>(vemo::CGlobalAppTimer::GetSingletonPtr());
-    m_physics = std::make_unique<tazzle::CPhysicsTask>();
+    StartPhysics();
     // The floor: 28 m wide and 1 m thick, its top at scene y 712.
     m_physics->AddBox(Vec(0.0f, 4.5f), 0.0f, Vec(28.0f, 1.0f), 0, vemo::CSmartPtr<vemo::CSprite>(),
                       true, false, {});
     m_floorCount = m_physics->GetBodies().size();
     m_knownCount = m_floorCount;
-    m_controller = std::make_unique<tazzle::CMouseController>();
-    m_controller->SetPhysicsTask(m_physics.get());
-    m_controller->listener = this;
-    tazzle::LoadColorCollection(&m_controller->colors, "data/gfx/game_colors.xml");
-    if (!m_controller->colors.colors.empty())
-      m_controller->SetDrawingColor(m_controller->colors.colors[m_controller->colors.current]);
-    vemo::CMouse::GetSingletonPtr()->AddGlobalMouseable(this);
+    StartController(this);
     *vemo::CLog::GetSingletonPtr() << "Stroke scene ready" << std::endl;
     return true;
   }
 
-  void Update() override {
-    if (!m_physics) return;
-    for (int i = 0; i < 4 && m_timer->GetMilliseconds() >= kStepMs; ++i) {
-      *m_timer -= kStepMs;
-      m_physics->Update(0.016f);
-      m_controller->Update();
-      Step();
-    }
-  }
-
-  void Exit() override {
-    if (vemo::CMouse::HasInstance()) vemo::CMouse::GetSingletonPtr()->RemoveGlobalMouseable(this);
-    m_controller.reset();
-    m_physics.reset();
-    m_timer.reset();
-  }
-
-  void OnMouseMove(int x, int y) override {
-    if (m_controller) m_controller->MoveTo(Vec(static_cast<float>(x), static_cast<float>(y)));
-  }
   void OnMouseButtonDown(int button) override {
     if (m_controller) m_controller->OnMouseButtonDown(button);
   }
@@ -149,7 +111,7 @@ class CTaskStrokeScene : public vemo::CTask,
         << ", centre " << int(centre.x) << " " << int(centre.y) << std::endl;
   }
 
-  void Step() {
+  void Step() override {
     if (m_watched == nullptr) return;
     ++m_stepsSince;
     if (m_stepsSince != 60 && m_stepsSince != 240) return;
@@ -166,9 +128,6 @@ class CTaskStrokeScene : public vemo::CTask,
         Vec(body->m_position.x, body->m_position.y));
   }
 
-  std::unique_ptr<vemo::CTimer> m_timer;
-  std::unique_ptr<tazzle::CPhysicsTask> m_physics;
-  std::unique_ptr<tazzle::CMouseController> m_controller;
   size_t m_floorCount = 0;
   size_t m_knownCount = 0;
   rbBody* m_watched = nullptr;
