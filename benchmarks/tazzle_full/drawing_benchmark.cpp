@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "benchsupport.h"
 #include "support/stampingpixel.h"
 #include "tazzle_full/cstrokecanvas.h"
 #include "tazzle_full/ctazzledrawingdata.h"
@@ -36,13 +37,7 @@ class CCanvasFactory : public vemo_test::CStampingGfxFactory {
 };
 
 struct CScratch {
-  CScratch() : factory(&log) {
-    char pattern[] = "/tmp/drawing_benchmark_XXXXXX";
-    if (mkdtemp(pattern) != nullptr) {
-      path = pattern;
-      setenv("HOME", pattern, 1);
-      if (chdir(pattern) != 0) path.clear();
-    }
+  CScratch() : home("drawing_benchmark"), factory(&log) {
     std::filesystem::create_directories("data/gfx");
     std::ofstream("data/gfx/tazzle_brush.xml")
         << "<Brush type=\"brush_tazzle\"><BrushImage image_file=\"pencil.png\"/>"
@@ -56,10 +51,8 @@ struct CScratch {
   ~CScratch() {
     tazzle::ReleaseDrawingBrushes();
     Gfx::SetFactory(nullptr);
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
   }
-  std::string path;
+  tazzle_bench::CScratchHome home;
   vemo_test::CDrawLog log;
   CCanvasFactory factory;
 };

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "benchsupport.h"
 #include "tazzle_full/cphysicstask.h"
 #include "tazzle_full/ctazzlegameplay.h"
 #include "tazzle_full/options/cglobaloptions.h"
@@ -36,23 +37,13 @@ class CHandClock : public vemo::IGlobalTimerImpl {
 };
 
 struct CScratch {
-  CScratch() {
-    char pattern[] = "/tmp/gameplayframe_benchmark_XXXXXX";
-    if (mkdtemp(pattern) != nullptr) {
-      path = pattern;
-      setenv("HOME", pattern, 1);
-      if (chdir(pattern) != 0) path.clear();
-    }
+  CScratch() : home("gameplayframe_benchmark") {
     clock = new CHandClock;
     vemo::SetGlobalTimerImpl(clock);
     tazzle::CGlobalOptions::GetSingletonPtr();
   }
-  ~CScratch() {
-    tazzle::CGlobalOptions::SetSingletonPtr(nullptr);
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
+  ~CScratch() { tazzle::CGlobalOptions::SetSingletonPtr(nullptr); }
+  tazzle_bench::CScratchHome home;
   CHandClock* clock;
 };
 
@@ -121,11 +112,7 @@ void BM_GameplayFrameBusyLevel(benchmark::State& state) {
     ++frame;
   }
   gameplay->OnMouseButtonUp(1);
-  std::sort(samples.begin(), samples.end());
-  if (!samples.empty()) {
-    state.counters["median_us"] = samples[samples.size() / 2];
-    state.counters["p99_us"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-  }
+  tazzle_bench::ReportSamples(state, &samples, false, true);
   state.counters["bodies"] = bodies;
 }
 BENCHMARK(BM_GameplayFrameBusyLevel)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

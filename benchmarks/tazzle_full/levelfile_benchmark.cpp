@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "benchsupport.h"
 #include "support/recordingpixel.h"
 #include "tazzle_full/cphysicstask.h"
 #include "tazzle_full/options/cglobaloptions.h"
@@ -28,21 +29,9 @@
 namespace {
 
 struct CScratch {
-  CScratch() {
-    char pattern[] = "/tmp/levelfile_benchmark_XXXXXX";
-    if (mkdtemp(pattern) != nullptr) {
-      path = pattern;
-      setenv("HOME", pattern, 1);
-      if (chdir(pattern) != 0) path.clear();
-    }
-    tazzle::CGlobalOptions::GetSingletonPtr();
-  }
-  ~CScratch() {
-    tazzle::CGlobalOptions::SetSingletonPtr(nullptr);
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
+  CScratch() : home("levelfile_benchmark") { tazzle::CGlobalOptions::GetSingletonPtr(); }
+  ~CScratch() { tazzle::CGlobalOptions::SetSingletonPtr(nullptr); }
+  tazzle_bench::CScratchHome home;
 };
 
 std::string Stroke(float cx, float cy) {
@@ -94,14 +83,6 @@ std::string BusyLevel() {
   return level.str();
 }
 
-void ReportRuns(benchmark::State& state, std::vector<double>* runs) {
-  if (runs->empty()) return;
-  std::sort(runs->begin(), runs->end());
-  state.counters["median_us"] = (*runs)[runs->size() / 2];
-  state.counters["mean_us"] =
-      std::accumulate(runs->begin(), runs->end(), 0.0) / static_cast<double>(runs->size());
-}
-
 void BM_LoadBusyLevel(benchmark::State& state) {
   CScratch scratch;
   vemo_test::CRecordingGfx gfx;
@@ -116,7 +97,7 @@ void BM_LoadBusyLevel(benchmark::State& state) {
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
             .count());
   }
-  ReportRuns(state, &runs);
+  tazzle_bench::ReportSamples(state, &runs, true, false);
   task.reset();
 }
 BENCHMARK(BM_LoadBusyLevel)->Unit(benchmark::kMillisecond);
@@ -136,7 +117,7 @@ void BM_SaveBusyLevel(benchmark::State& state) {
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
             .count());
   }
-  ReportRuns(state, &runs);
+  tazzle_bench::ReportSamples(state, &runs, true, false);
   task.reset();
 }
 BENCHMARK(BM_SaveBusyLevel)->Unit(benchmark::kMillisecond);

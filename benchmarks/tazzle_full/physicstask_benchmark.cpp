@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Dynamics/rbBody.h"
+#include "benchsupport.h"
 #include "tazzle_full/cphysicstask.h"
 #include "tazzle_full/cwallpin.h"
 #include "tazzle_full/options/cglobaloptions.h"
@@ -31,21 +32,9 @@ namespace {
 using Points = std::vector<vemo::CVector2<float>>;
 
 struct CScratch {
-  CScratch() {
-    char pattern[] = "/tmp/physicstask_benchmark_XXXXXX";
-    if (mkdtemp(pattern) != nullptr) {
-      path = pattern;
-      setenv("HOME", pattern, 1);
-      if (chdir(pattern) != 0) path.clear();
-    }
-    tazzle::CGlobalOptions::GetSingletonPtr();
-  }
-  ~CScratch() {
-    tazzle::CGlobalOptions::SetSingletonPtr(nullptr);
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
+  CScratch() : home("physicstask_benchmark") { tazzle::CGlobalOptions::GetSingletonPtr(); }
+  ~CScratch() { tazzle::CGlobalOptions::SetSingletonPtr(nullptr); }
+  tazzle_bench::CScratchHome home;
 };
 
 Points BoxOutline(float w, float h) {
@@ -123,18 +112,16 @@ double ThreadMicroseconds() {
   return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
-void BM_PhysicsTaskUpdate100Bodies(benchmark::State& state) {
-  static CScratch scratch;
-  auto task = std::make_unique<tazzle::CPhysicsTask>();
-  int bodies = BuildLevel(task.get());
-  int shapes = 0;
-  for (rbBody* body : task->GetBodies()) shapes += body->m_shapeCount;
+// Times one update of the task per iteration (thread CPU time); every 120
+// updates `rebuild` lays the level out again, untimed, before it comes to rest.
+template <class Rebuild>
+void TimeUpdates(benchmark::State& state, tazzle::CPhysicsTask* task, Rebuild rebuild, bool p99) {
   std::vector<double> samples;
   int sinceBuild = 0;
   for (auto _ : state) {
     if (sinceBuild == 120) {
       state.PauseTiming();
-      bodies = BuildLevel(task.get());
+      rebuild();
       sinceBuild = 0;
       state.ResumeTiming();
     }
@@ -143,14 +130,17 @@ void BM_PhysicsTaskUpdate100Bodies(benchmark::State& state) {
     samples.push_back(ThreadMicroseconds() - start);
     ++sinceBuild;
   }
-  std::sort(samples.begin(), samples.end());
-  if (!samples.empty()) {
-    double sum = 0.0;
-    for (double s : samples) sum += s;
-    state.counters["mean_us"] = sum / static_cast<double>(samples.size());
-    state.counters["median_us"] = samples[samples.size() / 2];
-    state.counters["p99_us"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-  }
+  tazzle_bench::ReportSamples(state, &samples, true, p99);
+}
+
+void BM_PhysicsTaskUpdate100Bodies(benchmark::State& state) {
+  static CScratch scratch;
+  auto task = std::make_unique<tazzle::CPhysicsTask>();
+  int bodies = BuildLevel(task.get());
+  int shapes = 0;
+  for (rbBody* body : task->GetBodies()) shapes += body->m_shapeCount;
+  TimeUpdates(
+      state, task.get(), [&] { bodies = BuildLevel(task.get()); }, true);
   state.counters["bodies"] = bodies;
   state.counters["shapes"] = shapes;
 }
@@ -160,27 +150,8 @@ void BM_PhysicsTaskUpdatePinnedLevel(benchmark::State& state) {
   static CScratch scratch;
   auto task = std::make_unique<tazzle::CPhysicsTask>();
   BuildPinnedLevel(task.get());
-  std::vector<double> samples;
-  int sinceBuild = 0;
-  for (auto _ : state) {
-    if (sinceBuild == 120) {
-      state.PauseTiming();
-      BuildPinnedLevel(task.get());
-      sinceBuild = 0;
-      state.ResumeTiming();
-    }
-    const double start = ThreadMicroseconds();
-    task->Update(0.016f);
-    samples.push_back(ThreadMicroseconds() - start);
-    ++sinceBuild;
-  }
-  std::sort(samples.begin(), samples.end());
-  if (!samples.empty()) {
-    double sum = 0.0;
-    for (double s : samples) sum += s;
-    state.counters["mean_us"] = sum / static_cast<double>(samples.size());
-    state.counters["median_us"] = samples[samples.size() / 2];
-  }
+  TimeUpdates(
+      state, task.get(), [&] { BuildPinnedLevel(task.get()); }, false);
   state.counters["bodies"] = static_cast<double>(task->GetBodies().size());
 }
 BENCHMARK(BM_PhysicsTaskUpdatePinnedLevel)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "benchsupport.h"
 #include "tazzle_full/cmousepath.h"
 #include "tazzle_full/cshapemaker.h"
 #include "tazzle_full/options/cglobaloptions.h"
@@ -19,24 +20,14 @@
 namespace {
 
 struct CScratch {
-  CScratch() {
-    char pattern[] = "/tmp/recognition_benchmark_XXXXXX";
-    if (mkdtemp(pattern) != nullptr) {
-      path = pattern;
-      setenv("HOME", pattern, 1);
-      if (chdir(pattern) != 0) path.clear();
-    }
+  CScratch() : home("recognition_benchmark") {
     options = tazzle::CGlobalOptions::GetSingletonPtr();
     // Keep every point: the stroke reaches the recogniser with 200 points.
     options->gameplayOptions->highDetailPixelPlot = 0.0f;
     options->gameplayOptions->highDetailPixelChange = -1.0f;
   }
-  ~CScratch() {
-    tazzle::CGlobalOptions::SetSingletonPtr(nullptr);
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
+  ~CScratch() { tazzle::CGlobalOptions::SetSingletonPtr(nullptr); }
+  tazzle_bench::CScratchHome home;
   tazzle::CGlobalOptions* options;
 };
 
