@@ -41,6 +41,11 @@ CFileName CFileSystem::GetFileName(const CPath& path, const CPath& second) {
   return m_implementation->GetFileName(path, second);
 }
 
+std::list<std::string> CFileSystem::ListDirectory(const CFileName& fileName) {
+  if (!HasImplementation()) return std::list<std::string>();
+  return m_implementation->ListDirectory(fileName);
+}
+
 CFileInfo CFileSystem::GetFileInfo(const CPath& path) {
   if (!HasImplementation()) return CFileInfo();
   return m_implementation->GetFileInfo(path);

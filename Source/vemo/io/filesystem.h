@@ -6,6 +6,9 @@
 // the engine's self-checks use the front. Main thread only.
 #pragma once
 
+#include <list>
+#include <string>
+
 #include "vemo/designpatterns/singleton/staticsingleton.h"
 #include "vemo/io/fileinfo.h"
 #include "vemo/io/filename.h"
@@ -27,6 +30,7 @@ class CFileSystem : public CStaticSingleton<CFileSystem> {
   void SetImplementation(CSmartPtr<IFileSystemImpl>& implementation);
 
   CFileName GetFileName(const CPath& path, const CPath& second);
+  std::list<std::string> ListDirectory(const CFileName& fileName);
   CFileInfo GetFileInfo(const CPath& path);
   CInputStream OpenFile(const CPath& path);
 

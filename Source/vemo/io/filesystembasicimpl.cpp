@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "vemo/io/directorylisting.h"
 #include "vemo/io/filesystem.h"
 
 namespace vemo {
@@ -28,6 +29,17 @@ const bool g_installed = [] {
 
 CFileName CFileSystemBasicImpl::GetFileName(const CPath& path, const CPath& /*second*/) {
   return CFileName(path);
+}
+
+std::list<std::string> CFileSystemBasicImpl::ListDirectory(const CFileName& fileName) {
+  const std::string path = fileName.GetAbsolutePath();
+  const std::size_t slash = path.rfind('/');
+  CDirectoryListing listing;
+  listing.ReadAll(slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1));
+  std::list<std::string> names;
+  listing.Rewind();
+  while (!listing.IsAtEnd()) names.push_back(listing.GetNext());
+  return names;
 }
 
 CFileInfo CFileSystemBasicImpl::GetFileInfo(const CPath& /*path*/) {

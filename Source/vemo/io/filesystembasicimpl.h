@@ -15,6 +15,8 @@ class CFileSystemBasicImpl : public IFileSystemImpl {
   CFileName GetFileName(const CPath& path, const CPath& second) override;
   // The all-zero answer, for every path.
   CFileInfo GetFileInfo(const CPath& path) override;
+  // The folders, then the files, of the folder that holds `fileName`.
+  std::list<std::string> ListDirectory(const CFileName& fileName) override;
   CSmartPtr<IAbstractObject> Open(const CPath& path) override;
   // Reads up to `count` bytes; `extra` is ignored; answers the bytes read.
   int Read(CSmartPtr<IAbstractObject> handle, char* buffer, int count, int extra) override;

@@ -24,6 +24,11 @@ CPixelScreenOpenGL::~CPixelScreenOpenGL() {
 }
 
 void CPixelScreenOpenGL::PutPixel(int, int, const CColor<unsigned char>&) {
+  // Called once per pixel by whoever paints the screen directly: one line a
+  // run says it all.
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
   NotImplemented("PutPixel");
 }
 
