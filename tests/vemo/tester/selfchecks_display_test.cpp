@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -43,6 +44,20 @@ std::vector<std::string> RegisteredNames(const std::string& log) {
   return names;
 }
 
+// What the self-check run must show: the report once per start, each
+// registered check " [OK]" every time, and the passing verdict; the failures
+// it finds, or none.
+std::vector<std::string> ReportFaults(const std::string& log, int starts) {
+  std::vector<std::string> faults;
+  if (Count(log, "Vemo tester...\n") != starts) faults.push_back("report count");
+  if (Count(log, "All tests OK\n") != starts) faults.push_back("verdict");
+  if (Count(log, "Some of the tests failed miserably") != 0) faults.push_back("failing verdict");
+  for (const std::string& name : RegisteredNames(log)) {
+    if (Count(log, name + " [OK]\n") != starts) faults.push_back(name);
+  }
+  return faults;
+}
+
 class SelfChecks : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -62,31 +77,76 @@ TEST_F(SelfChecks, UnittestTaskReportsEveryRegisteredCheckAsPassedOnEachStart) {
                              TAZZLE_SHIPPED_GAME_DIR);
   EXPECT_EQ(run.WaitForExit(), 0) << run.Output();
   const std::string log = run.Log();
-  EXPECT_EQ(Count(log, "Vemo tester...\n"), 2) << log;
+  EXPECT_EQ(ReportFaults(log, 2), std::vector<std::string>()) << log;
   EXPECT_EQ(Count(log, std::string(66, '-') + " \n"), 4) << log;
-  EXPECT_EQ(Count(log, "All tests OK\n"), 2) << log;
   EXPECT_EQ(Count(log, "FAILED!"), 0) << log;
-  EXPECT_EQ(Count(log, "Some of the tests failed miserably"), 0) << log;
-
-  const std::vector<std::string> registered = RegisteredNames(log);
-  const char* const expected[] = {
-      "CSmartPtrTest",        "CWeightedVectorTest",  "CStaticArrayTester",
-      "CMapHelperSortedTest", "CMapHelperTest",       "CArray2DTest",
-      "CAnyContainerTest",    "CFakeThreadTest",      "CPathTest",
-      "CInputStreamTest",     "CFileSystemBasicImplTest", "CFileSystemTest",
-      "CFileNameTest",        "CTextureManagerTest",  "CTextSpriteTest",
-      "CHighScoreDataTest",   "CSingletonTest",       "CStaticSingletonTest",
+  // Every check of the engine, by source file; within a file in the order
+  // the file registers them.
+  const std::vector<std::vector<std::string>> byFile = {
+      {"CTimerTest"},
+      {"StringTest"},
+      {"CSmartPtrTest"},
+      {"SignalSlotTest"},
+      {"VSSObjectTest", "VSSObjectSerializeTest"},
+      {"CRectTest", "CRectFunctionsTest", "CRectSerializeTest"},
+      {"IsPointInsidePolygonTest"},
+      {"CMathUtilsTest", "CMathFunctionsTest"},
+      {"CVector2Test"},
+      {"CStatisticsHelperTest"},
+      {"CAveragerTest"},
+      {"CWeightedVectorTest"},
+      {"CStaticArrayTester"},
+      {"CMapHelperSortedTest"},
+      {"CMapHelperTest"},
+      {"CArray2DTest"},
+      {"CAnyContainerTest"},
+      {"CColorTest"},
+      {"CPostfixTest", "CPostfixAndInfixToPostfix", "CPostfixSinCosinTest"},
+      {"CInfixToPostfixTest"},
+      {"CCalculatorTest"},
+      {"CWidgetTest"},
+      {"CFakeThreadTest"},
+      {"CPathTest"},
+      {"CInputStreamTest"},
+      {"CFileSystemBasicImplTest"},
+      {"CFileSystemTest"},
+      {"CFileNameTest"},
+      {"CTextureManagerTest"},
+      {"CTextSpriteTest"},
+      {"CHighScoreDataTest"},
+      {"CSingletonTest", "CStaticSingletonTest"},
   };
-  for (const char* name : expected) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(Count(log, std::string("Registered test: ") + name + "\n"), 1);
+  size_t total = 0;
+  for (const std::vector<std::string>& names : byFile) {
+    total += names.size();
+    for (size_t i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      EXPECT_EQ(Count(log, "Registered test: " + names[i] + "\n"), 1);
+      if (i > 0) {
+        EXPECT_LT(log.find(names[i - 1] + " [OK]"), log.find(names[i] + " [OK]"));
+      }
+    }
   }
-  for (const std::string& name : registered) EXPECT_EQ(Count(log, name + " [OK]\n"), 2) << name;
-  // The singleton checks stay in the report in their file's order.
-  EXPECT_LT(log.find("CSingletonTest [OK]"), log.find("CStaticSingletonTest [OK]"));
+  EXPECT_EQ(total, 39u);
+  EXPECT_EQ(RegisteredNames(log).size(), 39u);
+
   // The files the checks write go to the per-user temporary folder.
   EXPECT_TRUE(std::filesystem::exists(home.Path() + "/.Tazzle/temp/chighscore_test.xml"));
   EXPECT_TRUE(std::filesystem::exists(home.Path() + "/.Tazzle/temp/textsprite.xml"));
+}
+
+TEST_F(SelfChecks, ACheckThatFailsOnPurposeIsNamedInTheReportAndFailsTheRun) {
+  Script(std::string(kPlatform) + "starttask(unittest)\nquit()\n");
+  vemo_test::CProgramRun run(xvfb, TAZZLE_FAILING_PROBE, home.Path(), home.Path() + "/start.txt",
+                             true, TAZZLE_SHIPPED_GAME_DIR);
+  EXPECT_EQ(run.WaitForExit(), 0) << run.Output();
+  const std::string log = run.Log();
+  EXPECT_EQ(Count(log, "DeliberateFailure FAILED!\n"), 1) << log;
+  EXPECT_EQ(Count(log, " in the file "), 1) << log;
+  EXPECT_EQ(Count(log, "Some of the tests failed miserably\n"), 1) << log;
+  const std::vector<std::string> faults = ReportFaults(log, 1);
+  EXPECT_NE(std::find(faults.begin(), faults.end(), "DeliberateFailure"), faults.end());
+  EXPECT_NE(std::find(faults.begin(), faults.end(), "verdict"), faults.end());
 }
 
 TEST_F(SelfChecks, GfxtestPaintsItsPatternAndTurnsItsSprite) {

@@ -4,6 +4,8 @@
 // element that stands for it (vemo/xml/xmlattributes.h).
 #pragma once
 
+#include <iosfwd>
+
 namespace vemo {
 
 template <class T>
@@ -32,5 +34,9 @@ class CVector2 {
   T x;
   T y;
 };
+
+// The text "x:0 y:1", written in one piece; a stream that is not good is left
+// as it is.
+std::ostream& operator<<(std::ostream& stream, const CVector2<int>& vector);
 
 }  // namespace vemo

@@ -4,6 +4,8 @@
 // and "h" of the element that stands for it (vemo/xml/xmlattributes.h).
 #pragma once
 
+#include <iosfwd>
+
 namespace vemo {
 
 template <class T>
@@ -28,5 +30,9 @@ class CRect {
   T w;
   T h;
 };
+
+// The text "x:0 y:1 w:2 h:3", written in one piece; a stream that is not good
+// is left as it is.
+std::ostream& operator<<(std::ostream& stream, const CRect<int>& rect);
 
 }  // namespace vemo
