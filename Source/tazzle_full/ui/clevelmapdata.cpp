@@ -1,6 +1,7 @@
 #include "tazzle_full/ui/clevelmapdata.h"
 
 #include "tazzle_full/ctazzledrawingdata.h"
+#include "tazzle_full/utils/confinedfilename.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
@@ -102,6 +103,10 @@ void CIslandEntry::Serialize(vemo::CXmlSerializer* serializer) {
   vemo::XmlBindObject(serializer, "GfxPosition", &GfxPosition);
   vemo::XmlBindObject(serializer, "LockPosition", &LockPosition);
   vemo::XmlBindObject(serializer, "TextPosition", &TextPosition);
+}
+
+std::string CIslandEntry::GetImageReadPath() const {
+  return GetConfinedReadPath(ImageFile);
 }
 
 void CIslandCameraData::Serialize(vemo::CXmlSerializer* serializer) {

@@ -79,6 +79,8 @@ struct CLevelMapData {
 
 struct CIslandEntry {
   void Serialize(vemo::CXmlSerializer* serializer);
+  // The path to open for ImageFile, empty when the name is refused.
+  std::string GetImageReadPath() const;
 
   int island_id = -1;
   int star_amount = 0;

@@ -12,9 +12,9 @@
 
 #include "tazzle_full/cdrawingboard.h"
 #include "vemo/gfx/brushalphamap.h"
-#include "vemo/gfx/colormixer.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/opengl/gfxfactoryopengl.h"
+#include "vemo/gfx/opengl/gltesting.h"
 #include "vemo/gfx/opengl/pixelscreenopengl.h"
 #include "vemo/gfx/opengl/texturemanageropengl.h"
 #include "vemo/gfx/sprite.h"
@@ -25,15 +25,6 @@ namespace {
 
 using Vec = vemo::CVector2<float>;
 using SpriteHandle = vemo::CSmartPtr<vemo::CSprite>;
-
-class CInkMixer : public vemo::IColorMixer {
- public:
-  vemo::CColor<unsigned char> Mix(const vemo::CColor<unsigned char>& source,
-                                  const vemo::CColor<unsigned char>&,
-                                  unsigned char) const override {
-    return vemo::CColor<unsigned char>(source.r, source.g, source.b, 255);
-  }
-};
 
 class DrawingBoardDisplay : public ::testing::Test {
  protected:
@@ -55,7 +46,9 @@ class DrawingBoardDisplay : public ::testing::Test {
     board.reset();
     Gfx::SetFactory(nullptr);
     if (vemo::CTextureManagerOpenGL::HasInstance()) vemo::CTextureManagerOpenGL::DestroyInstance();
-    if (!previous.empty()) EXPECT_EQ(chdir(previous.c_str()), 0);
+    if (!previous.empty()) {
+      EXPECT_EQ(chdir(previous.c_str()), 0);
+    }
   }
 
   // An opaque ink sprite of w x h pixels at (x, y).
@@ -75,7 +68,7 @@ class DrawingBoardDisplay : public ::testing::Test {
 
   vemo_test::CPlatformSession session;
   vemo::CGfxFactoryOpenGL factory;
-  CInkMixer ink;
+  vemo_test::CPaintMixer ink;
   std::unique_ptr<tazzle::CDrawingBoard> board;
   std::string previous;
 };

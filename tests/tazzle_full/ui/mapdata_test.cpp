@@ -163,6 +163,12 @@ TEST_F(MapDataTest, IslandCameraAndSeaRouteRecords) {
   EXPECT_FLOAT_EQ(entries[0].LockPosition.x, 1.5f);
   EXPECT_FLOAT_EQ(entries[0].TextPosition.x, 0.0f);
   EXPECT_EQ(entries[1].island_id, 2);
+  // The picture is opened only under a confined name.
+  WriteFile("data/map/i.png", "png");
+  EXPECT_FALSE(entries[0].GetImageReadPath().empty());
+  tazzle::CIslandEntry outside;
+  outside.ImageFile = "data/../data/map/i.png";
+  EXPECT_TRUE(outside.GetImageReadPath().empty());
 
   vemo::CXmlNode* routes = vemo::XmlParseStringToTree(
       "<SeaRoutesHandler><SeaRoute island1=\"1\" island2=\"2\"/>"

@@ -38,7 +38,9 @@ class ShippedMapData : public ::testing::Test {
   }
   ~ShippedMapData() override {
     tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
-    if (!previous.empty()) EXPECT_EQ(chdir(previous.c_str()), 0);
+    if (!previous.empty()) {
+      EXPECT_EQ(chdir(previous.c_str()), 0);
+    }
   }
 
   // The level list's file names and islands, read straight from the file.
@@ -158,7 +160,8 @@ TEST_F(ShippedMapData, IslandsOpenByTheStarsOfTheFirstIsland) {
   EXPECT_EQ(islands[1].island_id, 2);
   EXPECT_GT(islands[1].star_amount, 0);
   EXPECT_LE(islands[1].star_amount, firstIslandStars);
-  for (const tazzle::CIslandEntry& island : islands) ExpectConfined(island.ImageFile, "island_data.xml");
+  for (const tazzle::CIslandEntry& island : islands)
+    EXPECT_FALSE(island.GetImageReadPath().empty()) << island.ImageFile;
 }
 
 TEST_F(ShippedMapData, DrawingsAndRoutesNameOnlyConfinedBrushes) {
