@@ -22,13 +22,18 @@ Writes under game/data/map/:
   their shown size);
 - the drawings sea_drawing.xml, island01_drawing.xml, island02_drawing.xml and
   island0-1_drawing.xml (the map-editing view): scenery strokes in ink.
+and under game/data/gfx/ui/ the map ball (map_ball.png + map_ball.xml, 56 x 56,
+drawn like the level's ball) and its shadow (map_ball_shadow.png + .xml).
 """
 
 import math
 import random
 
-from tazzle_art import INK, LEAF, PAPER, PAPER_DEEP, STAR_DEEP, new_surface, out_path, rgb, \
-    save_png, soft_shadow, to_image, write_text
+import cairo
+from PIL import Image, ImageFilter
+
+from tazzle_art import BALL, BALL_DEEP, INK, LEAF, PAPER_DEEP, STAR_DEEP, WHITE, new_surface, \
+    out_path, rgb, save_png, soft_shadow, to_image, wobble_circle, write_text
 
 LEVELS = ["data/levels/tutorial_draw_a_box.xml"] + [
     "data/levels/level_%02d.xml" % n for n in range(2, 11)]
@@ -354,7 +359,66 @@ def map_colors_xml():
             + "".join(color_xml(c, "  ") for c in colours) + "</ColorScheme>\n")
 
 
+# --------------------------------------------------------------------------
+# The map ball and its shadow
+
+
+def sprite_xml(comment, image, w, h, z):
+    return ("<!-- %s -->\n<Sprite type=\"sprite_base\">\n  <ImageFilename>%s</ImageFilename>\n"
+            "  <ImageRect x=\"0\" y=\"0\" w=\"%d\" h=\"%d\"/>\n  <Z>%d</Z>\n  <Alpha>255</Alpha>\n"
+            "</Sprite>\n") % (comment, image, w, h, z)
+
+
+def map_ball():
+    size, r = 56, 20.0
+    surface, ctx = new_surface(size, size)
+    c = size / 2.0
+    wobble_circle(ctx, c, c, r, random.Random(9), amount=0.3)
+    grad = cairo.RadialGradient(c - 6, c - 7, 2, c, c, r * 1.05)
+    grad.add_color_stop_rgba(0.0, *rgb((246, 150, 110)))
+    grad.add_color_stop_rgba(0.6, *rgb(BALL))
+    grad.add_color_stop_rgba(1.0, *rgb(BALL_DEEP))
+    ctx.set_source(grad)
+    ctx.fill_preserve()
+    ctx.set_source_rgba(*rgb(INK))
+    ctx.set_line_width(2.2)
+    ctx.stroke()
+    ctx.set_source_rgba(*rgb(INK, 0.8))
+    ctx.set_line_width(1.6)
+    ctx.move_to(c - r * 0.78, c + 3)
+    ctx.curve_to(c - 6, c - 5, c + 6, c + 8, c + r * 0.78, c - 2)
+    ctx.stroke()
+    ctx.arc(c, c, r * 0.66, math.pi * 1.1, math.pi * 1.45)
+    ctx.set_source_rgba(*rgb(WHITE, 0.9))
+    ctx.set_line_width(2.2)
+    ctx.stroke()
+    save_png(soft_shadow(to_image(surface), offset=(1, 1), radius=1.2, opacity=0.2),
+             out_path("gfx", "ui", "map_ball.png"))
+    write_text(out_path("gfx", "ui", "map_ball.xml"), sprite_xml(
+        "The ball on the level map: one 56 x 56 image, rocking about (28, 42) as it rolls.",
+        "data/gfx/ui/map_ball.png", size, size, 40))
+    # The shadow: a soft ink ellipse the ball stands on.
+    w, h = 48, 20
+    surface, ctx = new_surface(w, h)
+    ctx.save()
+    ctx.translate(w / 2.0, h / 2.0)
+    ctx.scale(18.0, 6.0)
+    ctx.arc(0, 0, 1, 0, math.tau)
+    ctx.restore()
+    ctx.set_source_rgba(*rgb(INK, 0.45))
+    ctx.fill()
+    image = to_image(surface)
+    alpha = image.getchannel("A").filter(ImageFilter.GaussianBlur(1.6))
+    shadow = Image.new("RGBA", (w, h), INK + (0,))
+    shadow.putalpha(alpha)
+    save_png(shadow, out_path("gfx", "ui", "map_ball_shadow.png"))
+    write_text(out_path("gfx", "ui", "map_ball_shadow.xml"), sprite_xml(
+        "The map ball's shadow: one 48 x 20 image under the ball.",
+        "data/gfx/ui/map_ball_shadow.png", w, h, 45))
+
+
 def main():
+    map_ball()
     write_text(out_path("map", "map_data.xml"), map_data_xml())
     write_text(out_path("map", "islands_and_cameras.xml"), islands_and_cameras_xml())
     for (name, _, _, _, comment, region) in CAMERAS:
