@@ -145,6 +145,25 @@ std::vector<CSeaRoute> ReadSeaRoutes(vemo::CXmlNode* root) {
   return ReadChildren<CSeaRoute>(root, "SeaRoute");
 }
 
+void SpreadIslands(CLevelMapData* data) {
+  const int count = static_cast<int>(data->levels.size());
+  for (int pass = 0; pass < 5; ++pass) {
+    for (const CLevelConnection& connection : data->connections) {
+      if (connection.id_first < 0 || connection.id_first >= count || connection.id_second < 0 ||
+          connection.id_second >= count)
+        continue;
+      CLevelEntry& a = data->levels[connection.id_first];
+      CLevelEntry& b = data->levels[connection.id_second];
+      if (a.type != kLevelEntryLevel || b.type != kLevelEntryLevel || a.island_id == b.island_id)
+        continue;
+      if (a.island_id == 0)
+        a.island_id = b.island_id;
+      else if (b.island_id == 0)
+        b.island_id = a.island_id;
+    }
+  }
+}
+
 void LoadLevelMapData(CLevelMapData* data, const std::string& fileName, bool mapEditing) {
   data->levels.clear();
   data->connections.clear();

@@ -116,6 +116,12 @@ struct CSeaRoute {
   std::unique_ptr<CTazzleDrawingData> drawing;
 };
 
+// Map editing, before the map data is written: five passes over the
+// connections, in each of which a connection between two ordinary boxes
+// (type 0) of which one has island 0 and the other another island gives the
+// box of island 0 the other's island. Connections whose ids name no box are skipped.
+void SpreadIslands(CLevelMapData* data);
+
 // Every child of `root` named `name`, read in order over default records; a
 // null root gives none.
 std::vector<CIslandEntry> ReadIslandEntries(vemo::CXmlNode* root);

@@ -148,6 +148,35 @@ TEST_F(MapDataTest, WriteThenReadGivesTheSameFile) {
   EXPECT_EQ(first.find("completed"), std::string::npos);
 }
 
+TEST_F(MapDataTest, MapEditingSpreadsIslandsAlongConnections) {
+  // A chain 0-1-2-3-4-5-6 from island 3 and a harbour (type 1) that stops it.
+  CLevelMapData data;
+  data.levels.resize(9);
+  data.levels[6].island_id = 3;
+  data.levels[7].type = tazzle::kLevelEntrySeaMap;
+  data.levels[8].island_id = 0;
+  for (int i = 6; i > 0; --i) data.connections.push_back({i, i - 1});
+  data.connections.push_back({7, 6});
+  data.connections.push_back({8, 7});
+  data.connections.push_back({8, 99});
+  tazzle::SpreadIslands(&data);
+  // Five passes in this order reach all the way along the chain; nothing
+  // crosses the harbour.
+  std::string islands;
+  for (const tazzle::CLevelEntry& e : data.levels) islands += std::to_string(e.island_id);
+  EXPECT_EQ(islands, "333333300");
+
+  CLevelMapData reversed;
+  reversed.levels.resize(8);
+  reversed.levels[7].island_id = 2;
+  for (int i = 0; i < 7; ++i) reversed.connections.push_back({i, i + 1});
+  tazzle::SpreadIslands(&reversed);
+  // Against the connection order one box per pass: five passes.
+  islands.clear();
+  for (const tazzle::CLevelEntry& e : reversed.levels) islands += std::to_string(e.island_id);
+  EXPECT_EQ(islands, "00222222");
+}
+
 TEST_F(MapDataTest, IslandCameraAndSeaRouteRecords) {
   vemo::CXmlNode* islands = vemo::XmlParseStringToTree(
       "<IslandData><IslandEntry star_amount=\"5\"><ImageFile>data/map/i.png</ImageFile>"
