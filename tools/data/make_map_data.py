@@ -22,18 +22,17 @@ Writes under game/data/map/:
   their shown size);
 - the drawings sea_drawing.xml, island01_drawing.xml, island02_drawing.xml and
   island0-1_drawing.xml (the map-editing view): scenery strokes in ink.
-and under game/data/gfx/ui/ the map ball (map_ball.png + map_ball.xml, 56 x 56,
-drawn like the level's ball) and its shadow (map_ball_shadow.png + .xml).
+and under game/data/gfx/ui/ the map ball (map_ball.png + map_ball.xml: the level's
+ball on a 56 x 56 cell; run make_physics_sprites.py first) and its shadow (map_ball_shadow.png + .xml).
 """
 
 import math
 import random
 
-import cairo
 from PIL import Image, ImageFilter
 
-from tazzle_art import BALL, BALL_DEEP, INK, LEAF, PAPER_DEEP, STAR_DEEP, WHITE, new_surface, \
-    out_path, rgb, save_png, soft_shadow, to_image, wobble_circle, write_text
+from tazzle_art import INK, LEAF, PAPER_DEEP, STAR_DEEP, new_surface, out_path, rgb, save_png, \
+    soft_shadow, to_image, write_text
 
 LEVELS = ["data/levels/tutorial_draw_a_box.xml"] + [
     "data/levels/level_%02d.xml" % n for n in range(2, 11)]
@@ -370,30 +369,12 @@ def sprite_xml(comment, image, w, h, z):
 
 
 def map_ball():
-    size, r = 56, 20.0
-    surface, ctx = new_surface(size, size)
-    c = size / 2.0
-    wobble_circle(ctx, c, c, r, random.Random(9), amount=0.3)
-    grad = cairo.RadialGradient(c - 6, c - 7, 2, c, c, r * 1.05)
-    grad.add_color_stop_rgba(0.0, *rgb((246, 150, 110)))
-    grad.add_color_stop_rgba(0.6, *rgb(BALL))
-    grad.add_color_stop_rgba(1.0, *rgb(BALL_DEEP))
-    ctx.set_source(grad)
-    ctx.fill_preserve()
-    ctx.set_source_rgba(*rgb(INK))
-    ctx.set_line_width(2.2)
-    ctx.stroke()
-    ctx.set_source_rgba(*rgb(INK, 0.8))
-    ctx.set_line_width(1.6)
-    ctx.move_to(c - r * 0.78, c + 3)
-    ctx.curve_to(c - 6, c - 5, c + 6, c + 8, c + r * 0.78, c - 2)
-    ctx.stroke()
-    ctx.arc(c, c, r * 0.66, math.pi * 1.1, math.pi * 1.45)
-    ctx.set_source_rgba(*rgb(WHITE, 0.9))
-    ctx.set_line_width(2.2)
-    ctx.stroke()
-    save_png(soft_shadow(to_image(surface), offset=(1, 1), radius=1.2, opacity=0.2),
-             out_path("gfx", "ui", "map_ball.png"))
+    # The level's ball (make_physics_sprites.py draws it) on a 56 x 56 cell.
+    size = 56
+    ball = Image.open(out_path("gfx", "the_ball.png")).convert("RGBA")
+    cell = Image.new("RGBA", (size, size), INK + (0,))
+    cell.alpha_composite(ball, ((size - ball.width) // 2, (size - ball.height) // 2))
+    save_png(cell, out_path("gfx", "ui", "map_ball.png"))
     write_text(out_path("gfx", "ui", "map_ball.xml"), sprite_xml(
         "The ball on the level map: one 56 x 56 image, rocking about (28, 42) as it rolls.",
         "data/gfx/ui/map_ball.png", size, size, 40))

@@ -40,6 +40,15 @@ void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path) << text;
 }
 
+// The records `read` makes of the tree parsed from `text`.
+template <class Read>
+auto ReadFromText(const std::string& text, Read read) {
+  vemo::CXmlNode* root = vemo::XmlParseStringToTree(text);
+  auto records = read(root);
+  vemo::CXmlNode::DeleteNode(root);
+  return records;
+}
+
 class MapDataTest : public ::testing::Test {
  protected:
   MapDataTest() {
@@ -178,12 +187,11 @@ TEST_F(MapDataTest, MapEditingSpreadsIslandsAlongConnections) {
 }
 
 TEST_F(MapDataTest, IslandCameraAndSeaRouteRecords) {
-  vemo::CXmlNode* islands = vemo::XmlParseStringToTree(
+  const std::vector<tazzle::CIslandEntry> entries = ReadFromText(
       "<IslandData><IslandEntry star_amount=\"5\"><ImageFile>data/map/i.png</ImageFile>"
       "<GfxPosition x=\"10\" y=\"20\"/><LockPosition x=\"1.5\" y=\"2.5\"/></IslandEntry>"
-      "<Junk/><IslandEntry island_id=\"2\"/></IslandData>");
-  const std::vector<tazzle::CIslandEntry> entries = tazzle::ReadIslandEntries(islands);
-  vemo::CXmlNode::DeleteNode(islands);
+      "<Junk/><IslandEntry island_id=\"2\"/></IslandData>",
+      tazzle::ReadIslandEntries);
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].island_id, -1);
   EXPECT_EQ(entries[0].star_amount, 5);
@@ -199,12 +207,11 @@ TEST_F(MapDataTest, IslandCameraAndSeaRouteRecords) {
   outside.ImageFile = "data/../data/map/i.png";
   EXPECT_TRUE(outside.GetImageReadPath().empty());
 
-  vemo::CXmlNode* routes = vemo::XmlParseStringToTree(
+  const std::vector<tazzle::CSeaRoute> read = ReadFromText(
       "<SeaRoutesHandler><SeaRoute island1=\"1\" island2=\"2\"/>"
       "<SeaRoute island1=\"2\" island2=\"3\"><DrawData version=\"1.3.1\"><Points><DrawData>10,20;"
-      "30,40;</DrawData></Points></DrawData></SeaRoute></SeaRoutesHandler>");
-  const std::vector<tazzle::CSeaRoute> read = tazzle::ReadSeaRoutes(routes);
-  vemo::CXmlNode::DeleteNode(routes);
+      "30,40;</DrawData></Points></DrawData></SeaRoute></SeaRoutesHandler>",
+      tazzle::ReadSeaRoutes);
   ASSERT_EQ(read.size(), 2u);
   ASSERT_NE(read[0].drawing, nullptr);
   EXPECT_TRUE(read[0].drawing->IsEmpty());
@@ -214,15 +221,14 @@ TEST_F(MapDataTest, IslandCameraAndSeaRouteRecords) {
 }
 
 TEST_F(MapDataTest, CameraFileChoiceByIslandAndStars) {
-  vemo::CXmlNode* root = vemo::XmlParseStringToTree(
+  tazzle::CCameraManager manager(nullptr, false);
+  manager.islandCameras = ReadFromText(
       "<IslandsAndCameras>"
       "<IslandCameraData island_id=\"1\" camera_filename=\"a\" stars_low=\"0\" stars_high=\"5\"/>"
       "<IslandCameraData island_id=\"1\" camera_filename=\"b\" stars_low=\"3\"/>"
       "<IslandCameraData island_id=\"1\" camera_filename=\"c\" stars_low=\"0\"/>"
-      "<IslandCameraData camera_filename=\"zero\"/></IslandsAndCameras>");
-  tazzle::CCameraManager manager(nullptr, false);
-  manager.islandCameras = tazzle::ReadIslandCameras(root);
-  vemo::CXmlNode::DeleteNode(root);
+      "<IslandCameraData camera_filename=\"zero\"/></IslandsAndCameras>",
+      tazzle::ReadIslandCameras);
   struct Case {
     int island;
     int stars;
