@@ -28,6 +28,7 @@ cd "$here"
 "$PYTHON" make_game_screens.py
 "$PYTHON" make_levels.py
 "$PYTHON" make_dev_sprites.py
+"$PYTHON" make_map_data.py
 
 cd "$root/game"
 "$PYTHON" "$here/check_ogf.py" --quiet data/fonts/*.ogf

@@ -1,0 +1,258 @@
+#include "tazzle_full/ui/cmousemovecamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tazzle_full/ccamera.h"
+#include "tazzle_full/utils/confinedfilename.h"
+#include "tazzle_full/utils/ctazzlelevellist.h"
+#include "tazzle_full/utils/cxmlresourcemanager.h"
+#include "vemo/input/mouse.h"
+#include "vemo/utils/log/log.h"
+#include "vemo/xml/xmlfile.h"
+#include "vemo/xml/xmlnode.h"
+
+namespace tazzle {
+
+namespace {
+
+using Vec = vemo::CVector2<float>;
+
+constexpr unsigned int kStepMilliseconds = 15;
+
+float ClampTo(float v, float low, float high) {
+  return std::min(std::max(v, low), high);
+}
+
+// A settings value read over `value`; one that is not finite keeps the old.
+void KeepFinite(float* value, float read) {
+  if (std::isfinite(read)) *value = read;
+}
+
+void BindFiniteVector(vemo::CXmlSerializer* serializer, const std::string& name, Vec* value) {
+  if (!serializer->IsReading()) {
+    vemo::XmlBindObject(serializer, name, value);
+    return;
+  }
+  Vec read = *value;
+  vemo::XmlBindObject(serializer, name, &read);
+  KeepFinite(&value->x, read.x);
+  KeepFinite(&value->y, read.y);
+}
+
+// Where the pointer lies in the bands of one axis: -1 the low band, 1 the
+// high band, 0 neither; *depth is 1 at the window edge.
+int Band(float mouse, float buffer, float window, float* depth) {
+  *depth = 0.0f;
+  if (!(buffer > 0.0f)) return 0;
+  if (mouse < buffer) {
+    *depth = 1.0f - mouse / buffer;
+    return -1;
+  }
+  if (mouse > window - buffer) {
+    *depth = (mouse - (window - buffer)) / buffer;
+    return 1;
+  }
+  return 0;
+}
+
+float StepVelocity(float v, int band, float acceleration, float limit, float maxSpeed) {
+  v += static_cast<float>(band) * acceleration;
+  v = 0.75f * ClampTo(v, -limit, limit) + 0.25f * v;
+  return ClampTo(v, -maxSpeed, maxSpeed);
+}
+
+int CompletedLevelCount() {
+  CTazzleLevelList* list = CTazzleLevelList::GetSingletonPtr();
+  int count = 0;
+  for (int i = 0; i < list->GetLevelCount(); ++i)
+    if (list->IsCompleted(i)) ++count;
+  return count;
+}
+
+std::function<int()>& StarCountSource() {
+  static std::function<int()> source;
+  return source;
+}
+
+}  // namespace
+
+CMouseMoveCamera::CMouseMoveCamera() : myAnimator(std::make_unique<CCameraAnimator>()) {
+  vemo::CMouse::GetSingletonPtr()->AddGlobalMouseable(this);
+}
+
+CMouseMoveCamera::~CMouseMoveCamera() {
+  if (vemo::CMouse::HasInstance()) vemo::CMouse::GetSingletonPtr()->RemoveGlobalMouseable(this);
+  myAnimator.reset();
+}
+
+void CMouseMoveCamera::OnMouseMove(int x, int y) {
+  myMouse = Vec(static_cast<float>(x), static_cast<float>(y));
+}
+
+void CMouseMoveCamera::Update() {
+  if (myTimer.GetDeltaMilliseconds() <= kStepMilliseconds) return;
+  myTimer.MarkUpdate();
+  if (myState == Inactive) return;
+  myAnimator->Update();
+  if (myState == Animating) {
+    if (!myAnimator->IsFinished()) return;
+    myState = Scrolling;
+  }
+  float fx = 0.0f;
+  float fy = 0.0f;
+  const int bandX = Band(myMouse.x, MoveBuffer.x, WindowSize.x, &fx);
+  const int bandY = Band(myMouse.y, MoveBuffer.y, WindowSize.y, &fy);
+  myLimit = Vec(MaxSpeed.x * fx * fx, MaxSpeed.y * fy * fy);
+  myVelocity.x = StepVelocity(myVelocity.x, bandX, Acceleration.x, myLimit.x, MaxSpeed.x);
+  myVelocity.y = StepVelocity(myVelocity.y, bandY, Acceleration.y, myLimit.y, MaxSpeed.y);
+  ApplyVelocity();
+}
+
+Vec CMouseMoveCamera::Clamp(const Vec& p) const {
+  return Vec(ClampTo(p.x, CameraRectLow.x, CameraRectHigh.x),
+             ClampTo(p.y, CameraRectLow.y, CameraRectHigh.y));
+}
+
+void CMouseMoveCamera::ApplyVelocity() {
+  CCamera* camera = CCamera::GetSingletonPtr();
+  const Vec position = camera->GetPosition();
+  camera->SetPosition(Clamp(Vec(position.x - myVelocity.x, position.y - myVelocity.y)));
+}
+
+void CMouseMoveCamera::SetCameraPosition(float x, float y) {
+  CCamera::GetSingletonPtr()->SetPosition(Clamp(Vec(x, y)));
+}
+
+Vec CMouseMoveCamera::GetTargetFor(const Vec& p) const {
+  const Vec c(CameraRectLow.x + (CameraRectHigh.x - CameraRectLow.x) * 0.5f,
+              CameraRectLow.y + (CameraRectHigh.y - CameraRectLow.y) * 0.5f);
+  const float s = CameraScale;
+  return Clamp(Vec(c.x + s * ((WindowSize.x - p.x) - c.x), c.y + s * ((WindowSize.y - p.y) - c.y)));
+}
+
+void CMouseMoveCamera::GlideTo(const Vec& position, unsigned int milliseconds) {
+  myState = Scrolling;
+  CCameraTarget target;
+  target.Angle = 0.0f;
+  target.Scale = CameraScale;
+  target.Offset = position;
+  myAnimator->AnimateTo(target, milliseconds);
+  myState = Animating;
+}
+
+void CMouseMoveCamera::LoadSettings(const std::string& fileName) {
+  const std::string path = GetConfinedReadPath(fileName);
+  if (path.empty()) {
+    vemo::CLog::GetSingletonPtr()->Error() << "Unable to open xml-file: " << fileName << std::endl;
+    return;
+  }
+  vemo::XmlLoadFromFile(this, path);
+}
+
+void CMouseMoveCamera::Serialize(vemo::CXmlSerializer* serializer) {
+  if (serializer == nullptr) return;
+  BindFiniteVector(serializer, "WindowSize", &WindowSize);
+  BindFiniteVector(serializer, "MoveBuffer", &MoveBuffer);
+  BindFiniteVector(serializer, "MaxSpeed", &MaxSpeed);
+  BindFiniteVector(serializer, "Acceleration", &Acceleration);
+  BindFiniteVector(serializer, "CameraRectLow", &CameraRectLow);
+  BindFiniteVector(serializer, "CameraRectHigh", &CameraRectHigh);
+  if (serializer->IsReading()) {
+    float read = CameraScale;
+    vemo::XmlBindValue(serializer, "CameraScale", &read);
+    KeepFinite(&CameraScale, read);
+  } else {
+    vemo::XmlBindValue(serializer, "CameraScale", &CameraScale);
+  }
+}
+
+CCameraManager::CCameraManager(std::vector<CLevelEntry>* levels, bool mapEditing)
+    : levels(levels), enabled(!mapEditing) {}
+
+CCameraManager::~CCameraManager() = default;
+
+void CCameraManager::SetStarCountSource(std::function<int()> source) {
+  StarCountSource() = std::move(source);
+}
+
+int CCameraManager::GetStarCount() {
+  const std::function<int()>& source = StarCountSource();
+  return source ? source() : CompletedLevelCount();
+}
+
+int CCameraManager::LevelCount() const {
+  return levels == nullptr ? 0 : static_cast<int>(levels->size());
+}
+
+std::string CCameraManager::FindCameraFile(int island, int stars) const {
+  for (const CIslandCameraData& entry : islandCameras)
+    if (entry.island_id == island && entry.stars_low <= stars && stars < entry.stars_high)
+      return entry.camera_filename;
+  return std::string();
+}
+
+void CCameraManager::SetIsland(int island, int milliseconds) {
+  if (island == currentIsland) return;
+  currentIsland = island;
+  camera.LoadSettings(FindCameraFile(island, GetStarCount()));
+  const Vec centre(camera.CameraRectLow.x + (camera.CameraRectHigh.x - camera.CameraRectLow.x) * 0.5f,
+                   camera.CameraRectLow.y + (camera.CameraRectHigh.y - camera.CameraRectLow.y) * 0.5f);
+  camera.GlideTo(centre, static_cast<unsigned int>(std::max(milliseconds, 0)));
+}
+
+void CCameraManager::Update() {
+  if (!enabled) return;
+  camera.Update();
+  if (ballRoller.Get() == nullptr) return;
+  const int index = ballRoller->currentIndex;
+  if (index == lastLevel) return;
+  lastLevel = index;
+  if (index < 0 || index >= LevelCount()) return;
+  const CLevelEntry& box = (*levels)[index];
+  if (box.island_id != currentIsland) SetIsland(box.island_id, kMapGlideMilliseconds);
+  const Vec where(static_cast<float>(box.GfxPosition.x), static_cast<float>(box.GfxPosition.y));
+  camera.GlideTo(camera.GetTargetFor(where), kMapGlideMilliseconds);
+}
+
+void CCameraManager::ReadIslandCameras(CXmlResourceManager* resources) {
+  if (resources == nullptr) return;
+  CXmlResourceManager::CXmlResource* entry = resources->GetXml(kIslandsAndCamerasFile, true);
+  if (entry == nullptr || entry->tree.Get() == nullptr) return;
+  islandCameras = tazzle::ReadIslandCameras(entry->tree.Get());
+}
+
+void UpdateCameraManager(vemo::CSmartPtr<CCameraManager>* manager,
+                         std::vector<CLevelEntry>* levels,
+                         const vemo::CSmartPtr<CBallRoller>& ballRoller, int island,
+                         CXmlResourceManager* resources, bool mapEditing) {
+  if (manager->Get() != nullptr) {
+    CCameraManager* current = manager->Get();
+    if (island != current->currentIsland) current->SetIsland(island, kMapGlideMilliseconds);
+    return;
+  }
+  *manager = new CCameraManager(levels, mapEditing);
+  CCameraManager* made = manager->Get();
+  made->ReadIslandCameras(resources);
+  if (made->ballRoller.Get() != ballRoller.Get()) made->ballRoller = ballRoller;
+  if (!made->enabled) return;
+  const int count = levels == nullptr ? 0 : static_cast<int>(levels->size());
+  int index = -1;
+  if (ballRoller.Get() != nullptr) {
+    index = ballRoller->currentIndex;
+    made->lastLevel = index;
+    if (index >= 0 && index < count && island == -1) island = (*levels)[index].island_id;
+  }
+  if (island == -1) return;
+  made->currentIsland = island;
+  made->camera.LoadSettings(made->FindCameraFile(island, CCameraManager::GetStarCount()));
+  made->camera.SetState(CMouseMoveCamera::Scrolling);
+  if (index >= 0 && index < count) {
+    const vemo::CVector2<int>& box = (*levels)[index].GfxPosition;
+    const Vec target = made->camera.GetTargetFor(
+        Vec(static_cast<float>(box.x), static_cast<float>(box.y)));
+    made->camera.SetCameraPosition(target.x, target.y);
+  }
+}
+
+}  // namespace tazzle
