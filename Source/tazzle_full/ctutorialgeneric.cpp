@@ -33,7 +33,8 @@ void CTutorialGeneric::Update() {
 void CTutorialGeneric::NextPage() { myTiming.NextPage(); }
 
 void CTutorialGeneric::OnEvent(int event) {
-  if (!myPages.empty() && myPages.front().eventTrigger == event) NextPage();
+  // "event_draw_none" is no event: such a page ends only by its time-out.
+  if (event != event_draw_none && !myPages.empty() && myPages.front().eventTrigger == event) NextPage();
 }
 
 void CTutorialGeneric::Hide() {

@@ -26,7 +26,8 @@ void CMapTutorial::Update() {
 }
 
 void CMapTutorial::OnEvent(int event) {
-  if (!myPages.empty() && myPages.front().eventTrigger == event) NextPage();
+  // "event_none" is no event: such a page ends only by its time-out.
+  if (event != event_none && !myPages.empty() && myPages.front().eventTrigger == event) NextPage();
 }
 
 void CMapTutorial::NextPage() { myTiming.NextPage(); }

@@ -206,6 +206,8 @@ TEST_F(TutorialTest, GenericPagesEndByTheirTriggerOrTheirTimeOut) {
       // A short time-out asks at once when the picture shows: pending, then
       // the minimum time.
       {"timeout=\"1000\" use_timeout=\"1\"", 0, 3510},
+      // No trigger: only a time-out ends the page.
+      {"timeout=\"100\"", 3990, 0},
       // A trigger name in another letter case reads as none.
       {"event_trigger=\"Event_Draw_Rope\"", 3990, 0},
       {"event_trigger=\"Event_Draw_Rope\" timeout=\"8000\" use_timeout=\"1\"", 3990, 8010},
@@ -220,6 +222,7 @@ TEST_F(TutorialTest, GenericPagesEndByTheirTriggerOrTheirTimeOut) {
       if (c.ropeAt != 0 && before == c.ropeAt) {
         runner->OnDrawObject(0);
         runner->OnDrawPin();
+        runner->OnEvent(ITutorialRunner::event_draw_none);
         runner->OnDrawRope();
         if (runner->GetPages().empty()) endedAt = before;
       }
