@@ -1,5 +1,7 @@
 #include "tazzle_full/ctutorialdrawabox.h"
 
+#include "vemo/utils/log/log.h"
+
 namespace tazzle {
 
 namespace {
@@ -13,7 +15,9 @@ CTutorialDrawABox::CTutorialDrawABox()
     : myPageFiles{"data/tutorials/text_draw_a_box.xml", "data/tutorials/text_use_right_click.xml",
                   "data/tutorials/text_use_esc_to.xml",
                   "data/tutorials/text_use_spacebar_to.xml"},
-      myTiming(this, kFadeEvery) {}
+      myTiming(this, kFadeEvery) {
+  vemo::CLog::GetSingletonPtr()->Debug() << "Tutorial started: draw a box" << std::endl;
+}
 
 CTutorialDrawABox::~CTutorialDrawABox() = default;
 
@@ -28,7 +32,10 @@ void CTutorialDrawABox::EndPage(int page) {
   if (myPage == page) NextPage();
 }
 
-void CTutorialDrawABox::OnDrawObject(int) { EndPage(0); }
+void CTutorialDrawABox::OnDrawObject(int) {
+  vemo::CLog::GetSingletonPtr()->Debug() << "Tutorial told of a drawn object" << std::endl;
+  EndPage(0);
+}
 
 void CTutorialDrawABox::OnEraseObject() { EndPage(1); }
 

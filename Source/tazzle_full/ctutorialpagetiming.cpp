@@ -78,6 +78,8 @@ void CTutorialPageTiming::NextPage() {
     return;
   }
   Fade(myPicture.Get(), 0, myFadeEvery);
+  vemo::CLog::GetSingletonPtr()->Debug()
+      << "Tutorial page ended: " << myPages->GetPicture() << std::endl;
   vemo::CSmartPtr<vemo::CSprite> fading = myPicture;
   vemo::DeathToASprite(fading, kReleaseDelay);
   myPicture = vemo::CSmartPtr<vemo::CSprite>();
