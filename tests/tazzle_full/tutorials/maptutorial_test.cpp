@@ -1,15 +1,20 @@
 // The map tutorial and the map hints on a hand-set clock with stub pictures:
 // a page's events and time-outs against the shared page timing, pausing, a
 // restart, the records' XML form, and which hint record starts for a level
-// file and a star count.
+// file and a star count. Last, the shipped tutorial files and their pictures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "tazzle_full/ctutorialgeneric.h"
 #include "tazzle_full/utils/cmaphints.h"
 #include "tazzle_full/utils/cmaptutorial.h"
 #include "tazzle_full/utils/cmaptutorialdata.h"
+#include "tazzle_full/utils/confinedfilename.h"
 #include "tutorialscene.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/xml/xmlfile.h"
@@ -263,6 +268,72 @@ TEST_F(MapTutorialTest, AMissingHintsFileGivesNoHints) {
   EXPECT_EQ(scene.log.Count(std::string("Unable to open xml-file: ") + CMapHints::kHintsFile), 1);
   hints.StartHintFor(kLevel, 0);
   EXPECT_EQ(hints.GetRunner(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped tutorial files, read from the game folder: every picture they
+// name passes the confined-name check and shows an image that exists.
+class ShippedTutorialsTest : public ::testing::Test {
+ protected:
+  ShippedTutorialsTest() {
+    char here[PATH_MAX];
+    if (getcwd(here, sizeof here) != nullptr) previous = here;
+    const char* game = std::getenv("TAZZLE_GAME_DIR");
+    EXPECT_NE(game, nullptr);
+    if (game != nullptr && chdir(game) != 0) ADD_FAILURE() << "chdir " << game;
+  }
+  ~ShippedTutorialsTest() override {
+    if (!previous.empty() && chdir(previous.c_str()) != 0) ADD_FAILURE() << "chdir back";
+  }
+
+  // The picture is a confined sprite description whose image file exists.
+  static void ExpectPicture(const std::string& picture) {
+    SCOPED_TRACE(picture);
+    const std::string path = tazzle::GetConfinedReadPath(picture);
+    ASSERT_FALSE(path.empty());
+    vemo::CXmlNode* root = vemo::XmlParseFileToTree(path);
+    ASSERT_NE(root, nullptr);
+    // A plain sprite's image, or a text sprite's backdrop.
+    std::string image;
+    for (int i = 0; i < root->GetChildCount(); ++i) {
+      const std::string name = root->GetChild(i)->GetName();
+      if (name == "ImageFilename" || name == "BackdropFile") image = root->GetChild(i)->GetContent();
+    }
+    vemo::CXmlNode::DeleteNode(root);
+    EXPECT_FALSE(tazzle::GetConfinedReadPath(image).empty()) << image;
+  }
+
+  std::string previous;
+};
+
+TEST_F(ShippedTutorialsTest, EveryPictureTheTutorialsNameExists) {
+  for (const char* page :
+       {"data/tutorials/text_draw_a_box.xml", "data/tutorials/text_use_right_click.xml",
+        "data/tutorials/text_use_esc_to.xml", "data/tutorials/text_use_spacebar_to.xml",
+        CMapHints::kHintTextFile})
+    ExpectPicture(page);
+
+  tazzle::CTutorialGeneric ropeBridge;
+  ropeBridge.LoadFromFile("data/tutorials/tutorial_rope_bridge.xml");
+  ASSERT_EQ(ropeBridge.GetPages().size(), 2u);
+  EXPECT_EQ(ropeBridge.GetPages().front().eventTrigger, tazzle::ITutorialRunner::event_draw_pin);
+  EXPECT_EQ(ropeBridge.GetPages().back().eventTrigger, tazzle::ITutorialRunner::event_draw_rope);
+  for (const tazzle::CTutorialPage& page : ropeBridge.GetPages()) ExpectPicture(page.imageFile);
+
+  CMapHints hints;
+  vemo::XmlLoadFromFile(&hints, CMapHints::kHintsFile);
+  ASSERT_FALSE(hints.GetHints().empty());
+  const CMapTutorialData& first = hints.GetHints().front();
+  EXPECT_EQ(first.levelFile, kLevel);
+  EXPECT_EQ(first.operatorAndOr, 2);
+  EXPECT_EQ(first.starAmount, 0);
+  for (const CMapTutorialData& record : hints.GetHints()) {
+    EXPECT_FALSE(record.pages.empty());
+    for (const tazzle::CMapTutorialPage& page : record.pages) ExpectPicture(page.imageFile);
+  }
 }
 
 }  // namespace
