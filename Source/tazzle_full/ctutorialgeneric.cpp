@@ -14,7 +14,7 @@ constexpr int kFadeEvery = 1;
 
 }  // namespace
 
-CTutorialGeneric::CTutorialGeneric() : myTiming(this, kFadeEvery) {}
+CTutorialGeneric::CTutorialGeneric() : myTiming(&myPages, kFadeEvery) {}
 
 CTutorialGeneric::~CTutorialGeneric() = default;
 
@@ -27,14 +27,16 @@ void CTutorialGeneric::LoadFromFile(const std::string& file) {
 
 void CTutorialGeneric::Update() {
   if (!myTiming.Update()) return;
-  if (myPages.empty()) myDone = true;
+  if (!myPages.HasPage()) myDone = true;
 }
 
-void CTutorialGeneric::NextPage() { myTiming.NextPage(); }
+void CTutorialGeneric::NextPage() {
+  myTiming.NextPage();
+  if (!myPages.HasPage()) myDone = true;
+}
 
 void CTutorialGeneric::OnEvent(int event) {
-  // "event_draw_none" is no event: such a page ends only by its time-out.
-  if (event != event_draw_none && !myPages.empty() && myPages.front().eventTrigger == event) NextPage();
+  if (myPages.EndsBy(event)) NextPage();
 }
 
 void CTutorialGeneric::Hide() {
@@ -49,21 +51,8 @@ void CTutorialGeneric::Show() {
   myTiming.ShowPicture();
 }
 
-std::string CTutorialGeneric::GetPicture() const {
-  return myPages.empty() ? std::string() : myPages.front().imageFile;
-}
-
-bool CTutorialGeneric::IsTimedOut(unsigned int pageTime) const {
-  return !myPages.empty() && myPages.front().useTimeout && pageTime > myPages.front().timeout;
-}
-
-void CTutorialGeneric::DropPage() {
-  if (!myPages.empty()) myPages.pop_front();
-  if (myPages.empty()) myDone = true;
-}
-
 void CTutorialGeneric::Serialize(vemo::CXmlSerializer* serializer) {
-  BindRecordList(serializer, kPageElement, &myPages, &CTutorialGeneric::SerializePage);
+  BindRecordList(serializer, kPageElement, &myPages.pages, &CTutorialGeneric::SerializePage);
 }
 
 void CTutorialGeneric::SerializePage(vemo::CXmlSerializer* serializer, CTutorialPage* page) {

@@ -34,7 +34,7 @@ class CTutorialPage {
   bool useTimeout = false;
 };
 
-class CTutorialGeneric : public ITutorialRunner, private CTutorialPageTiming::IPages {
+class CTutorialGeneric : public ITutorialRunner {
  public:
   CTutorialGeneric();
   ~CTutorialGeneric() override;
@@ -57,19 +57,14 @@ class CTutorialGeneric : public ITutorialRunner, private CTutorialPageTiming::IP
   void Serialize(vemo::CXmlSerializer* serializer);
   static void SerializePage(vemo::CXmlSerializer* serializer, CTutorialPage* page);
 
-  const std::list<CTutorialPage>& GetPages() const { return myPages; }
+  const std::list<CTutorialPage>& GetPages() const { return myPages.pages; }
   bool IsPending() const { return myTiming.IsPending(); }
   unsigned int GetPageTime() const { return myTiming.GetPageTime(); }
   vemo::CSprite* GetPageSprite() const { return myTiming.GetPicture(); }
 
  private:
-  bool HasPage() const override { return !myPages.empty(); }
-  std::string GetPicture() const override;
-  bool IsTimedOut(unsigned int pageTime) const override;
-  void DropPage() override;
-
   bool myHidden = false;
-  std::list<CTutorialPage> myPages;
+  CTutorialPageList<CTutorialPage> myPages;
   bool myDone = false;
   CTutorialPageTiming myTiming;
 };

@@ -21,6 +21,7 @@
 // Main thread only.
 #pragma once
 
+#include <list>
 #include <string>
 
 #include "vemo/utils/smartptr/smartptr.h"
@@ -91,5 +92,44 @@ class CTutorialPageTiming {
   vemo::CSmartPtr<vemo::CSprite> myPicture;
   bool myPending = false;
 };
+
+// The pages of a tutorial read from a file, front first. A Page has the
+// fields imageFile, eventTrigger, timeout and useTimeout; with useTimeout a
+// page is timed out once its page time is above its timeout.
+template <class Page>
+class CTutorialPageList : public CTutorialPageTiming::IPages {
+ public:
+  bool HasPage() const override { return !pages.empty(); }
+  std::string GetPicture() const override {
+    return pages.empty() ? std::string() : pages.front().imageFile;
+  }
+  bool IsTimedOut(unsigned int pageTime) const override {
+    return !pages.empty() && pages.front().useTimeout && pageTime > pages.front().timeout;
+  }
+  void DropPage() override {
+    if (!pages.empty()) pages.pop_front();
+  }
+  // Whether `event` ends the current page. Event 0 is no event: a page with
+  // trigger 0 ends only by its time-out.
+  bool EndsBy(int event) const {
+    return event != 0 && !pages.empty() && pages.front().eventTrigger == event;
+  }
+
+  std::list<Page> pages;
+};
+
+// The trigger names of a tutorial file: the name of an event (empty outside
+// the table) and the event of a name by exact comparison (0 for any other
+// text).
+template <int N>
+std::string GetTriggerName(const char* const (&names)[N], int event) {
+  return event >= 0 && event < N ? names[event] : "";
+}
+template <int N>
+int GetTriggerFromName(const char* const (&names)[N], const std::string& name) {
+  for (int event = 0; event < N; ++event)
+    if (name == names[event]) return event;
+  return 0;
+}
 
 }  // namespace tazzle

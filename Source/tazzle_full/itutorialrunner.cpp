@@ -2,6 +2,7 @@
 
 #include "tazzle_full/ctutorialdrawabox.h"
 #include "tazzle_full/ctutorialgeneric.h"
+#include "tazzle_full/ctutorialpagetiming.h"
 
 namespace tazzle {
 
@@ -11,7 +12,6 @@ const char* const kTriggerNames[] = {
     "event_draw_none", "event_draw_object", "event_erase_object",
     "event_reset_level", "event_access_menu", "event_draw_rope",
     "event_draw_pin", "event_ball_click_left", "event_ball_click_right"};
-constexpr int kTriggerCount = 9;
 
 }  // namespace
 
@@ -27,13 +27,11 @@ ITutorialRunner* ITutorialRunner::CreateNew(int type) {
 }
 
 std::string ITutorialRunner::GetEventTriggerName(int event) {
-  return event >= 0 && event < kTriggerCount ? kTriggerNames[event] : "";
+  return GetTriggerName(kTriggerNames, event);
 }
 
 int ITutorialRunner::GetEventTriggerFromName(const std::string& name) {
-  for (int event = 0; event < kTriggerCount; ++event)
-    if (name == kTriggerNames[event]) return event;
-  return event_draw_none;
+  return GetTriggerFromName(kTriggerNames, name);
 }
 
 }  // namespace tazzle

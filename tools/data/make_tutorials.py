@@ -27,6 +27,7 @@ import random
 from PIL import Image
 
 from check_ogf import load_ogf
+from make_popups import text_sprite
 from tazzle_art import (BALL, BALL_DEEP, INK, INK_SOFT, PAPER, ROOT, STAR, STAR_DEEP, WHITE,
                         new_surface, out_path, rgb, rounded_rect, rounded_star, save_png,
                         soft_shadow, to_image, write_text)
@@ -41,6 +42,15 @@ PAGE_W, PAGE_H = 560, 132
 PAGE_X, PAGE_Y = (1024 - PAGE_W) // 2, 64
 PAGE_Z = 12
 ICON = 96  # the drawing's square on the left
+
+
+def fill_and_outline(ctx, fill, line=INK, width=1.8):
+    """Fills the current path and draws its outline."""
+    ctx.set_source_rgba(*rgb(fill))
+    ctx.fill_preserve()
+    ctx.set_source_rgba(*rgb(line))
+    ctx.set_line_width(width)
+    ctx.stroke()
 
 
 def text_width(font, text):
@@ -87,11 +97,7 @@ def note_card(w, h, seed):
     surface, ctx = new_surface(w, h)
     tilt = rng.uniform(-0.6, 0.6)
     rounded_rect(ctx, 6.5, 10.5, w - 14, h - 18, 7)
-    ctx.set_source_rgba(*rgb(NOTE))
-    ctx.fill_preserve()
-    ctx.set_source_rgba(*rgb(INK))
-    ctx.set_line_width(2.2)
-    ctx.stroke()
+    fill_and_outline(ctx, NOTE, width=2.2)
     # A deeper band along the bottom, where a note curls a little.
     ctx.set_source_rgba(*rgb(NOTE_DEEP, 0.8))
     ctx.set_line_width(1.2)
@@ -128,19 +134,12 @@ def icon_box(ctx, x, y):
     ctx.translate(x + 74, y + 26)
     ctx.rotate(math.radians(40))
     ctx.rectangle(-5, -34, 10, 28)
-    ctx.set_source_rgba(*rgb(STAR))
-    ctx.fill_preserve()
-    ctx.set_source_rgba(*rgb(INK))
-    ctx.set_line_width(1.6)
-    ctx.stroke()
+    fill_and_outline(ctx, STAR, width=1.6)
     ctx.move_to(-5, -6)
     ctx.line_to(0, 4)
     ctx.line_to(5, -6)
     ctx.close_path()
-    ctx.set_source_rgba(*rgb(PAPER))
-    ctx.fill_preserve()
-    ctx.set_source_rgba(*rgb(INK))
-    ctx.stroke()
+    fill_and_outline(ctx, PAPER, width=1.6)
     ctx.restore()
 
 
@@ -148,11 +147,7 @@ def mouse_outline(ctx, x, y, lit):
     """A mouse seen from above; `lit` is "left" or "right", the pressed key."""
     cx, top, w, h = x + 48, y + 14, 46, 70
     rounded_rect(ctx, cx - w / 2, top, w, h, 20)
-    ctx.set_source_rgba(*rgb(WHITE))
-    ctx.fill_preserve()
-    ctx.set_source_rgba(*rgb(INK))
-    ctx.set_line_width(2.4)
-    ctx.stroke()
+    fill_and_outline(ctx, WHITE, width=2.4)
     # The pressed key: its half of the top, inside the rim.
     x0 = cx if lit == "right" else cx - w / 2
     ctx.save()
@@ -185,11 +180,7 @@ def key_cap(ctx, x, y, w, h):
     ctx.set_source_rgba(*rgb(INK, 0.35))
     ctx.fill()
     rounded_rect(ctx, x, y, w, h, 8)
-    ctx.set_source_rgba(*rgb(WHITE))
-    ctx.fill_preserve()
-    ctx.set_source_rgba(*rgb(INK))
-    ctx.set_line_width(2.4)
-    ctx.stroke()
+    fill_and_outline(ctx, WHITE, width=2.4)
     rounded_rect(ctx, x + 6, y + 5, w - 12, h - 16, 5)
     ctx.set_source_rgba(*rgb(PAPER, 1.0))
     ctx.fill()
@@ -198,40 +189,13 @@ def key_cap(ctx, x, y, w, h):
 def icon_box_ball(ctx, x, y):
     """A level box on the map: a small framed page with a star and the ball."""
     rounded_rect(ctx, x + 14, y + 18, 68, 56, 6)
-    ctx.set_source_rgba(*rgb(PAPER))
-    ctx.fill_preserve()
-    ctx.set_source_rgba(*rgb(INK))
-    ctx.set_line_width(2.4)
-    ctx.stroke()
+    fill_and_outline(ctx, PAPER, width=2.4)
     rounded_star(ctx, x + 62, y + 40, 11, 5)
-    ctx.set_source_rgba(*rgb(STAR))
-    ctx.fill_preserve()
-    ctx.set_source_rgba(*rgb(STAR_DEEP))
-    ctx.set_line_width(1.4)
-    ctx.stroke()
+    fill_and_outline(ctx, STAR, STAR_DEEP, 1.4)
     ctx.arc(x + 34, y + 58, 9, 0, math.tau)
-    ctx.set_source_rgba(*rgb(BALL))
-    ctx.fill_preserve()
-    ctx.set_source_rgba(*rgb(BALL_DEEP))
-    ctx.set_line_width(1.4)
-    ctx.stroke()
+    fill_and_outline(ctx, BALL, BALL_DEEP, 1.4)
     # A pointer clicking it.
-    ctx.save()
-    ctx.translate(x + 58, y + 62)
-    ctx.move_to(0, 0)
-    ctx.line_to(0, 24)
-    ctx.line_to(6, 18)
-    ctx.line_to(11, 28)
-    ctx.line_to(15, 26)
-    ctx.line_to(10, 16)
-    ctx.line_to(18, 16)
-    ctx.close_path()
-    ctx.set_source_rgba(*rgb(WHITE))
-    ctx.fill_preserve()
-    ctx.set_source_rgba(*rgb(INK))
-    ctx.set_line_width(1.8)
-    ctx.stroke()
-    ctx.restore()
+    pointer(ctx, x + 58, y + 62)
 
 
 def icon_pin(ctx, x, y):
@@ -245,38 +209,24 @@ def icon_pin(ctx, x, y):
     ctx.close_path()
     ctx.stroke()
     ctx.arc(x + 48, y + 63, 6, 0, math.tau)
-    ctx.set_source_rgba(*rgb(BALL))
-    ctx.fill_preserve()
-    ctx.set_source_rgba(*rgb(INK))
-    ctx.set_line_width(1.8)
-    ctx.stroke()
-    mouse_small_pointer(ctx, x + 52, y + 20)
+    fill_and_outline(ctx, BALL)
+    pointer(ctx, x + 52, y + 20)
 
 
-def mouse_small_pointer(ctx, x, y):
+def pointer(ctx, x, y):
+    """The mouse pointer, its tip at (x, y)."""
+    points = [(0, 22), (5, 17), (10, 26), (14, 24), (9, 15), (16, 15)]
     ctx.move_to(x, y)
-    ctx.line_to(x, y + 22)
-    ctx.line_to(x + 5, y + 17)
-    ctx.line_to(x + 10, y + 26)
-    ctx.line_to(x + 14, y + 24)
-    ctx.line_to(x + 9, y + 15)
-    ctx.line_to(x + 16, y + 15)
+    for dx, dy in points:
+        ctx.line_to(x + dx, y + dy)
     ctx.close_path()
-    ctx.set_source_rgba(*rgb(WHITE))
-    ctx.fill_preserve()
-    ctx.set_source_rgba(*rgb(INK))
-    ctx.set_line_width(1.8)
-    ctx.stroke()
+    fill_and_outline(ctx, WHITE)
 
 
 def icon_rope(ctx, x, y):
     for px in (x + 14, x + 82):
         ctx.arc(px, y + 40, 6, 0, math.tau)
-        ctx.set_source_rgba(*rgb(BALL))
-        ctx.fill_preserve()
-        ctx.set_source_rgba(*rgb(INK))
-        ctx.set_line_width(1.8)
-        ctx.stroke()
+        fill_and_outline(ctx, BALL)
     ctx.set_source_rgba(*rgb((150, 104, 60)))
     ctx.set_line_width(3.4)
     ctx.move_to(x + 20, y + 42)
@@ -394,20 +344,13 @@ def make_map_files(fonts):
     # sans_16, near the bottom of the screen.
     card = note_card(HINT_W, HINT_H, 9)
     save_png(card, out_path("tutorials", "text_map_hint.png"))
-    write_text(out_path("tutorials", "text_map_hint.xml"), """<!-- The level map's hint text: centred sans_16 ink on a small note near the bottom of the screen. -->
-<Sprite type="sprite_text">
-  <ImageRect x="%d" y="%d" w="%d" h="%d"/>
-  <Z>%d</Z>
-  <Alpha>255</Alpha>
-  <FontStartPosition x="0" y="28"/>
-  <FontRect x="16" y="28" w="%d" h="24"/>
-  <HackAnimation>0</HackAnimation>
-  <BackdropFile>data/tutorials/text_map_hint.png</BackdropFile>
-  <FontFile>data/fonts/sans_16.ogf</FontFile>
-  <FontAlignment>center</FontAlignment>
-</Sprite>
-""" % ((1024 - HINT_W) // 2, 768 - HINT_H - 40, HINT_W, HINT_H, PAGE_Z, HINT_W - 32))
-
+    hint = text_sprite(HINT_W, HINT_H, "data/fonts/sans_16.ogf", "center", font_y=28, font_h=24,
+                       backdrop="data/tutorials/text_map_hint.png")
+    hint = hint.replace('<ImageRect x="0" y="0"', '<ImageRect x="%d" y="%d"' % (
+        (1024 - HINT_W) // 2, 768 - HINT_H - 40)).replace("<Z>100</Z>", "<Z>%d</Z>" % PAGE_Z)
+    write_text(out_path("tutorials", "text_map_hint.xml"),
+               "<!-- The level map's hint text: centred sans_16 ink on a small note near the bottom"
+               " of the screen. -->\n" + hint)
 
 if __name__ == "__main__":
     fonts = Fonts()

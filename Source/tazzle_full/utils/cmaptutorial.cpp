@@ -5,18 +5,17 @@ namespace tazzle {
 namespace {
 
 const char* const kTriggerNames[] = {"event_none", "event_select_island", "event_click_on_boat"};
-constexpr int kTriggerCount = 3;
 constexpr int kFadeEvery = 1;
 
 }  // namespace
 
-CMapTutorial::CMapTutorial() : myTiming(this, kFadeEvery) {}
+CMapTutorial::CMapTutorial() : myTiming(&myPages, kFadeEvery) {}
 
 CMapTutorial::~CMapTutorial() = default;
 
 void CMapTutorial::Start(const CMapTutorialData& record) {
   myPaused = false;
-  myPages = record.pages;
+  myPages.pages = record.pages;
   myTiming.Restart();
 }
 
@@ -26,8 +25,7 @@ void CMapTutorial::Update() {
 }
 
 void CMapTutorial::OnEvent(int event) {
-  // "event_none" is no event: such a page ends only by its time-out.
-  if (event != event_none && !myPages.empty() && myPages.front().eventTrigger == event) NextPage();
+  if (myPages.EndsBy(event)) NextPage();
 }
 
 void CMapTutorial::NextPage() { myTiming.NextPage(); }
@@ -44,26 +42,12 @@ void CMapTutorial::Resume() {
   myTiming.ShowPicture();
 }
 
-std::string CMapTutorial::GetPicture() const {
-  return myPages.empty() ? std::string() : myPages.front().imageFile;
-}
-
-bool CMapTutorial::IsTimedOut(unsigned int pageTime) const {
-  return !myPages.empty() && myPages.front().useTimeout && pageTime > myPages.front().timeout;
-}
-
-void CMapTutorial::DropPage() {
-  if (!myPages.empty()) myPages.pop_front();
-}
-
 std::string CMapTutorial::GetEventTriggerName(int event) {
-  return event >= 0 && event < kTriggerCount ? kTriggerNames[event] : "";
+  return GetTriggerName(kTriggerNames, event);
 }
 
 int CMapTutorial::GetEventTriggerFromName(const std::string& name) {
-  for (int event = 0; event < kTriggerCount; ++event)
-    if (name == kTriggerNames[event]) return event;
-  return event_none;
+  return GetTriggerFromName(kTriggerNames, name);
 }
 
 }  // namespace tazzle

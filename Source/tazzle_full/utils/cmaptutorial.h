@@ -16,7 +16,7 @@
 
 namespace tazzle {
 
-class CMapTutorial : private CTutorialPageTiming::IPages {
+class CMapTutorial {
  public:
   enum EventTrigger {
     event_none = 0,
@@ -25,7 +25,7 @@ class CMapTutorial : private CTutorialPageTiming::IPages {
   };
 
   CMapTutorial();
-  ~CMapTutorial() override;
+  ~CMapTutorial();
 
   CMapTutorial(const CMapTutorial&) = delete;
   CMapTutorial& operator=(const CMapTutorial&) = delete;
@@ -43,7 +43,7 @@ class CMapTutorial : private CTutorialPageTiming::IPages {
   bool IsPending() const { return myTiming.IsPending(); }
   unsigned int GetPageTime() const { return myTiming.GetPageTime(); }
   vemo::CSprite* GetPageSprite() const { return myTiming.GetPicture(); }
-  const std::list<CMapTutorialPage>& GetPages() const { return myPages; }
+  const std::list<CMapTutorialPage>& GetPages() const { return myPages.pages; }
 
   // The "event_trigger" name of an event (empty outside 0 to 2), and the
   // event of a name by exact comparison (event_none for any other text).
@@ -51,13 +51,8 @@ class CMapTutorial : private CTutorialPageTiming::IPages {
   static int GetEventTriggerFromName(const std::string& name);
 
  private:
-  bool HasPage() const override { return !myPages.empty(); }
-  std::string GetPicture() const override;
-  bool IsTimedOut(unsigned int pageTime) const override;
-  void DropPage() override;
-
   bool myPaused = false;
-  std::list<CMapTutorialPage> myPages;
+  CTutorialPageList<CMapTutorialPage> myPages;
   CTutorialPageTiming myTiming;
 };
 

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -281,9 +280,7 @@ class ShippedTutorialsTest : public ::testing::Test {
   ShippedTutorialsTest() {
     char here[PATH_MAX];
     if (getcwd(here, sizeof here) != nullptr) previous = here;
-    const char* game = std::getenv("TAZZLE_GAME_DIR");
-    EXPECT_NE(game, nullptr);
-    if (game != nullptr && chdir(game) != 0) ADD_FAILURE() << "chdir " << game;
+    if (chdir(TAZZLE_SHIPPED_GAME_DIR) != 0) ADD_FAILURE() << "chdir " << TAZZLE_SHIPPED_GAME_DIR;
   }
   ~ShippedTutorialsTest() override {
     if (!previous.empty() && chdir(previous.c_str()) != 0) ADD_FAILURE() << "chdir back";

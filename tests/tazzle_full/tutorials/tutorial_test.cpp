@@ -40,6 +40,14 @@ class TutorialTest : public ::testing::Test {
       if (runner->GetPageTime() < before) return;
     }
   }
+  // Asks the draw-a-box page to end by `event` once its picture shows, and
+  // steps until it has (its minimum time).
+  template <class Event>
+  void EndWhenShown(CTutorialDrawABox* box, Event event) {
+    StepTo(box, 2010);
+    event(*box);
+    StepTo(box, 3510);
+  }
   // `steps` frames of one page step each.
   template <class Runner>
   void Steps(Runner* runner, int steps) {
@@ -161,16 +169,11 @@ TEST_F(TutorialTest, DrawABoxPagesEndOnlyByTheirOwnEvent) {
 
 TEST_F(TutorialTest, AfterTheMenuTheLastPageEndsByItselfAfterFifteenSeconds) {
   CTutorialDrawABox box;
-  StepTo(&box, 2010);
-  box.OnDrawObject(0);
-  StepTo(&box, 3510);
-  StepTo(&box, 2010);
-  box.OnEraseObject();
-  StepTo(&box, 3510);
+  EndWhenShown(&box, [](CTutorialDrawABox& b) { b.OnDrawObject(0); });
+  EndWhenShown(&box, [](CTutorialDrawABox& b) { b.OnEraseObject(); });
   ASSERT_EQ(box.GetPage(), 2);
-  StepTo(&box, 2010);
-  box.OnAccessMenu();  // pending, then ends after 3500 ms
-  StepTo(&box, 3510);
+  // Pending, then it ends after 3500 ms.
+  EndWhenShown(&box, [](CTutorialDrawABox& b) { b.OnAccessMenu(); });
   ASSERT_EQ(box.GetPage(), 3);
   StepTo(&box, 15000);
   EXPECT_EQ(box.GetPage(), 3);
@@ -182,9 +185,7 @@ TEST_F(TutorialTest, AfterTheMenuTheLastPageEndsByItselfAfterFifteenSeconds) {
 
 TEST_F(TutorialTest, WithoutTheMenuNoPageEndsByItself) {
   CTutorialDrawABox box;
-  StepTo(&box, 2010);
-  box.OnDrawObject(0);
-  StepTo(&box, 3510);
+  EndWhenShown(&box, [](CTutorialDrawABox& b) { b.OnDrawObject(0); });
   StepTo(&box, 30000);
   EXPECT_EQ(box.GetPage(), 1);
 }
@@ -294,9 +295,7 @@ TEST_F(TutorialTest, APageWithAMissingPictureIsSkippedWithOneLogLine) {
 TEST_F(TutorialTest, DrawABoxWithoutItsPicturesGetsDone) {
   std::filesystem::remove("data/tutorials/text_use_right_click.xml");
   CTutorialDrawABox box;
-  StepTo(&box, 2010);
-  box.OnDrawObject(0);
-  StepTo(&box, 3510);
+  EndWhenShown(&box, [](CTutorialDrawABox& b) { b.OnDrawObject(0); });
   Steps(&box, 134);  // page 1 cannot be shown: skipped
   EXPECT_EQ(box.GetPage(), 2);
   EXPECT_EQ(box.GetPageSprite(), nullptr);
