@@ -13,8 +13,7 @@ constexpr int kFadeEvery = 2;
 
 CTutorialDrawABox::CTutorialDrawABox()
     : myPageFiles{"data/tutorials/text_draw_a_box.xml", "data/tutorials/text_use_right_click.xml",
-                  "data/tutorials/text_use_esc_to.xml",
-                  "data/tutorials/text_use_spacebar_to.xml"},
+                  "data/tutorials/text_use_esc_to.xml", "data/tutorials/text_use_spacebar_to.xml"},
       myTiming(this, kFadeEvery) {
   vemo::CLog::GetSingletonPtr()->Debug() << "Tutorial started: draw a box" << std::endl;
 }
@@ -26,7 +25,9 @@ void CTutorialDrawABox::Update() {
   if (!HasPage()) myDone = true;
 }
 
-void CTutorialDrawABox::NextPage() { myTiming.NextPage(); }
+void CTutorialDrawABox::NextPage() {
+  myTiming.NextPage();
+}
 
 void CTutorialDrawABox::EndPage(int page) {
   if (myPage == page) NextPage();
@@ -37,7 +38,9 @@ void CTutorialDrawABox::OnDrawObject(int) {
   EndPage(0);
 }
 
-void CTutorialDrawABox::OnEraseObject() { EndPage(1); }
+void CTutorialDrawABox::OnEraseObject() {
+  EndPage(1);
+}
 
 void CTutorialDrawABox::OnAccessMenu() {
   if (myPage != 2) return;

@@ -30,7 +30,9 @@ CTutorialPageTiming::CTutorialPageTiming(IPages* pages, int fadeEvery)
 
 CTutorialPageTiming::~CTutorialPageTiming() = default;
 
-bool CTutorialPageTiming::IsPictureShown() const { return myPicture.Get() != nullptr; }
+bool CTutorialPageTiming::IsPictureShown() const {
+  return myPicture.Get() != nullptr;
+}
 
 bool CTutorialPageTiming::Update() {
   if (myTimer.GetDeltaMilliseconds() <= kStepAfter) return false;
@@ -62,7 +64,8 @@ void CTutorialPageTiming::LoadPicture() {
     myPending = false;
     return;
   }
-  myPicture = vemo::CSmartPtr<vemo::CSprite>(vemo::CSpriteFactory::GetSingletonPtr()->LoadSprite(path));
+  myPicture =
+      vemo::CSmartPtr<vemo::CSprite>(vemo::CSpriteFactory::GetSingletonPtr()->LoadSprite(path));
   vemo::CSprite* sprite = myPicture.Get();
   sprite->SetAlpha(0);
   sprite->SetUseCamera(false);

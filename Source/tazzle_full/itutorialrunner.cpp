@@ -9,9 +9,9 @@ namespace tazzle {
 namespace {
 
 const char* const kTriggerNames[] = {
-    "event_draw_none", "event_draw_object", "event_erase_object",
-    "event_reset_level", "event_access_menu", "event_draw_rope",
-    "event_draw_pin", "event_ball_click_left", "event_ball_click_right"};
+    "event_draw_none",   "event_draw_object",     "event_erase_object",
+    "event_reset_level", "event_access_menu",     "event_draw_rope",
+    "event_draw_pin",    "event_ball_click_left", "event_ball_click_right"};
 
 }  // namespace
 

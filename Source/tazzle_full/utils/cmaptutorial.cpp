@@ -28,7 +28,9 @@ void CMapTutorial::OnEvent(int event) {
   if (myPages.EndsBy(event)) NextPage();
 }
 
-void CMapTutorial::NextPage() { myTiming.NextPage(); }
+void CMapTutorial::NextPage() {
+  myTiming.NextPage();
+}
 
 void CMapTutorial::Pause() {
   if (myPaused) return;

@@ -153,12 +153,13 @@ TEST_F(MapTutorialTest, RecordsAreWrittenBackByTriggerName) {
   EXPECT_EQ(record.pages.back().eventTrigger, CMapTutorial::event_none);
   CMapTutorialData copy = record;
   vemo::CXmlNode* written = vemo::XmlWriteNode(&copy, "MapHint");
-  EXPECT_EQ(vemo::XmlTreeToString(written, true),
-            "<MapHint level_filename=\"data/levels/a.xml\" operator_and_or=\"2\" star_amount=\"4\" >"
-            "<TutorialPage allow_mouseovers=\"1\" event_trigger=\"event_click_on_boat\" "
-            "image_filename=\"data/tutorials/p.xml\" timeout=\"6000\" use_timeout=\"1\" >"
-            "</TutorialPage><TutorialPage allow_mouseovers=\"0\" event_trigger=\"event_none\" "
-            "image_filename=\"\" timeout=\"0\" use_timeout=\"0\" ></TutorialPage></MapHint>");
+  EXPECT_EQ(
+      vemo::XmlTreeToString(written, true),
+      "<MapHint level_filename=\"data/levels/a.xml\" operator_and_or=\"2\" star_amount=\"4\" >"
+      "<TutorialPage allow_mouseovers=\"1\" event_trigger=\"event_click_on_boat\" "
+      "image_filename=\"data/tutorials/p.xml\" timeout=\"6000\" use_timeout=\"1\" >"
+      "</TutorialPage><TutorialPage allow_mouseovers=\"0\" event_trigger=\"event_none\" "
+      "image_filename=\"\" timeout=\"0\" use_timeout=\"0\" ></TutorialPage></MapHint>");
   vemo::CXmlNode::DeleteNode(written);
 }
 
@@ -166,18 +167,21 @@ TEST_F(MapTutorialTest, TheFirstFittingHintStarts) {
   // Records in file order: A (operator 1, the level, 99 stars), B (operator 2,
   // the level, 3 stars), C (operator 0, the level, 3 stars), D (no star count
   // and no operator: inert).
-  std::unique_ptr<CMapHints> hints = Hints(
-      std::string("<MapHints>"
-                  "<MapHint level_filename=\"") +
-      kLevel + "\" star_amount=\"99\" operator_and_or=\"1\">"
-               "<TutorialPage image_filename=\"data/tutorials/page.xml\"/></MapHint>"
-               "<Note/>"
-               "<MapHint level_filename=\"" + kLevel + "\" star_amount=\"3\" operator_and_or=\"2\">"
-               "<TutorialPage image_filename=\"data/tutorials/other.xml\"/></MapHint>"
-               "<MapHint level_filename=\"data/levels/zero.xml\" star_amount=\"7\" "
-               "operator_and_or=\"0\"><TutorialPage/></MapHint>"
-               "<MapHint level_filename=\"data/levels/inert.xml\"><TutorialPage/></MapHint>"
-               "</MapHints>");
+  std::unique_ptr<CMapHints> hints =
+      Hints(std::string("<MapHints>"
+                        "<MapHint level_filename=\"") +
+            kLevel +
+            "\" star_amount=\"99\" operator_and_or=\"1\">"
+            "<TutorialPage image_filename=\"data/tutorials/page.xml\"/></MapHint>"
+            "<Note/>"
+            "<MapHint level_filename=\"" +
+            kLevel +
+            "\" star_amount=\"3\" operator_and_or=\"2\">"
+            "<TutorialPage image_filename=\"data/tutorials/other.xml\"/></MapHint>"
+            "<MapHint level_filename=\"data/levels/zero.xml\" star_amount=\"7\" "
+            "operator_and_or=\"0\"><TutorialPage/></MapHint>"
+            "<MapHint level_filename=\"data/levels/inert.xml\"><TutorialPage/></MapHint>"
+            "</MapHints>");
   ASSERT_EQ(hints->GetHints().size(), 4u);
   EXPECT_EQ(hints->GetHints()[3].starAmount, 0);
   EXPECT_EQ(hints->GetHints()[3].operatorAndOr, 0);
@@ -187,12 +191,12 @@ TEST_F(MapTutorialTest, TheFirstFittingHintStarts) {
     int stars;
     const char* picture;
   } kCases[] = {
-      {kLevel, 3, "data/tutorials/page.xml"},        // A before B
+      {kLevel, 3, "data/tutorials/page.xml"},                    // A before B
       {"data/levels/other.xml", 99, "data/tutorials/page.xml"},  // A by its star count
-      {"data/levels/other.xml", 3, ""},              // B needs both
-      {"data/levels/zero.xml", 7, ""},               // operator 0
-      {"data/levels/inert.xml", 0, ""},              // no operator
-      {"data/levels/Tutorial_Draw_A_Box.xml", 3, ""},  // letter case differs
+      {"data/levels/other.xml", 3, ""},                          // B needs both
+      {"data/levels/zero.xml", 7, ""},                           // operator 0
+      {"data/levels/inert.xml", 0, ""},                          // no operator
+      {"data/levels/Tutorial_Draw_A_Box.xml", 3, ""},            // letter case differs
       {"data/levels/tutorial_draw_a_box.xml ", 3, ""},
   };
   for (const auto& c : kCases) {
@@ -212,9 +216,9 @@ TEST_F(MapTutorialTest, TheFirstFittingHintStarts) {
   }
 
   // B alone fits with both; a later call that fits nothing keeps the runner.
-  std::unique_ptr<CMapHints> onlyB = Hints(
-      std::string("<MapHints><MapHint level_filename=\"") + kLevel +
-      "\" star_amount=\"3\" operator_and_or=\"2\"><TutorialPage/></MapHint></MapHints>");
+  std::unique_ptr<CMapHints> onlyB =
+      Hints(std::string("<MapHints><MapHint level_filename=\"") + kLevel +
+            "\" star_amount=\"3\" operator_and_or=\"2\"><TutorialPage/></MapHint></MapHints>");
   onlyB->StartHintFor(kLevel, 3);
   CMapTutorial* started = onlyB->GetRunner();
   ASSERT_NE(started, nullptr);
@@ -226,11 +230,11 @@ TEST_F(MapTutorialTest, TheFirstFittingHintStarts) {
 }
 
 TEST_F(MapTutorialTest, TheHintTextPausesTheTutorial) {
-  std::unique_ptr<CMapHints> hints = Hints(
-      std::string("<MapHints><MapHint level_filename=\"") + kLevel +
-      "\" star_amount=\"0\" operator_and_or=\"2\"><TutorialPage "
-      "image_filename=\"data/tutorials/page.xml\" event_trigger=\"event_select_island\"/>"
-      "</MapHint></MapHints>");
+  std::unique_ptr<CMapHints> hints =
+      Hints(std::string("<MapHints><MapHint level_filename=\"") + kLevel +
+            "\" star_amount=\"0\" operator_and_or=\"2\"><TutorialPage "
+            "image_filename=\"data/tutorials/page.xml\" event_trigger=\"event_select_island\"/>"
+            "</MapHint></MapHints>");
   // Without a runner nothing happens.
   hints->UpdateTutorial();
   hints->OnTutorialEvent(1);
@@ -297,7 +301,8 @@ class ShippedTutorialsTest : public ::testing::Test {
     std::string image;
     for (int i = 0; i < root->GetChildCount(); ++i) {
       const std::string name = root->GetChild(i)->GetName();
-      if (name == "ImageFilename" || name == "BackdropFile") image = root->GetChild(i)->GetContent();
+      if (name == "ImageFilename" || name == "BackdropFile")
+        image = root->GetChild(i)->GetContent();
     }
     vemo::CXmlNode::DeleteNode(root);
     EXPECT_FALSE(tazzle::GetConfinedReadPath(image).empty()) << image;

@@ -51,20 +51,24 @@ std::string Script(const std::string& level) {
 }
 
 // A scene point (1024 x 768) in the 640 x 480 window at the screen's corner.
-int WindowX(int x) { return x * 640 / 1024; }
-int WindowY(int y) { return y * 480 / 768; }
+int WindowX(int x) {
+  return x * 640 / 1024;
+}
+int WindowY(int y) {
+  return y * 480 / 768;
+}
 
 // The pages stand at (232, 64), 560 x 132 in the scene: the strip under
 // their text is bare note.
 bool ShowsANote(const vemo_test::CScreenshot& shot) {
-  return shot.IsValid() && shot.MostlyColour(WindowX(232 + 140), WindowX(232 + 520),
-                                             WindowY(64 + 104), WindowY(64 + 112),
-                                             {252, 232, 150}, 30);
+  return shot.IsValid() &&
+         shot.MostlyColour(WindowX(232 + 140), WindowX(232 + 520), WindowY(64 + 104),
+                           WindowY(64 + 112), {252, 232, 150}, 30);
 }
 bool ShowsBarePaper(const vemo_test::CScreenshot& shot) {
-  return shot.IsValid() && shot.MostlyColour(WindowX(232 + 140), WindowX(232 + 520),
-                                             WindowY(64 + 104), WindowY(64 + 112),
-                                             {236, 228, 208}, 30);
+  return shot.IsValid() &&
+         shot.MostlyColour(WindowX(232 + 140), WindowX(232 + 520), WindowY(64 + 104),
+                           WindowY(64 + 112), {236, 228, 208}, 30);
 }
 // The second page's mouse has its right key lit in the ball's red.
 int RedKeyPixels(const vemo_test::CScreenshot& shot) {
@@ -141,9 +145,10 @@ TEST(TutorialDisplay, TheFirstLevelShowsItsPagesInTurn) {
   // right of the star, where it falls clear of the ball.
   vemo_test::WaitUntil([] { return false; }, 2.0);
   const int left = WindowX(800), right = WindowX(900), top = WindowY(300), bottom = WindowY(400);
-  std::string stroke = "mousemove " + std::to_string(left) + " " + std::to_string(top) +
-                       " sleep 0.3 mousedown 1";
-  const int corners[5][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+  std::string stroke =
+      "mousemove " + std::to_string(left) + " " + std::to_string(top) + " sleep 0.3 mousedown 1";
+  const int corners[5][2] = {
+      {left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
   for (int side = 0; side < 4; ++side)
     for (int step = 1; step <= 8; ++step) {
       const int x = corners[side][0] + (corners[side + 1][0] - corners[side][0]) * step / 8;
@@ -167,7 +172,9 @@ TEST(TutorialDisplay, TheFirstLevelShowsItsPagesInTurn) {
       << run.Log();
   const vemo_test::CScreenshot second = ShotUntil(
       xvfb, "second_page",
-      [](const vemo_test::CScreenshot& shot) { return ShowsANote(shot) && RedKeyPixels(shot) >= 20; },
+      [](const vemo_test::CScreenshot& shot) {
+        return ShowsANote(shot) && RedKeyPixels(shot) >= 20;
+      },
       60.0);
   EXPECT_TRUE(ShowsANote(second)) << second.path;
   EXPECT_GE(RedKeyPixels(second), 20) << second.path;

@@ -131,6 +131,19 @@ TEST_F(TutorialTest, DrawABoxPageWaitsForItsPictureAndItsMinimumTime) {
   if (!watch.died) first->RemoveMasker(&watch);
 }
 
+TEST_F(TutorialTest, ThePageClockStandsStillWhileTheWindowHasNoFocus) {
+  CTutorialDrawABox box;
+  StepTo(&box, 1500);
+  vemo::CGlobalAppTimer::GetSingletonPtr()->Pause();
+  Steps(&box, 200);
+  EXPECT_EQ(box.GetPageTime(), 1500u);
+  EXPECT_EQ(box.GetPageSprite(), nullptr);
+  vemo::CGlobalAppTimer::GetSingletonPtr()->Resume();
+  Steps(&box, 34);
+  EXPECT_EQ(box.GetPageTime(), 2010u);
+  EXPECT_NE(box.GetPageSprite(), nullptr);
+}
+
 TEST_F(TutorialTest, DrawABoxPagesEndOnlyByTheirOwnEvent) {
   CTutorialDrawABox box;
   // Page 0 by a drawn object, 1 by erasing, 2 by the menu, 3 by a reset; each
