@@ -16,6 +16,7 @@
 #include "tazzle_full/cphysicstask.h"
 #include "tazzle_full/cscriptedevents.h"
 #include "tazzle_full/ctazzletaskimpl.h"
+#include "tazzle_full/support/animationstep.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "vemo/gfx/animationupdator.h"
@@ -70,10 +71,7 @@ class MovieBarsTest : public ::testing::Test {
   }
 
   // The animations and the cooperative jobs at the clock's time.
-  void Animate() {
-    vemo::CAnimationUpdator::GetSingletonPtr()->Update(vemo::GetGlobalTime());
-    vemo::CFakeThread::UpdateAll(0);
-  }
+  void Animate() { tazzle_test::RunAnimationsNow(); }
   void Advance(unsigned int ms) {
     clock->Advance(ms);
     Animate();

@@ -13,11 +13,10 @@
 #include <string>
 
 #include "support/recordingpixel.h"
+#include "tazzle_full/support/animationstep.h"
 #include "tazzle_full/support/gametestenv.h"
-#include "vemo/gfx/animationupdator.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/gfx/spriteattachment.h"
-#include "vemo/tasks/fakethread.h"
 #include "vemo/utils/timer/fakeclock.h"
 #include "vemo/utils/timer/globalapptimer.h"
 #include "vemo/utils/timer/globaltimerimpl.h"
@@ -57,10 +56,7 @@ class CTutorialScene {
   }
   void Write(const std::string& file, const std::string& text) { std::ofstream(file) << text; }
 
-  void Animate() {
-    vemo::CAnimationUpdator::GetSingletonPtr()->Update(vemo::GetGlobalTime());
-    vemo::CFakeThread::UpdateAll(0);
-  }
+  void Animate() { tazzle_test::RunAnimationsNow(); }
   void Advance(unsigned int ms) {
     clock->Advance(ms);
     Animate();
