@@ -26,6 +26,7 @@ cd "$here"
 "$PYTHON" make_effects.py
 "$PYTHON" make_movie_bars.py
 "$PYTHON" make_game_screens.py
+"$PYTHON" make_tutorials.py
 "$PYTHON" make_levels.py
 "$PYTHON" make_dev_sprites.py
 "$PYTHON" make_map_data.py

@@ -1,8 +1,8 @@
 // The game task's movie bars and tutorial start, on a hand-set clock with a
 // recording graphics factory and the shipped bar description: the bars slide
 // in over 2000 ms, slide out again and are let go 2500 ms after the close; a
-// level load drops them at once; "TutorialStart" starts nothing while this
-// build has no tutorial runners.
+// level load drops them at once; "TutorialStart" starts the draw-a-box or a
+// file's tutorial.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "tazzle_full/cphysicstask.h"
 #include "tazzle_full/cscriptedevents.h"
 #include "tazzle_full/ctazzletaskimpl.h"
+#include "tazzle_full/support/animationstep.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "vemo/gfx/animationupdator.h"
@@ -70,10 +71,7 @@ class MovieBarsTest : public ::testing::Test {
   }
 
   // The animations and the cooperative jobs at the clock's time.
-  void Animate() {
-    vemo::CAnimationUpdator::GetSingletonPtr()->Update(vemo::GetGlobalTime());
-    vemo::CFakeThread::UpdateAll(0);
-  }
+  void Animate() { tazzle_test::RunAnimationsNow(); }
   void Advance(unsigned int ms) {
     clock->Advance(ms);
     Animate();
@@ -147,24 +145,39 @@ TEST_F(MovieBarsTest, ALevelLoadDropsTheBarsAtOnceAndTheirSlidesEndWithThem) {
   EXPECT_TRUE(vemo::CAnimationUpdator::GetSingletonPtr()->GetAnimators().empty());
 }
 
-TEST_F(MovieBarsTest, TutorialStartStartsNothingWithoutRunners) {
-  // Without an argument, with a file, and with a file the confined-name check
-  // refuses: no runner, neither in the game nor in the level's events, and
-  // the level goes on.
-  const char* const kLines[] = {"TutorialStart()", "TutorialStart",
-                                "TutorialStart(data/tutorials/first.xml)",
-                                "TutorialStart(\"../../outside.xml\")"};
-  for (const char* line : kLines) {
-    SCOPED_TRACE(line);
-    impl->ExecuteCommand(line);
-    EXPECT_EQ(impl->GetTutorialRunner(), nullptr);
+TEST_F(MovieBarsTest, TutorialStartStartsTheDrawABoxOrAFileTutorial) {
+  // Without an argument the draw-a-box tutorial, kept while it runs; with a
+  // file a generic one in its place; a file the confined-name check refuses
+  // changes nothing. The level's events hold the same runner.
+  std::filesystem::create_directories("data/tutorials");
+  std::ofstream("data/tutorials/first.xml") << "<TutorialGeneric/>\n";
+  const struct {
+    const char* line;
+    int type;
+    bool sameAsBefore;
+  } kLines[] = {{"TutorialStart()", 0, false},
+                {"TutorialStart", 0, true},
+                {"TutorialStart(data/tutorials/first.xml)", 1, false},
+                {"TutorialStart(\"../../outside.xml\")", 1, true}};
+  tazzle::ITutorialRunner* before = nullptr;
+  for (const auto& c : kLines) {
+    SCOPED_TRACE(c.line);
+    impl->ExecuteCommand(c.line);
+    tazzle::ITutorialRunner* runner = impl->GetTutorialRunner();
+    ASSERT_NE(runner, nullptr);
+    EXPECT_EQ(runner->GetType(), c.type);
+    EXPECT_EQ(runner == before, c.sameAsBefore);
     ASSERT_NE(impl->GetScriptedEvents(), nullptr);
-    EXPECT_EQ(impl->GetScriptedEvents()->tutorialRunner.Get(), nullptr);
+    EXPECT_EQ(impl->GetScriptedEvents()->tutorialRunner.Get(), runner);
+    before = runner;
   }
+  // The file has no pages: the game lets the runner go at its first step,
+  // and the level goes on.
   for (int i = 0; i < 5; ++i) {
     Advance(20);
     impl->Update();
   }
+  EXPECT_EQ(impl->GetTutorialRunner(), nullptr);
   ASSERT_NE(impl->GetPhysicsTask(), nullptr);
   EXPECT_NE(impl->GetPhysicsTask()->FindBodyByName("da_ball"), nullptr);
   EXPECT_EQ(log.Count("Unknown command - TutorialStart()"), 0);
