@@ -228,7 +228,7 @@ void CPlaybackPlayer::LoadSolution(const std::string& fileName) {
   std::string line;
   while (std::getline(in, line)) {
     if (state == kAfter) {
-      document += line + "\n";
+      document += line;
     } else if (line.find("<LevelData>") != std::string::npos) {
       state = kInside;
     } else if (line.find("</LevelData>") != std::string::npos) {
@@ -238,7 +238,7 @@ void CPlaybackPlayer::LoadSolution(const std::string& fileName) {
       level += vemo::TrimWhiteSpace(line);
       firstLevelLine = false;
     } else {
-      document += line + "\n";
+      document += line;
     }
   }
   m_levelText = TrimBothEnds(level);
