@@ -135,8 +135,9 @@ TEST_P(SolutionDisplay, ARecordedWinReplaysToTheSameStep) {
     ASSERT_TRUE(run.WaitForLogLine("Saving solution to: " + home.Path() + "/Tazzle/My Solutions/",
                                    180.0))
         << run.Log();
-    // The file is written right after the line, before the next level loads.
-    ASSERT_TRUE(run.WaitForLogLine("Loaded level: ", 60.0)) << run.Log();
+    // The file is written right after the line (through a temporary file
+    // and a rename, so it appears whole).
+    vemo_test::WaitUntil([&] { return !SolutionFiles(home.Path()).empty(); }, 60.0);
     recordedStep = FinishedStep(run.Log(), level);
     solutions = SolutionFiles(home.Path());
     EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();

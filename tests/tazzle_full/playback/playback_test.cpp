@@ -19,8 +19,10 @@
 #include "tazzle_full/cphysicstask.h"
 #include "tazzle_full/cplaybackplayer.h"
 #include "tazzle_full/cplaybackrecorder.h"
+#include "tazzle_full/ctazzlegameplay.h"
 #include "tazzle_full/playbackchecksum.h"
 #include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/utils/clevelmetadata.h"
 #include "tazzle_full/utils/clevelstats.h"
 #include "tazzle_full/utils/csolutionmanager.h"
 #include "vemo/io/userfolders.h"
@@ -423,6 +425,39 @@ TEST_F(Playback, ACompletedLevelIsSavedUnderItsFilteredNameAndRecordedOnce) {
     tazzle::CSolutionManager::GetSingletonPtr()->Clear();
     fs::remove_all(folder);
   }
+}
+
+TEST_F(Playback, TheRecordingCommandsInstallRecordersAndPlayersOfAcceptedFiles) {
+  const std::string solution = WriteSolution("data/levels/named.xml");
+  tazzle::CTazzleGameplay gameplay;
+  const struct {
+    std::string line;
+    const char* playback;  // "recorder", "player <actions>" or "none"
+  } kCases[] = {
+      {"RecordingStart(mine)", "recorder"},
+      {"RecordingPlay(\"" + solution + "\")", "player 2"},
+      {"RecordingStop", "none"},
+      {"DebugOpenRecording(\"" + solution + "\")", "player 2"},
+      {"RecordingStart", "recorder"},
+      // A file outside the solutions folder and the data: a player of nothing.
+      {"RecordingPlay(\"/etc/passwd\")", "player 0"},
+      {"RecordingPlay(\"data/../../x.xml\")", "player 0"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    gameplay.ExecuteCommand(c.line);
+    tazzle::IPlayback* playback = gameplay.GetPlayback();
+    std::string what = "none";
+    if (playback != nullptr && playback->IsRecorder()) what = "recorder";
+    if (playback != nullptr && !playback->IsRecorder())
+      what = "player " +
+             std::to_string(static_cast<CPlaybackPlayer*>(playback)->GetActions().size());
+    EXPECT_EQ(what, c.playback);
+  }
+  EXPECT_EQ(Lines("Refused file name: /etc/passwd"), 1);
+  // The player's level is loaded: the solution's copy of the level.
+  gameplay.ExecuteCommand("RecordingPlay(\"" + solution + "\")");
+  EXPECT_EQ(gameplay.GetPhysicsTask()->GetLevelMetaData()->LevelName, "Sea & Saw");
 }
 
 // A player over a noting controller, with actions made in place.
