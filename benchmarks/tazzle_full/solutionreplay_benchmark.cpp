@@ -6,9 +6,9 @@
 // - BM_SolutionReplayTick: each iteration replays the whole solution on a
 //   gameplay object, step by step as the gameplay runs it (physics step,
 //   controller step, then the player's Tick); only the Ticks are timed, and
-//   their median, mean and 99th percentile are reported (microseconds). The
-//   Ticks that replay a stroke make its body and sprite; the others look at
-//   the next action and start the stroke previews.
+//   their median, mean, 99th percentile and maximum are reported
+//   (microseconds). The Ticks that replay a stroke make its body and sprite;
+//   the others look at the next action and start the stroke previews.
 // - BM_SolutionLoad: LoadSolution of the file (the level text cut out, the
 //   rest parsed, the checksum recomputed).
 // The pictures go to the engine's null surfaces: no display is needed.
@@ -149,6 +149,7 @@ void BM_SolutionReplayTick(benchmark::State& state) {
     state.ResumeTiming();
   }
   tazzle_bench::ReportSamples(state, &samples, true, true);
+  if (!samples.empty()) state.counters["max_us"] = samples.back();
   state.counters["bodies"] = bodies;
   state.counters["ticks"] = static_cast<double>(samples.size());
 }
