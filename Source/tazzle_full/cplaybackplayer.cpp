@@ -7,9 +7,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "tazzle_full/ccamera.h"
 #include "tazzle_full/cmousecontroller.h"
 #include "tazzle_full/cmousepath.h"
-#include "tazzle_full/ccamera.h"
 #include "tazzle_full/ctazzledrawingdata.h"
 #include "tazzle_full/drawingrenderer.h"
 #include "tazzle_full/options/cglobaloptions.h"
@@ -205,10 +205,9 @@ void CPlaybackPlayer::LoadRecording(const std::string& fileName) {
     if (parts.size() > 5) action.color = UnpackPlaybackColor(ToNumber<unsigned int>(parts[5]));
     m_actions.push_back(action);
   }
-  std::stable_sort(m_actions.begin(), m_actions.end(),
-                   [](const CPlaybackAction& a, const CPlaybackAction& b) {
-                     return a.frame < b.frame;
-                   });
+  std::stable_sort(
+      m_actions.begin(), m_actions.end(),
+      [](const CPlaybackAction& a, const CPlaybackAction& b) { return a.frame < b.frame; });
 }
 
 void CPlaybackPlayer::LoadSolution(const std::string& fileName) {
@@ -329,7 +328,8 @@ void CPlaybackPlayer::SerializeAction(CPlaybackAction* action, vemo::CXmlSeriali
     vemo::XmlBindAttribute(serializer, "time", &action->frame);
     vemo::XmlBindAttribute(serializer, "action", &action->type);
     vemo::XmlBindObject(serializer, "Position", &action->position);
-    if (action->mousePath != nullptr) vemo::XmlBindObject(serializer, "MousePath", action->mousePath);
+    if (action->mousePath != nullptr)
+      vemo::XmlBindObject(serializer, "MousePath", action->mousePath);
     AppendColorElement(serializer->currentNode, "Color", action->color, false);
     return;
   }
@@ -410,8 +410,8 @@ void CPlaybackPlayer::StartPreview(const CPlaybackAction& stroke, unsigned int n
     m_previewDrawing = new CTazzleDrawingData(path->PathPoints, color, centre);
   }
   const double frames = static_cast<double>(stroke.frame - now);
-  m_lastPreviewTime = static_cast<int>(
-      std::min(std::trunc(frames * kPreviewMsPerFrame), static_cast<double>(kMaxStrokePreviewTime)));
+  m_lastPreviewTime = static_cast<int>(std::min(std::trunc(frames * kPreviewMsPerFrame),
+                                                static_cast<double>(kMaxStrokePreviewTime)));
   // The game's own slow-drawing setting is put back after the preview's.
   const bool slowBefore = IsSlowDrawingOn();
   const int timeBefore = GetSlowDrawingTime();

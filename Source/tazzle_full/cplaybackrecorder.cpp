@@ -62,8 +62,8 @@ std::string DateText() {
 std::string FilterSolutionName(const std::string& name) {
   std::string kept;
   for (char c : name) {
-    const bool allowed = c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                         (c >= 'a' && c <= 'z');
+    const bool allowed =
+        c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     if (allowed && kept.size() < kMaxSolutionNameLength) kept += c;
   }
   // A name of blanks alone would make a file name of blanks.
@@ -126,8 +126,8 @@ void CPlaybackRecorder::OnLeftClick(const vemo::CVector2<int>& point) {
 
 void CPlaybackRecorder::Restart() {
   if (!m_recordingFileName.empty())
-    RecordAction(CPlaybackAction::kLoadNextLevel, m_frame, vemo::CVector2<int>(0, 0),
-                 std::string(), vemo::CColor<unsigned char>());
+    RecordAction(CPlaybackAction::kLoadNextLevel, m_frame, vemo::CVector2<int>(0, 0), std::string(),
+                 vemo::CColor<unsigned char>());
   m_frame = 0;
   BeginLevel(m_levelFileName);
 }

@@ -2,8 +2,8 @@
 
 #include "tazzle_full/ccamera.h"
 #include "tazzle_full/cphysicstask.h"
-#include "tazzle_full/cscriptedevents.h"
 #include "tazzle_full/cplaybackrecorder.h"
+#include "tazzle_full/cscriptedevents.h"
 #include "tazzle_full/ctazzlegameplaycommands.h"
 #include "tazzle_full/iplayback.h"
 #include "tazzle_full/options/cglobaloptions.h"

@@ -65,8 +65,8 @@ tazzle::CMousePath Stroke(float x, float y, float size, bool circle) {
       const float h = size / 2;
       const float px[5] = {x - h, x + h, x + h, x - h, x - h};
       const float py[5] = {y - h, y - h, y + h, y + h, y - h};
-      path.AddPoint({px[side] + (px[side + 1] - px[side]) * f,
-                     py[side] + (py[side + 1] - py[side]) * f});
+      path.AddPoint(
+          {px[side] + (px[side + 1] - px[side]) * f, py[side] + (py[side + 1] - py[side]) * f});
     }
   }
   return path;
@@ -84,10 +84,8 @@ struct CScratch {
   std::string MakeSolution() {
     tazzle::CPhysicsTask level;
     level.AddBox({0.0f, 5.0f}, 0.0f, {32.0f, 1.0f}, 0, {}, true, false, BoxOutline(32.0f, 1.0f));
-    level.AddBox({-15.5f, -7.0f}, 0.0f, {1.0f, 24.0f}, 0, {}, true, false,
-                 BoxOutline(1.0f, 24.0f));
-    level.AddBox({15.5f, -7.0f}, 0.0f, {1.0f, 24.0f}, 0, {}, true, false,
-                 BoxOutline(1.0f, 24.0f));
+    level.AddBox({-15.5f, -7.0f}, 0.0f, {1.0f, 24.0f}, 0, {}, true, false, BoxOutline(1.0f, 24.0f));
+    level.AddBox({15.5f, -7.0f}, 0.0f, {1.0f, 24.0f}, 0, {}, true, false, BoxOutline(1.0f, 24.0f));
     level.AddTheBall({-12.0f, 3.0f});
     level.AddCollectable({14.0f, -20.0f});
     vemo::CXmlNode* node = level.SaveLevelToNode();
@@ -100,8 +98,9 @@ struct CScratch {
     for (int i = 0; i < kStrokes; ++i) {
       const std::string pathFile =
           "data/recordings/temp/mouse_path_" + std::to_string(i + 1) + ".xml";
-      tazzle::CMousePath path = Stroke(150.0f + 18.0f * static_cast<float>(i), 300.0f + (i % 4) * 60.0f,
-                                       60.0f + (i % 3) * 30.0f, i % 2 == 1);
+      tazzle::CMousePath path =
+          Stroke(150.0f + 18.0f * static_cast<float>(i), 300.0f + (i % 4) * 60.0f,
+                 60.0f + (i % 3) * 30.0f, i % 2 == 1);
       vemo::XmlSaveToFile(&path, vemo::GetWritePath(pathFile), "MousePath");
       recording << "2|" << (i + 1) * (kSteps / kStrokes) - 10 << "|0|0|" << pathFile
                 << "|4278190335\n";

@@ -132,8 +132,8 @@ TEST_P(SolutionDisplay, ARecordedWinReplaysToTheSameStep) {
   {
     vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt",
                                true, TAZZLE_SHIPPED_GAME_DIR);
-    ASSERT_TRUE(run.WaitForLogLine("Saving solution to: " + home.Path() + "/Tazzle/My Solutions/",
-                                   180.0))
+    ASSERT_TRUE(
+        run.WaitForLogLine("Saving solution to: " + home.Path() + "/Tazzle/My Solutions/", 180.0))
         << run.Log();
     // The file is written right after the line (through a temporary file
     // and a rename, so it appears whole).

@@ -158,8 +158,8 @@ TEST_F(Playback, TemporaryRecordingLinesAreReadUntilTheFirstShortLineAndSortedBy
   EXPECT_EQ(Lines("Refused file name: /etc/passwd"), 1);
   // The full path that older recordings wrote is still read.
   CPlaybackPlayer player;
-  player.LoadFromFile(Recording("l.xml\n2|1|0|0|" +
-                                vemo::GetWritePath("data/recordings/temp/mouse_path_1.xml") + "\n"));
+  player.LoadFromFile(Recording(
+      "l.xml\n2|1|0|0|" + vemo::GetWritePath("data/recordings/temp/mouse_path_1.xml") + "\n"));
   EXPECT_EQ(Describe(player.GetActions()), "2@1(0,0)+path");
 }
 
@@ -180,8 +180,8 @@ TEST_F(Playback, OnlyTheExactEndingsTmpAndXmlAreRead) {
 
 TEST_F(Playback, ChecksumsDecodeToTheirTextOnlyWithTheirWholeRecord) {
   EXPECT_EQ(tazzle::GetPlaybackKey().size(), 44u);
-  for (const std::string& text :
-       std::vector<std::string>{"a", "data/levels/level_01.xml#digest#1700", std::string(300, 'q')}) {
+  for (const std::string& text : std::vector<std::string>{
+           "a", "data/levels/level_01.xml#digest#1700", std::string(300, 'q')}) {
     SCOPED_TRACE(text);
     const std::string first = tazzle::EncodePlaybackChecksum(text);
     const std::string second = tazzle::EncodePlaybackChecksum(text);
@@ -286,14 +286,15 @@ TEST_F(Playback, AnEditedSolutionLogsTheMismatchAndStillPlays) {
 
 TEST_F(Playback, OldOneLineLevelDataAndFilesWithoutVersionReadAsBefore) {
   const std::string file = vemo::GetVisibleWritePath("My Solutions/old.xml");
-  WriteFile(file,
-            "<Playback>\n  <Level>\n    x.xml\n  </Level>\n  <LevelData>\n"
-            "    <Level version=\"1.2\"><MetaData></MetaData></Level>\n  </LevelData>\n"
-            "  <Checksum>\n    00\n  </Checksum>\n"
-            "  <PlaybackData action=\"4\" time=\"50\" ><Position x=\"1\" y=\"2\" /></PlaybackData>\n"
-            "  <PlaybackData action=\"1\" time=\"20\" ><Position x=\"3\" y=\"4\" />"
-            "<MousePath></MousePath></PlaybackData>\n"
-            "  <Other time=\"1\" />\n</Playback>\n");
+  WriteFile(
+      file,
+      "<Playback>\n  <Level>\n    x.xml\n  </Level>\n  <LevelData>\n"
+      "    <Level version=\"1.2\"><MetaData></MetaData></Level>\n  </LevelData>\n"
+      "  <Checksum>\n    00\n  </Checksum>\n"
+      "  <PlaybackData action=\"4\" time=\"50\" ><Position x=\"1\" y=\"2\" /></PlaybackData>\n"
+      "  <PlaybackData action=\"1\" time=\"20\" ><Position x=\"3\" y=\"4\" />"
+      "<MousePath></MousePath></PlaybackData>\n"
+      "  <Other time=\"1\" />\n</Playback>\n");
   CPlaybackPlayer player;
   player.LoadFromFile(file);
   EXPECT_EQ(player.GetLevelText(), "<Level version=\"1.2\"><MetaData></MetaData></Level>");
@@ -383,8 +384,8 @@ TEST_F(Playback, ACompletedLevelIsSavedUnderItsFilteredNameAndRecordedOnce) {
       {"", "", "Solution"},
       {"%%%", "debug", "debug"},
       {"   ", "", "Solution"},
-      {"An extremely long level name that goes on and on well past the cap of the file name",
-       "", "An extremely long level name that goes on and on well past the c"},
+      {"An extremely long level name that goes on and on well past the cap of the file name", "",
+       "An extremely long level name that goes on and on well past the c"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.levelName);
@@ -418,7 +419,8 @@ TEST_F(Playback, ACompletedLevelIsSavedUnderItsFilteredNameAndRecordedOnce) {
     EXPECT_EQ(Describe(player.GetActions()), "4@1(1,2)");
     EXPECT_NE(player.GetLevelText().find("Sea &amp; Saw"), std::string::npos);
     // One record per file under the lower-cased level name.
-    const auto records = tazzle::CSolutionManager::GetSingletonPtr()->GetSolutions("data/levels/named.xml");
+    const auto records =
+        tazzle::CSolutionManager::GetSingletonPtr()->GetSolutions("data/levels/named.xml");
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].PlaybackFile, first);
     EXPECT_EQ(records[1].PlaybackFile, second);
@@ -450,8 +452,8 @@ TEST_F(Playback, TheRecordingCommandsInstallRecordersAndPlayersOfAcceptedFiles) 
     std::string what = "none";
     if (playback != nullptr && playback->IsRecorder()) what = "recorder";
     if (playback != nullptr && !playback->IsRecorder())
-      what = "player " +
-             std::to_string(static_cast<CPlaybackPlayer*>(playback)->GetActions().size());
+      what =
+          "player " + std::to_string(static_cast<CPlaybackPlayer*>(playback)->GetActions().size());
     EXPECT_EQ(what, c.playback);
   }
   EXPECT_EQ(Lines("Refused file name: /etc/passwd"), 1);
@@ -537,10 +539,11 @@ TEST_F(Replay, StrokesArePreviewedBeforeTheyAreDueAndReplayedWithTheirColour) {
   player.SetMouseController(&controller);
   WriteMousePath("data/recordings/temp/mouse_path_1.xml", BoxPath(100, 100, 20, 40));
   WriteMousePath("data/recordings/temp/mouse_path_2.xml", BoxPath(100, 100, 20, 25));
-  Load("7|0|0|0|\n"
-       "2|300|0|0|data/recordings/temp/mouse_path_1.xml|4278190335\n"
-       "2|400|0|0|data/recordings/temp/mouse_path_2.xml\n"
-       "2|100000|0|0|data/recordings/temp/mouse_path_1.xml\n");
+  Load(
+      "7|0|0|0|\n"
+      "2|300|0|0|data/recordings/temp/mouse_path_1.xml|4278190335\n"
+      "2|400|0|0|data/recordings/temp/mouse_path_2.xml\n"
+      "2|100000|0|0|data/recordings/temp/mouse_path_1.xml\n");
   player.Tick();
   // The first replay sets when the next preview may start: 2 to 120 steps on.
   const unsigned int check = player.GetPreviewCheckFrame();
@@ -579,7 +582,9 @@ TEST_F(Replay, AStrokeDueAtOnceIsReplayedWithoutAPreview) {
   WriteMousePath("data/recordings/temp/mouse_path_1.xml", BoxPath(100, 100, 50, 50));
   // The stroke comes before the clicks in frame order: it is due in the first
   // step, before any preview could start.
-  Load("2|1|0|0|data/recordings/temp/mouse_path_1.xml\n2|1|0|0|data/recordings/temp/mouse_path_1.xml\n");
+  Load(
+      "2|1|0|0|data/recordings/temp/mouse_path_1.xml\n2|1|0|0|data/recordings/temp/"
+      "mouse_path_1.xml\n");
   player.Tick();
   EXPECT_EQ(controller.calls, "stroke5 stroke5");
   EXPECT_EQ(player.GetLastPreviewTime(), 0);
