@@ -25,6 +25,7 @@
 #include "tazzle_full/utils/clevelmetadata.h"
 #include "tazzle_full/utils/clevelstats.h"
 #include "tazzle_full/utils/csolutionmanager.h"
+#include "vemo/io/temphome.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/xml/xmlfile.h"
 
@@ -36,17 +37,8 @@ using tazzle::CPlaybackPlayer;
 using tazzle::CPlaybackRecorder;
 using Color = vemo::CColor<unsigned char>;
 
-void WriteFile(const std::string& path, const std::string& text) {
-  if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using vemo_test::ReadFile;
+using vemo_test::WriteFile;
 
 // The actions as "type@frame(x,y)" words, a stroke with "+path" when it has
 // one and "#rrggbbaa" when its colour has alpha.
