@@ -650,6 +650,10 @@ void Impl::StartPlayback(const std::string& solutionFile) {
   m_forcedLevelEnd = false;
   CPlaybackPlayer* player = MakeSolutionPlayer(solutionFile);
   m_playbackLevel = player->GetLevelFileName();
+  // Nothing to play: the empty level shows until the stop button ends it.
+  if (player->GetLevelText().empty())
+    vemo::CLog::GetSingletonPtr()->Warning()
+        << "Solution without a level: " << solutionFile << std::endl;
   vemo::CLog::GetSingletonPtr()->Debug()
       << "Playing solution: " << solutionFile << " of " << m_playbackLevel << std::endl;
   m_gameplay.SetPlayback(player);
