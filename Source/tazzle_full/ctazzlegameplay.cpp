@@ -2,6 +2,7 @@
 
 #include "tazzle_full/ccamera.h"
 #include "tazzle_full/cphysicstask.h"
+#include "tazzle_full/cplaybackrecorder.h"
 #include "tazzle_full/cscriptedevents.h"
 #include "tazzle_full/ctazzlegameplaycommands.h"
 #include "tazzle_full/iplayback.h"
@@ -39,8 +40,9 @@ CTazzleGameplay::CTazzleGameplay()
       m_commands(new CCommandRecord(this)),
       m_timer(vemo::CGlobalAppTimer::GetSingletonPtr()) {
   m_mouseController.SetPhysicsTask(m_physicsTask);
-  // Recording every level is a developer option; no recorder exists yet, so
-  // it records nothing.
+  // Recording every level is a developer option.
+  if (CGlobalOptions::GetSingletonPtr()->debugOptions->automaticRecording)
+    SetPlayback(new CPlaybackRecorder);
 }
 
 CTazzleGameplay::~CTazzleGameplay() {
@@ -95,6 +97,8 @@ void CTazzleGameplay::ReloadLevel() {
     m_playback->BeginLevel(m_levelFile);
   }
   PrepareLevel();
+  m_stepCount = 0;
+  m_completedStep = 0;
   if (m_physicsTask == nullptr) return;
   if (m_levelNode != nullptr)
     m_physicsTask->LoadLevelFromNode(m_levelNode);
@@ -146,6 +150,9 @@ void CTazzleGameplay::Update() {
     ++steps;
     m_stepping = true;
     if (m_physicsTask != nullptr) m_physicsTask->Update(kStepSeconds);
+    ++m_stepCount;
+    if (m_completedStep == 0 && m_physicsTask != nullptr && m_physicsTask->IsLevelComplete())
+      m_completedStep = m_stepCount;
     m_mouseController.Update();
     if (m_playback != nullptr) m_playback->Tick();
     m_stepping = false;

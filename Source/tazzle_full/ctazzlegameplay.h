@@ -74,6 +74,10 @@ class CTazzleGameplay : public ITazzleGameplayInterface {
   // Whether Update is inside a fixed step (the world, the controller, the
   // playback): a level reload must wait until it is over.
   bool IsStepping() const { return m_stepping; }
+  // Fixed steps since the level was last (re)loaded, and the step in which
+  // the level first counted as won (0 while it has not).
+  unsigned int GetStepCount() const { return m_stepCount; }
+  unsigned int GetCompletedStep() const { return m_completedStep; }
   // The gameplay clock; tests move the application time under it.
   vemo::CTimer& GetTimer() { return m_timer; }
 
@@ -100,6 +104,8 @@ class CTazzleGameplay : public ITazzleGameplayInterface {
   vemo::CXmlNode* m_levelNode = nullptr;
   IPlayback* m_playback = nullptr;
   bool m_stepping = false;
+  unsigned int m_stepCount = 0;
+  unsigned int m_completedStep = 0;
 };
 
 }  // namespace tazzle

@@ -15,6 +15,8 @@
 #include "tazzle_full/cmousecursor.h"
 #include "tazzle_full/cmousepath.h"
 #include "tazzle_full/cphysicstask.h"
+#include "tazzle_full/cplaybackplayer.h"
+#include "tazzle_full/cplaybackrecorder.h"
 #include "tazzle_full/cscriptedevents.h"
 #include "tazzle_full/ctazzlegraphicsbridge.h"
 #include "tazzle_full/iphysicsconstantforce.h"
@@ -46,7 +48,17 @@ int g_pushedCursors = 0;
 CTazzleGameplayCommands* g_levelScriptRecord = nullptr;
 IOpenFileDialog* g_openFileDialog = nullptr;
 
-const char kNoRecordings[] = "Error - Recordings are not available in this build.";
+// Installs a player of the named recording or solution; a refused name
+// (logged by the check) still installs a player, one without actions.
+void PlayRecording(ITazzleGameplayInterface* g, const std::string& name) {
+  CPlaybackPlayer* player = new CPlaybackPlayer;
+  const std::string path = GetPlayableSolutionPath(name);
+  if (!path.empty()) player->LoadFromFile(path);
+  if (g != nullptr)
+    g->SetPlayback(player);
+  else
+    delete player;
+}
 
 using Parameters = vemo::CParameterList;
 
@@ -553,26 +565,39 @@ CTazzleGameplayCommands::CTazzleGameplayCommands(ITazzleGameplayInterface* gamep
       return std::string();
     });
   }
-  // 29 to 32: recordings need the solution player and recorder, which this
-  // build does not have; the commands say so and leave the level alone.
+  // 29 to 32: recordings and solutions.
   add(
       "DebugOpenRecording",
-      []() {
+      [g]() {
         IOpenFileDialog* dialog = GetOpenFileDialog();
         if (dialog == nullptr) return std::string();
         const std::string file =
             dialog->GetOpenFileName("Open File", vemo::GetReadPath("data/recordings"),
                                     "Debug open file (*.xml);;All Files (*.*)");
-        if (file.empty()) return std::string();
-        return std::string(kNoRecordings);
+        if (!file.empty()) PlayRecording(g, file);
+        return std::string();
       },
-      [](Parameters& p) {
+      [g](Parameters& p) {
         if (p.GetCount() == 0) return std::string();
-        Confined(p.GetString(0));
-        return std::string(kNoRecordings);
+        PlayRecording(g, p.GetString(0));
+        return std::string();
       });
-  add(
-      "RecordingStart", []() { return std::string(kNoRecordings); }, nullptr);
+  {
+    auto start = [g](const std::string& name) {
+      CPlaybackRecorder* recorder = new CPlaybackRecorder;
+      recorder->SetSolutionName(name);
+      if (g != nullptr)
+        g->SetPlayback(recorder);
+      else
+        delete recorder;
+      return std::string();
+    };
+    add(
+        "RecordingStart", [start]() { return start(std::string()); },
+        [start](Parameters& p) {
+          return start(p.GetCount() >= 1 && IsText(p, 0) ? p.GetString(0) : std::string());
+        });
+  }
   add(
       "RecordingStop",
       [g]() {
@@ -582,10 +607,10 @@ CTazzleGameplayCommands::CTazzleGameplayCommands(ITazzleGameplayInterface* gamep
       nullptr);
   {
     const std::string text = "Error - RecordingPlay( filename ) requires at least one parameter.";
-    add("RecordingPlay", usage(text), [text](Parameters& p) {
+    add("RecordingPlay", usage(text), [g, text](Parameters& p) {
       if (p.GetCount() < 1) return text;
-      Confined(p.GetString(0));
-      return std::string(kNoRecordings);
+      PlayRecording(g, p.GetString(0));
+      return std::string();
     });
   }
   // "Not", then the three of the shared console.

@@ -8,6 +8,8 @@
 #include "tazzle_full/ccameraanimator.h"
 #include "tazzle_full/cmousecursor.h"
 #include "tazzle_full/cphysicstask.h"
+#include "tazzle_full/cplaybackplayer.h"
+#include "tazzle_full/cplaybackrecorder.h"
 #include "tazzle_full/ctazzletaskimpl.h"
 #include "tazzle_full/drawingrenderer.h"
 #include "tazzle_full/iplayback.h"
@@ -54,6 +56,19 @@ constexpr unsigned int kFadeInLength = 3000;
 
 COptionsGameplay& Gameplay() {
   return *CGlobalOptions::GetSingletonPtr()->gameplayOptions;
+}
+
+bool AutomaticRecording() {
+  return CGlobalOptions::GetSingletonPtr()->debugOptions->automaticRecording;
+}
+
+// A new player filled from the solution file; a name that is refused (see
+// GetPlayableSolutionPath) gives a player without actions or level.
+CPlaybackPlayer* MakeSolutionPlayer(const std::string& solutionFile) {
+  CPlaybackPlayer* player = new CPlaybackPlayer;
+  const std::string path = GetPlayableSolutionPath(solutionFile);
+  if (!path.empty()) player->LoadFromFile(path);
+  return player;
 }
 
 }  // namespace
@@ -548,6 +563,7 @@ void Impl::GoToNextLevel() {
     return;
   }
   m_gameplay.OnLevelCompleted();
+  if (AutomaticRecording()) m_gameplay.SetPlayback(new CPlaybackRecorder);
   const unsigned int duration = Gameplay().drawingAnimationDuration;
   SetSlowDrawing(duration != 0, static_cast<int>(duration));
   const std::string finishedLevel = m_levelFile;
@@ -570,7 +586,7 @@ void Impl::OpenMap(const std::string& levelFile, bool starWonAnimation) {
   if (m_playback) {
     m_returnLevel.clear();
     m_stopButton.reset();
-    // Recording every level is a developer option; no recorder exists yet.
+    if (AutomaticRecording()) m_gameplay.SetPlayback(new CPlaybackRecorder);
   }
   const std::string level =
       levelFile.empty() ? CTazzleLevelList::GetSingletonPtr()->LastPlayedLevel : levelFile;
@@ -586,7 +602,11 @@ void Impl::LevelFinished() {
   m_endTimer.Reset();
   m_endTimer.Resume();
   if (m_playback) m_forcedLevelEnd = true;
-  vemo::CLog::GetSingletonPtr()->Debug() << "Level finished: " << m_levelFile << std::endl;
+  // The level and the fixed step it was won in (0: not won, ended early), so
+  // that a replayed solution can be compared with the attempt it recorded.
+  vemo::CLog::GetSingletonPtr()->Debug()
+      << "Level finished: " << (m_playback ? m_playbackLevel : m_levelFile) << " at step "
+      << m_gameplay.GetCompletedStep() << std::endl;
   FadeToBlack(kFadeOutLength);
 }
 
@@ -620,11 +640,28 @@ void Impl::PlaySolution(const std::string& solutionFile, const std::string& leve
   list->SetCurrentLevel(levelFile);
   list->LastPlayedLevel = levelFile;
   m_levelMap->starRecordingLevel = levelFile;
-  // No solution player exists yet: the map opens again at the level.
-  vemo::CLog::GetSingletonPtr()->Error()
-      << "CTazzleTask - solutions cannot be played back yet: " << solutionFile << std::endl;
-  OpenMap(levelFile, false);
+  StartPlayback(solutionFile);
+  m_returnLevel = levelFile;
   FadeFromBlack(kFadeInLength);
+}
+
+void Impl::StartPlayback(const std::string& solutionFile) {
+  m_playback = true;
+  m_forcedLevelEnd = false;
+  CPlaybackPlayer* player = MakeSolutionPlayer(solutionFile);
+  m_playbackLevel = player->GetLevelFileName();
+  // Nothing to play: the empty level shows until the stop button ends it.
+  if (player->GetLevelText().empty())
+    vemo::CLog::GetSingletonPtr()->Warning()
+        << "Solution without a level: " << solutionFile << std::endl;
+  vemo::CLog::GetSingletonPtr()->Debug()
+      << "Playing solution: " << solutionFile << " of " << m_playbackLevel << std::endl;
+  m_gameplay.SetPlayback(player);
+  m_stopButton.reset(new CStopMenuButton);
+  m_levelDone = false;
+  m_levelEndDeadline = 0;
+  m_endTimer.Reset();
+  m_endTimer.Pause();
 }
 
 void Impl::PlaySolutionFile(const std::string& solutionFile) {
@@ -633,17 +670,8 @@ void Impl::PlaySolutionFile(const std::string& solutionFile) {
   list->SetCurrentLevel("");
   list->LastPlayedLevel.clear();
   m_levelMap->starRecordingLevel.clear();
-  // No solution player exists yet: the playback ends before it began, and
-  // the map opens.
-  vemo::CLog::GetSingletonPtr()->Error()
-      << "CTazzleTask - solutions cannot be played back yet: " << solutionFile << std::endl;
-  m_playback = false;
-  m_forcedLevelEnd = false;
-  m_levelDone = false;
-  m_levelEndDeadline = 0;
-  m_endTimer.Reset();
-  m_endTimer.Pause();
-  OpenMap("", false);
+  StartPlayback(solutionFile);
+  m_returnLevel.clear();
 }
 
 // ---------------------------------------------------------------------------

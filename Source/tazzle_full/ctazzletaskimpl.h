@@ -91,6 +91,9 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   void GoToNextLevel();
   void OpenMap(const std::string& levelFile, bool starWonAnimation);
   void PlaySolutionFile(const std::string& solutionFile);
+  // Installs a player of the solution file and the stop button (shared by
+  // both ways of playing a solution).
+  void StartPlayback(const std::string& solutionFile);
   void LevelEndStep();
 
   bool WantsQuit() const { return m_quitRequest; }
@@ -141,6 +144,9 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   bool m_editorSwapRequest = false;
   bool m_playback = false;
   std::string m_returnLevel;
+  // The level of the solution being played back (the level file stays empty
+  // for a playback started with the task).
+  std::string m_playbackLevel;
   bool m_forcedLevelEnd = false;
   // "Reset()" and "LoadNextLevel()" that came while the level was stepping,
   // carried out at the start of the next frame.

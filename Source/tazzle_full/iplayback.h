@@ -1,7 +1,7 @@
 // IPlayback: a recorder or player of a level solution, driven by the gameplay
 // object (CTazzleGameplay): Tick once per fixed step, told of level loads,
-// restarts and completion. The gameplay owns the playback it holds. No
-// recorder or player exists yet: the gameplay holds none.
+// restarts and completion. The gameplay owns the playback it holds: a
+// CPlaybackRecorder or a CPlaybackPlayer.
 #pragma once
 
 #include <string>

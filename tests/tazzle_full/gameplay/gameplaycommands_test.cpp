@@ -119,10 +119,8 @@ TEST_F(GameplayCommandsTest, LinesGiveTheirAnswersInTheLog) {
       {"MenuOpen(1, 2)", nullptr},
       {"TutorialStart(3)", nullptr},
       {"MovieBarsClose", nullptr},
-      {"RecordingStart(mine)",
-       "Script returned: Error - Recordings are not available in this build."},
-      {"RecordingPlay(data/levels/one.xml)",
-       "Script returned: Error - Recordings are not available in this build."},
+      {"RecordingStart(mine)", nullptr},
+      {"RecordingStop", nullptr},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);

@@ -14,11 +14,14 @@
 #include "tazzle_full/blackfader.h"
 #include "tazzle_full/ctazzletask.h"
 #include "tazzle_full/ctazzletaskimpl.h"
+#include "tazzle_full/iplayback.h"
 #include "tazzle_full/options/cglobaloptions.h"
+#include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/ui/ctazzlelevelmap.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
+#include "vemo/io/userfolders.h"
 #include "vemo/tasks/fakethread.h"
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/utils/timer/fakeclock.h"
@@ -140,6 +143,47 @@ TEST_F(GameTaskTest, AWonLevelFadesOutAndTheNextLevelLoads) {
   EXPECT_EQ(impl->GetPauseCount(), 0);
   tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
   EXPECT_TRUE(tazzle::CTazzleLevelList::GetSingletonPtr()->IsLevelCompleted("data/levels/won.xml"));
+}
+
+// With automatic recording on, a won level leaves its solution in the
+// player's solutions folder and the next level gets a new recorder; the game
+// started on that solution with "playback" wins the level in the same step
+// and then asks for the main menu.
+TEST_F(GameTaskTest, AWonLevelIsRecordedAndItsSolutionWinsAgainWhenPlayedBack) {
+  tazzle::CGlobalOptions::GetSingletonPtr()->debugOptions->automaticRecording = true;
+  Start("data/levels/won.xml");
+  tazzle::IPlayback* first = impl->GetGameplay().GetPlayback();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsRecorder());
+  for (int i = 0; i < 80 && log.Count("Loaded level: data/levels/far.xml") == 0; ++i) Frame(20);
+  ASSERT_EQ(log.Count("Level finished: data/levels/won.xml at step 1"), 1);
+  ASSERT_NE(impl->GetGameplay().GetPlayback(), nullptr);
+  EXPECT_TRUE(impl->GetGameplay().GetPlayback()->IsRecorder());
+  const std::string folder = vemo::GetVisibleWritePath("My Solutions");
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files.push_back(entry.path().string());
+  ASSERT_EQ(files.size(), 1u);
+
+  tazzle::CGlobalOptions::GetSingletonPtr()->debugOptions->automaticRecording = false;
+  impl.reset();
+  log.Clear();
+  tazzle::CTazzleTask task;
+  vemo::CParameterList start;
+  start.PushString(files[0]);
+  start.PushString("playback");
+  task.InitWithParameters(&start);
+  ASSERT_NE(task.GetImpl(), nullptr);
+  EXPECT_TRUE(task.GetImpl()->IsPlayback());
+  for (int i = 0; i < 80 && !task.GetImpl()->WantsQuit(); ++i) {
+    clock->Advance(20);
+    vemo::CFakeThread::UpdateAll(0);
+    task.GetImpl()->Update();
+  }
+  EXPECT_EQ(log.Count("Level finished: data/levels/won.xml at step 1"), 1);
+  EXPECT_EQ(log.Count("Solution, checksum mismatch"), 0);
+  EXPECT_TRUE(task.GetImpl()->WantsQuit());
+  task.Exit();
 }
 
 TEST_F(GameTaskTest, LoadNextLevelFinishesOnceAndWaitsForTheWin) {
