@@ -79,16 +79,10 @@ struct CSinglePin {
 }  // namespace
 
 void CPhysicsTask::CPhysicsTaskImpl::DropForceObjectForces() {
-  for (size_t i = 0; i < constantForces.size();) {
-    auto* force = dynamic_cast<CPhysicsRelativeForce*>(constantForces[i]);
-    if (force && force->fromForceObject) {
-      delete force;
-      constantForces[i] = constantForces.back();
-      constantForces.pop_back();
-    } else {
-      ++i;
-    }
-  }
+  DropConstantForcesIf([](IPhysicsConstantForce* force) {
+    const auto* made = dynamic_cast<CPhysicsRelativeForce*>(force);
+    return made && made->fromForceObject;
+  });
 }
 
 void CPhysicsTask::CPhysicsTaskImpl::CreateForcesFromForceObjects() {
@@ -131,6 +125,8 @@ void CPhysicsTask::CPhysicsTaskImpl::CreateForcesFromForceObjects() {
             body, forceObjects[f]->GetForce(), 0.0f,
             rbMulT(body->m_R, first.pin->position - body->m_position), count > 1);
         force->fromForceObject = true;
+        force->forceObject = forceObjects[f];
+        force->wallPin = first.pin;
         constantForces.push_back(force);
       }
       forcePins.push_back(first.pin);

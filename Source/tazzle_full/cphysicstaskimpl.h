@@ -15,6 +15,7 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,8 +137,16 @@ class CPhysicsTask::CPhysicsTaskImpl : public rbWorldListener, public rbCollisio
   void ResetBody(rbBody* body);
   void StoreResetPositions();
   void RemoveJointsWithWallPins(rbBody* body, bool all);
+  // Deletes the constant forces the test picks and takes them out of the
+  // list (the last force moves into the gap).
+  void DropConstantForcesIf(const std::function<bool(IPhysicsConstantForce*)>& picked);
   // Deletes and empties the constant forces attached to the body.
   void DropConstantForcesOf(rbBody* body);
+  // The editor's eraser on a wall pin or a force object: the joints carrying
+  // the pin and the forces made for the pin or the arrow go first, then the
+  // thing itself (the last of its list moves into its place).
+  void EraseWallPin(size_t index);
+  void EraseForceObject(size_t index);
 
   // Pins and forces (cphysicspins.cpp).
   void RebuildPinJoints();
