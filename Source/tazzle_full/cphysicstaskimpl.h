@@ -41,6 +41,7 @@ class IDraggableInterface;
 class CTazzleGraphicsBridge;
 class CWallPin;
 class CUserPinList;
+class CUserPinGrid;
 
 // The watch that notices a player lifting the ball by drawing shapes under it.
 struct CShapeLiftingWatch {
@@ -154,7 +155,8 @@ class CPhysicsTask::CPhysicsTaskImpl : public rbWorldListener, public rbCollisio
   void CreateForcesFromForceObjects();
   // Deletes the constant forces an earlier rebuild made from force objects.
   void DropForceObjectForces();
-  void AddUserPinAtWallPin(CWallPin* wallPin);
+  // `near` knows the user pins placed so far and learns the new one.
+  void AddUserPinAtWallPin(CWallPin* wallPin, CUserPinGrid* near);
   bool AddUserPinOnBody(const rbVec2& point, const std::string& spriteFile,
                         const vemo::CColor<unsigned char>& tint);
   // Destroys the body's joints with the wall pins and takes them out of the

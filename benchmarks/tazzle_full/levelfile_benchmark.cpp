@@ -6,6 +6,12 @@
 // SaveLevelToFile writes the whole level through a temporary file and a
 // rename. The median and mean of the single runs are reported as counters
 // (microseconds) besides the benchmark's own mean.
+//
+// Generated levels of 128 KB to 1 MB measure how loading grows with the size
+// of a level: a grid of small boxes, each nailed by a wall pin and pushed by
+// an arrow through a second pin, each box's name carrying tag pairs the
+// loader fills with the box's listener number, and one body whose name is a
+// long run of tag pairs (a quarter of the file).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -121,5 +127,70 @@ void BM_SaveBusyLevel(benchmark::State& state) {
   task.reset();
 }
 BENCHMARK(BM_SaveBusyLevel)->Unit(benchmark::kMillisecond);
+
+// A level of about `bytes` bytes: boxes 2 m apart on a grid, each with a
+// wall pin above its centre (holding it to the background), an arrow across
+// its lower half with a second pin inside (a force pin), a scripted listener
+// and tag pairs in its name; then one body named by a run of tag pairs.
+std::string GeneratedLevel(size_t bytes) {
+  std::ostringstream pins, arrows, bodies;
+  const size_t tagBytes = bytes / 4;
+  size_t used = 400 + tagBytes;
+  int n = 0;
+  while (used < bytes) {
+    const int x = n % 40 * 2 - 40;
+    const int y = n / 40 * 2 - 40;
+    std::ostringstream pin, arrow, body;
+    pin << "<WallPin gfx_file=\"data/gfx/pin_02.xml\"><Position x=\"" << x << "\" y=\"" << y - 0.3
+        << "\"/><Radius>0.25</Radius></WallPin><WallPin gfx_file=\"data/gfx/pin_03.xml\">"
+        << "<Position x=\"" << x << "\" y=\"" << y + 0.3 << "\"/><Radius>0.25</Radius></WallPin>";
+    arrow << "<ForceObject><ForcePosition x=\"" << x - 0.3 << "\" y=\"" << y + 0.3
+          << "\"/><ForceDirection x=\"0.6\" y=\"0\"/></ForceObject>";
+    body << "<Body><Position x=\"" << x << "\" y=\"" << y << "\"/><Rotation>0</Rotation><Shapes>"
+         << "<Shape shape_type=\"2\"><Density>1</Density><Vertices><Vertex x=\"-0.4\" y=\"-0.4\"/>"
+         << "<Vertex x=\"0.4\" y=\"-0.4\"/><Vertex x=\"0.4\" y=\"0.4\"/><Vertex x=\"-0.4\" "
+         << "y=\"0.4\"/></Vertices></Shape></Shapes><Gfx shape=\"2\"><GameSpecificData>box" << n
+         << "[UID][/UID]_[UID]old[/UID]</GameSpecificData><CollisionListener type=\"scripted\"/>"
+         << "</Gfx></Body>";
+    used += pin.str().size() + arrow.str().size() + body.str().size();
+    pins << pin.str();
+    arrows << arrow.str();
+    bodies << body.str();
+    ++n;
+  }
+  std::string tags;
+  tags.reserve(tagBytes + 11);
+  while (tags.size() < tagBytes) tags += "[UID][/UID]";
+  return "<Level version=\"1.8.0\"><MetaData><LevelName>Generated</LevelName></MetaData>"
+         "<WallPins>" + pins.str() + "</WallPins><ForceObjects>" + arrows.str() +
+         "</ForceObjects><World><Bodies>" + bodies.str() +
+         "<Body><Position x=\"0\" y=\"45\"/><Shapes><Shape shape_type=\"0\"><Density>0</Density>"
+         "<Radius>0.5</Radius></Shape></Shapes><Gfx shape=\"0\"><GameSpecificData>" + tags +
+         "</GameSpecificData><CollisionListener type=\"scripted\"/></Gfx></Body>"
+         "</Bodies></World></Level>";
+}
+
+// Argument: the level's size in KB.
+void BM_LoadGeneratedLevel(benchmark::State& state) {
+  CScratch scratch;
+  vemo_test::CRecordingGfx gfx;
+  const std::string text = GeneratedLevel(static_cast<size_t>(state.range(0)) * 1024);
+  std::ofstream("generated.xml") << text;
+  auto task = std::make_unique<tazzle::CPhysicsTask>();
+  std::vector<double> runs;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    task->LoadLevel("generated.xml");
+    runs.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["bodies"] = static_cast<double>(task->GetBodies().size());
+  tazzle_bench::ReportSamples(state, &runs, true, false);
+  task.reset();
+}
+BENCHMARK(BM_LoadGeneratedLevel)->Arg(128)->Arg(256)->Arg(512)->Arg(1024)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
