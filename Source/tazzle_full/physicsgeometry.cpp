@@ -136,6 +136,11 @@ std::vector<rbShapeDef*> CreatePolygonLineShape(std::vector<vemo::CVector2<float
   SimplifyPolyline(&outline, kMaxShapeDefinitions);
   const COptionsGameplay* options = CGlobalOptions::GetSingletonPtr()->gameplayOptions;
   for (size_t i = 0; i + 1 < outline.size(); ++i) {
+    if (static_cast<int>(definitions.size()) == kMaxShapeDefinitions) {
+      vemo::CLog::GetSingletonPtr()->Error()
+          << "CreatePolygonLineShape() - too many polygons for one body" << std::endl;
+      break;
+    }
     const rbVec2 p(outline[i].x, outline[i].y);
     const rbVec2 d(outline[i + 1].x - p.x, outline[i + 1].y - p.y);
     const float length = d.Length();
@@ -147,11 +152,6 @@ std::vector<rbShapeDef*> CreatePolygonLineShape(std::vector<vemo::CVector2<float
     box->density = density;
     box->restitution = options->physicsDefaultRestitution;
     definitions.push_back(box);
-    if (static_cast<int>(definitions.size()) == kMaxShapeDefinitions) {
-      vemo::CLog::GetSingletonPtr()->Error()
-          << "CreatePolygonLineShape() - too many polygons for one body" << std::endl;
-      break;
-    }
   }
   return definitions;
 }

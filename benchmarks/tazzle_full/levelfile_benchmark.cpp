@@ -14,6 +14,7 @@
 // long run of tag pairs (a quarter of the file).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -132,24 +133,29 @@ BENCHMARK(BM_SaveBusyLevel)->Unit(benchmark::kMillisecond);
 // wall pin above its centre (holding it to the background), an arrow across
 // its lower half with a second pin inside (a force pin), a scripted listener
 // and tag pairs in its name; then one body named by a run of tag pairs.
-std::string GeneratedLevel(size_t bytes) {
+// The boxes stand `spacing` metres apart in `columns` columns; every piece
+// scales with the spacing.
+std::string GeneratedLevel(size_t bytes, float spacing = 2.0f, int columns = 40) {
+  const float k = spacing / 2.0f;
   std::ostringstream pins, arrows, bodies;
   const size_t tagBytes = bytes / 4;
   size_t used = 400 + tagBytes;
   int n = 0;
   while (used < bytes) {
-    const int x = n % 40 * 2 - 40;
-    const int y = n / 40 * 2 - 40;
+    const float x = static_cast<float>(n % columns) * spacing - 40.0f;
+    const float y = static_cast<float>(n / columns) * spacing - 40.0f;
     std::ostringstream pin, arrow, body;
-    pin << "<WallPin gfx_file=\"data/gfx/pin_02.xml\"><Position x=\"" << x << "\" y=\"" << y - 0.3
-        << "\"/><Radius>0.25</Radius></WallPin><WallPin gfx_file=\"data/gfx/pin_03.xml\">"
-        << "<Position x=\"" << x << "\" y=\"" << y + 0.3 << "\"/><Radius>0.25</Radius></WallPin>";
-    arrow << "<ForceObject><ForcePosition x=\"" << x - 0.3 << "\" y=\"" << y + 0.3
-          << "\"/><ForceDirection x=\"0.6\" y=\"0\"/></ForceObject>";
+    pin << "<WallPin gfx_file=\"data/gfx/pin_02.xml\"><Position x=\"" << x << "\" y=\""
+        << y - 0.3f * k << "\"/><Radius>0.25</Radius></WallPin><WallPin gfx_file=\"data/gfx/"
+        << "pin_03.xml\"><Position x=\"" << x << "\" y=\"" << y + 0.3f * k
+        << "\"/><Radius>0.25</Radius></WallPin>";
+    arrow << "<ForceObject><ForcePosition x=\"" << x - 0.3f * k << "\" y=\"" << y + 0.3f * k
+          << "\"/><ForceDirection x=\"" << 0.6f * k << "\" y=\"0\"/></ForceObject>";
     body << "<Body><Position x=\"" << x << "\" y=\"" << y << "\"/><Rotation>0</Rotation><Shapes>"
-         << "<Shape shape_type=\"2\"><Density>1</Density><Vertices><Vertex x=\"-0.4\" y=\"-0.4\"/>"
-         << "<Vertex x=\"0.4\" y=\"-0.4\"/><Vertex x=\"0.4\" y=\"0.4\"/><Vertex x=\"-0.4\" "
-         << "y=\"0.4\"/></Vertices></Shape></Shapes><Gfx shape=\"2\"><GameSpecificData>box" << n
+         << "<Shape shape_type=\"2\"><Density>1</Density><Vertices><Vertex x=\"" << -0.4f * k
+         << "\" y=\"" << -0.4f * k << "\"/><Vertex x=\"" << 0.4f * k << "\" y=\"" << -0.4f * k
+         << "\"/><Vertex x=\"" << 0.4f * k << "\" y=\"" << 0.4f * k << "\"/><Vertex x=\""
+         << -0.4f * k << "\" y=\"" << 0.4f * k << "\"/></Vertices></Shape></Shapes><Gfx shape=\"2\"><GameSpecificData>box" << n
          << "[UID][/UID]_[UID]old[/UID]</GameSpecificData><CollisionListener type=\"scripted\"/>"
          << "</Gfx></Body>";
     used += pin.str().size() + arrow.str().size() + body.str().size();
@@ -192,5 +198,25 @@ void BM_LoadGeneratedLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGeneratedLevel)->Arg(128)->Arg(256)->Arg(512)->Arg(1024)
     ->Unit(benchmark::kMillisecond);
+
+// A level of the largest size the game reads (16 MB): the same pieces packed
+// 0.5 m apart (160 columns). Reports the process's peak resident size
+// ("peak_rss_mb"); run it alone (--benchmark_filter=AtTheBound) for a figure
+// of its own.
+void BM_LoadLevelAtTheBound(benchmark::State& state) {
+  CScratch scratch;
+  vemo_test::CRecordingGfx gfx;
+  const std::string text = GeneratedLevel(16u * 1024u * 1024u - 4096u, 0.5f, 160);
+  std::ofstream("bound.xml") << text;
+  auto task = std::make_unique<tazzle::CPhysicsTask>();
+  for (auto _ : state) task->LoadLevel("bound.xml");
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["bodies"] = static_cast<double>(task->GetBodies().size());
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  task.reset();
+}
+BENCHMARK(BM_LoadLevelAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -118,6 +118,7 @@ TEST_F(PhysicsBodies, OpenStrokesGetOneBoxPerSegmentUpTo64) {
 // that reaches 3 m down. Dropped on the ground, the hook must be solid to the
 // end, so the far end rests on the ground instead of sinking into it.
 TEST_F(PhysicsBodies, AStrokeLongerThanOneBodyHoldsIsSolidToItsFarEnd) {
+  World()->m_gravity = rbVec2(0.0f, 10.0f);
   Box(0.0f, 5.0f, 60.0f, 1.0f, true);  // the ground, its top at y = 4.5
   Points stroke;
   for (int i = 0; i < 65; ++i)
