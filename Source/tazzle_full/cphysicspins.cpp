@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Common/rbSettings.h"
+#include "Dynamics/Joints/rbJoint.h"
 #include "Dynamics/Joints/rbRevoluteJoint.h"
 #include "Dynamics/rbBody.h"
 #include "Dynamics/rbWorld.h"
@@ -456,17 +457,19 @@ bool CPhysicsTask::CPhysicsTaskImpl::AddUserPinOnBody(const rbVec2& point, const
 }
 
 void CPhysicsTask::CPhysicsTaskImpl::DropWallPinJointsOf(rbBody* body) {
-  for (CWallPin* pin : wallPins) {
-    for (size_t i = 0; i < pin->joints.size();) {
-      rbJoint* joint = pin->joints[i];
-      if (joint->m_body1 == body || joint->m_body2 == body) {
-        if (world) world->DestroyJoint(joint);
-        pin->joints[i] = pin->joints.back();
-        pin->joints.pop_back();
-      } else {
-        ++i;
-      }
+  if (!body || !world) return;
+  // Through the body's own joints: a wall pin's joints are the revolute
+  // joints carrying it, so clearing a level does not look through every pin
+  // for every body.
+  for (rbJointNode* node = body->m_jointList; node;) {
+    rbJointNode* next = node->next;
+    rbJoint* joint = node->joint;
+    if (joint->m_type == e_revoluteJoint && joint->m_userData) {
+      std::vector<rbJoint*>& joints = static_cast<CWallPin*>(joint->m_userData)->joints;
+      joints.erase(std::remove(joints.begin(), joints.end(), joint), joints.end());
+      world->DestroyJoint(joint);
     }
+    node = next;
   }
 }
 
