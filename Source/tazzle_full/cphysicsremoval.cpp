@@ -22,6 +22,13 @@ namespace {
 constexpr float kEraserSearchRadius = 1.25f;
 constexpr float kEraserReach = 0.25f;
 
+// Whether the force is one a rebuild of the pins made for the wall pin or the
+// arrow.
+bool IsMadeFor(const IPhysicsConstantForce* force, const CWallPin* pin, const CForceObject* arrow) {
+  const auto* made = dynamic_cast<const CPhysicsRelativeForce*>(force);
+  return made && ((pin && made->wallPin == pin) || (arrow && made->forceObject == arrow));
+}
+
 }  // namespace
 
 void CPhysicsTask::CPhysicsTaskImpl::DropConstantForcesIf(
@@ -54,10 +61,8 @@ void CPhysicsTask::CPhysicsTaskImpl::EraseWallPin(size_t index) {
     }
   }
   pin->joints.clear();
-  DropConstantForcesIf([pin](IPhysicsConstantForce* force) {
-    const auto* made = dynamic_cast<CPhysicsRelativeForce*>(force);
-    return made && made->wallPin == pin;
-  });
+  DropConstantForcesIf(
+      [pin](IPhysicsConstantForce* force) { return IsMadeFor(force, pin, nullptr); });
   wallPins[index] = wallPins.back();
   wallPins.pop_back();
   delete pin;
@@ -65,10 +70,8 @@ void CPhysicsTask::CPhysicsTaskImpl::EraseWallPin(size_t index) {
 
 void CPhysicsTask::CPhysicsTaskImpl::EraseForceObject(size_t index) {
   CForceObject* arrow = forceObjects[index];
-  DropConstantForcesIf([arrow](IPhysicsConstantForce* force) {
-    const auto* made = dynamic_cast<CPhysicsRelativeForce*>(force);
-    return made && made->forceObject == arrow;
-  });
+  DropConstantForcesIf(
+      [arrow](IPhysicsConstantForce* force) { return IsMadeFor(force, nullptr, arrow); });
   forceObjects[index] = forceObjects.back();
   forceObjects.pop_back();
   delete arrow;

@@ -90,21 +90,27 @@ std::string BusyLevel() {
   return level.str();
 }
 
+// One load of the file per iteration (each a reload of the level before);
+// the single runs' median and mean reported.
+void RunTimedLoads(benchmark::State& state, tazzle::CPhysicsTask* task, const std::string& file) {
+  std::vector<double> runs;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    task->LoadLevel(file);
+    runs.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+  tazzle_bench::ReportSamples(state, &runs, true, false);
+}
+
 void BM_LoadBusyLevel(benchmark::State& state) {
   CScratch scratch;
   vemo_test::CRecordingGfx gfx;
   gfx.factory.AddImage("data/gfx/star.png", 32, 32);
   std::ofstream("busy.xml") << BusyLevel();
   auto task = std::make_unique<tazzle::CPhysicsTask>();
-  std::vector<double> runs;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    task->LoadLevel("busy.xml");
-    runs.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-            .count());
-  }
-  tazzle_bench::ReportSamples(state, &runs, true, false);
+  RunTimedLoads(state, task.get(), "busy.xml");
   task.reset();
 }
 BENCHMARK(BM_LoadBusyLevel)->Unit(benchmark::kMillisecond);
@@ -183,17 +189,9 @@ void BM_LoadGeneratedLevel(benchmark::State& state) {
   const std::string text = GeneratedLevel(static_cast<size_t>(state.range(0)) * 1024);
   std::ofstream("generated.xml") << text;
   auto task = std::make_unique<tazzle::CPhysicsTask>();
-  std::vector<double> runs;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    task->LoadLevel("generated.xml");
-    runs.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-            .count());
-  }
+  RunTimedLoads(state, task.get(), "generated.xml");
   state.counters["bytes"] = static_cast<double>(text.size());
   state.counters["bodies"] = static_cast<double>(task->GetBodies().size());
-  tazzle_bench::ReportSamples(state, &runs, true, false);
   task.reset();
 }
 BENCHMARK(BM_LoadGeneratedLevel)->Arg(128)->Arg(256)->Arg(512)->Arg(1024)
