@@ -90,18 +90,24 @@ std::string BusyLevel() {
   return level.str();
 }
 
-// One load of the file per iteration (each a reload of the level before);
-// the single runs' median and mean reported.
-void RunTimedLoads(benchmark::State& state, tazzle::CPhysicsTask* task, const std::string& file) {
+// `run` once per iteration, each run timed; the single runs' median and mean
+// reported.
+template <typename Run>
+void RunTimed(benchmark::State& state, Run run) {
   std::vector<double> runs;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    task->LoadLevel(file);
+    run();
     runs.push_back(
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
             .count());
   }
   tazzle_bench::ReportSamples(state, &runs, true, false);
+}
+
+// One load of the file per iteration, each a reload of the level before.
+void RunTimedLoads(benchmark::State& state, tazzle::CPhysicsTask* task, const std::string& file) {
+  RunTimed(state, [&] { task->LoadLevel(file); });
 }
 
 void BM_LoadBusyLevel(benchmark::State& state) {
@@ -122,15 +128,7 @@ void BM_SaveBusyLevel(benchmark::State& state) {
   std::ofstream("busy.xml") << BusyLevel();
   auto task = std::make_unique<tazzle::CPhysicsTask>();
   task->LoadLevel("busy.xml");
-  std::vector<double> runs;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(task->SaveLevelToFile("saved.xml"));
-    runs.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-            .count());
-  }
-  tazzle_bench::ReportSamples(state, &runs, true, false);
+  RunTimed(state, [&] { benchmark::DoNotOptimize(task->SaveLevelToFile("saved.xml")); });
   task.reset();
 }
 BENCHMARK(BM_SaveBusyLevel)->Unit(benchmark::kMillisecond);
