@@ -110,26 +110,30 @@ void RunTimedLoads(benchmark::State& state, tazzle::CPhysicsTask* task, const st
   RunTimed(state, [&] { task->LoadLevel(file); });
 }
 
-void BM_LoadBusyLevel(benchmark::State& state) {
+// The busy level written to "busy.xml" in a scratch home, with a task to load
+// it (gone before the pictures and the home).
+struct CBusyScene {
+  CBusyScene() {
+    gfx.factory.AddImage("data/gfx/star.png", 32, 32);
+    std::ofstream("busy.xml") << BusyLevel();
+    task = std::make_unique<tazzle::CPhysicsTask>();
+  }
+  ~CBusyScene() { task.reset(); }
   CScratch scratch;
   vemo_test::CRecordingGfx gfx;
-  gfx.factory.AddImage("data/gfx/star.png", 32, 32);
-  std::ofstream("busy.xml") << BusyLevel();
-  auto task = std::make_unique<tazzle::CPhysicsTask>();
-  RunTimedLoads(state, task.get(), "busy.xml");
-  task.reset();
+  std::unique_ptr<tazzle::CPhysicsTask> task;
+};
+
+void BM_LoadBusyLevel(benchmark::State& state) {
+  CBusyScene scene;
+  RunTimedLoads(state, scene.task.get(), "busy.xml");
 }
 BENCHMARK(BM_LoadBusyLevel)->Unit(benchmark::kMillisecond);
 
 void BM_SaveBusyLevel(benchmark::State& state) {
-  CScratch scratch;
-  vemo_test::CRecordingGfx gfx;
-  gfx.factory.AddImage("data/gfx/star.png", 32, 32);
-  std::ofstream("busy.xml") << BusyLevel();
-  auto task = std::make_unique<tazzle::CPhysicsTask>();
-  task->LoadLevel("busy.xml");
-  RunTimed(state, [&] { benchmark::DoNotOptimize(task->SaveLevelToFile("saved.xml")); });
-  task.reset();
+  CBusyScene scene;
+  scene.task->LoadLevel("busy.xml");
+  RunTimed(state, [&] { benchmark::DoNotOptimize(scene.task->SaveLevelToFile("saved.xml")); });
 }
 BENCHMARK(BM_SaveBusyLevel)->Unit(benchmark::kMillisecond);
 
