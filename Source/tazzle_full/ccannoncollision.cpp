@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "Dynamics/rbBody.h"
+#include "tazzle_full/utils/scriptutils.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
 #include "vemo/utils/timer/globalapptimer.h"
@@ -21,9 +22,11 @@ std::string CCannonCollision::MakeLine() const {
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(explosionRadius) ||
       !std::isfinite(explosionForce))
     return std::string();
+  // Every number in a form the console reads back as a number.
   std::ostringstream line;
-  line << "SetTimeOut( \"Game::PhysicsAddExplosion(" << x << ", " << y << ", " << explosionRadius
-       << ", " << explosionForce << ")\", " << explosionTime << ");";
+  line << "SetTimeOut( \"Game::PhysicsAddExplosion(" << FormatConsoleNumber(x) << ", "
+       << FormatConsoleNumber(y) << ", " << FormatConsoleNumber(explosionRadius) << ", "
+       << FormatConsoleNumber(explosionForce) << ")\", " << explosionTime << ");";
   return line.str();
 }
 

@@ -59,6 +59,8 @@ class CForceObject {
   bool editorMode = false;
 };
 
+class CWallPin;
+
 class CPhysicsRelativeForce : public IPhysicsConstantForce {
  public:
   CPhysicsRelativeForce(rbBody* body, const rbVec2& linearForce, float angularForce,
@@ -75,6 +77,10 @@ class CPhysicsRelativeForce : public IPhysicsConstantForce {
   float maximumSpeed;
   // Made by a rebuild of the pins, which replaces it at the next rebuild.
   bool fromForceObject = false;
+  // The arrow and the wall pin such a force was made for (only compared,
+  // never followed): erasing either takes the force away.
+  const CForceObject* forceObject = nullptr;
+  const CWallPin* wallPin = nullptr;
 };
 
 }  // namespace tazzle

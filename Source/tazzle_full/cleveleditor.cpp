@@ -1,8 +1,6 @@
 #include "tazzle_full/cleveleditor.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include "tazzle_full/cphysicsserializer.h"
 #include "tazzle_full/cphysicstask.h"
@@ -11,6 +9,7 @@
 #include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
+#include "vemo/xml/xmlparser.h"
 
 namespace tazzle {
 
@@ -23,10 +22,8 @@ constexpr const char* kOldestLevelVersion = "1.3.0";
 // whole when its text ends with the root element's end (its closing tag, or
 // a root that closes itself).
 bool EndsWithRootElement(const std::string& fileName, const std::string& rootName) {
-  std::ifstream in(fileName, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
+  std::string text;
+  if (vemo::ReadXmlFile(fileName, &text) != vemo::XmlReadResult::kRead) return false;
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
   if (text.size() < 2 || text.back() != '>') return false;
   const std::size_t open = text.rfind('<');

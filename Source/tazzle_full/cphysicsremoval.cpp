@@ -6,6 +6,7 @@
 #include "Dynamics/rbBody.h"
 #include "Dynamics/rbWorld.h"
 #include "tazzle_full/ccollisionpairtable.h"
+#include "tazzle_full/cforceobject.h"
 #include "tazzle_full/cphysicstaskimpl.h"
 #include "tazzle_full/cuserpin.h"
 #include "tazzle_full/cwallpin.h"
@@ -21,11 +22,19 @@ namespace {
 constexpr float kEraserSearchRadius = 1.25f;
 constexpr float kEraserReach = 0.25f;
 
+// Whether the force is one a rebuild of the pins made for the wall pin or the
+// arrow.
+bool IsMadeFor(const IPhysicsConstantForce* force, const CWallPin* pin, const CForceObject* arrow) {
+  const auto* made = dynamic_cast<const CPhysicsRelativeForce*>(force);
+  return made && ((pin && made->wallPin == pin) || (arrow && made->forceObject == arrow));
+}
+
 }  // namespace
 
-void CPhysicsTask::CPhysicsTaskImpl::DropConstantForcesOf(rbBody* body) {
+void CPhysicsTask::CPhysicsTaskImpl::DropConstantForcesIf(
+    const std::function<bool(IPhysicsConstantForce*)>& picked) {
   for (size_t i = 0; i < constantForces.size();) {
-    if (constantForces[i]->IsAttachedTo(body)) {
+    if (picked(constantForces[i])) {
       delete constantForces[i];
       constantForces[i] = constantForces.back();
       constantForces.pop_back();
@@ -33,6 +42,39 @@ void CPhysicsTask::CPhysicsTaskImpl::DropConstantForcesOf(rbBody* body) {
       ++i;
     }
   }
+}
+
+void CPhysicsTask::CPhysicsTaskImpl::DropConstantForcesOf(rbBody* body) {
+  DropConstantForcesIf(
+      [body](IPhysicsConstantForce* force) { return force->IsAttachedTo(body); });
+}
+
+void CPhysicsTask::CPhysicsTaskImpl::EraseWallPin(size_t index) {
+  CWallPin* pin = wallPins[index];
+  // Every joint carrying the pin, listed or not: the step pass moves the pin
+  // through its joints' user data.
+  if (world) {
+    for (rbJoint* joint = world->GetJointList(); joint;) {
+      rbJoint* next = joint->m_next;
+      if (joint->m_userData == pin) world->DestroyJoint(joint);
+      joint = next;
+    }
+  }
+  pin->joints.clear();
+  DropConstantForcesIf(
+      [pin](IPhysicsConstantForce* force) { return IsMadeFor(force, pin, nullptr); });
+  wallPins[index] = wallPins.back();
+  wallPins.pop_back();
+  delete pin;
+}
+
+void CPhysicsTask::CPhysicsTaskImpl::EraseForceObject(size_t index) {
+  CForceObject* arrow = forceObjects[index];
+  DropConstantForcesIf(
+      [arrow](IPhysicsConstantForce* force) { return IsMadeFor(force, nullptr, arrow); });
+  forceObjects[index] = forceObjects.back();
+  forceObjects.pop_back();
+  delete arrow;
 }
 
 void CPhysicsTask::CPhysicsTaskImpl::DetachBody(rbBody* body) {

@@ -183,18 +183,14 @@ void CPhysicsTask::EraseObjectAt(const rbVec2& point) {
   CPhysicsTaskImpl* impl = m_impl;
   for (size_t i = 0; i < impl->wallPins.size(); ++i) {
     if (impl->wallPins[i]->IsNear(point, 0.0f)) {
-      delete impl->wallPins[i];
-      impl->wallPins[i] = impl->wallPins.back();
-      impl->wallPins.pop_back();
+      impl->EraseWallPin(i);
       UpdateUndoState();
       return;
     }
   }
   for (size_t i = 0; i < impl->forceObjects.size(); ++i) {
     if (impl->forceObjects[i]->IsInside(point)) {
-      delete impl->forceObjects[i];
-      impl->forceObjects[i] = impl->forceObjects.back();
-      impl->forceObjects.pop_back();
+      impl->EraseForceObject(i);
       UpdateUndoState();
       return;
     }

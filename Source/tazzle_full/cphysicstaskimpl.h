@@ -15,6 +15,7 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ class IDraggableInterface;
 class CTazzleGraphicsBridge;
 class CWallPin;
 class CUserPinList;
+class CUserPinGrid;
 
 // The watch that notices a player lifting the ball by drawing shapes under it.
 struct CShapeLiftingWatch {
@@ -136,8 +138,16 @@ class CPhysicsTask::CPhysicsTaskImpl : public rbWorldListener, public rbCollisio
   void ResetBody(rbBody* body);
   void StoreResetPositions();
   void RemoveJointsWithWallPins(rbBody* body, bool all);
+  // Deletes the constant forces the test picks and takes them out of the
+  // list (the last force moves into the gap).
+  void DropConstantForcesIf(const std::function<bool(IPhysicsConstantForce*)>& picked);
   // Deletes and empties the constant forces attached to the body.
   void DropConstantForcesOf(rbBody* body);
+  // The editor's eraser on a wall pin or a force object: the joints carrying
+  // the pin and the forces made for the pin or the arrow go first, then the
+  // thing itself (the last of its list moves into its place).
+  void EraseWallPin(size_t index);
+  void EraseForceObject(size_t index);
 
   // Pins and forces (cphysicspins.cpp).
   void RebuildPinJoints();
@@ -145,7 +155,8 @@ class CPhysicsTask::CPhysicsTaskImpl : public rbWorldListener, public rbCollisio
   void CreateForcesFromForceObjects();
   // Deletes the constant forces an earlier rebuild made from force objects.
   void DropForceObjectForces();
-  void AddUserPinAtWallPin(CWallPin* wallPin);
+  // `near` knows the user pins placed so far and learns the new one.
+  void AddUserPinAtWallPin(CWallPin* wallPin, CUserPinGrid* near);
   bool AddUserPinOnBody(const rbVec2& point, const std::string& spriteFile,
                         const vemo::CColor<unsigned char>& tint);
   // Destroys the body's joints with the wall pins and takes them out of the

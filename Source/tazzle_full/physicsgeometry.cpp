@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <queue>
+#include <utility>
 
 #include "Collision/Shapes/rbCircleShape.h"
 #include "Collision/Shapes/rbPolyShape.h"
@@ -73,12 +76,71 @@ float Distance(const rbVec2& a, const rbVec2& b) {
 
 }  // namespace
 
+void SimplifyPolyline(std::vector<vemo::CVector2<float>>* points, size_t maxSegments) {
+  if (points == nullptr || maxSegments < 1 || points->size() <= maxSegments + 1) return;
+  std::vector<vemo::CVector2<float>>& p = *points;
+  const size_t n = p.size();
+  // How far the point lies from the segment between its neighbours: what
+  // taking it out would move the line by.
+  auto cost = [&p](size_t before, size_t at, size_t after) {
+    const double ax = p[before].x, ay = p[before].y;
+    const double dx = p[after].x - ax, dy = p[after].y - ay;
+    const double px = p[at].x - ax, py = p[at].y - ay;
+    const double length = dx * dx + dy * dy;
+    double t = length > 0.0 ? (px * dx + py * dy) / length : 0.0;
+    t = std::max(0.0, std::min(1.0, t));
+    const double ex = px - t * dx, ey = py - t * dy;
+    const double d = ex * ex + ey * ey;
+    return std::isfinite(d) ? d : std::numeric_limits<double>::max();
+  };
+  std::vector<size_t> previous(n), next(n);
+  std::vector<unsigned> version(n, 0);
+  std::vector<bool> removed(n, false);
+  for (size_t i = 0; i < n; ++i) {
+    previous[i] = i == 0 ? 0 : i - 1;
+    next[i] = i + 1;
+  }
+  // Cheapest first; on equal cost the earlier point, so the result does not
+  // depend on the heap's order.
+  using Entry = std::pair<std::pair<double, size_t>, unsigned>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+  for (size_t i = 1; i + 1 < n; ++i) queue.push({{cost(i - 1, i, i + 1), i}, 0});
+  size_t left = n;
+  while (left > maxSegments + 1 && !queue.empty()) {
+    const Entry top = queue.top();
+    queue.pop();
+    const size_t i = top.first.second;
+    if (removed[i] || top.second != version[i]) continue;
+    removed[i] = true;
+    --left;
+    const size_t before = previous[i];
+    const size_t after = next[i];
+    next[before] = after;
+    previous[after] = before;
+    // The first and the last point stay; their neighbours' costs change.
+    if (before != 0) queue.push({{cost(previous[before], before, after), before}, ++version[before]});
+    if (after + 1 < n) queue.push({{cost(before, after, next[after]), after}, ++version[after]});
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (!removed[i]) p[kept++] = p[i];
+  p.resize(kept);
+}
+
 std::vector<rbShapeDef*> CreatePolygonLineShape(std::vector<vemo::CVector2<float>>& outline,
                                                 bool closed, float friction, float density) {
   std::vector<rbShapeDef*> definitions;
   if (closed && !outline.empty()) outline.push_back(outline.front());
+  // One body holds at most 64 boxes: a longer line is simplified first, so
+  // the body stays solid along the whole of what was drawn.
+  SimplifyPolyline(&outline, kMaxShapeDefinitions);
   const COptionsGameplay* options = CGlobalOptions::GetSingletonPtr()->gameplayOptions;
   for (size_t i = 0; i + 1 < outline.size(); ++i) {
+    if (static_cast<int>(definitions.size()) == kMaxShapeDefinitions) {
+      vemo::CLog::GetSingletonPtr()->Error()
+          << "CreatePolygonLineShape() - too many polygons for one body" << std::endl;
+      break;
+    }
     const rbVec2 p(outline[i].x, outline[i].y);
     const rbVec2 d(outline[i + 1].x - p.x, outline[i + 1].y - p.y);
     const float length = d.Length();
@@ -90,11 +152,6 @@ std::vector<rbShapeDef*> CreatePolygonLineShape(std::vector<vemo::CVector2<float
     box->density = density;
     box->restitution = options->physicsDefaultRestitution;
     definitions.push_back(box);
-    if (static_cast<int>(definitions.size()) == kMaxShapeDefinitions) {
-      vemo::CLog::GetSingletonPtr()->Error()
-          << "CreatePolygonLineShape() - too many polygons for one body" << std::endl;
-      break;
-    }
   }
   return definitions;
 }

@@ -8,6 +8,7 @@
 // explosion); shapes beyond the bound are not looked at. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "Common/rbMath.h"
@@ -30,8 +31,15 @@ struct CNearestBody {
   std::vector<rbBody*> containing;
 };
 
+// Takes out, one at a time, the point (never the first or the last) lying
+// nearest the segment between its neighbours, until the line has at most
+// `maxSegments` segments; a line that short already is left as it is.
+void SimplifyPolyline(std::vector<vemo::CVector2<float>>* points, size_t maxSegments);
+
 // A box definition along every pair of consecutive points (the outline closed
-// first when asked), at most 64; the caller deletes them.
+// first when asked), at most 64: a longer outline is simplified to 64
+// segments first (SimplifyPolyline), over its whole length; the caller
+// deletes them.
 std::vector<rbShapeDef*> CreatePolygonLineShape(std::vector<vemo::CVector2<float>>& outline,
                                                 bool closed, float friction, float density);
 void TranslatePoints(const vemo::CVector2<float>& offset,

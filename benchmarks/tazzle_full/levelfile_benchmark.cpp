@@ -6,8 +6,15 @@
 // SaveLevelToFile writes the whole level through a temporary file and a
 // rename. The median and mean of the single runs are reported as counters
 // (microseconds) besides the benchmark's own mean.
+//
+// Generated levels of 128 KB to 1 MB measure how loading grows with the size
+// of a level: a grid of small boxes, each nailed by a wall pin and pushed by
+// an arrow through a second pin, each box's name carrying tag pairs the
+// loader fills with the box's listener number, and one body whose name is a
+// long run of tag pairs (a quarter of the file).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,43 +90,133 @@ std::string BusyLevel() {
   return level.str();
 }
 
-void BM_LoadBusyLevel(benchmark::State& state) {
-  CScratch scratch;
-  vemo_test::CRecordingGfx gfx;
-  gfx.factory.AddImage("data/gfx/star.png", 32, 32);
-  std::ofstream("busy.xml") << BusyLevel();
-  auto task = std::make_unique<tazzle::CPhysicsTask>();
+// `run` once per iteration, each run timed; the single runs' median and mean
+// reported.
+template <typename Run>
+void RunTimed(benchmark::State& state, Run run) {
   std::vector<double> runs;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    task->LoadLevel("busy.xml");
+    run();
     runs.push_back(
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
             .count());
   }
   tazzle_bench::ReportSamples(state, &runs, true, false);
-  task.reset();
+}
+
+// One load of the file per iteration, each a reload of the level before.
+void RunTimedLoads(benchmark::State& state, tazzle::CPhysicsTask* task, const std::string& file) {
+  RunTimed(state, [&] { task->LoadLevel(file); });
+}
+
+// The busy level written to "busy.xml" in a scratch home, with a task to load
+// it (gone before the pictures and the home).
+struct CBusyScene {
+  CBusyScene() {
+    gfx.factory.AddImage("data/gfx/star.png", 32, 32);
+    std::ofstream("busy.xml") << BusyLevel();
+    task = std::make_unique<tazzle::CPhysicsTask>();
+  }
+  ~CBusyScene() { task.reset(); }
+  CScratch scratch;
+  vemo_test::CRecordingGfx gfx;
+  std::unique_ptr<tazzle::CPhysicsTask> task;
+};
+
+void BM_LoadBusyLevel(benchmark::State& state) {
+  CBusyScene scene;
+  RunTimedLoads(state, scene.task.get(), "busy.xml");
 }
 BENCHMARK(BM_LoadBusyLevel)->Unit(benchmark::kMillisecond);
 
 void BM_SaveBusyLevel(benchmark::State& state) {
-  CScratch scratch;
-  vemo_test::CRecordingGfx gfx;
-  gfx.factory.AddImage("data/gfx/star.png", 32, 32);
-  std::ofstream("busy.xml") << BusyLevel();
-  auto task = std::make_unique<tazzle::CPhysicsTask>();
-  task->LoadLevel("busy.xml");
-  std::vector<double> runs;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(task->SaveLevelToFile("saved.xml"));
-    runs.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-            .count());
-  }
-  tazzle_bench::ReportSamples(state, &runs, true, false);
-  task.reset();
+  CBusyScene scene;
+  scene.task->LoadLevel("busy.xml");
+  RunTimed(state, [&] { benchmark::DoNotOptimize(scene.task->SaveLevelToFile("saved.xml")); });
 }
 BENCHMARK(BM_SaveBusyLevel)->Unit(benchmark::kMillisecond);
+
+// A level of about `bytes` bytes: boxes 2 m apart on a grid, each with a
+// wall pin above its centre (holding it to the background), an arrow across
+// its lower half with a second pin inside (a force pin), a scripted listener
+// and tag pairs in its name; then one body named by a run of tag pairs.
+// The boxes stand `spacing` metres apart in `columns` columns; every piece
+// scales with the spacing.
+std::string GeneratedLevel(size_t bytes, float spacing = 2.0f, int columns = 40) {
+  const float k = spacing / 2.0f;
+  std::ostringstream pins, arrows, bodies;
+  const size_t tagBytes = bytes / 4;
+  size_t used = 400 + tagBytes;
+  int n = 0;
+  while (used < bytes) {
+    const float x = static_cast<float>(n % columns) * spacing - 40.0f;
+    const float y = static_cast<float>(n / columns) * spacing - 40.0f;
+    std::ostringstream pin, arrow, body;
+    pin << "<WallPin gfx_file=\"data/gfx/pin_02.xml\"><Position x=\"" << x << "\" y=\""
+        << y - 0.3f * k << "\"/><Radius>0.25</Radius></WallPin><WallPin gfx_file=\"data/gfx/"
+        << "pin_03.xml\"><Position x=\"" << x << "\" y=\"" << y + 0.3f * k
+        << "\"/><Radius>0.25</Radius></WallPin>";
+    arrow << "<ForceObject><ForcePosition x=\"" << x - 0.3f * k << "\" y=\"" << y + 0.3f * k
+          << "\"/><ForceDirection x=\"" << 0.6f * k << "\" y=\"0\"/></ForceObject>";
+    body << "<Body><Position x=\"" << x << "\" y=\"" << y << "\"/><Rotation>0</Rotation><Shapes>"
+         << "<Shape shape_type=\"2\"><Density>1</Density><Vertices><Vertex x=\"" << -0.4f * k
+         << "\" y=\"" << -0.4f * k << "\"/><Vertex x=\"" << 0.4f * k << "\" y=\"" << -0.4f * k
+         << "\"/><Vertex x=\"" << 0.4f * k << "\" y=\"" << 0.4f * k << "\"/><Vertex x=\""
+         << -0.4f * k << "\" y=\"" << 0.4f * k << "\"/></Vertices></Shape></Shapes><Gfx shape=\"2\"><GameSpecificData>box" << n
+         << "[UID][/UID]_[UID]old[/UID]</GameSpecificData><CollisionListener type=\"scripted\"/>"
+         << "</Gfx></Body>";
+    used += pin.str().size() + arrow.str().size() + body.str().size();
+    pins << pin.str();
+    arrows << arrow.str();
+    bodies << body.str();
+    ++n;
+  }
+  std::string tags;
+  tags.reserve(tagBytes + 11);
+  while (tags.size() < tagBytes) tags += "[UID][/UID]";
+  return "<Level version=\"1.8.0\"><MetaData><LevelName>Generated</LevelName></MetaData>"
+         "<WallPins>" + pins.str() + "</WallPins><ForceObjects>" + arrows.str() +
+         "</ForceObjects><World><Bodies>" + bodies.str() +
+         "<Body><Position x=\"0\" y=\"45\"/><Shapes><Shape shape_type=\"0\"><Density>0</Density>"
+         "<Radius>0.5</Radius></Shape></Shapes><Gfx shape=\"0\"><GameSpecificData>" + tags +
+         "</GameSpecificData><CollisionListener type=\"scripted\"/></Gfx></Body>"
+         "</Bodies></World></Level>";
+}
+
+// Argument: the level's size in KB.
+void BM_LoadGeneratedLevel(benchmark::State& state) {
+  CScratch scratch;
+  vemo_test::CRecordingGfx gfx;
+  const std::string text = GeneratedLevel(static_cast<size_t>(state.range(0)) * 1024);
+  std::ofstream("generated.xml") << text;
+  auto task = std::make_unique<tazzle::CPhysicsTask>();
+  RunTimedLoads(state, task.get(), "generated.xml");
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["bodies"] = static_cast<double>(task->GetBodies().size());
+  task.reset();
+}
+BENCHMARK(BM_LoadGeneratedLevel)->Arg(128)->Arg(256)->Arg(512)->Arg(1024)
+    ->Unit(benchmark::kMillisecond);
+
+// A level of the largest size the game reads (16 MB): the same pieces packed
+// 0.5 m apart (160 columns). Reports the process's peak resident size
+// ("peak_rss_mb"); run it alone (--benchmark_filter=AtTheBound) for a figure
+// of its own.
+void BM_LoadLevelAtTheBound(benchmark::State& state) {
+  CScratch scratch;
+  vemo_test::CRecordingGfx gfx;
+  const std::string text = GeneratedLevel(16u * 1024u * 1024u - 4096u, 0.5f, 160);
+  std::ofstream("bound.xml") << text;
+  auto task = std::make_unique<tazzle::CPhysicsTask>();
+  for (auto _ : state) task->LoadLevel("bound.xml");
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["bodies"] = static_cast<double>(task->GetBodies().size());
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  task.reset();
+}
+BENCHMARK(BM_LoadLevelAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

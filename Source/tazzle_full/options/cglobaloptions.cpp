@@ -9,8 +9,6 @@
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlfile.h"
-#include "vemo/xml/xmlhandler.h"
-#include "vemo/xml/xmlparser.h"
 
 namespace tazzle {
 
@@ -19,10 +17,9 @@ namespace {
 template <class Record>
 void ReadRecord(Record* record, const std::string& path) {
   if (record == nullptr) return;
-  vemo::CXmlHandler handler;
-  vemo::CXmlParser parser(&handler, true);
-  parser.ParseFile(path);
-  vemo::CXmlNode* root = handler.GetRootNode();
+  // A per-user settings file that cannot be read is kept aside before the
+  // settings are written anew at the end.
+  vemo::CXmlNode* root = vemo::XmlParseKeptFileToTree(path);
   vemo::XmlRead(root, record);
   vemo::CXmlNode::DeleteNode(root);
 }

@@ -1,6 +1,6 @@
 #include "tazzle_full/options/localizedtexts.h"
 
-#include <fstream>
+#include <sstream>
 
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
@@ -10,6 +10,7 @@
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/string/stringutils.h"
 #include "vemo/xml/xmlfile.h"
+#include "vemo/xml/xmlparser.h"
 
 namespace tazzle {
 namespace {
@@ -27,7 +28,9 @@ std::string LocaleFileName(const std::string& code) {
 // The display name on the first line that names one ("language=" and a quoted
 // text), read as plain text; empty when no line does.
 std::string ReadDisplayName(const std::string& fileName) {
-  std::ifstream file(fileName);
+  std::string text;
+  vemo::ReadXmlFile(fileName, &text);
+  std::istringstream file(text);
   std::string line;
   while (std::getline(file, line)) {
     if (line.find(kLanguageSearch) == std::string::npos) continue;

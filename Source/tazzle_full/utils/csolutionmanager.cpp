@@ -59,16 +59,11 @@ void CSolutionManager::Load(const std::string& path) {
   m_solutions.clear();
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return;
-  vemo::CXmlNode* root = vemo::XmlParseFileToTree(path);
-  if (root == nullptr) {
-    // Keep the unreadable file for the player instead of overwriting it with
-    // an empty list at the next exit.
-    const std::string aside = path + ".broken";
-    std::filesystem::rename(path, aside, error);
-    vemo::CLog::GetSingletonPtr()->Warning()
-        << "Unreadable solution file moved aside: " << path << " -> " << aside << std::endl;
-    return;
-  }
+  // An unreadable per-user file is kept aside for the player instead of
+  // being overwritten with an empty list at the next exit; the installed
+  // file is never moved.
+  vemo::CXmlNode* root = vemo::XmlParseKeptFileToTree(path);
+  if (root == nullptr) return;
   vemo::XmlRead(root, this);
   vemo::CXmlNode::DeleteNode(root);
 }

@@ -4,9 +4,10 @@
 // manager task loads it at start from "data/solution_manager.xml" and writes
 // it back at exit (root "SolutionManager", one "Solution" element a record).
 //
-// Load and Save are the safe file forms: a file that exists but cannot be
-// parsed is renamed aside (".broken") with a warning before anything replaces
-// it, and a save goes through a temporary file and a rename.
+// Load and Save are the safe file forms: a per-user file that exists but
+// gives no whole tree is renamed aside (".broken") with a warning before
+// anything replaces it (the installed file is never moved), and a save goes
+// through a temporary file and a rename.
 #pragma once
 
 #include <map>

@@ -47,7 +47,8 @@ CTazzleLevelList::~CTazzleLevelList() {
 }
 
 void CTazzleLevelList::LoadFile(const std::string& path) {
-  vemo::CXmlNode* root = vemo::XmlParseFileToTree(path);
+  // The player's copy holds the progress: unreadable, it is kept aside.
+  vemo::CXmlNode* root = vemo::XmlParseKeptFileToTree(path);
   if (root == nullptr) return;
   Read(root);
   vemo::CXmlNode::DeleteNode(root);

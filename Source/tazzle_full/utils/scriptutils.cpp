@@ -1,6 +1,10 @@
 #include "tazzle_full/utils/scriptutils.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <utility>
 
 #include "tazzle_full/options/cglobaloptions.h"
@@ -90,17 +94,43 @@ vemo::CAnyContainer GetScriptConstant(const std::string& name) {
 std::string ReplaceUidTags(const std::string& text, const std::string& id) {
   static const std::string kOpen = "[UID]";
   static const std::string kClose = "[/UID]";
-  std::string result = text;
+  // One pass: each pair's content is replaced while the text is copied.
+  std::string result;
+  result.reserve(text.size());
   std::string::size_type from = 0;
   for (;;) {
-    const std::string::size_type a = result.find(kOpen, from);
+    const std::string::size_type a = text.find(kOpen, from);
     if (a == std::string::npos) break;
-    const std::string::size_type b = result.find(kClose, a + kOpen.size());
+    const std::string::size_type b = text.find(kClose, a + kOpen.size());
     if (b == std::string::npos) break;
-    result = result.substr(0, a + kOpen.size()) + id + result.substr(b);
-    from = a + kOpen.size() + id.size() + kClose.size();
+    result.append(text, from, a + kOpen.size() - from);
+    result += id;
+    result += kClose;
+    from = b + kClose.size();
   }
+  result.append(text, from, std::string::npos);
   return result;
+}
+
+std::string FormatConsoleNumber(double value) {
+  std::ostringstream stream;
+  stream << value;
+  const std::string text = stream.str();
+  const std::string::size_type e = text.find('e');
+  if (e == std::string::npos || !std::isfinite(value)) return text;
+  // The stream's value (6 significant digits) with as many decimals as its
+  // digits need; trailing zeros and a trailing point dropped.
+  const double rounded = std::strtod(text.c_str(), nullptr);
+  const int exponent = std::atoi(text.c_str() + e + 1);
+  const int decimals = exponent < 5 ? 5 - exponent : 0;
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
+  std::string fixed = buffer;
+  if (fixed.find('.') != std::string::npos) {
+    while (fixed.back() == '0') fixed.pop_back();
+    if (fixed.back() == '.') fixed.pop_back();
+  }
+  return fixed;
 }
 
 std::string FormatTime(unsigned milliseconds) {

@@ -39,6 +39,13 @@ vemo::CAnyContainer GetScriptConstant(const std::string& name);
 // the id; the tags stay. A "[UID]" without a closing tag ends the replacing.
 std::string ReplaceUidTags(const std::string& text, const std::string& id);
 
+// A number for a console line the program writes: the standard stream's
+// text (6 significant digits) when that is plain digits, else the same value
+// in fixed notation ("2000000", not "2e+06"; "0.00002", not "2e-05"), since
+// the console takes an argument as a number only when it is made of digits,
+// ".", "+" and "-". Not finite: the stream's text ("inf", "nan").
+std::string FormatConsoleNumber(double value);
+
 // minutes:seconds:hundredths, each at least two digits; minutes do not wrap.
 std::string FormatTime(unsigned milliseconds);
 

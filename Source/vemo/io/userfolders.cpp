@@ -118,6 +118,14 @@ std::string GetReadPath(const std::string& relativeName) {
   return ReadPathIn(HiddenPath(relativeName), relativeName);
 }
 
+bool IsInUserFolders(const std::string& path) {
+  if (path.find("/../") != std::string::npos) return false;
+  for (const std::string& root : {HiddenPath(""), VisiblePath("")}) {
+    if (path.size() > root.size() && path.compare(0, root.size(), root) == 0) return true;
+  }
+  return false;
+}
+
 std::string GetVisibleReadPath(const std::string& relativeName) {
   return ReadPathIn(VisiblePath(relativeName), relativeName);
 }

@@ -27,6 +27,9 @@ namespace vemo {
 std::string GetReadPath(const std::string& relativeName);
 // The same in the visible folder.
 std::string GetVisibleReadPath(const std::string& relativeName);
+// Whether the path lies below the hidden or the visible per-user root (as the
+// functions here make paths: no "..", "/" only).
+bool IsInUserFolders(const std::string& path);
 // The hidden-folder path of the name. The folders of that path are made first;
 // the file itself is not touched.
 std::string GetWritePath(const std::string& relativeName);

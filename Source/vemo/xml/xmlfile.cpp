@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlhandler.h"
 #include "vemo/xml/xmlparser.h"
@@ -216,11 +217,36 @@ class CTreeTextWriter {
 
 }  // namespace xml_detail
 
-CXmlNode* XmlParseFileToTree(const std::string& fileName) {
+CXmlNode* XmlParseFileToTree(const std::string& fileName, XmlFileState* state) {
   CXmlHandler handler;
   CXmlParser parser(&handler, true);
-  parser.ParseFile(fileName);
+  const XmlReadResult read = parser.ParseFile(fileName);
+  if (state != nullptr) {
+    if (read == XmlReadResult::kMissing)
+      *state = XmlFileState::kMissing;
+    else if (read != XmlReadResult::kRead)
+      *state = XmlFileState::kRefused;
+    else
+      *state = handler.IsWhole() ? XmlFileState::kWhole : XmlFileState::kMalformed;
+  }
   return handler.GetRootNode();
+}
+
+CXmlNode* XmlParseKeptFileToTree(const std::string& fileName) {
+  XmlFileState state = XmlFileState::kMissing;
+  CXmlNode* root = XmlParseFileToTree(fileName, &state);
+  if (state == XmlFileState::kWhole || state == XmlFileState::kMissing) return root;
+  if (!IsInUserFolders(fileName)) return root;
+  const std::string aside = fileName + ".broken";
+  // The link itself, not what it names, when the file is a symbolic link.
+  if (std::rename(fileName.c_str(), aside.c_str()) == 0) {
+    CLog::GetSingletonPtr()->Warning()
+        << "Unreadable file moved aside: " << fileName << " -> " << aside << std::endl;
+  } else {
+    CLog::GetSingletonPtr()->Error()
+        << "Unreadable file could not be moved aside: " << fileName << std::endl;
+  }
+  return root;
 }
 
 CXmlNode* XmlParseStringToTree(const std::string& text) {

@@ -31,10 +31,29 @@
 
 namespace vemo {
 
+// How a file read for its tree went.
+enum class XmlFileState {
+  kWhole,      // read, a root and every element closed
+  kMissing,    // no such file (or an empty name)
+  kRefused,    // not a regular file, too large, or not readable
+  kMalformed,  // read, but no root or elements left open (garbage, cut short)
+};
+
 // The root of the tree parsed from a file or a text (trimming on), owned by
-// the caller; null when the input holds no element.
-CXmlNode* XmlParseFileToTree(const std::string& fileName);
+// the caller; null when the input holds no element. Files are read through
+// ReadXmlFile (xmlparser.h): only regular files of at most kMaxXmlFileBytes.
+// `state`, when given, receives how the file's reading went.
+CXmlNode* XmlParseFileToTree(const std::string& fileName, XmlFileState* state = nullptr);
 CXmlNode* XmlParseStringToTree(const std::string& text);
+
+// The tree of a file the program keeps for the player (options, progress,
+// solutions), as XmlParseFileToTree gives it (a partial tree included). When
+// the file is there but gave no whole tree (garbage, cut short, not a regular
+// file, too large) and lies in the per-user folders, it is renamed to
+// "<name>.broken" (replacing an older one) with a warning line, so the next
+// save writes a new file and the player can still recover the old one. An
+// installed file is never moved.
+CXmlNode* XmlParseKeptFileToTree(const std::string& fileName);
 
 // The tree as XML text: indented, or compact as one line.
 std::string XmlTreeToString(const CXmlNode* root, bool compact);

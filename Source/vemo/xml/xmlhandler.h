@@ -29,6 +29,9 @@ class CXmlHandler : public CXmlHandlerInterface {
   // The root of the last parse, or null when no element was started. The
   // caller owns it from now on.
   virtual CXmlNode* GetRootNode();
+  // Whether the last parse ended with a root and every element closed (a
+  // file cut short leaves some open).
+  bool IsWhole() const { return m_root != nullptr && m_current == nullptr; }
 
  private:
   friend class CXmlParser;

@@ -89,25 +89,38 @@ std::string_view RemoveTrailingLineFeeds(std::string_view text) {
   return text;
 }
 
-// The whole file into `text`; false when it cannot be opened or its first
-// read fails (a folder opens but cannot be read). A later read error ends the
-// text there.
-bool ReadFile(const std::string& fileName, std::string& text) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+}  // namespace
+
+XmlReadResult ReadXmlFile(const std::string& fileName, std::string* text) {
+  text->clear();
+  // Not blocking: a named pipe must not hold the reader before it is refused.
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT ? XmlReadResult::kMissing : XmlReadResult::kUnreadable;
   struct stat status;
-  std::size_t chunk = 64 * 1024;
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-    chunk = static_cast<std::size_t>(status.st_size) + 1;
+  if (::fstat(fd, &status) != 0) {
+    ::close(fd);
+    return XmlReadResult::kUnreadable;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return XmlReadResult::kNotRegular;
+  }
+  if (status.st_size < 0 || static_cast<unsigned long long>(status.st_size) > kMaxXmlFileBytes) {
+    ::close(fd);
+    return XmlReadResult::kTooLarge;
+  }
+  // One byte more than the bound is asked for, so a file that grew after
+  // the size was taken is noticed rather than read on without end.
+  text->resize(static_cast<std::size_t>(status.st_size) + 1);
+  std::size_t used = 0;
   bool readable = true;
   bool first = true;
-  std::size_t used = 0;
   for (;;) {
-    if (used == text.size()) {
-      text.resize(used + chunk);
-      chunk = std::max(chunk, used);
+    if (used == text->size()) {
+      if (used > kMaxXmlFileBytes) break;
+      text->resize(std::min<std::size_t>(kMaxXmlFileBytes + 1, 2 * used + 4096));
     }
-    const ssize_t got = ::read(fd, &text[used], text.size() - used);
+    const ssize_t got = ::read(fd, &(*text)[used], text->size() - used);
     if (got < 0) {
       if (errno == EINTR) continue;
       if (first) readable = false;
@@ -118,11 +131,37 @@ bool ReadFile(const std::string& fileName, std::string& text) {
     used += static_cast<std::size_t>(got);
   }
   ::close(fd);
-  text.resize(used);
-  return readable;
+  text->resize(used);
+  if (!readable) return XmlReadResult::kUnreadable;
+  if (used > kMaxXmlFileBytes) {
+    text->clear();
+    return XmlReadResult::kTooLarge;
+  }
+  return XmlReadResult::kRead;
 }
 
-}  // namespace
+void LogXmlReadFailure(const std::string& fileName, XmlReadResult result) {
+  CLog* log = CLog::GetSingletonPtr();
+  switch (result) {
+    case XmlReadResult::kRead:
+      return;
+    case XmlReadResult::kNotRegular:
+      log->Error() << "Refused xml-file, not a regular file: " << fileName << std::endl;
+      return;
+    case XmlReadResult::kTooLarge: {
+      struct stat status;
+      const long long size = ::stat(fileName.c_str(), &status) == 0
+                                 ? static_cast<long long>(status.st_size)
+                                 : static_cast<long long>(kMaxXmlFileBytes) + 1;
+      log->Error() << "Refused xml-file of " << size << " bytes (more than " << kMaxXmlFileBytes
+                   << "): " << fileName << std::endl;
+      return;
+    }
+    default:
+      log->Error() << "Unable to open xml-file: " << fileName << std::endl;
+      return;
+  }
+}
 
 CXmlParser::CXmlParser(CXmlHandlerInterface* handler, bool trim)
     : m_trim(trim), m_handler(handler) {
@@ -132,13 +171,15 @@ CXmlParser::CXmlParser(CXmlHandlerInterface* handler, bool trim)
     m_treeHandler = static_cast<CXmlHandler*>(handler);
 }
 
-void CXmlParser::ParseFile(const std::string& fileName) {
-  if (m_handler == nullptr) return;
+XmlReadResult CXmlParser::ParseFile(const std::string& fileName) {
+  if (m_handler == nullptr) return XmlReadResult::kUnreadable;
   m_handler->StartDocument();
+  XmlReadResult result = XmlReadResult::kMissing;
   if (!fileName.empty()) {
     std::string text;
-    if (!ReadFile(fileName, text)) {
-      CLog::GetSingletonPtr()->Error() << "Unable to open xml-file: " << fileName << std::endl;
+    result = ReadXmlFile(fileName, &text);
+    if (result != XmlReadResult::kRead) {
+      LogXmlReadFailure(fileName, result);
     } else {
       // Line by line, each without its line feed; a last line without one
       // counts when it holds anything.
@@ -156,6 +197,7 @@ void CXmlParser::ParseFile(const std::string& fileName) {
     }
   }
   m_handler->EndDocument();
+  return result;
 }
 
 void CXmlParser::ParseString(const std::string& text) {

@@ -9,9 +9,12 @@
 // - Lines are trimmed and joined with nothing between them; tags beginning with
 //   "!" or "?" (comments, document types, declarations) are skipped; only the
 //   five predefined entities are decoded, in content only (by the node).
-// - A file that cannot be opened or read (a folder, say) logs "Unable to open
-//   xml-file: " and the name, and the handler sees only the start and end of
-//   the document.
+// - Files are read only through ReadXmlFile: a regular file (links followed)
+//   of at most kMaxXmlFileBytes. A file that cannot be opened or read logs
+//   "Unable to open xml-file: " and the name; one that is not a regular file
+//   (a folder, a device, a pipe) or is larger than the bound is refused
+//   before anything is parsed, with an error line naming it (and its size).
+//   Either way the handler sees only the start and end of the document.
 #pragma once
 
 #include <deque>
@@ -26,12 +29,26 @@ namespace vemo {
 
 class CXmlHandler;
 
+// Far above any file the program writes (levels of the editor stay below a
+// few MB), and small enough that the tree of a file this size fits in a few
+// hundred MB.
+inline constexpr std::size_t kMaxXmlFileBytes = 16u * 1024u * 1024u;
+
+enum class XmlReadResult { kRead, kMissing, kUnreadable, kNotRegular, kTooLarge };
+
+// The one reader of XML files: the whole of a regular file of at most
+// kMaxXmlFileBytes into `text`, or the reason it was not read (and `text`
+// empty). Logs nothing; LogXmlReadFailure writes the line for a result.
+XmlReadResult ReadXmlFile(const std::string& fileName, std::string* text);
+void LogXmlReadFailure(const std::string& fileName, XmlReadResult result);
+
 class CXmlParser {
  public:
   // `handler` is not owned and must outlive the parse.
   CXmlParser(CXmlHandlerInterface* handler, bool trim);
 
-  void ParseFile(const std::string& fileName);
+  // What reading the file gave (an empty name counts as missing).
+  XmlReadResult ParseFile(const std::string& fileName);
   void ParseString(const std::string& text);
 
  private:

@@ -26,6 +26,7 @@
 #include "tazzle_full/iplayback.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
+#include "tazzle_full/utils/scriptutils.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
 #include "vemo/tasks/fakethread.h"
@@ -439,6 +440,36 @@ TEST_F(CannonTest, TheLineIsExactAndFiresOncePerTimePlusASecond) {
   clock->Advance(5000);
   cannon.OnCollision(nullptr, 1.0f, rbVec2(0.0f, 0.0f));
   EXPECT_EQ(Events()->GetTimedCommandCount(), 3);
+}
+
+// Numbers the stream would write with an exponent go into the line in fixed
+// notation, so the console reads them as numbers and the explosion happens.
+TEST_F(CannonTest, HugeForcesAndTinyOffsetsStillFire) {
+  tazzle::CCannonCollision cannon;
+  cannon.relativePosition = vemo::CVector2<float>(2e-05f, -1.5f);
+  cannon.explosionRadius = 3.0f;
+  cannon.explosionForce = 2000000.0f;
+  cannon.explosionTime = 0;
+  rbBody* ball = Ball();
+  ball->m_position = rbVec2(0.0f, 0.0f);
+  ball->m_rotation = 0.0f;
+  ball->m_force.SetZero();
+  cannon.SetBody(ball);
+  const std::string line = cannon.MakeLine();
+  EXPECT_EQ(line, "SetTimeOut( \"Game::PhysicsAddExplosion(0.00002, -1.5, 3, 2000000)\", 0);");
+  const std::string script = line.substr(line.find("PhysicsAddExplosion"),
+                                         line.rfind('"') - line.find("PhysicsAddExplosion"));
+  gameplay->ExecuteCommand(script);
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+  EXPECT_GT(ball->m_force.Length(), 1000.0f);
+
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{2e6, "2000000"},      {1234567.0, "1234570"},  {2e-05, "0.00002"},
+               {-1.23456e-7, "-0.000000123456"}, {0.333333333, "0.333333"}, {1.5, "1.5"},
+               {100000.0, "100000"},  {0.0001, "0.0001"},      {-0.0, "-0"}};
+  for (const auto& c : cases) EXPECT_EQ(tazzle::FormatConsoleNumber(c.value), c.text) << c.value;
 }
 
 TEST_F(CannonTest, ReadFromALevelItWritesBackTheSameChildren) {

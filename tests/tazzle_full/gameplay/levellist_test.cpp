@@ -121,6 +121,47 @@ TEST_F(LevelListTest, NoFilesGiveAnEmptyList) {
   EXPECT_EQ(written.find("<Level "), std::string::npos);
 }
 
+// A player's copy that cannot be read whole is kept beside the new one: a
+// garbage file, one cut short and a link to a device (refused at once, never
+// read) are each renamed to "….broken" with a warning before the list is
+// written anew.
+TEST_F(LevelListTest, AnUnreadablePlayersCopyIsMovedAsideBeforeANewOneIsWritten) {
+  struct Case {
+    const char* name;
+    const char* text;  // null: a link to /dev/zero
+  };
+  const Case cases[] = {
+      {"garbage", "\x01\x02 not a level list \xff"},
+      {"cut short",
+       "<LevelList version=\"2\">\n  <Level position=\"1\" filename=\"data/levels/a.xml\" "
+       "completed=\"1\"/>\n  <Level position=\"2\" filen"},
+      {"link to /dev/zero", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tazzle_test::CLogRecorder log;
+    std::filesystem::create_directories(env.UserFile("data"));
+    std::filesystem::remove(PlayerCopy() + ".broken");
+    std::filesystem::remove(PlayerCopy());
+    if (c.text != nullptr) {
+      std::ofstream(PlayerCopy(), std::ios::binary) << c.text;
+    } else {
+      std::filesystem::create_symlink("/dev/zero", PlayerCopy());
+    }
+    EXPECT_EQ(List()->GetLevelCount(), 4);
+    EXPECT_EQ(log.Count("Unreadable file moved aside: " + PlayerCopy() + " -> " + PlayerCopy() + ".broken"), 1);
+    tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
+
+    if (c.text != nullptr) {
+      EXPECT_EQ(ReadFile(PlayerCopy() + ".broken"), c.text);
+    } else {
+      EXPECT_TRUE(std::filesystem::is_symlink(PlayerCopy() + ".broken"));
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(PlayerCopy())));
+    EXPECT_NE(ReadFile(PlayerCopy()).find("<LevelList "), std::string::npos);
+  }
+}
+
 class RecordingCallback : public tazzle::ITazzleLevelCallback {
  public:
   void LoadLevel(const std::string& levelFile) override { loaded.push_back(levelFile); }

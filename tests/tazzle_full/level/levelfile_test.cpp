@@ -29,6 +29,7 @@
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/utils/timer/globaltimerimpl.h"
 #include "vemo/xml/xmlfile.h"
+#include "vemo/xml/xmlparser.h"
 
 namespace {
 
@@ -289,6 +290,22 @@ TEST_F(LevelFileTest, FailedSaveSaysSoAndAMissingFileKeepsTheLevel) {
   EXPECT_FALSE(task->SaveLevelToFile("plain_file/level.xml"));
   EXPECT_FALSE(log.OfType(vemo::CLog::MESSAGE_ERROR).empty());
   task->LoadLevel("no_such_level.xml");
+  EXPECT_EQ(Bodies().size(), 3u);
+}
+
+// A level file over the bound (here a busy level padded past 16 MB, sparse)
+// is refused before it is parsed: one error line with its name and size, and
+// the level stays as it was.
+TEST_F(LevelFileTest, ALevelFileOverTheBoundIsRefusedAndKeepsTheLevel) {
+  task->LoadLevel(FixturePath("busy_level.xml"));
+  ASSERT_EQ(Bodies().size(), 3u);
+  fs::copy_file(FixturePath("busy_level.xml"), "data/levels/huge.xml");
+  fs::resize_file("data/levels/huge.xml", vemo::kMaxXmlFileBytes + 100);
+  log.Clear();
+  task->LoadLevel("data/levels/huge.xml");
+  EXPECT_EQ(log.Count("Refused xml-file of 16777316 bytes (more than 16777216): "
+                      "data/levels/huge.xml"),
+            1);
   EXPECT_EQ(Bodies().size(), 3u);
 }
 

@@ -226,6 +226,30 @@ TEST(Options, FirstRunLogsEachMissingSettingsFileAndEndWritesAllThree) {
   EXPECT_EQ(ReadFile(env.UserFile("data/dev/gameoptions.xml")).find("GameOptions"), 1u);
 }
 
+// Each per-user settings file that cannot be read whole (garbage, cut short)
+// is kept aside with a warning before the settings are written anew at the
+// end; what a cut-short file still held is read all the same.
+TEST(Options, AnUnreadableSettingsFileIsMovedAsideBeforeANewOneIsWritten) {
+  const std::string garbage = "\x01\x02 not settings \xff";
+  const std::string cutShort = "<GameplayOptions><ropeFriction>0.5</ropeFriction><ropeF";
+  for (const char* name :
+       {"data/dev/debugoptions.xml", "data/dev/gameplayoptions.xml", "data/dev/gameoptions.xml"}) {
+    for (const std::string& text : {garbage, cutShort}) {
+      SCOPED_TRACE(std::string(name) + ": " + text);
+      CGameTestEnvironment env;
+      CLogRecorder log;
+      WriteFile(env.UserFile(name), text);
+      CGlobalOptions::GetSingletonPtr();
+      EXPECT_EQ(log.Count("Unreadable file moved aside: " + env.UserFile(name) + " -> " + env.UserFile(name) + ".broken"), 1);
+      if (text == cutShort && std::string(name) == "data/dev/gameplayoptions.xml")
+        EXPECT_FLOAT_EQ(CGlobalOptions::GetSingletonPtr()->gameplayOptions->ropeFriction, 0.5f);
+      CGlobalOptions::SetSingletonPtr(nullptr);
+      EXPECT_EQ(ReadFile(env.UserFile(name) + ".broken"), text);
+      EXPECT_NE(ReadFile(env.UserFile(name)).find("Options>"), std::string::npos);
+    }
+  }
+}
+
 TEST(Options, SettingsAreReadFromTheUserFolderBeforeTheDataTree) {
   CGameTestEnvironment env;
   const std::string tree = "<GameplayOptions><ropeFriction>0.5</ropeFriction></GameplayOptions>";

@@ -86,9 +86,9 @@ TEST_F(PhysicsBodies, StaticAndRemoveableStrokes) {
 TEST_F(PhysicsBodies, OpenStrokesGetOneBoxPerSegmentUpTo64) {
   struct Case {
     int points, boxes;
-    bool errorLine;
   };
-  const Case cases[] = {{2, 1, false}, {64, 63, false}, {65, 64, true}, {66, 64, true}};
+  // Longer strokes are simplified to 64 segments, silently.
+  const Case cases[] = {{2, 1}, {64, 63}, {65, 64}, {66, 64}, {500, 64}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.points);
     log.Clear();
@@ -96,8 +96,7 @@ TEST_F(PhysicsBodies, OpenStrokesGetOneBoxPerSegmentUpTo64) {
                                        StraightStroke(c.points), 3, {}, false, false);
     ASSERT_TRUE(body != nullptr);
     EXPECT_EQ(body->m_shapeCount, c.boxes);
-    EXPECT_EQ(Lines("CreatePolygonLineShape() - too many polygons for one body"),
-              c.errorLine ? 1 : 0);
+    EXPECT_TRUE(log.OfType(vemo::CLog::MESSAGE_ERROR).empty());
     EXPECT_EQ(GetBridge(body)->shapeType, 3);
   }
   // Thin boxes: 0.1 long, twice the thickness option high.
@@ -113,6 +112,43 @@ TEST_F(PhysicsBodies, OpenStrokesGetOneBoxPerSegmentUpTo64) {
   EXPECT_TRUE(task->AddPolygonObject({0.0f, 0.0f}, 0.0f, StraightStroke(2), 2, {}, false, false) ==
               nullptr);
   EXPECT_TRUE(log.lines.empty());
+}
+
+// An 80-point stroke: a zigzag along the floor with a hook at its far end
+// that reaches 3 m down. Dropped on the ground, the hook must be solid to the
+// end, so the far end rests on the ground instead of sinking into it.
+TEST_F(PhysicsBodies, AStrokeLongerThanOneBodyHoldsIsSolidToItsFarEnd) {
+  World()->m_gravity = rbVec2(0.0f, 10.0f);
+  Box(0.0f, 5.0f, 60.0f, 1.0f, true);  // the ground, its top at y = 4.5
+  Points stroke;
+  for (int i = 0; i < 65; ++i)
+    stroke.emplace_back(-8.0f + 0.2f * i, i % 2 == 0 ? -0.1f : 0.1f);
+  for (int i = 1; i <= 15; ++i)
+    stroke.emplace_back(stroke[64].x + (i % 2 == 0 ? 0.0f : 0.1f), stroke[64].y + 0.2f * i);
+  ASSERT_EQ(stroke.size(), 80u);
+  rbBody* body = task->AddLineObject({0.0f, 0.0f}, 0.0f, stroke, 3, {}, false, false);
+  ASSERT_TRUE(body != nullptr);
+  EXPECT_EQ(body->m_shapeCount, 64);
+  // The stroke's ends in the body's own frame (the centre is the origin).
+  const rbVec2 farEnd = body->GetLocalPoint(rbVec2(stroke.back().x, stroke.back().y));
+  const rbVec2 nearEnd = body->GetLocalPoint(rbVec2(stroke.front().x, stroke.front().y));
+  for (int i = 0; i < 400; ++i) task->Update(0.016f);
+  const float thickness = Gameplay()->physicsLineBoxThickness;
+  EXPECT_LT(body->GetWorldPoint(farEnd).y, 4.5f + thickness + 0.05f);
+  EXPECT_LT(body->GetWorldPoint(nearEnd).y, 4.5f + thickness + 0.05f);
+  EXPECT_GT(body->GetWorldPoint(farEnd).y, 3.5f);
+
+  // The simplified line keeps both ends and every corner worth keeping.
+  Points line = stroke;
+  tazzle::SimplifyPolyline(&line, 64);
+  ASSERT_EQ(line.size(), 65u);
+  EXPECT_EQ(line.front().x, stroke.front().x);
+  EXPECT_EQ(line.back().y, stroke.back().y);
+  EXPECT_NE(std::find_if(line.begin(), line.end(),
+                         [&](const vemo::CVector2<float>& p) {
+                           return p.x == stroke[64].x && p.y == stroke[64].y;
+                         }),
+            line.end());
 }
 
 TEST_F(PhysicsBodies, ClosedOutlineIsTriangulatedFromItsFirst64Points) {

@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "physicstesting.h"
+#include "Dynamics/Joints/rbJoint.h"
 #include "tazzle_full/ccollisionpairtable.h"
+#include "tazzle_full/cforceobject.h"
 #include "tazzle_full/cuserpin.h"
 #include "tazzle_full/cwallpin.h"
 #include "tazzle_full/iphysicsconstantforce.h"
@@ -192,6 +194,97 @@ TEST_F(PhysicsRemoval, PlayersEraserOverARemovablePinTakesOnlyThePin) {
   EXPECT_FALSE(task->EraseBodyAt({0.1f, 0.0f}));
   EXPECT_TRUE(Impl()->userPins->pins.empty());
   EXPECT_TRUE(Alive(a));
+}
+
+// A level with one of each thing the editor's eraser takes, every one held or
+// pushed by something else: a wall pin nailing a box to the background, an
+// arrow pushing a box to the ground through a pin inside it, a star, a body under a user
+// pin, and a rope. Each is erased on its own and the world then steps 60
+// times; nothing may keep pointing at what went.
+TEST_F(PhysicsRemoval, EditorsEraserTakesEachThingWithWhatRefersToIt) {
+  enum class Kind { WallPin, ForcePin, ForceObject, Star, Body, Rope };
+  struct Case {
+    const char* name;
+    Kind kind;
+    rbVec2 point;
+  };
+  const Case cases[] = {
+      {"wall pin", Kind::WallPin, {-6.0f, 0.0f}},
+      {"pin inside an arrow", Kind::ForcePin, {0.0f, 0.0f}},
+      {"arrow", Kind::ForceObject, {0.3f, 2.5f}},
+      {"star", Kind::Star, {6.0f, -3.0f}},
+      {"body under a user pin", Kind::Body, {10.9f, 0.9f}},
+      {"rope", Kind::Rope, {16.0f, -2.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    task->ClearLevel();
+    Box(0.0f, 5.0f, 60.0f, 1.0f, true);
+    rbBody* nailed = Box(-6.0f, 0.0f, 2.0f, 2.0f);
+    rbBody* pushed = Box(0.0f, 0.0f, 1.0f, 1.0f);
+    rbBody* underPin = Box(10.0f, 0.0f, 2.0f, 2.0f, false, true);
+    task->AddCollectable({6.0f, -3.0f});
+    auto* wallPin = new tazzle::CWallPin();
+    wallPin->SetPosition({-6.0f, 0.0f});
+    task->AddWallPin(wallPin);
+    auto* forcePin = new tazzle::CWallPin();
+    forcePin->SetPosition({0.0f, 0.0f});
+    task->AddWallPin(forcePin);
+    auto* arrow = new tazzle::CForceObject();
+    arrow->SetPosition({0.0f, -1.0f});
+    arrow->SetDirection({0.0f, 4.0f});
+    Impl()->forceObjects.push_back(arrow);
+    task->RebuildPins();
+    ASSERT_TRUE(Impl()->AddUserPinOnBody({10.0f, 0.0f}, "data/gfx/game_pin_00.xml",
+                                         vemo::CColor<unsigned char>(0, 0, 0, 255)));
+    task->CreateRope({14.0f, -2.0f}, 0.0f, {{0.0f, 0.0f}, {2.0f, 0.0f}, {4.0f, 0.0f}}, {}, false,
+                     false, vemo::CColor<unsigned char>(0, 0, 0, 255));
+    ASSERT_EQ(wallPin->joints.size(), 1u);
+    ASSERT_TRUE(forcePin->forcePin);
+    ASSERT_EQ(Impl()->constantForces.size(), 1u);
+    // The player's pin, and the one shown at the pin holding a single body.
+    const size_t userPins = Impl()->userPins->pins.size();
+    ASSERT_GE(userPins, 1u);
+
+    // Only compared once the things are gone.
+    const void* gone = nullptr;
+    switch (c.kind) {
+      case Kind::WallPin: gone = wallPin; break;
+      case Kind::ForcePin: gone = forcePin; break;
+      case Kind::ForceObject: gone = arrow; break;
+      default: break;
+    }
+    task->EraseObjectAt(c.point);
+    for (int i = 0; i < 60; ++i) task->Update(0.016f);
+
+    for (rbJoint* joint = World()->GetJointList(); joint; joint = joint->m_next)
+      EXPECT_NE(joint->m_userData, gone == nullptr ? reinterpret_cast<void*>(1) : gone);
+    for (tazzle::IPhysicsConstantForce* force : Impl()->constantForces) {
+      const auto* made = dynamic_cast<tazzle::CPhysicsRelativeForce*>(force);
+      ASSERT_NE(made, nullptr);
+      EXPECT_NE(static_cast<const void*>(made->forceObject), gone);
+      EXPECT_NE(static_cast<const void*>(made->wallPin), gone);
+    }
+    const bool pinGone = c.kind == Kind::WallPin || c.kind == Kind::ForcePin;
+    EXPECT_EQ(Impl()->wallPins.size(), pinGone ? 1u : 2u);
+    EXPECT_EQ(Impl()->forceObjects.size(), c.kind == Kind::ForceObject ? 0u : 1u);
+    EXPECT_EQ(Impl()->constantForces.size(),
+              c.kind == Kind::ForcePin || c.kind == Kind::ForceObject ? 0u : 1u);
+    EXPECT_EQ(Impl()->collectables.size(), c.kind == Kind::Star ? 0u : 1u);
+    EXPECT_EQ(Alive(underPin), c.kind != Kind::Body);
+    EXPECT_EQ(Impl()->userPins->pins.size(), userPins - (c.kind == Kind::Body ? 1u : 0u));
+    int ropePieces = 0;
+    for (rbBody* body : task->GetBodies())
+      if (tazzle::NameContains(GetBridge(body), "da_rope")) ++ropePieces;
+    EXPECT_EQ(ropePieces == 0, c.kind == Kind::Rope);
+    // The nailed box stays where its pin holds it while the pin is there.
+    if (c.kind != Kind::WallPin) {
+      EXPECT_NEAR(nailed->m_position.y, 0.0f, 0.05f);
+    } else {
+      EXPECT_GT(nailed->m_position.y, 0.5f);
+    }
+    EXPECT_TRUE(Alive(pushed));
+  }
 }
 
 }  // namespace

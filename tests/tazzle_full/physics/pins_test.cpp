@@ -169,6 +169,39 @@ TEST_F(Pins, PinInsideAnArrowMakesNoJointAndTheArrowPushesItsBody) {
   EXPECT_NEAR(body->m_position.y, 0.0f, 0.05f);
 }
 
+// Six pins inside one arrow, on body A, B, A, none, B, A (in list order).
+// The grouping takes the first entry with every other entry of its body, the
+// last entry moving into each gap, so the force on B acts at its second pin
+// and A's third pin stays an ordinary one.
+TEST_F(Pins, PinsInsideOneArrowAreGroupedByBodyInTheListsOrder) {
+  NoGravity();
+  rbBody* a = Box(-5.0f, 0.0f, 8.0f, 0.6f);
+  rbBody* b = Box(5.0f, 0.0f, 8.0f, 0.6f);
+  auto* arrow = new CForceObject();
+  arrow->SetPosition({-10.0f, 0.0f});
+  arrow->SetDirection({20.0f, 0.0f});
+  Impl()->forceObjects.push_back(arrow);
+  const float xs[] = {-8.0f, 2.0f, -6.0f, 0.0f, 6.0f, -4.0f};
+  std::vector<CWallPin*> pins;
+  for (float x : xs) pins.push_back(WallPin(x, 0.0f));
+  task->RebuildPins();
+
+  const bool forcePins[] = {true, true, true, true, true, false};
+  for (size_t i = 0; i < pins.size(); ++i) EXPECT_EQ(pins[i]->forcePin, forcePins[i]) << i;
+  ASSERT_EQ(Impl()->constantForces.size(), 2u);
+  const auto* onA = dynamic_cast<tazzle::CPhysicsRelativeForce*>(Impl()->constantForces[0]);
+  const auto* onB = dynamic_cast<tazzle::CPhysicsRelativeForce*>(Impl()->constantForces[1]);
+  ASSERT_TRUE(onA != nullptr && onB != nullptr);
+  EXPECT_EQ(onA->body, a);
+  EXPECT_EQ(onA->wallPin, pins[0]);
+  EXPECT_TRUE(onA->is_relative);
+  EXPECT_NEAR(onA->apply_pos.x, -3.0f, 1e-5f);
+  EXPECT_EQ(onB->body, b);
+  EXPECT_EQ(onB->wallPin, pins[4]);
+  EXPECT_TRUE(onB->is_relative);
+  EXPECT_NEAR(onB->apply_pos.x, 1.0f, 1e-5f);
+}
+
 TEST_F(Pins, ArrowSpriteByLengthAndArrowArea) {
   EXPECT_EQ(tazzle::GetForceArrowSpriteFile(3.0f), "data/gfx/forcearrow_01.xml");
   EXPECT_EQ(tazzle::GetForceArrowSpriteFile(3.2f), "data/gfx/forcearrow_02.xml");

@@ -1,7 +1,8 @@
 // The solution records and the solution manager's file: round trips with
 // lower-cased level keys, duplicates dropped, names with XML special
 // characters, defaults for missing values, the record without file names, and
-// an unreadable file kept aside instead of being overwritten.
+// an unreadable per-user file kept aside instead of being overwritten (and
+// the installed one left alone).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/utils/clevelstats.h"
 #include "tazzle_full/utils/csolutionmanager.h"
+#include "vemo/io/userfolders.h"
 #include "vemo/xml/xmlfile.h"
 
 namespace {
@@ -97,16 +99,33 @@ TEST_F(SolutionManagerTest, WithoutFileNamesOnlyTheAttributesAreBound) {
   EXPECT_TRUE(read.LevelFilename.empty());
 }
 
-TEST_F(SolutionManagerTest, AnUnreadableFileIsMovedAsideAndAMissingOneLeavesNothing) {
+TEST_F(SolutionManagerTest, AnUnreadablePlayersFileIsMovedAsideAndAMissingOneLeavesNothing) {
   manager.AddSolution(Record("x.xml", "p", 1));
   manager.Load("absent.xml");
   EXPECT_TRUE(manager.GetAll().empty());
-  std::ofstream("broken.xml") << "this is & not < xml";
-  manager.Load("broken.xml");
+  // Garbage, and a file cut short inside a record.
+  for (const char* text : {"this is & not < xml", "<SolutionManager><Solution level_fi"}) {
+    SCOPED_TRACE(text);
+    const std::string players = env.UserFile("data/solution_manager.xml");
+    std::filesystem::create_directories(env.UserFile("data"));
+    std::ofstream(players) << text;
+    manager.Load(players);
+    EXPECT_TRUE(manager.GetAll().empty());
+    EXPECT_FALSE(std::filesystem::exists(players));
+    EXPECT_EQ(ReadAll(players + ".broken"), text);
+    EXPECT_EQ(log.Count("Unreadable file moved aside: " + players + " -> " + players + ".broken"), 1);
+    log.Clear();
+  }
+}
+
+TEST_F(SolutionManagerTest, AnUnreadableInstalledFileStaysWhereItIs) {
+  std::filesystem::create_directories("data");
+  std::ofstream(tazzle::CSolutionManager::kFileName) << "this is & not < xml";
+  manager.Load(vemo::GetReadPath(tazzle::CSolutionManager::kFileName));
   EXPECT_TRUE(manager.GetAll().empty());
-  EXPECT_FALSE(std::filesystem::exists("broken.xml"));
-  EXPECT_TRUE(std::filesystem::exists("broken.xml.broken"));
-  EXPECT_FALSE(log.OfType(vemo::CLog::MESSAGE_WARNING).empty());
+  EXPECT_TRUE(std::filesystem::exists(tazzle::CSolutionManager::kFileName));
+  EXPECT_FALSE(std::filesystem::exists(std::string(tazzle::CSolutionManager::kFileName) + ".broken"));
+  EXPECT_TRUE(log.OfType(vemo::CLog::MESSAGE_WARNING).empty());
 }
 
 }  // namespace

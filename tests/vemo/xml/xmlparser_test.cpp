@@ -1,6 +1,8 @@
 #include "vemo/xml/xmlparser.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <thread>
@@ -142,11 +144,75 @@ TEST_F(XmlParser, AMissingFileLogsTheErrorLineAndGivesNoRootEveryTime) {
   EXPECT_EQ(log.types[0], 3);
 }
 
-TEST_F(XmlParser, AFolderInPlaceOfTheFileLogsTheErrorLineAndGivesNoRoot) {
-  xmltest::CLogCapture log;
-  EXPECT_EQ(vemo::XmlParseFileToTree(m_home), nullptr);
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0], "Unable to open xml-file: " + m_home + "\n");
+// What is not a regular file, or is larger than the bound, is refused before
+// anything is read from it: a folder, a link to an endless device, a named
+// pipe nobody writes to (opening it must not wait) and a file one byte over
+// the bound (sparse, so the test writes nothing). Each gives no root, one
+// error line naming it (with its size when too large) and the refused state.
+TEST_F(XmlParser, WhatIsNoRegularFileOrIsTooLargeIsRefusedBeforeItIsRead) {
+  const std::string link = m_home + "/zero.xml";
+  ASSERT_EQ(::symlink("/dev/zero", link.c_str()), 0);
+  const std::string pipe = m_home + "/pipe.xml";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string large = m_home + "/large.xml";
+  xmltest::WriteWholeFile(large, "<Level>");
+  ASSERT_EQ(::truncate(large.c_str(), static_cast<off_t>(vemo::kMaxXmlFileBytes) + 1), 0);
+  const struct {
+    std::string path;
+    std::string line;
+  } cases[] = {
+      {m_home, "Refused xml-file, not a regular file: " + m_home},
+      {link, "Refused xml-file, not a regular file: " + link},
+      {pipe, "Refused xml-file, not a regular file: " + pipe},
+      {large, "Refused xml-file of 16777217 bytes (more than 16777216): " + large},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    xmltest::CLogCapture log;
+    vemo::XmlFileState state = vemo::XmlFileState::kWhole;
+    EXPECT_EQ(vemo::XmlParseFileToTree(c.path, &state), nullptr);
+    EXPECT_EQ(state, vemo::XmlFileState::kRefused);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], c.line + "\n");
+    EXPECT_EQ(log.types[0], 3);
+  }
+}
+
+// A file of exactly the bound is read; whole, cut short and garbage files
+// are told apart.
+TEST_F(XmlParser, AFileAtTheBoundIsReadAndItsStateTellsWholeFromCutShort) {
+  const std::string path = m_home + "/file.xml";
+  const std::string open = "<Level>";
+  const std::string close = "</Level>";
+  std::string atBound = open;
+  atBound.append(vemo::kMaxXmlFileBytes - open.size() - close.size(), ' ');
+  atBound += close;
+  const struct {
+    const char* name;
+    std::string text;
+    vemo::XmlFileState state;
+    bool root;
+  } cases[] = {
+      {"at the bound", atBound, vemo::XmlFileState::kWhole, true},
+      {"self-closing root", "<Level/>", vemo::XmlFileState::kWhole, true},
+      {"cut short", "<Level><Body><Position x=\"1\"/></Bo", vemo::XmlFileState::kMalformed, true},
+      {"garbage", "\x01\x02 no element here", vemo::XmlFileState::kMalformed, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    xmltest::WriteWholeFile(path, c.text);
+    vemo::XmlFileState state = vemo::XmlFileState::kRefused;
+    CXmlNode* root = vemo::XmlParseFileToTree(path, &state);
+    EXPECT_EQ(state, c.state);
+    EXPECT_EQ(root != nullptr, c.root);
+    if (root != nullptr) {
+      EXPECT_EQ(root->GetName(), "Level");
+    }
+    CXmlNode::DeleteNode(root);
+  }
+  vemo::XmlFileState state = vemo::XmlFileState::kWhole;
+  EXPECT_EQ(vemo::XmlParseFileToTree(m_home + "/absent.xml", &state), nullptr);
+  EXPECT_EQ(state, vemo::XmlFileState::kMissing);
 }
 
 TEST_F(XmlParser, AnEmptyFileNameGivesNoRootAndNoMessage) {
