@@ -148,14 +148,11 @@ void CScriptedCollisions::Serialize(vemo::CXmlSerializer* serializer) {
   }
   if (!serializer->IsReading()) return;
   m_entries.clear();
-  for (int i = 0; i < node->GetChildCount(); ++i) {
-    vemo::CXmlNode* child = node->GetChild(i);
-    if (child == nullptr || child->GetName() != "OnCollision") continue;
+  ReadEachChild(serializer, "OnCollision", [this](vemo::CXmlSerializer* element) {
     auto entry = std::make_unique<CCollisionScript>();
-    vemo::CXmlSerializer reader(vemo::CXmlSerializer::kRead, child);
-    SerializeEntry(entry.get(), &reader);
+    SerializeEntry(entry.get(), element);
     m_entries.push_back(std::move(entry));
-  }
+  });
 }
 
 void CScriptedCollisions::SerializeEntry(CCollisionScript* entry,

@@ -186,6 +186,11 @@ void CScriptedEvents::TellTutorial(Call call) {
   if (runner.Get() != nullptr && !runner->IsDone()) call(runner.Get());
 }
 
+void CScriptedEvents::TellAndCount(void (ITutorialRunner::*action)(), int CLevelStats::*counter) {
+  TellTutorial([action](ITutorialRunner* runner) { (runner->*action)(); });
+  ++(m_stats.*counter);
+}
+
 void CScriptedEvents::OnLevelStart() {
   ++m_levelStarts;
   FireEvent(kEventStartup);
@@ -233,28 +238,23 @@ void CScriptedEvents::OnObjectDrawn(int shapeType) {
 }
 
 void CScriptedEvents::OnObjectErased() {
-  TellTutorial([](ITutorialRunner* runner) { runner->OnEraseObject(); });
-  ++m_stats.erased_objects;
+  TellAndCount(&ITutorialRunner::OnEraseObject, &CLevelStats::erased_objects);
 }
 
 void CScriptedEvents::OnRopeDrawn() {
-  TellTutorial([](ITutorialRunner* runner) { runner->OnDrawRope(); });
-  ++m_stats.drawn_ropes;
+  TellAndCount(&ITutorialRunner::OnDrawRope, &CLevelStats::drawn_ropes);
 }
 
 void CScriptedEvents::OnPinDrawn() {
-  TellTutorial([](ITutorialRunner* runner) { runner->OnDrawPin(); });
-  ++m_stats.drawn_pins;
+  TellAndCount(&ITutorialRunner::OnDrawPin, &CLevelStats::drawn_pins);
 }
 
 void CScriptedEvents::OnBallClickLeft() {
-  TellTutorial([](ITutorialRunner* runner) { runner->OnBallClickLeft(); });
-  ++m_stats.clicked_ball;
+  TellAndCount(&ITutorialRunner::OnBallClickLeft, &CLevelStats::clicked_ball);
 }
 
 void CScriptedEvents::OnBallClickRight() {
-  TellTutorial([](ITutorialRunner* runner) { runner->OnBallClickRight(); });
-  ++m_stats.clicked_ball;
+  TellAndCount(&ITutorialRunner::OnBallClickRight, &CLevelStats::clicked_ball);
 }
 
 CLevelStats* CScriptedEvents::GetLevelStats() {
@@ -279,18 +279,14 @@ void CScriptedEvents::Serialize(vemo::CXmlSerializer* serializer) {
   }
   if (!serializer->IsReading()) return;
   m_eventScripts.clear();
-  vemo::CXmlNode* node = serializer->currentNode;
-  for (int i = 0; i < node->GetChildCount(); ++i) {
-    vemo::CXmlNode* child = node->GetChild(i);
-    if (child == nullptr || child->GetName() != "OnEvent") continue;
+  ReadEachChild(serializer, "OnEvent", [this](vemo::CXmlSerializer* entry) {
     std::string name;
-    ReadTextAttribute(child, "event", &name);
+    ReadTextAttribute(entry->currentNode, "event", &name);
     std::string script;
-    vemo::CXmlSerializer reader(vemo::CXmlSerializer::kRead, child);
-    ReadText(&reader, "ExecuteScript", &script);
+    ReadText(entry, "ExecuteScript", &script);
     // The first entry of an event wins.
     m_eventScripts.emplace(EventTypeFromString(name), script);
-  }
+  });
 }
 
 }  // namespace tazzle

@@ -155,6 +155,8 @@ class CScriptedEvents {
   // Tells the tutorial of an action when one runs.
   template <class Call>
   void TellTutorial(Call call);
+  // Tells the tutorial of the action, then counts it.
+  void TellAndCount(void (ITutorialRunner::*action)(), int CLevelStats::*counter);
 
   std::map<int, std::string> m_eventScripts;
   std::vector<CTimedCommand> m_timed;
