@@ -67,7 +67,8 @@ void Impl::StartTutorial() {
 
 void Impl::SetTutorialRunner(const vemo::CSmartPtr<ITutorialRunner>& runner) {
   m_tutorialRunner = runner;
-  if (CPhysicsTask* physics = GetPhysicsTask()) physics->GetScriptedEvents()->tutorialRunner = runner;
+  if (CPhysicsTask* physics = GetPhysicsTask())
+    physics->GetScriptedEvents()->tutorialRunner = runner;
 }
 
 void Impl::ReleaseTutorial() {

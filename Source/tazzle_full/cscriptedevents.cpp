@@ -120,8 +120,8 @@ void CScriptedEvents::Update(int elapsedMs) {
 void CScriptedEvents::AddTimedCommand(const std::string& script, int delayMs, Origin origin) {
   // Summed in 64 bits and held at the end of the level clock: a delay near
   // the top of its range must not wrap round to a line due at once.
-  const std::uint64_t sum = static_cast<std::uint64_t>(m_levelTimeMs) +
-                            static_cast<std::uint64_t>(std::max(delayMs, 0));
+  const std::uint64_t sum =
+      static_cast<std::uint64_t>(m_levelTimeMs) + static_cast<std::uint64_t>(std::max(delayMs, 0));
   const unsigned int due = static_cast<unsigned int>(
       std::min<std::uint64_t>(sum, std::numeric_limits<unsigned int>::max()));
   const auto at =
@@ -130,8 +130,7 @@ void CScriptedEvents::AddTimedCommand(const std::string& script, int delayMs, Or
   m_timed.insert(at, CTimedCommand{due, script, GetCurrentScriptBody(), origin});
 }
 
-void CScriptedEvents::AddTimedCommandAt(const std::string& script, int levelTimeMs,
-                                        Origin origin) {
+void CScriptedEvents::AddTimedCommandAt(const std::string& script, int levelTimeMs, Origin origin) {
   if (levelTimeMs < 0 || static_cast<unsigned int>(levelTimeMs) < m_levelTimeMs) return;
   AddTimedCommand(script, static_cast<int>(static_cast<unsigned int>(levelTimeMs) - m_levelTimeMs),
                   origin);

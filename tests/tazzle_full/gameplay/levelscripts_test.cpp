@@ -59,8 +59,7 @@ std::string Box(const std::string& name, float x, float y, float density,
 // away otherwise.
 std::string Level(const std::string& events, const std::string& bellListener, bool won = false) {
   return std::string("<Level version=\"1.8.0\"><Events>") + events +
-         "</Events><Collectables><Collectable gfx_file=\"\"><Position x=\"" +
-         (won ? "0" : "40") +
+         "</Events><Collectables><Collectable gfx_file=\"\"><Position x=\"" + (won ? "0" : "40") +
          "\" y=\"0\"/><Radius>1</Radius></Collectable></Collectables><World><Bodies>"
          "<Body><Position x=\"0\" y=\"0\"/><Shapes><Shape shape_type=\"0\"><Density>1</Density>"
          "<Radius>0.75</Radius></Shape></Shapes>"
@@ -70,20 +69,18 @@ std::string Level(const std::string& events, const std::string& bellListener, bo
          "y=\"1\"/><Vertex x=\"-20\" y=\"1\"/></Vertices></Shape></Shapes>"
          "<Gfx><GameSpecificData>ground</GameSpecificData></Gfx></Body>" +
          Box("crate_removeable", 6.0f, 0.5f, 1.0f) +
-         Box("bell_removeable", -6.0f, 0.5f, 1.0f, bellListener) +
-         "</Bodies></World></Level>\n";
+         Box("bell_removeable", -6.0f, 0.5f, 1.0f, bellListener) + "</Bodies></World></Level>\n";
 }
 
 std::string Event(const std::string& name, const std::string& script) {
-  return "<OnEvent event=\"" + name + "\"><ExecuteScript>" + script +
-         "</ExecuteScript></OnEvent>";
+  return "<OnEvent event=\"" + name + "\"><ExecuteScript>" + script + "</ExecuteScript></OnEvent>";
 }
 
 // An "OnCollision" entry; `extra` holds more attributes.
 std::string Entry(int limitType, const std::string& minImpact, const std::string& maxImpact,
                   const std::string& script, const std::string& extra = std::string()) {
-  return "<OnCollision limit_type=\"" + std::to_string(limitType) + "\" min_impact=\"" +
-         minImpact + "\" max_impact=\"" + maxImpact + "\"" + extra + "><ExecuteScript>" + script +
+  return "<OnCollision limit_type=\"" + std::to_string(limitType) + "\" min_impact=\"" + minImpact +
+         "\" max_impact=\"" + maxImpact + "\"" + extra + "><ExecuteScript>" + script +
          "</ExecuteScript></OnCollision>";
 }
 
@@ -362,9 +359,8 @@ TEST_F(LevelScriptsTest, AnEventScriptCallingQuitIsRefusedAndTheProgramGoesOn) {
   vemo::testing::CRecordingCommand quit(&calls, "quit", "");
   vemo::CConsole* shared = vemo::CApplicationFactory::GetSingletonPtr()->GetConsole();
   shared->AddCommand("quit", &quit);
-  std::ofstream("data/levels/test.xml")
-      << Level(Event("event_startup", "quit; Note(after)") + Event("event_levelend", "quit()"),
-               "", true);
+  std::ofstream("data/levels/test.xml") << Level(
+      Event("event_startup", "quit; Note(after)") + Event("event_levelend", "quit()"), "", true);
   gameplay->LoadLevel("data/levels/test.xml");
   gameplay->PrepareLevel();
   gameplay->GetTimer().Reset();
@@ -417,9 +413,9 @@ TEST_F(LevelScriptsTest, ImpactWindowsIncludeTheirLimits) {
     bool runs;
   };
   const Case kCases[] = {
-      {1, 2.0f, true},    {1, 5.0f, true},    {1, 5.0001f, false}, {1, 1.999f, false},
-      {2, 1.999f, true},  {2, 2.0f, false},   {3, 5.0001f, true},  {3, 5.0f, false},
-      {0, 1000.0f, true}, {7, 3.0f, false},   {-1, 3.0f, false},
+      {1, 2.0f, true},    {1, 5.0f, true},  {1, 5.0001f, false}, {1, 1.999f, false},
+      {2, 1.999f, true},  {2, 2.0f, false}, {3, 5.0001f, true},  {3, 5.0f, false},
+      {0, 1000.0f, true}, {7, 3.0f, false}, {-1, 3.0f, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::to_string(c.limitType) + " at " + std::to_string(c.impact));
@@ -433,16 +429,16 @@ TEST_F(LevelScriptsTest, ImpactWindowsIncludeTheirLimits) {
 TEST_F(LevelScriptsTest, AFreshBodyHitsDoubleOnceAndHalfAfterwardsScaledOncePerHit) {
   // The first entry's window is out of reach: the second entry of the same
   // hit sees the same doubled impact.
-  Load(Level("", Scripted(Entry(1, "100", "200", "Note(never)") +
-                          Entry(1, "5.9", "6.1", "Note(double)") +
-                          Entry(1, "1.4", "1.6", "Note(half)"))));
+  Load(Level(
+      "", Scripted(Entry(1, "100", "200", "Note(never)") + Entry(1, "5.9", "6.1", "Note(double)") +
+                   Entry(1, "1.4", "1.6", "Note(half)"))));
   Hit(3.0f);  // the crate was made just now
   EXPECT_EQ(Calls(), "Note['double']");
   Hit(3.0f);
   EXPECT_EQ(Calls(), "Note['half']");
   // A body made 10 s ago counts half on its first hit.
-  Load(Level("", Scripted(Entry(1, "5.9", "6.1", "Note(double)") +
-                          Entry(1, "1.4", "1.6", "Note(half)"))));
+  Load(Level(
+      "", Scripted(Entry(1, "5.9", "6.1", "Note(double)") + Entry(1, "1.4", "1.6", "Note(half)"))));
   clock->Advance(10000);
   Hit(3.0f);
   EXPECT_EQ(Calls(), "Note['half']");
@@ -456,7 +452,7 @@ TEST_F(LevelScriptsTest, AFreshBodyHitsDoubleOnceAndHalfAfterwardsScaledOncePerH
 TEST_F(LevelScriptsTest, OnlyErasableBodiesSetOffLevelScripts) {
   Load(Level("", Scripted(Entry(0, "0", "0", "Note(hit)"))));
   rbBody* bell = Body("bell_removeable");
-  Bell()->OnCollision(Body("ground"), 3.0f, rbVec2(0, 0));  // static
+  Bell()->OnCollision(Body("ground"), 3.0f, rbVec2(0, 0));   // static
   Bell()->OnCollision(Body("da_ball"), 3.0f, rbVec2(0, 0));  // not erasable
   EXPECT_EQ(Calls(), "");
   // A real contact: the crate dropped onto the bell.
@@ -557,8 +553,9 @@ TEST_F(LevelScriptsTest, UnknownListenerTypesAreLoggedAndKeptAsTheyWere) {
             1);
   rbBody* bell = Body("bell_removeable");
   ASSERT_NE(bell, nullptr);
-  EXPECT_NE(dynamic_cast<tazzle::COpaqueCollisionListener*>(tazzle::GetBridge(bell)->collisionListener),
-            nullptr);
+  EXPECT_NE(
+      dynamic_cast<tazzle::COpaqueCollisionListener*>(tazzle::GetBridge(bell)->collisionListener),
+      nullptr);
   tazzle::GetBridge(bell)->collisionListener->OnCollision(Body("crate_removeable"), 3.0f,
                                                           rbVec2(0, 0));
   EXPECT_EQ(Calls(), "");

@@ -42,8 +42,11 @@ std::string CannonOutline() {
   return points.str();
 }
 
-std::string CannonLevel() {
-  return "<Level version=\"1.8.0\"><Events/>"
+// The ball above a 6 x 2 m ground at (0, 2) m on the paper, with a star out
+// of reach; `events` is the level's "Events" element, `groundGfx` the
+// ground's "Gfx" element (may be empty).
+std::string BallLevel(const std::string& events, const std::string& groundGfx) {
+  return "<Level version=\"1.8.0\">" + events +
          "<Background><BackgroundFile>data/gfx/backgrounds/paper_01.xml</BackgroundFile>"
          "<BackgroundHandler/></Background>"
          "<Collectables><Collectable gfx_file=\"data/gfx/collectable.xml\">"
@@ -56,18 +59,23 @@ std::string CannonLevel() {
          "</Gfx></Body>"
          "<Body><Position x=\"0\" y=\"2\"/><Shapes><Shape shape_type=\"2\"><Density>0</Density>"
          "<Vertices><Vertex x=\"-3\" y=\"-1\"/><Vertex x=\"3\" y=\"-1\"/><Vertex x=\"3\" y=\"1\"/>"
-         "<Vertex x=\"-3\" y=\"1\"/></Vertices></Shape></Shapes>"
-         "<Gfx shape=\"2\" type=\"drawing_collection\"><GameSpecificData>cannon</GameSpecificData>"
-         "<CenterPoint x=\"0.5\" y=\"0.5\"/><DrawingData><MoveBy x=\"0\" y=\"0\"/>"
-         "<DrawData version=\"1.3.1\" is_erasable=\"0\"><Color r=\"43\" g=\"45\" b=\"66\" "
-         "a=\"255\"/><BrushFile>data/gfx/tazzle_brush.xml</BrushFile><CenterPoint x=\"0\" "
-         "y=\"0\"/><Points><DrawData>" +
-         CannonOutline() +
-         "</DrawData></Points><UncompressedPoints/></DrawData></DrawingData>"
-         "<CollisionListener type=\"cannon\"><RelativePosition x=\"0\" y=\"-1.5\"/>"
-         "<ExplosionRadius>4</ExplosionRadius><ExplosionForce>40</ExplosionForce>"
-         "<ExplosionTime>300</ExplosionTime></CollisionListener></Gfx></Body>"
-         "</Bodies></World></Level>\n";
+         "<Vertex x=\"-3\" y=\"1\"/></Vertices></Shape></Shapes>" +
+         groundGfx + "</Body></Bodies></World></Level>\n";
+}
+
+std::string CannonLevel() {
+  return BallLevel(
+      "<Events/>",
+      "<Gfx shape=\"2\" type=\"drawing_collection\"><GameSpecificData>cannon</GameSpecificData>"
+      "<CenterPoint x=\"0.5\" y=\"0.5\"/><DrawingData><MoveBy x=\"0\" y=\"0\"/>"
+      "<DrawData version=\"1.3.1\" is_erasable=\"0\"><Color r=\"43\" g=\"45\" b=\"66\" "
+      "a=\"255\"/><BrushFile>data/gfx/tazzle_brush.xml</BrushFile><CenterPoint x=\"0\" "
+      "y=\"0\"/><Points><DrawData>" +
+          CannonOutline() +
+          "</DrawData></Points><UncompressedPoints/></DrawData></DrawingData>"
+          "<CollisionListener type=\"cannon\"><RelativePosition x=\"0\" y=\"-1.5\"/>"
+          "<ExplosionRadius>4</ExplosionRadius><ExplosionForce>40</ExplosionForce>"
+          "<ExplosionTime>300</ExplosionTime></CollisionListener></Gfx>");
 }
 
 // The scheduled explosion: at (-8, -10) m in the world, the scene point
@@ -190,23 +198,11 @@ TEST(ScriptingDisplay, ScheduledExplosionsShowTheirParticlesAndTheCannonFires) {
 }
 
 std::string EventsLevel() {
-  return "<Level version=\"1.8.0\"><Events><OnEvent event=\"event_startup\"><ExecuteScript>"
-         "quit; Game::MovieBarsOpen(); SetTimeout(&quot;quit()&quot;, 1000)"
-         "</ExecuteScript></OnEvent></Events>"
-         "<Background><BackgroundFile>data/gfx/backgrounds/paper_01.xml</BackgroundFile>"
-         "<BackgroundHandler/></Background>"
-         "<Collectables><Collectable gfx_file=\"data/gfx/collectable.xml\">"
-         "<Position x=\"14\" y=\"-6\"/><Radius>1</Radius></Collectable></Collectables>"
-         "<World><Bodies>"
-         "<Body><Position x=\"0\" y=\"-3\"/><Shapes><Shape shape_type=\"0\"><Density>1</Density>"
-         "<Radius>0.75</Radius></Shape></Shapes>"
-         "<Gfx shape=\"1\" type=\"file\"><GameSpecificData>da_ball</GameSpecificData>"
-         "<CenterPoint x=\"0.5\" y=\"0.5\"/><GfxFilename>data/gfx/the_ball.xml</GfxFilename>"
-         "</Gfx></Body>"
-         "<Body><Position x=\"0\" y=\"2\"/><Shapes><Shape shape_type=\"2\"><Density>0</Density>"
-         "<Vertices><Vertex x=\"-3\" y=\"-1\"/><Vertex x=\"3\" y=\"-1\"/><Vertex x=\"3\" y=\"1\"/>"
-         "<Vertex x=\"-3\" y=\"1\"/></Vertices></Shape></Shapes></Body>"
-         "</Bodies></World></Level>\n";
+  return BallLevel(
+      "<Events><OnEvent event=\"event_startup\"><ExecuteScript>"
+      "quit; Game::MovieBarsOpen(); SetTimeout(&quot;quit()&quot;, 1000)"
+      "</ExecuteScript></OnEvent></Events>",
+      "");
 }
 
 TEST(ScriptingDisplay, ALevelsQuitIsRefusedAndTheRestOfItsScriptActs) {
