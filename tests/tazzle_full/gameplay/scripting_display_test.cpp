@@ -78,6 +78,19 @@ std::string CannonLevel() {
           "<ExplosionTime>300</ExplosionTime></CollisionListener></Gfx>");
 }
 
+// The game reads its levels from its own folder: a copy of the shipped one
+// in `home` with the level added as data/levels/`name`. The program runs
+// with SDL's dummy audio and without the leak report.
+std::string GameWithLevel(const vemo_test::CTempFolder& home, const std::string& name,
+                          const std::string& level) {
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::string game = home.Path() + "/game";
+  std::filesystem::copy(TAZZLE_SHIPPED_GAME_DIR, game, std::filesystem::copy_options::recursive);
+  vemo_test::WriteFile(game + "/data/levels/" + name, level);
+  return game;
+}
+
 // The scheduled explosion: at (-8, -10) m in the world, the scene point
 // (256, 264), which the 640 x 480 window shows at (160, 165).
 constexpr int kWindowX = 160;
@@ -134,14 +147,8 @@ SChange ChangeAround(const vemo_test::CScreenshot& before, const vemo_test::CScr
 TEST(ScriptingDisplay, ScheduledExplosionsShowTheirParticlesAndTheCannonFires) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   vemo_test::CTempFolder home;
-  // The game reads its levels from its own folder: a copy of the shipped one
-  // with the cannon level added.
-  const std::string game = home.Path() + "/game";
-  std::filesystem::copy(TAZZLE_SHIPPED_GAME_DIR, game, std::filesystem::copy_options::recursive);
-  vemo_test::WriteFile(game + "/data/levels/cannon_test.xml", CannonLevel());
+  const std::string game = GameWithLevel(home, "cannon_test.xml", CannonLevel());
   // Level lines are logged as they run, so the test knows when the line ran
   // (level time runs slower than the clock when frames are slow).
   std::filesystem::create_directories(game + "/data/dev");
@@ -208,12 +215,8 @@ std::string EventsLevel() {
 TEST(ScriptingDisplay, ALevelsQuitIsRefusedAndTheRestOfItsScriptActs) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   vemo_test::CTempFolder home;
-  const std::string game = home.Path() + "/game";
-  std::filesystem::copy(TAZZLE_SHIPPED_GAME_DIR, game, std::filesystem::copy_options::recursive);
-  vemo_test::WriteFile(game + "/data/levels/events_test.xml", EventsLevel());
+  const std::string game = GameWithLevel(home, "events_test.xml", EventsLevel());
   vemo_test::WriteFile(home.Path() + "/play.txt",
                        "setfocuslose(0)\n"
                        "taskload(opengl)\n"
