@@ -62,17 +62,31 @@ void Impl::CloseMovieBars() {
 void Impl::StartTutorial() {
   if (m_tutorialRunner.Get() != nullptr) return;
   if (m_playback) return;
-  m_tutorialRunner = vemo::CSmartPtr<ITutorialRunner>(ITutorialRunner::CreateNew(0));
+  SetTutorialRunner(vemo::CSmartPtr<ITutorialRunner>(ITutorialRunner::CreateNew(0)));
+}
+
+void Impl::SetTutorialRunner(const vemo::CSmartPtr<ITutorialRunner>& runner) {
+  m_tutorialRunner = runner;
   if (CPhysicsTask* physics = GetPhysicsTask())
-    physics->GetScriptedEvents()->tutorialRunner = m_tutorialRunner;
+    physics->GetScriptedEvents()->tutorialRunner = runner;
+}
+
+void Impl::ReleaseTutorial() {
+  // The scripted events hold the same runner: both handles go together, so
+  // a finished tutorial hears of nothing more.
+  if (CPhysicsTask* physics = GetPhysicsTask()) {
+    CScriptedEvents* events = physics->GetScriptedEvents();
+    if (events->tutorialRunner.Get() == m_tutorialRunner.Get())
+      events->tutorialRunner = vemo::CSmartPtr<ITutorialRunner>();
+  }
+  m_tutorialRunner = vemo::CSmartPtr<ITutorialRunner>();
 }
 
 void Impl::StartTutorialFromFile(const std::string& file) {
   if (m_playback) return;
-  m_tutorialRunner = vemo::CSmartPtr<ITutorialRunner>(ITutorialRunner::CreateNew(1));
-  if (m_tutorialRunner.Get() != nullptr) m_tutorialRunner->LoadFromFile(file);
-  if (CPhysicsTask* physics = GetPhysicsTask())
-    physics->GetScriptedEvents()->tutorialRunner = m_tutorialRunner;
+  vemo::CSmartPtr<ITutorialRunner> runner(ITutorialRunner::CreateNew(1));
+  if (runner.Get() != nullptr) runner->LoadFromFile(file);
+  SetTutorialRunner(runner);
 }
 
 }  // namespace tazzle

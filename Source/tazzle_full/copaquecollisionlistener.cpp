@@ -2,32 +2,11 @@
 
 #include <ostream>
 
-#include "tazzle_full/ccannoncollision.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
-#include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlnode.h"
 #include "vemo/xml/xmlserializer.h"
 
 namespace tazzle {
-
-namespace {
-
-// The kind a later part of the game bring; until they do, their elements are
-// kept as they are.
-bool IsKeptType(const std::string& type) {
-  return type == "scripted";
-}
-
-}  // namespace
-
-ICollisionListener* ICollisionListener::CreateNew(const std::string& type) {
-  if (type == "cannon") return new CCannonCollision;
-  if (IsKeptType(type)) return new COpaqueCollisionListener(type);
-  vemo::CLog::GetSingletonPtr()->Error()
-      << "ICollisionListener::CreateNew() - couldn't create a new ICollisionListener of type: "
-      << type << std::endl;
-  return nullptr;
-}
 
 COpaqueCollisionListener::COpaqueCollisionListener(const std::string& type) : m_type(type) {}
 

@@ -1,8 +1,9 @@
 // COpaqueCollisionListener: the stand-in for a collision behaviour this build
-// cannot run yet ("scripted"). It keeps the "CollisionListener"
-// element exactly as it was read and writes it back unchanged, so a level
-// saved by this build keeps its listeners; it does nothing on contact.
-// ICollisionListener::CreateNew makes it. Main thread only.
+// does not know (a type name other than "scripted" and "cannon"). It keeps
+// the "CollisionListener" element exactly as it was read and writes it back
+// unchanged, so a level saved by this build keeps its listeners; it does
+// nothing on contact. ICollisionListener::CreateNew makes it after logging
+// the unknown type. Main thread only.
 #pragma once
 
 #include <string>

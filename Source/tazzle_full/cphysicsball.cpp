@@ -100,13 +100,16 @@ void CPhysicsTask::CPhysicsTaskImpl::BallPass(rbBody* ball) {
 
 void CPhysicsTask::CPhysicsTaskImpl::UpdateLevelCompletion() {
   if (levelEndSetByCommand) return;
+  // The level-end script runs once each time the level becomes done, not on
+  // every step it stays done (each run may schedule lines of its own).
+  const bool wasDone = levelDone;
   levelDone = false;
   if (collectables.empty()) return;
   for (const CCollectable& star : collectables) {
     if (!star.collected) return;
   }
   levelDone = true;
-  scriptedEvents.OnLevelEnd();
+  if (!wasDone) scriptedEvents.OnLevelEnd();
 }
 
 void CPhysicsTask::CPhysicsTaskImpl::SetLevelEnd(bool done) {
@@ -240,7 +243,7 @@ void CPhysicsTask::CPhysicsTaskImpl::RunShapeLiftingWatch() {
   if (w.liftLevel > 2) {
     if (CGlobalOptions::GetSingletonPtr()->gameplayOptions->resetBallIfShapeLifting) ResetBall();
     w.liftLevel = 0;
-    ++scriptedEvents.GetLevelStats()->counts["drawing_under_the_ball"];
+    ++scriptedEvents.GetLevelStats()->drawing_under_the_ball;
   }
 }
 

@@ -215,7 +215,7 @@ void Impl::Update() {
   GetGameCameraAnimator()->Update();
   if (m_tutorialRunner.Get() != nullptr) {
     m_tutorialRunner->Update();
-    if (m_tutorialRunner->IsDone()) m_tutorialRunner = nullptr;
+    if (m_tutorialRunner->IsDone()) ReleaseTutorial();
   }
   if (m_pauseCount == 0) {
     m_gameplay.Update();

@@ -76,6 +76,11 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   void LevelFinished() override;
   void StartTutorial() override;
   void StartTutorialFromFile(const std::string& file) override;
+  // Holds the runner and gives the level's scripted events the same handle.
+  void SetTutorialRunner(const vemo::CSmartPtr<ITutorialRunner>& runner);
+  // Lets go of a finished tutorial: the game task's handle and the scripted
+  // events' one together.
+  void ReleaseTutorial();
   CBackgroundHandler* GetBackgroundHandler() override { return m_gameplay.GetBackgroundHandler(); }
   CPhysicsTask* GetPhysicsTask() override { return m_gameplay.GetPhysicsTask(); }
   CScriptedEvents* GetScriptedEvents() override { return m_gameplay.GetScriptedEvents(); }

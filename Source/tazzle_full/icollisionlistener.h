@@ -4,8 +4,9 @@
 // point in world metres. The bridge owns its listener and passes it its body
 // through SetBody when it gets one.
 //
-// The kinds ("scripted", "cannon") and the making of a listener from its type
-// name live with the subsystems that own those behaviours. Main thread only.
+// The kinds are "scripted" (CScriptedCollisions) and "cannon"
+// (CCannonCollision); CreateNew makes a listener from its type name. Main
+// thread only.
 #pragma once
 
 #include <string>
@@ -22,8 +23,10 @@ namespace tazzle {
 
 class ICollisionListener {
  public:
-  // A new listener of the named kind, owned by the caller; null (with an
-  // error line) for a kind this build does not know (copaquecollisionlistener.cpp).
+  // A new listener of the named kind (exact, case-sensitive), owned by the
+  // caller. A kind this build does not know is logged as an error and gets a
+  // COpaqueCollisionListener that writes its element back unchanged, so a
+  // saved level keeps it. Never null.
   static ICollisionListener* CreateNew(const std::string& type);
 
   virtual ~ICollisionListener() = default;

@@ -109,4 +109,16 @@ bool ReadChild(vemo::CXmlSerializer* serializer, const std::string& name, Bind b
   return true;
 }
 
+// Runs `bind` in a read context on every child `name`, in document order.
+template <class Bind>
+void ReadEachChild(vemo::CXmlSerializer* serializer, const std::string& name, Bind bind) {
+  vemo::CXmlNode* node = serializer->currentNode;
+  for (int i = 0; i < node->GetChildCount(); ++i) {
+    vemo::CXmlNode* child = node->GetChild(i);
+    if (child == nullptr || child->GetName() != name) continue;
+    vemo::CXmlSerializer reader(vemo::CXmlSerializer::kRead, child);
+    bind(&reader);
+  }
+}
+
 }  // namespace tazzle

@@ -27,7 +27,9 @@ class GameplayTest : public ::testing::Test {
   }
 
   // Game time stepped so far, in milliseconds (17 per step).
-  int SteppedTime() { return gameplay->GetScriptedEvents()->GetLevelStats()->time; }
+  int SteppedTime() {
+    return static_cast<int>(gameplay->GetScriptedEvents()->GetLevelStats()->time);
+  }
 
   tazzle_test::CGameTestEnvironment env;
   tazzle_test::CLogRecorder log;

@@ -2,7 +2,8 @@
 // recording graphics factory and the shipped bar description: the bars slide
 // in over 2000 ms, slide out again and are let go 2500 ms after the close; a
 // level load drops them at once; "TutorialStart" starts the draw-a-box or a
-// file's tutorial.
+// file's tutorial; a finished tutorial is let go by the game and the level's
+// events together.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -181,6 +182,41 @@ TEST_F(MovieBarsTest, TutorialStartStartsTheDrawABoxOrAFileTutorial) {
   ASSERT_NE(impl->GetPhysicsTask(), nullptr);
   EXPECT_NE(impl->GetPhysicsTask()->FindBodyByName("da_ball"), nullptr);
   EXPECT_EQ(log.Count("Unknown command - TutorialStart()"), 0);
+}
+
+// A tutorial that is done at the frame after its first update.
+class CEndingTutorial : public tazzle::ITutorialRunner {
+ public:
+  explicit CEndingTutorial(bool* deleted) : m_deleted(deleted) {}
+  ~CEndingTutorial() override { *m_deleted = true; }
+  int GetType() override { return 1; }
+  void NextPage() override {}
+  void LoadFromFile(const std::string&) override {}
+  void Update() override { done = true; }
+  bool IsDone() override { return done; }
+  void OnResetLevel() override {}
+  void OnAccessMenu() override {}
+  void OnEvent(int) override { ++heard; }
+  bool done = false;
+  int heard = 0;
+
+ private:
+  bool* m_deleted;
+};
+
+TEST_F(MovieBarsTest, AFinishedTutorialIsLetGoByTheGameAndTheLevelTogether) {
+  bool deleted = false;
+  auto* tutorial = new CEndingTutorial(&deleted);
+  impl->SetTutorialRunner(vemo::CSmartPtr<tazzle::ITutorialRunner>(tutorial));
+  ASSERT_EQ(impl->GetScriptedEvents()->tutorialRunner.Get(), tutorial);
+  impl->GetScriptedEvents()->OnRopeDrawn();
+  EXPECT_EQ(tutorial->heard, 1);
+  Advance(20);
+  impl->Update();
+  EXPECT_EQ(impl->GetTutorialRunner(), nullptr);
+  EXPECT_EQ(impl->GetScriptedEvents()->tutorialRunner.Get(), nullptr);
+  EXPECT_TRUE(deleted);
+  impl->GetScriptedEvents()->OnRopeDrawn();  // nothing is told of it
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 // last explosion shows bare paper; the movie bars slide in; the log has no
 // "Could not load effect-file" line.
 //
+// A level's own start-up script runs on the level-script console: its
+// "quit" (and the one it schedules) is refused with a log line, the program
+// goes on, and the rest of the script acts (the movie bars slide in).
+//
 // An explosion's particles live about a second of level time, and on a busy
 // machine one screenshot can take longer than that; the script therefore
 // plays the explosion again every 250 ms for twelve seconds, so that any
@@ -38,8 +42,11 @@ std::string CannonOutline() {
   return points.str();
 }
 
-std::string CannonLevel() {
-  return "<Level version=\"1.8.0\"><Events/>"
+// The ball above a 6 x 2 m ground at (0, 2) m on the paper, with a star out
+// of reach; `events` is the level's "Events" element, `groundGfx` the
+// ground's "Gfx" element (may be empty).
+std::string BallLevel(const std::string& events, const std::string& groundGfx) {
+  return "<Level version=\"1.8.0\">" + events +
          "<Background><BackgroundFile>data/gfx/backgrounds/paper_01.xml</BackgroundFile>"
          "<BackgroundHandler/></Background>"
          "<Collectables><Collectable gfx_file=\"data/gfx/collectable.xml\">"
@@ -52,18 +59,36 @@ std::string CannonLevel() {
          "</Gfx></Body>"
          "<Body><Position x=\"0\" y=\"2\"/><Shapes><Shape shape_type=\"2\"><Density>0</Density>"
          "<Vertices><Vertex x=\"-3\" y=\"-1\"/><Vertex x=\"3\" y=\"-1\"/><Vertex x=\"3\" y=\"1\"/>"
-         "<Vertex x=\"-3\" y=\"1\"/></Vertices></Shape></Shapes>"
-         "<Gfx shape=\"2\" type=\"drawing_collection\"><GameSpecificData>cannon</GameSpecificData>"
-         "<CenterPoint x=\"0.5\" y=\"0.5\"/><DrawingData><MoveBy x=\"0\" y=\"0\"/>"
-         "<DrawData version=\"1.3.1\" is_erasable=\"0\"><Color r=\"43\" g=\"45\" b=\"66\" "
-         "a=\"255\"/><BrushFile>data/gfx/tazzle_brush.xml</BrushFile><CenterPoint x=\"0\" "
-         "y=\"0\"/><Points><DrawData>" +
-         CannonOutline() +
-         "</DrawData></Points><UncompressedPoints/></DrawData></DrawingData>"
-         "<CollisionListener type=\"cannon\"><RelativePosition x=\"0\" y=\"-1.5\"/>"
-         "<ExplosionRadius>4</ExplosionRadius><ExplosionForce>40</ExplosionForce>"
-         "<ExplosionTime>300</ExplosionTime></CollisionListener></Gfx></Body>"
-         "</Bodies></World></Level>\n";
+         "<Vertex x=\"-3\" y=\"1\"/></Vertices></Shape></Shapes>" +
+         groundGfx + "</Body></Bodies></World></Level>\n";
+}
+
+std::string CannonLevel() {
+  return BallLevel(
+      "<Events/>",
+      "<Gfx shape=\"2\" type=\"drawing_collection\"><GameSpecificData>cannon</GameSpecificData>"
+      "<CenterPoint x=\"0.5\" y=\"0.5\"/><DrawingData><MoveBy x=\"0\" y=\"0\"/>"
+      "<DrawData version=\"1.3.1\" is_erasable=\"0\"><Color r=\"43\" g=\"45\" b=\"66\" "
+      "a=\"255\"/><BrushFile>data/gfx/tazzle_brush.xml</BrushFile><CenterPoint x=\"0\" "
+      "y=\"0\"/><Points><DrawData>" +
+          CannonOutline() +
+          "</DrawData></Points><UncompressedPoints/></DrawData></DrawingData>"
+          "<CollisionListener type=\"cannon\"><RelativePosition x=\"0\" y=\"-1.5\"/>"
+          "<ExplosionRadius>4</ExplosionRadius><ExplosionForce>40</ExplosionForce>"
+          "<ExplosionTime>300</ExplosionTime></CollisionListener></Gfx>");
+}
+
+// The game reads its levels from its own folder: a copy of the shipped one
+// in `home` with the level added as data/levels/`name`. The program runs
+// with SDL's dummy audio and without the leak report.
+std::string GameWithLevel(const vemo_test::CTempFolder& home, const std::string& name,
+                          const std::string& level) {
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::string game = home.Path() + "/game";
+  std::filesystem::copy(TAZZLE_SHIPPED_GAME_DIR, game, std::filesystem::copy_options::recursive);
+  vemo_test::WriteFile(game + "/data/levels/" + name, level);
+  return game;
 }
 
 // The scheduled explosion: at (-8, -10) m in the world, the scene point
@@ -122,14 +147,8 @@ SChange ChangeAround(const vemo_test::CScreenshot& before, const vemo_test::CScr
 TEST(ScriptingDisplay, ScheduledExplosionsShowTheirParticlesAndTheCannonFires) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   vemo_test::CTempFolder home;
-  // The game reads its levels from its own folder: a copy of the shipped one
-  // with the cannon level added.
-  const std::string game = home.Path() + "/game";
-  std::filesystem::copy(TAZZLE_SHIPPED_GAME_DIR, game, std::filesystem::copy_options::recursive);
-  vemo_test::WriteFile(game + "/data/levels/cannon_test.xml", CannonLevel());
+  const std::string game = GameWithLevel(home, "cannon_test.xml", CannonLevel());
   // Level lines are logged as they run, so the test knows when the line ran
   // (level time runs slower than the clock when frames are slow).
   std::filesystem::create_directories(game + "/data/dev");
@@ -182,6 +201,49 @@ TEST(ScriptingDisplay, ScheduledExplosionsShowTheirParticlesAndTheCannonFires) {
   EXPECT_EQ(log.find("Could not load effect-file"), std::string::npos) << log;
   EXPECT_EQ(log.find("Level script refused"), std::string::npos) << log;
   EXPECT_EQ(log.find("Script returned"), std::string::npos) << log;
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+}
+
+std::string EventsLevel() {
+  return BallLevel(
+      "<Events><OnEvent event=\"event_startup\"><ExecuteScript>"
+      "quit; Game::MovieBarsOpen(); SetTimeout(&quot;quit()&quot;, 1000)"
+      "</ExecuteScript></OnEvent></Events>",
+      "");
+}
+
+TEST(ScriptingDisplay, ALevelsQuitIsRefusedAndTheRestOfItsScriptActs) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  const std::string game = GameWithLevel(home, "events_test.xml", EventsLevel());
+  vemo_test::WriteFile(home.Path() + "/play.txt",
+                       "setfocuslose(0)\n"
+                       "taskload(opengl)\n"
+                       "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
+                       "starttask(event, Event, 0)\n"
+                       "starttask(mouse, Mouse, 20)\n"
+                       "starttask(gfx, Gfx, 1000)\n"
+                       "starttask(game, Game, 50, \"data/levels/events_test.xml\")\n");
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
+                             game);
+  ASSERT_TRUE(run.WaitForLogLine("Level script refused: quit\n", 120.0)) << run.Log();
+  // The line the script scheduled is level data too.
+  ASSERT_TRUE(run.WaitForLogLine("Level script refused: quit()", 120.0)) << run.Log();
+  EXPECT_FALSE(run.HasExited()) << run.Log();
+  // The movie bars the script opened slide in: a dark band along the top and
+  // the bottom, sampled until they are there.
+  bool bars = false;
+  vemo_test::WaitUntil(
+      [&] {
+        const vemo_test::CScreenshot shot = xvfb.Screenshot("level_script_bars");
+        bars = shot.IsValid() && shot.MostlyColour(40, 600, 8, 40, {43, 45, 66}, 40) &&
+               shot.MostlyColour(40, 600, 440, 472, {43, 45, 66}, 40);
+        return bars;
+      },
+      60.0);
+  EXPECT_TRUE(bars);
+  EXPECT_FALSE(run.HasExited()) << run.Log();
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 }
 

@@ -114,37 +114,45 @@ TEST_F(GraphicsDataTest, RefusedPictureNamesGiveThePlaceholder) {
   }
 }
 
-TEST_F(GraphicsDataTest, ListenersAreKeptAsReadAndNumberedOverTheRun) {
-  const std::string cannon =
-      "<CollisionListener type=\"scripted\" power=\"12\"><Target x=\"1\" y=\"2\"/>"
+TEST_F(GraphicsDataTest, UnknownListenersAreKeptAsReadAndNumberedOverTheRun) {
+  // A kind this build does not know is logged and written back unchanged.
+  const std::string laser =
+      "<CollisionListener type=\"laser\" power=\"12\"><Target x=\"1\" y=\"2\"/>"
       "<Script>a &amp; b</Script></CollisionListener>";
   int firstId = 0;
   for (int i = 0; i < 3; ++i) {
+    log.Clear();
     CTazzleGraphicsBridge bridge{SpriteHandle()};
-    Read(&bridge, "<Gfx><GameSpecificData>gun[UID][/UID]</GameSpecificData>" + cannon + "</Gfx>");
+    Read(&bridge, "<Gfx><GameSpecificData>gun[UID][/UID]</GameSpecificData>" + laser + "</Gfx>");
     ASSERT_NE(bridge.collisionListener, nullptr);
-    EXPECT_EQ(bridge.collisionListener->GetType(), "scripted");
+    EXPECT_EQ(bridge.collisionListener->GetType(), "laser");
+    EXPECT_EQ(log.Count("ICollisionListener::CreateNew() - couldn't create a new "
+                        "ICollisionListener of type: laser"),
+              1);
     const std::string prefix = "gun[UID]";
     ASSERT_EQ(bridge.name.compare(0, prefix.size(), prefix), 0);
     const int id = std::stoi(bridge.name.substr(prefix.size()));
     if (i == 0) firstId = id;
     EXPECT_EQ(id, firstId + i);
-    EXPECT_NE(Write(&bridge).find("<CollisionListener power=\"12\" type=\"scripted\" >"
+    EXPECT_NE(Write(&bridge).find("<CollisionListener power=\"12\" type=\"laser\" >"
                                   "<Target x=\"1\" y=\"2\" ></Target><Script>a &amp; b</Script>"
                                   "</CollisionListener>"),
               std::string::npos)
         << Write(&bridge);
   }
 
-  for (const char* element : {"<CollisionListener type=\"laser\"/>", "<CollisionListener/>"}) {
+  // A listener read anew replaces the one held; an element without a type
+  // is an unknown kind too.
+  for (const char* element : {"<CollisionListener type=\"scripted\"/>", "<CollisionListener/>"}) {
     SCOPED_TRACE(element);
-    log.Clear();
     CTazzleGraphicsBridge bridge{SpriteHandle()};
-    Read(&bridge, std::string("<Gfx>") + cannon + "</Gfx>");
+    Read(&bridge, std::string("<Gfx>") + laser + "</Gfx>");
     ASSERT_NE(bridge.collisionListener, nullptr);
+    log.Clear();
     Read(&bridge, std::string("<Gfx>") + element + "</Gfx>");
-    EXPECT_EQ(bridge.collisionListener, nullptr) << "the held listener is replaced by none";
-    EXPECT_EQ(log.OfType(vemo::CLog::MESSAGE_ERROR).size(), 1u);
+    ASSERT_NE(bridge.collisionListener, nullptr);
+    EXPECT_NE(bridge.collisionListener->GetType(), "laser");
+    EXPECT_EQ(Write(&bridge).find("power"), std::string::npos) << Write(&bridge);
   }
 }
 

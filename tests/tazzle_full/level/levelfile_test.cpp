@@ -140,8 +140,8 @@ TEST_F(LevelFileTest, FixtureLevelsRoundTripToTheSameText) {
     EXPECT_EQ(ReadFile("a.xml"), ReadFile("b.xml"));
   }
 
-  // The kept events come back as the file had them; pins, arrows and ropes
-  // are read and written by their owners.
+  // The events come back as the file had them; pins, arrows and ropes are
+  // read and written by their owners.
   task->LoadLevel(FixturePath("busy_level.xml"));
   ASSERT_TRUE(task->SaveLevelToFile("a.xml"));
   EXPECT_EQ(ChildText("a.xml", "Events"), ChildText(FixturePath("busy_level.xml"), "Events"));
@@ -203,8 +203,10 @@ TEST_F(LevelFileTest, BusyLevelReadsEveryPart) {
 
 TEST_F(LevelFileTest, EventScriptsWithEscapedCharactersAreWrittenBackAsRead) {
   const std::string events =
-      "<Events><OnEvent event=\"e\">Game::Not(1 &lt; 2 &amp;&amp; x)</OnEvent></Events>";
+      "<Events><OnEvent event=\"event_levelend\"><ExecuteScript>Game::Not(1 &lt; 2 &amp;&amp; x)"
+      "</ExecuteScript></OnEvent></Events>";
   LoadText("<Level version=\"1.8.0\">" + events + "</Level>");
+  EXPECT_EQ(task->GetScriptedEvents()->GetEventScripts().at(2), "Game::Not(1 < 2 && x)");
   const std::string saved = SaveText();
   EXPECT_NE(saved.find("Game::Not(1 &lt; 2 &amp;&amp; x)"), std::string::npos) << saved;
   LoadText(saved);

@@ -86,13 +86,13 @@ TEST_F(PhysicsTask, UpdateWithZeroElapsedNeverMovesTheWorldNorAdvancesTheEvents)
   ASSERT_TRUE(ball != nullptr);
   for (int i = 0; i < 10; ++i) task->Update(0.0f);
   EXPECT_EQ(ball->m_position.y, -5.0f);
-  EXPECT_EQ(task->GetScriptedEvents()->GetLevelStats()->time, 0);
+  EXPECT_EQ(task->GetScriptedEvents()->GetLevelStats()->time, 0u);
   // A negative value steps the world, but does not advance the events.
   task->Update(-1.0f);
   EXPECT_GT(ball->m_position.y, -5.0f);
-  EXPECT_EQ(task->GetScriptedEvents()->GetLevelStats()->time, 0);
+  EXPECT_EQ(task->GetScriptedEvents()->GetLevelStats()->time, 0u);
   task->Update(0.016f);
-  EXPECT_EQ(task->GetScriptedEvents()->GetLevelStats()->time, 17);
+  EXPECT_EQ(task->GetScriptedEvents()->GetLevelStats()->time, 17u);
 }
 
 TEST_F(PhysicsTask, BoundaryBoxPutsResettableBodiesBackOrDestroysThemOnceTheLevelIsDone) {
@@ -341,7 +341,7 @@ TEST_F(PhysicsTask, ShapeLiftingWatchStaysQuietWithoutDrawnShapesNearTheBall) {
   for (int i = 0; i < 600; ++i) task->Update(0.016f);
   EXPECT_EQ(Impl()->watch.updateCounter, 600);
   EXPECT_EQ(Impl()->watch.liftLevel, 0);
-  EXPECT_EQ(task->GetScriptedEvents()->GetLevelStats()->counts["drawing_under_the_ball"], 0);
+  EXPECT_EQ(task->GetScriptedEvents()->GetLevelStats()->drawing_under_the_ball, 0);
 }
 
 TEST_F(PhysicsTask, ShapeLiftingWatchResetsTheBallRaisedByShapesDrawnUnderIt) {
@@ -357,12 +357,14 @@ TEST_F(PhysicsTask, ShapeLiftingWatchResetsTheBallRaisedByShapesDrawnUnderIt) {
     ball->m_linearVelocity.Set(0.0f, -2.0f);
     task->Update(0.016f);
   }
-  EXPECT_EQ(task->GetScriptedEvents()->GetLevelStats()->counts["drawing_under_the_ball"], 1);
+  EXPECT_EQ(task->GetScriptedEvents()->GetLevelStats()->drawing_under_the_ball, 1);
   EXPECT_EQ(ball->m_position.y, 0.0f) << "put back to its start";
   EXPECT_EQ(Impl()->watch.liftLevel, 0);
 }
 
-TEST_F(PhysicsTask, EventsElementIsKeptAsItWasReadAndWrittenBackUnchanged) {
+TEST_F(PhysicsTask, EventsScriptsAreReadDecodedAndWrittenEscaped) {
+  // Entities of the file are decoded into the script and written back; an
+  // element of another name is not an event.
   const std::string text =
       "<Events><OnEvent event=\"event_levelend\"><ExecuteScript>Game::Say(&quot;a &amp; "
       "b&quot;)</ExecuteScript></OnEvent><Other x=\"1\"/></Events>";
@@ -370,19 +372,16 @@ TEST_F(PhysicsTask, EventsElementIsKeptAsItWasReadAndWrittenBackUnchanged) {
   ASSERT_TRUE(read != nullptr);
   tazzle::CScriptedEvents* events = task->GetScriptedEvents();
   vemo::XmlRead(read, events);
+  ASSERT_EQ(events->GetEventScripts().size(), 1u);
+  EXPECT_EQ(events->GetEventScripts().at(tazzle::CScriptedEvents::kEventLevelEnd),
+            "Game::Say(\"a & b\")");
   vemo::CXmlNode* written = vemo::XmlWriteNode(events, "Events");
-  // Written escaped, since the writer escapes nothing: read again, the file
-  // gives the same element and the same script text.
-  vemo::CXmlNode* reread = vemo::XmlParseStringToTree(vemo::XmlTreeToString(written, true));
-  ASSERT_TRUE(reread != nullptr);
-  EXPECT_EQ(vemo::XmlTreeToString(reread, true), vemo::XmlTreeToString(read, true));
-  ASSERT_EQ(reread->GetChildCount(), 2);
-  ASSERT_EQ(reread->GetChild(0)->GetChildCount(), 1);
-  EXPECT_EQ(reread->GetChild(0)->GetChild(0)->GetContent(), "Game::Say(\"a & b\")");
-  vemo::CXmlNode::DeleteNode(reread);
+  EXPECT_EQ(vemo::XmlTreeToString(written, true),
+            "<Events><OnEvent event=\"event_levelend\" ><ExecuteScript>Game::Say(&quot;a &amp; "
+            "b&quot;)</ExecuteScript></OnEvent></Events>");
   vemo::CXmlNode::DeleteNode(written);
   vemo::CXmlNode::DeleteNode(read);
-  // Clearing the level drops it.
+  // Clearing the level drops the scripts.
   task->ClearLevel();
   written = vemo::XmlWriteNode(events, "Events");
   EXPECT_EQ(written->GetChildCount(), 0);
