@@ -25,29 +25,6 @@ namespace {
 const char kMousePathPrefix[] = "data/recordings/temp/mouse_path_";
 const char kFallbackSolutionName[] = "Solution";
 
-// The statistics of the scripted events as a full record. The events keep
-// either the record itself or, in their older form, counts by name.
-template <class Stats>
-auto ToLevelStats(const Stats* stats, int) -> decltype(stats->counts, CLevelStats()) {
-  CLevelStats record;
-  auto count = [stats](const char* name) {
-    auto found = stats->counts.find(name);
-    return found != stats->counts.end() ? found->second : 0;
-  };
-  record.time = static_cast<unsigned int>(stats->time);
-  record.drawn_objects = count("drawn_objects");
-  record.drawn_ropes = count("drawn_ropes");
-  record.clicked_ball = count("clicked_ball");
-  record.drawn_pins = count("drawn_pins");
-  record.drawing_under_the_ball = count("drawing_under_the_ball");
-  record.erased_objects = count("erased_objects");
-  return record;
-}
-template <class Stats>
-CLevelStats ToLevelStats(const Stats* stats, long) {
-  return CLevelStats(*stats);
-}
-
 std::string DateText() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -157,7 +134,7 @@ void CPlaybackRecorder::OnLevelCompleted(CPhysicsTask* physicsTask) {
   CPlaybackPlayer player;
   player.LoadFromFile(m_recordingFileName);
   if (physicsTask != nullptr && physicsTask->GetScriptedEvents() != nullptr) {
-    const CLevelStats stats = ToLevelStats(physicsTask->GetScriptedEvents()->GetLevelStats(), 0);
+    const CLevelStats stats = *physicsTask->GetScriptedEvents()->GetLevelStats();
     player.SetLevelStats(&stats);
     CLevelStats record(stats);
     record.PlaybackFile = file;
