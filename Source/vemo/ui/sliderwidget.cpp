@@ -124,30 +124,40 @@ void CSliderWidget::OnMouseEvent(CMouseEvent& event) {
     case IEvent::event_mouse_enter:
       PlayLook("mouse_over");
       break;
-    case IEvent::event_mouse_button_down:
+    case IEvent::event_mouse_button_down: {
       if (!maskButton) break;
+      // A change or click slot may delete the slider (or its window);
+      // nothing of it is touched after that.
+      const CWidgetGuard guard(*this);
       PlayLook("mouse_button_down");
       pressed = true;
       SetValueFromX(PointerX(event));
+      if (!guard.IsAlive()) return;
       if (!dragging) {
         dragging = true;
         AddDraggedWidget(this);
       }
       break;
-    case IEvent::event_mouse_button_up:
+    }
+    case IEvent::event_mouse_button_up: {
+      const CWidgetGuard guard(*this);
       if (pressed && maskButton) {
         PlayLook("mouse_button_up");
         SetValueFromX(PointerX(event));
-        onClick.Emit();
+        if (!guard.IsAlive()) return;
         pressed = false;
+        onClick.Emit();
+        if (!guard.IsAlive()) return;
       }
       if (dragging && maskButton) {
         SetValueFromX(PointerX(event));
+        if (!guard.IsAlive()) return;
         dragging = false;
         RemoveDraggedWidget(this);
       }
       pressed = false;
       break;
+    }
     default:
       break;
   }
