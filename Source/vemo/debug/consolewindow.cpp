@@ -1,7 +1,5 @@
 #include "vemo/debug/consolewindow.h"
 
-#include "vemo/tasks/applicationfactory.h"
-#include "vemo/tasks/console.h"
 #include "vemo/ui/consolewidget.h"
 #include "vemo/ui/desktopwidget.h"
 #include "vemo/ui/textinputwidget.h"
@@ -19,7 +17,6 @@ class CConsoleWindow::CDevToolWindow : public ui::CWindowWidget {
   ~CDevToolWindow() override {
     myOwner->window = nullptr;
     myOwner->input = nullptr;
-    myOwner->closePending = false;
   }
 
  private:
@@ -39,22 +36,23 @@ void CConsoleWindow::Toggle() {
     Build();
     return;
   }
-  if (executing) {
-    closePending = true;
-    return;
-  }
   delete window;
 }
 
 bool CConsoleWindow::IsCloseRequested() {
-  return window != nullptr && (closePending || window->IsCloseRequested());
+  return window != nullptr && window->IsCloseRequested();
+}
+
+std::vector<std::string> CConsoleWindow::TakeTypedLines() {
+  std::vector<std::string> lines;
+  lines.swap(typedLines);
+  return lines;
 }
 
 void CConsoleWindow::Build() {
   if (window != nullptr) return;
   auto* devTool = new CDevToolWindow(this, ui::CDesktopWidget::GetSingletonPtr());
   window = devTool;
-  closePending = false;
   ui::CWidget* client = window->GetClientArea();
   if (client == nullptr) client = window;
   new ui::CConsoleWidget(client, "Dev-tool: console");
@@ -73,12 +71,9 @@ void CConsoleWindow::ExecuteInput() {
   input->SetText(std::string());
   history.push_back(line);
   historyIndex = 0;
-
-  // The line may toggle the console; the window then waits for the next
-  // update, since the input line is still handling its key.
-  executing = true;
-  CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute(line, true);
-  executing = false;
+  // Not run here: the line may stop the task that owns this window or the
+  // UI task, while the input line and the desktop still handle the key.
+  typedLines.push_back(line);
 }
 
 void CConsoleWindow::HistoryBack() {

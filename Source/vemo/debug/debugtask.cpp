@@ -161,6 +161,14 @@ void CTaskDebug::BuildRateDisplay() {
 }
 
 void CTaskDebug::Update() {
+  if (m_consoleWindow != nullptr) {
+    // A line may stop this task (which deletes the window) or any other;
+    // the lines are copied out first and nothing of the task is used after
+    // one that ended it.
+    for (const std::string& line : m_consoleWindow->TakeTypedLines())
+      CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute(line, true);
+    if (IsDead()) return;
+  }
   if (m_consoleWindow != nullptr && m_consoleWindow->IsCloseRequested()) m_consoleWindow->Toggle();
   if (m_guiElement == nullptr) BuildRateDisplay();
 
