@@ -97,6 +97,16 @@ class DebugDisplay : public ::testing::Test {
   void TearDown() override {
     if (run) EXPECT_NE(run->Stop(SIGTERM, 120.0), -1) << run->Output();
   }
+  // Opens the console with f12 and sends `line` from its input line.
+  void TypeIntoTheConsole(const std::string& line) {
+    ASSERT_EQ(xvfb.Xdotool("key F12"), 0);
+    ASSERT_TRUE(ShotWhen("open", [](const CScreenshot& s) {
+                  return FirstOffDesktop(s, 100) == kLeft;
+                }).IsValid());
+    ASSERT_EQ(xvfb.Xdotool("mousemove 200 198 sleep 0.2 click 1 sleep 0.3 type --delay 60 '" +
+                           line + "' sleep 0.5 key Return"),
+              0);
+  }
   // Waits for a screenshot that meets `done`, which it returns.
   template <class Condition>
   CScreenshot ShotWhen(const std::string& name, Condition done, double seconds = 15.0) {
@@ -203,6 +213,42 @@ TEST_F(DebugDisplay, F12OpensTheDevToolWindowWhichRunsTypedLinesAndClosesByItsBu
   const CScreenshot again =
       ShotWhen("again", [](const CScreenshot& s) { return FirstOffDesktop(s, 100) == kLeft; });
   EXPECT_EQ(FirstOffDesktop(again, 100), kLeft);
+}
+
+TEST_F(DebugDisplay, TypedLinesMayStopTheDebugOrUiTaskAndQuitEndsTheProgram) {
+  struct Case {
+    const char* line;
+    bool ends;
+  };
+  const Case cases[] = {{"stoptask(Debug)", false}, {"stoptask(UI)", false}, {"quit", true}};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    if (!first) {
+      EXPECT_NE(run->Stop(SIGTERM, 120.0), -1) << run->Output();
+      run.reset(new vemo_test::CProgramRun(xvfb, TAZZLE_EXECUTABLE, home.Path(),
+                                           home.Path() + "/start.txt", true,
+                                           TAZZLE_SHIPPED_GAME_DIR));
+      ASSERT_TRUE(run->WaitForLogLine("New window created succesfully")) << run->Log();
+      xvfb.Xdotool("search --name '^Tazzle$' windowfocus mousemove 700 600");
+    }
+    first = false;
+    TypeIntoTheConsole(c.line);
+    ASSERT_TRUE(run->WaitForLogLine(std::string("( ) ") + c.line + "\n", 20.0)) << run->Log();
+    if (c.ends) {
+      EXPECT_EQ(run->WaitForExit(120.0), 0) << run->Output();
+      continue;
+    }
+    // The console goes with its task, or with the desktop of the UI task.
+    const CScreenshot gone =
+        ShotWhen("stopped", [](const CScreenshot& s) { return FirstOffDesktop(s, 100) == -1; });
+    EXPECT_EQ(FirstOffDesktop(gone, 100), -1);
+    // The program goes on drawing and taking input for a while.
+    ASSERT_EQ(xvfb.Xdotool("mousemove 600 500 sleep 0.5 key F12 sleep 1.5"), 0);
+    EXPECT_FALSE(run->HasExited()) << run->Output();
+    EXPECT_EQ(run->Output().find("Sanitizer"), std::string::npos) << run->Output();
+    EXPECT_EQ(run->Output().find("runtime error"), std::string::npos) << run->Output();
+  }
 }
 
 }  // namespace
