@@ -15,6 +15,7 @@
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/variable.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 
 namespace vemo {
 
@@ -359,15 +360,16 @@ void CTaskWindowOpenGL::SetCaption(const std::string& caption) {
 void CTaskWindowOpenGL::WindowSetIcon(const std::string& file) {
   SDL_Surface* icon = SDL_LoadBMP_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
   if (icon == nullptr) {
-    Log().Warning() << " CApplicationSDL::WindowSetIcon() Could not load file: " << file << "\n";
+    Log().Warning() << " CApplicationSDL::WindowSetIcon() Could not load file: "
+                    << EscapeControlCharacters(file) << "\n";
     return;
   }
   if (icon->w > 32) {
-    Log().Warning() << " CApplicationSDL::WindowSetIcon() Image's (" << file
-                    << ") width is larger than 32 pixels \n";
+    Log().Warning() << " CApplicationSDL::WindowSetIcon() Image's ("
+                    << EscapeControlCharacters(file) << ") width is larger than 32 pixels \n";
   } else if (icon->h > 32) {
-    Log().Warning() << " CApplicationSDL::WindowSetIcon() Image's (" << file
-                    << ") height is larger than 32 pixels \n";
+    Log().Warning() << " CApplicationSDL::WindowSetIcon() Image's ("
+                    << EscapeControlCharacters(file) << ") height is larger than 32 pixels \n";
   } else {
     SDL_WM_SetIcon(icon, nullptr);
   }

@@ -17,6 +17,7 @@
 #include "vemo/gfx/textsprite.h"
 #include "vemo/input/playbackmouse.h"
 #include "vemo/input/recordmouse.h"
+#include "vemo/tasks/kernel.h"
 #include "vemo/tasks/taskfactory.h"
 #include "vemo/ui/desktopwidget.h"
 #include "vemo/ui/keyboardevent.h"
@@ -353,6 +354,9 @@ TEST_F(DebugTaskTest, LinesTypedIntoTheConsoleMayStopTheDebugOrTheUiTask) {
     }
     factory->StopTask(ui);
     factory->StopTask(debugName);
+    // Deleted, so that no listener of theirs hears the later tests' events.
+    vemo::CKernel::GetSingletonPtr()->RemoveDeadTasks();
+    factory->CleanDeadTasks();
   }
   task.Init();
 }
