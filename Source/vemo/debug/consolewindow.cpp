@@ -1,6 +1,13 @@
 #include "vemo/debug/consolewindow.h"
 
+#include "vemo/gfx/font.h"
+#include "vemo/gfx/fontalign.h"
+#include "vemo/gfx/gfx.h"
+#include "vemo/gfx/screenlayer.h"
+#include "vemo/gfx/systemfontloader.h"
+#include "vemo/gfx/textsprite.h"
 #include "vemo/ui/consolewidget.h"
+#include "vemo/ui/event.h"
 #include "vemo/ui/desktopwidget.h"
 #include "vemo/ui/textinputwidget.h"
 #include "vemo/ui/windowwidget.h"
@@ -22,6 +29,32 @@ class CConsoleWindow::CDevToolWindow : public ui::CWindowWidget {
  private:
   CConsoleWindow* myOwner;
 };
+
+namespace {
+
+// The typed line and the title keep this far from the left edge; the 15
+// pixels of the built-in font sit this far down in their 20-pixel rows.
+constexpr int kTextInset = 4;
+constexpr int kTextTop = 3;
+
+// The window's name on its title bar, in the built-in font (white on the
+// dark bar). It lets every mouse event through to the bar beneath.
+void AddTitle(ui::CWindowWidget* window) {
+  if (Gfx::GetFactory() == nullptr) return;
+  auto* title = new ui::CWidget(window, CRect<int>(0, 0, 1, 1), false, "Dev-tool: title", "");
+  for (int type = ui::IEvent::event_mouse_move; type <= ui::IEvent::event_mouse_button_up; ++type)
+    title->SetEventIgnored(type, true);
+  auto* font = new CFont;
+  CSystemFontLoader loader(font);
+  auto* text = new CTextSprite(font, 1, 1);
+  text->SetStartPosition(CVector2<int>(kTextInset, kTextTop));
+  text->SetLayer(CScreenLayer::GetSingletonPtr());
+  text->SetText(window->GetName());
+  title->SetSprite(CSmartPtr<CSprite>(text));
+  title->SetLayout("parent.x + 2", "parent.y + 2", "parent.w - 60", "20");
+}
+
+}  // namespace
 
 CConsoleWindow::CConsoleWindow() = default;
 
@@ -55,10 +88,23 @@ void CConsoleWindow::Build() {
   window = devTool;
   ui::CWidget* client = window->GetClientArea();
   if (client == nullptr) client = window;
-  new ui::CConsoleWidget(client, "Dev-tool: console");
+  auto* console = new ui::CConsoleWidget(client, "Dev-tool: console");
   input = new ui::CTextInputWidget(client, CRect<int>(10, 190, 400, 20), false, "Dev-tool: input",
                                    "data/gui/text_input.xml", "data/gui/text_cursor.png", false);
   input->SetLayout("parent.x", "parent.y + parent.h - 20", "parent.w", "20");
+  // The typed line in the console's own font, kept inside the line's
+  // rectangle: laid out from the left on one row that scrolls with the
+  // cursor (Up and Down still browse the history).
+  if (auto* text = dynamic_cast<CTextSprite*>(input->GetSprite().Get())) {
+    if (console->GetFont() != nullptr) {
+      CFont* font = console->GetFont()->Clone();
+      font->SetAlign(IFontAlign::kAlignLeft);
+      font->SetSingleLine(true);
+      text->SetFont(font);
+      text->SetText(input->GetText());
+    }
+  }
+  AddTitle(devTool);
   input->onEnter.Connect(this, &CConsoleWindow::ExecuteInput, mySlotHolder);
   input->onUp.Connect(this, &CConsoleWindow::HistoryBack, mySlotHolder);
   input->onDown.Connect(this, &CConsoleWindow::HistoryForward, mySlotHolder);

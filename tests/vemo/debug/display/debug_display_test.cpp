@@ -218,6 +218,76 @@ TEST_F(DebugDisplay, F12OpensTheDevToolWindowWhichRunsTypedLinesAndClosesByItsBu
   EXPECT_EQ(FirstOffDesktop(again, 100), kLeft);
 }
 
+TEST_F(DebugDisplay, TheConsoleShowsTitleAndButtonsAndWrapsALongLineInItsFont) {
+  ASSERT_EQ(xvfb.Xdotool("key F12"), 0);
+  const CScreenshot open = ShotWhen("console", [](const CScreenshot& s) {
+    return FirstOffDesktop(s, 100) == kLeft && InkIn(s, 14, 400, kInputTop - 16, kInputTop) > 30;
+  });
+  ASSERT_TRUE(open.IsValid());
+  // The title bar (12..31) carries the buttons' pictures at its right end:
+  // the close button's red cross and the maximise button's light frame, and
+  // the window's name in white at its left.
+  int red = 0;
+  int light = 0;
+  int white = 0;
+  for (int y = 12; y < 32; ++y) {
+    for (int x = 385; x < 405; ++x) {
+      const CScreenshot::SRgb p = open.At(x, y);
+      red += (p.r > 170 && p.g < 110 && p.b < 110) ? 1 : 0;
+    }
+    for (int x = 360; x < 380; ++x) {
+      const CScreenshot::SRgb p = open.At(x, y);
+      light += (p.r > 190 && p.g > 190 && p.b > 170) ? 1 : 0;
+    }
+    for (int x = 14; x < 90; ++x) {
+      const CScreenshot::SRgb p = open.At(x, y);
+      white += (p.r > 200 && p.g > 200 && p.b > 200) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(red, 40) << "the close button";
+  EXPECT_GT(light, 60) << "the maximise button";
+  EXPECT_GT(white, 40) << "the title";
+  EXPECT_EQ(Difference(open.At(300, 20), open.At(200, 20)), 0) << "the bar between them is plain";
+
+  // A line of 200 characters, one word: typed into the input line it shows
+  // in the console's ink inside the frame; sent, the console shows it cut
+  // into rows at its width.
+  const std::string line(200, 'M');
+  ASSERT_EQ(xvfb.Xdotool("mousemove 200 198 sleep 0.2 click 1 sleep 0.3 type --delay 15 " + line),
+            0);
+  CScreenshot previous;
+  const CScreenshot typed = ShotWhen("long_typed", [&](const CScreenshot& s) {
+    const bool settled = previous.IsValid() &&
+                         Changed(s, previous, 14, 400, kInputTop, kInputTop + 20) == 0 &&
+                         InkIn(s, 14, 400, kInputTop, kInputTop + 20) > 100;
+    previous = s;
+    return settled;
+  });
+  EXPECT_GT(InkIn(typed, 14, 400, kInputTop, kInputTop + 20), 100) << "the typed line's ink";
+  for (int y = kInputTop; y < kInputTop + 20; ++y)
+    EXPECT_LE(LastOffDesktop(typed, y), kRight) << "nothing beyond the frame in row " << y;
+  EXPECT_EQ(Changed(typed, open, 12, 408, kBottom - 2, kBottom + 1), 0) << "the bottom border";
+
+  ASSERT_EQ(xvfb.Xdotool("key Return"), 0);
+  ASSERT_TRUE(run->WaitForLogLine("( ) " + line + "\n", 10.0)) << run->Log();
+  // Rows of ink that reach the console's right part: the long line's rows.
+  auto rowsReachingTheRight = [](const CScreenshot& s) {
+    int rows = 0;
+    bool inRow = false;
+    for (int y = kConsoleTop; y < kInputTop; ++y) {
+      const bool ink = InkIn(s, 330, 400, y, y + 1) > 0;
+      if (ink && !inRow) ++rows;
+      inRow = ink;
+    }
+    return rows;
+  };
+  const CScreenshot sent =
+      ShotWhen("long_sent", [&](const CScreenshot& s) { return rowsReachingTheRight(s) >= 4; });
+  EXPECT_GE(rowsReachingTheRight(sent), 4) << "the line wrapped into rows";
+  for (int y = kConsoleTop; y < kInputTop; ++y)
+    EXPECT_LE(LastOffDesktop(sent, y), kRight) << "nothing beyond the frame in row " << y;
+}
+
 TEST_F(DebugDisplay, TypedLinesMayStopTheDebugOrUiTaskAndQuitEndsTheProgram) {
   struct Case {
     const char* line;
