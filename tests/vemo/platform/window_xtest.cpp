@@ -40,17 +40,23 @@ class CResetJournal : public CGlobalOpenGL::IDeviceListener {
   std::string text;
 };
 
-TEST(WindowDisplay, ConsoleStartsTheWindowAndResizeAddsBlackBars) {
-  vemo_test::CPlatformSession session;
-  ASSERT_TRUE(session.xvfb.IsRunning());
-  CResetJournal resets;
+// Starts the window task at 640 x 480 through the console with `resets`
+// listening to the shared state; the task, or null when it did not open.
+vemo::CTaskWindowOpenGL* StartSmallWindow(vemo_test::CPlatformSession& session,
+                                          CResetJournal& resets) {
+  if (!session.xvfb.IsRunning()) return nullptr;
   CGlobalOpenGL::GetSingletonPtr()->AddDeviceListener(&resets);
-
   session.Execute("taskload(opengl)");
   session.Execute("starttask(window, Window, 10, 640, 480)");
   vemo::CTaskWindowOpenGL* window = session.Window();
+  return window != nullptr && window->HasScreen() ? window : nullptr;
+}
+
+TEST(WindowDisplay, ConsoleStartsTheWindowAndResizeAddsBlackBars) {
+  vemo_test::CPlatformSession session;
+  CResetJournal resets;
+  vemo::CTaskWindowOpenGL* window = StartSmallWindow(session, resets);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(window->HasScreen());
   EXPECT_EQ(resets.text, "");  // the first mode re-creates nothing
   const CGlobalOpenGL::CScreenState& screen = CGlobalOpenGL::GetSingletonPtr()->myScreenState;
   EXPECT_EQ(screen.myViewportWidth, 640);
@@ -99,14 +105,9 @@ TEST(WindowDisplay, WideWindowWithoutFourByThreeLogsTheAspectWarning) {
 
 TEST(WindowDisplay, ASizeLargerThanTheDesktopIsRefusedAndThePictureStays) {
   vemo_test::CPlatformSession session;
-  ASSERT_TRUE(session.xvfb.IsRunning());
   CResetJournal resets;
-  CGlobalOpenGL::GetSingletonPtr()->AddDeviceListener(&resets);
-  session.Execute("taskload(opengl)");
-  session.Execute("starttask(window, Window, 10, 640, 480)");
-  vemo::CTaskWindowOpenGL* window = session.Window();
+  vemo::CTaskWindowOpenGL* window = StartSmallWindow(session, resets);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(window->HasScreen());
 
   for (const char* line : {"Window::Resize(40000, 30000)", "Window::Resize(1281, 720)",
                            "Window::Resize(640, 1025)"}) {

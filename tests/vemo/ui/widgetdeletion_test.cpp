@@ -16,14 +16,12 @@
 #include "vemo/ui/checkboxwidget.h"
 #include "vemo/ui/modifiedbuttonwidget.h"
 #include "vemo/ui/sliderwidget.h"
-#include "vemo/ui/uimouse.h"
 #include "vemo/ui/windowwidget.h"
 
 namespace {
 
 using vemo::CRect;
 using vemo::CSignal;
-using vemo::CVector2;
 using vemo::ui::CButtonWidget;
 using vemo::ui::CCheckboxWidget;
 using vemo::ui::CDesktopWidget;
@@ -41,16 +39,6 @@ constexpr int kLeft = 1;
 // The widget's rectangle inside the window's client area.
 constexpr int kX = 150;
 constexpr int kY = 150;
-
-class CStillMouse : public vemo::ui::IMouse {
- public:
-  CVector2<int> GetPosition() const override { return CVector2<int>(); }
-  CVector2<int> GetMovement() const override { return CVector2<int>(); }
-  unsigned int GetButtons() const override { return 0; }
-  void HideCursor() override {}
-  void ShowCursor() override {}
-  void SetCursor(int) override {}
-};
 
 // The slot that deletes: every signature the widgets' signals use.
 class CDeleter {
@@ -228,7 +216,7 @@ class WidgetDeletionTest : public vemo_test::UiFixture {
   }
 
   CDesktopWidget* desktop = nullptr;
-  CStillMouse mouse;
+  vemo_test::CCursorMouse mouse;
 };
 
 TEST_F(WidgetDeletionTest, AWidgetSurvivesASlotThatDeletesItOrItsWindow) {

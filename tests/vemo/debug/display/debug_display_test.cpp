@@ -99,6 +99,19 @@ class DebugDisplay : public ::testing::Test {
   void TearDown() override {
     if (run) EXPECT_NE(run->Stop(SIGTERM, 120.0), -1) << run->Output();
   }
+  // The whole typed line: the input line's picture (with more than `ink`
+  // pixels of ink) no longer changes between two shots once the program has
+  // taken every typed key.
+  CScreenshot ShotWhenTheInputLineSettles(const std::string& name, int ink) {
+    CScreenshot previous;
+    return ShotWhen(name, [&](const CScreenshot& s) {
+      const bool settled = previous.IsValid() &&
+                           Changed(s, previous, 14, 400, kInputTop, kInputTop + 20) == 0 &&
+                           InkIn(s, 14, 400, kInputTop, kInputTop + 20) > ink;
+      previous = s;
+      return settled;
+    });
+  }
   // Opens the console with f12 and sends `line` from its input line.
   void TypeIntoTheConsole(const std::string& line) {
     ASSERT_EQ(xvfb.Xdotool("key F12"), 0);
@@ -177,16 +190,7 @@ TEST_F(DebugDisplay, F12OpensTheDevToolWindowWhichRunsTypedLinesAndClosesByItsBu
   ASSERT_EQ(xvfb.Xdotool("mousemove 200 198 sleep 0.2 click 1 sleep 0.3 type --delay 60 "
                          "'Window::GetFullscreen()'"),
             0);
-  // The whole line: the input line's picture no longer changes between two
-  // shots once the program has taken every typed key.
-  CScreenshot previous;
-  const CScreenshot typed = ShotWhen("typed", [&](const CScreenshot& s) {
-    const bool settled = previous.IsValid() &&
-                         Changed(s, previous, 14, 400, kInputTop, kInputTop + 20) == 0 &&
-                         InkIn(s, 14, 400, kInputTop, kInputTop + 20) > 40;
-    previous = s;
-    return settled;
-  });
+  const CScreenshot typed = ShotWhenTheInputLineSettles("typed", 40);
   EXPECT_GT(InkIn(typed, 14, 400, kInputTop, kInputTop + 20), 40) << "the typed line shows";
   ASSERT_EQ(xvfb.Xdotool("key Return"), 0);
   ASSERT_TRUE(run->WaitForLogLine("( ) Window::GetFullscreen()\n( ) 0\n", 10.0)) << run->Log();
@@ -255,14 +259,7 @@ TEST_F(DebugDisplay, TheConsoleShowsTitleAndButtonsAndWrapsALongLineInItsFont) {
   const std::string line(200, 'M');
   ASSERT_EQ(xvfb.Xdotool("mousemove 200 198 sleep 0.2 click 1 sleep 0.3 type --delay 15 " + line),
             0);
-  CScreenshot previous;
-  const CScreenshot typed = ShotWhen("long_typed", [&](const CScreenshot& s) {
-    const bool settled = previous.IsValid() &&
-                         Changed(s, previous, 14, 400, kInputTop, kInputTop + 20) == 0 &&
-                         InkIn(s, 14, 400, kInputTop, kInputTop + 20) > 100;
-    previous = s;
-    return settled;
-  });
+  const CScreenshot typed = ShotWhenTheInputLineSettles("long_typed", 100);
   EXPECT_GT(InkIn(typed, 14, 400, kInputTop, kInputTop + 20), 100) << "the typed line's ink";
   for (int y = kInputTop; y < kInputTop + 20; ++y)
     EXPECT_LE(LastOffDesktop(typed, y), kRight) << "nothing beyond the frame in row " << y;
