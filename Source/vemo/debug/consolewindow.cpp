@@ -32,8 +32,8 @@ class CConsoleWindow::CDevToolWindow : public ui::CWindowWidget {
 
 namespace {
 
-// The typed line and the title keep this far from the left edge; the 15
-// pixels of the built-in font sit this far down in their 20-pixel rows.
+// The title keeps this far from the bar's left edge; the 15 pixels of the
+// built-in font sit this far down in the bar's 20.
 constexpr int kTextInset = 4;
 constexpr int kTextTop = 3;
 
