@@ -1,8 +1,13 @@
 #include "vemo/debug/consolewindow.h"
 
-#include "vemo/tasks/applicationfactory.h"
-#include "vemo/tasks/console.h"
+#include "vemo/gfx/font.h"
+#include "vemo/gfx/fontalign.h"
+#include "vemo/gfx/gfx.h"
+#include "vemo/gfx/screenlayer.h"
+#include "vemo/gfx/systemfontloader.h"
+#include "vemo/gfx/textsprite.h"
 #include "vemo/ui/consolewidget.h"
+#include "vemo/ui/event.h"
 #include "vemo/ui/desktopwidget.h"
 #include "vemo/ui/textinputwidget.h"
 #include "vemo/ui/windowwidget.h"
@@ -19,12 +24,37 @@ class CConsoleWindow::CDevToolWindow : public ui::CWindowWidget {
   ~CDevToolWindow() override {
     myOwner->window = nullptr;
     myOwner->input = nullptr;
-    myOwner->closePending = false;
   }
 
  private:
   CConsoleWindow* myOwner;
 };
+
+namespace {
+
+// The title keeps this far from the bar's left edge; the 15 pixels of the
+// built-in font sit this far down in the bar's 20.
+constexpr int kTextInset = 4;
+constexpr int kTextTop = 3;
+
+// The window's name on its title bar, in the built-in font (white on the
+// dark bar). It lets every mouse event through to the bar beneath.
+void AddTitle(ui::CWindowWidget* window) {
+  if (Gfx::GetFactory() == nullptr) return;
+  auto* title = new ui::CWidget(window, CRect<int>(0, 0, 1, 1), false, "Dev-tool: title", "");
+  for (int type = ui::IEvent::event_mouse_move; type <= ui::IEvent::event_mouse_button_up; ++type)
+    title->SetEventIgnored(type, true);
+  auto* font = new CFont;
+  CSystemFontLoader loader(font);
+  auto* text = new CTextSprite(font, 1, 1);
+  text->SetStartPosition(CVector2<int>(kTextInset, kTextTop));
+  text->SetLayer(CScreenLayer::GetSingletonPtr());
+  text->SetText(window->GetName());
+  title->SetSprite(CSmartPtr<CSprite>(text));
+  title->SetLayout("parent.x + 2", "parent.y + 2", "parent.w - 60", "20");
+}
+
+}  // namespace
 
 CConsoleWindow::CConsoleWindow() = default;
 
@@ -39,28 +69,42 @@ void CConsoleWindow::Toggle() {
     Build();
     return;
   }
-  if (executing) {
-    closePending = true;
-    return;
-  }
   delete window;
 }
 
 bool CConsoleWindow::IsCloseRequested() {
-  return window != nullptr && (closePending || window->IsCloseRequested());
+  return window != nullptr && window->IsCloseRequested();
+}
+
+std::vector<std::string> CConsoleWindow::TakeTypedLines() {
+  std::vector<std::string> lines;
+  lines.swap(typedLines);
+  return lines;
 }
 
 void CConsoleWindow::Build() {
   if (window != nullptr) return;
   auto* devTool = new CDevToolWindow(this, ui::CDesktopWidget::GetSingletonPtr());
   window = devTool;
-  closePending = false;
   ui::CWidget* client = window->GetClientArea();
   if (client == nullptr) client = window;
-  new ui::CConsoleWidget(client, "Dev-tool: console");
+  auto* console = new ui::CConsoleWidget(client, "Dev-tool: console");
   input = new ui::CTextInputWidget(client, CRect<int>(10, 190, 400, 20), false, "Dev-tool: input",
                                    "data/gui/text_input.xml", "data/gui/text_cursor.png", false);
   input->SetLayout("parent.x", "parent.y + parent.h - 20", "parent.w", "20");
+  // The typed line in the console's own font, kept inside the line's
+  // rectangle: laid out from the left on one row that scrolls with the
+  // cursor (Up and Down still browse the history).
+  if (auto* text = dynamic_cast<CTextSprite*>(input->GetSprite().Get())) {
+    if (console->GetFont() != nullptr) {
+      CFont* font = console->GetFont()->Clone();
+      font->SetAlign(IFontAlign::kAlignLeft);
+      font->SetSingleLine(true);
+      text->SetFont(font);
+      text->SetText(input->GetText());
+    }
+  }
+  AddTitle(devTool);
   input->onEnter.Connect(this, &CConsoleWindow::ExecuteInput, mySlotHolder);
   input->onUp.Connect(this, &CConsoleWindow::HistoryBack, mySlotHolder);
   input->onDown.Connect(this, &CConsoleWindow::HistoryForward, mySlotHolder);
@@ -73,12 +117,9 @@ void CConsoleWindow::ExecuteInput() {
   input->SetText(std::string());
   history.push_back(line);
   historyIndex = 0;
-
-  // The line may toggle the console; the window then waits for the next
-  // update, since the input line is still handling its key.
-  executing = true;
-  CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute(line, true);
-  executing = false;
+  // Not run here: the line may stop the task that owns this window or the
+  // UI task, while the input line and the desktop still handle the key.
+  typedLines.push_back(line);
 }
 
 void CConsoleWindow::HistoryBack() {

@@ -1,17 +1,17 @@
 // CConsoleWindow: the developer console, a "Dev-tool" window on the widget
 // desktop that shows the whole log of the run (CConsoleWidget) above an input
-// line. Enter runs the typed line through the shared console with logging
-// on, so the line and its answer come back into the console; Up and Down
-// browse the lines entered before. The debug task makes one on the first
+// line. Enter hands the typed line to the debug task, which runs it through
+// the shared console with logging on at its next update, so the line and its
+// answer come back into the console; Up and Down browse the lines entered
+// before. The debug task makes one on the first
 // "ToggleConsole" and keeps it; each toggle builds or deletes the window, and
 // the history stays with this object.
 //
 // What a caller must know:
 //  - The window belongs to the desktop while open; when the desktop deletes
 //    it (its UI task ended), this object learns of it and counts as closed.
-//  - A line typed into the console may close the console itself
-//    ("Debug::ToggleConsole()"): the window is then closed at the debug
-//    task's next update, not under the input line's own key handling.
+//  - A typed line runs outside the widgets' event handling, so it may close
+//    the console ("Debug::ToggleConsole()") or stop the debug or UI task.
 // Main thread only.
 #pragma once
 
@@ -38,12 +38,13 @@ class CConsoleWindow : public IDebugConsoleWindow {
 
   // Builds the window when closed, deletes it when open.
   void Toggle() override;
-  // The window is open and its close button was pressed (or a line run from
-  // its input asked to close it).
+  // The window is open and its close button was pressed.
   bool IsCloseRequested() override;
+  std::vector<std::string> TakeTypedLines() override;
 
   void Build();
-  // The slots of the input line: Enter, Up and Down.
+  // The slots of the input line: Enter (keeps the line for TakeTypedLines),
+  // Up and Down.
   void ExecuteInput();
   void HistoryBack();
   void HistoryForward();
@@ -64,8 +65,7 @@ class CConsoleWindow : public IDebugConsoleWindow {
   ui::CTextInputWidget* input = nullptr;
   std::vector<std::string> history;
   unsigned int historyIndex = 0;
-  bool executing = false;
-  bool closePending = false;
+  std::vector<std::string> typedLines;
 };
 
 }  // namespace vemo

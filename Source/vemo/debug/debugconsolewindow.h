@@ -5,6 +5,9 @@
 // until the task ends. Without a maker, "ToggleConsole" only writes a line.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace vemo {
 
 class IDebugConsoleWindow {
@@ -15,6 +18,11 @@ class IDebugConsoleWindow {
   // Whether the window is open and its close button has been pressed; the
   // debug task answers with Toggle at its next update.
   virtual bool IsCloseRequested() = 0;
+  // The lines typed since the last call, oldest first; the debug task runs
+  // them at its update, where a line may stop any task (this window's
+  // included) without pulling the widgets out from under their own key
+  // handling.
+  virtual std::vector<std::string> TakeTypedLines() { return {}; }
 };
 
 }  // namespace vemo

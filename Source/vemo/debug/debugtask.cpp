@@ -23,6 +23,7 @@
 #include "vemo/tasks/taskfactory.h"
 #include "vemo/tasks/variable.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 
 namespace vemo {
 
@@ -161,6 +162,14 @@ void CTaskDebug::BuildRateDisplay() {
 }
 
 void CTaskDebug::Update() {
+  if (m_consoleWindow != nullptr) {
+    // A line may stop this task (which deletes the window) or any other;
+    // the lines are copied out first and nothing of the task is used after
+    // one that ended it.
+    for (const std::string& line : m_consoleWindow->TakeTypedLines())
+      CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute(line, true);
+    if (IsDead()) return;
+  }
   if (m_consoleWindow != nullptr && m_consoleWindow->IsCloseRequested()) m_consoleWindow->Toggle();
   if (m_guiElement == nullptr) BuildRateDisplay();
 
@@ -211,7 +220,7 @@ void CTaskDebug::StartRecording(const std::string& name) {
   const std::string path = GetCheckedWritePath(name);
   if (path.empty()) {
     CLog::GetSingletonPtr()->Error()
-        << "RecordInput: the name \"" << name << "\" is refused; nothing is recorded" << std::endl;
+        << "RecordInput: the name \"" << EscapeControlCharacters(name) << "\" is refused; nothing is recorded" << std::endl;
     return;
   }
   ReplaceInputDevice(nullptr);
@@ -222,7 +231,7 @@ void CTaskDebug::StartPlayback(const std::string& name) {
   // The per-user file of that name, else the installed one.
   const std::string path = GetCheckedReadPath(name);
   if (path.empty()) {
-    CLog::GetSingletonPtr()->Error() << "PlaybackInput: the name \"" << name
+    CLog::GetSingletonPtr()->Error() << "PlaybackInput: the name \"" << EscapeControlCharacters(name)
                                      << "\" is refused; nothing is played back" << std::endl;
     return;
   }

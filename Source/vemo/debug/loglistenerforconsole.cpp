@@ -49,6 +49,55 @@ int ClampToInt(long long value) {
 
 }  // namespace
 
+std::string WrapToWidth(CFont& font, const std::string& text, int width) {
+  if (width <= 0 || font.GetAlign() != nullptr) return text;
+  // The pen advance of each byte, as the font draws it.
+  int advances[256];
+  for (int c = 0; c < 256; ++c) {
+    const std::string one(1, static_cast<char>(c));
+    advances[c] = c == '\n' ? 0 : std::max(0, font.DrawAt(nullptr, one, 0, 0).x);
+  }
+  std::string wrapped;
+  wrapped.reserve(text.size() + text.size() / 16);
+  size_t lineStart = 0;  // in `wrapped`
+  long long lineWidth = 0;
+  // The last blank of the current row in `wrapped`.
+  size_t blank = std::string::npos;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\n') {
+      wrapped += ch;
+      lineStart = wrapped.size();
+      lineWidth = 0;
+      blank = std::string::npos;
+      continue;
+    }
+    const int advance = advances[c];
+    const bool isBlank = c == ' ' || c == '\t';
+    if (lineWidth + advance > width && wrapped.size() > lineStart && !isBlank) {
+      if (blank != std::string::npos) {
+        // Break at the last blank: the word moves down whole.
+        wrapped[blank] = '\n';
+        lineStart = blank + 1;
+        lineWidth = 0;
+        for (size_t i = lineStart; i < wrapped.size(); ++i)
+          lineWidth += advances[static_cast<unsigned char>(wrapped[i])];
+      } else {
+        // A word wider than the row is cut where it reaches the edge.
+        wrapped += '\n';
+        lineStart = wrapped.size();
+        lineWidth = 0;
+      }
+      blank = std::string::npos;
+    }
+    if (isBlank && wrapped.size() > lineStart) blank = wrapped.size();
+    // Blanks at the start of a wrapped row are kept: they may be indentation.
+    wrapped += ch;
+    lineWidth += advance;
+  }
+  return wrapped;
+}
+
 CLogListenerForConsole* GetConsoleLogListener() {
   return g_consoleListener;
 }
@@ -72,8 +121,9 @@ void CLogListenerForConsole::TakeQueuedLines() {
 
 int CLogListenerForConsole::Measure(const std::string& text) const {
   if (myFont == nullptr) return 1;
-  const CVector2<int> end = myFont->DrawInRect(
-      nullptr, text, CRect<int>(kSideMargin, 0, TextWidth(myLastView.w), kLayoutHeight));
+  const int width = TextWidth(myLastView.w);
+  const CVector2<int> end = myFont->DrawInRect(nullptr, WrapToWidth(*myFont, text, width),
+                                               CRect<int>(kSideMargin, 0, width, kLayoutHeight));
   return std::max(1, end.y);
 }
 
@@ -160,7 +210,7 @@ bool CLogListenerForConsole::Draw(IPixel* surface, const CRect<int>& view, bool 
     int bottom = top + 1;
     if (myFont != nullptr) {
       const CRect<int> area(view.x + kSideMargin, top, TextWidth(view.w), kLayoutHeight);
-      bottom = myFont->DrawInRect(surface, line.text, area).y;
+      bottom = myFont->DrawInRect(surface, WrapToWidth(*myFont, line.text, area.w), area).y;
       const int painted = std::max(1, ClampToInt(static_cast<long long>(bottom) - top));
       if (painted != line.height) {
         line.height = painted;

@@ -92,4 +92,12 @@ class CLogListenerForConsole : public ILogListener, public ILotsATextDrawer {
 // the exit handler removed it).
 CLogListenerForConsole* GetConsoleLogListener();
 
+// The text with line breaks put in so that no row drawn in `font` (without
+// an alignment) is wider than `width`: at the last blank before the edge,
+// or inside a word that is wider than the row by itself. Rows hold at least
+// one character; the text's own breaks stay. Without a width (no view yet),
+// or for a font with an alignment (which lays its rows out itself), the
+// text comes back as it is.
+std::string WrapToWidth(CFont& font, const std::string& text, int width);
+
 }  // namespace vemo

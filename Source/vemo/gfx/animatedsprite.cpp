@@ -6,6 +6,7 @@
 #include "vemo/gfx/animation.h"
 #include "vemo/gfx/animationupdator.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 #include "vemo/xml/xmlnode.h"
 #include "vemo/xml/xmlserializer.h"
 #include "vemo/xml/xmlvalue.h"
@@ -155,7 +156,8 @@ void CAnimatedSprite::Serialize(CXmlSerializer* serializer) {
     CXmlSerializer reader(CXmlSerializer::kRead, child);
     animation->Serialize(&reader);
     if (animation->GetFrameCount() == 0)
-      CLog::GetSingletonPtr()->Warning() << "Animated sprite: animation \"" << animation->GetName()
+      CLog::GetSingletonPtr()->Warning() << "Animated sprite: animation \""
+                                         << EscapeControlCharacters(animation->GetName())
                                          << "\" has no frames and is never played" << std::endl;
     myAnimations.push_back(animation);
   }

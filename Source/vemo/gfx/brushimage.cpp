@@ -7,6 +7,7 @@
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 
 namespace vemo {
 
@@ -219,7 +220,7 @@ void XmlSerialize(CXmlSerializer* serializer, CSmartPtr<CBrushImage>* image) {
   CBrushAlphaMap* map = LoadAlphaMap(fileName);
   if (map == nullptr) {
     CLog::GetSingletonPtr()->Warning()
-        << "BrushImage: the stamp image \"" << fileName
+        << "BrushImage: the stamp image \"" << EscapeControlCharacters(fileName)
         << "\" could not be loaded; the brush image is left out" << std::endl;
     *image = CSmartPtr<CBrushImage>();
     return;

@@ -314,7 +314,14 @@ void CSprite::SetVisible(bool visible) {
 }
 
 void CSprite::Resize(int w, int h) {
-  if ((w == myRect.w && h == myRect.h) || IsEmpty()) return;
+  if (IsEmpty()) return;
+  // myRect holds the image's size. A surface that scales itself when drawn
+  // (OpenGL) keeps that size and a scale of its own, so asking for the
+  // image's size again is no change only while that scale is 1: a widget
+  // laid out from a 1 x 1 start to its picture's own size must not stay at
+  // 1 x 1.
+  const CVector2<float> surfaceScale = myImage->GetScale();
+  if (w == myRect.w && h == myRect.h && surfaceScale.x == 1.0f && surfaceScale.y == 1.0f) return;
   MarkDirty();
   FreeDerivedImage();
   if (myBaseImage != nullptr) myImage = myBaseImage->Resize(w, h);

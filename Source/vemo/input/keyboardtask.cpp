@@ -83,7 +83,7 @@ int CodeOfKeyName(const std::string& name) {
   const int code = KeyNameToCode(name);
   if (code == kNoKeyCode) {
     CLog::GetSingletonPtr()->Warning()
-        << "Keyboard: \"" << name
+        << "Keyboard: \"" << EscapeControlCharacters(name)
         << "\" is no key name; the binding gets key code 0, which belongs to no named key"
         << std::endl;
   }

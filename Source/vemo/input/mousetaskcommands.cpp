@@ -7,6 +7,7 @@
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/variable.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 
 namespace vemo {
 
@@ -40,7 +41,7 @@ int CursorTypeFromName(const std::string& name) {
     ++type;
   }
   CLog::GetSingletonPtr()->Warning()
-      << "CursorChangeTo: \"" << name << "\" is no cursor name; using cursor_none" << std::endl;
+      << "CursorChangeTo: \"" << EscapeControlCharacters(name) << "\" is no cursor name; using cursor_none" << std::endl;
   return 0;
 }
 

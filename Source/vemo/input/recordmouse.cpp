@@ -7,6 +7,7 @@
 #include "vemo/tasks/eventbridge.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/random/random.h"
+#include "vemo/utils/string/stringutils.h"
 #include "vemo/utils/timer/globaltimerimpl.h"
 
 namespace vemo {
@@ -21,7 +22,8 @@ CRecordMouse::CRecordMouse(const std::string& path) : m_path(path) {
     }
   }
   if (!m_writing) {
-    CLog::GetSingletonPtr()->Error() << "RecordInput: cannot create the recording file \"" << m_path
+    CLog::GetSingletonPtr()->Error() << "RecordInput: cannot create the recording file \""
+                                     << EscapeControlCharacters(m_path)
                                      << "\"; mouse input is not recorded" << std::endl;
   }
   SetRandomSeed(static_cast<double>(seed));

@@ -12,6 +12,7 @@
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/tasklibrary.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 #include "vemo/utils/timer/globalapptimer.h"
 
 namespace vemo {
@@ -70,7 +71,7 @@ TData* FindOrLoad(const std::string& file, const char* what) {
   if (data != nullptr) return data;
   data = new TData(file);
   if (data->myHandle != nullptr) return data;
-  Log().Error() << "Could not load " << what << "-file  " << file << std::endl;
+  Log().Error() << "Could not load " << what << "-file  " << EscapeControlCharacters(file) << std::endl;
   Log().Error() << "SDL_Mixer says: " << GetAudioMixer()->GetError() << std::endl;
   delete data;
   return nullptr;
@@ -122,7 +123,7 @@ void CTaskAudioSDLMixer::CMusicPlayer::Play(const std::string& file) {
     result = mixer->PlayMusic(music->myHandle, 0);
   }
   if (result < 0) {
-    Log().Warning() << "Could not play music: " << file << std::endl;
+    Log().Warning() << "Could not play music: " << EscapeControlCharacters(file) << std::endl;
     Log().Warning() << "SDL_Mixer says: " << mixer->GetError() << std::endl;
   }
 
@@ -379,7 +380,8 @@ void CTaskAudioSDLMixer::PlayEffect(const std::string& file) {
   CSDLMixerEffectData* effect = FindOrLoad<CSDLMixerEffectData>(file, "effect");
   if (effect == nullptr) return;
   if (GetAudioMixer()->PlayChannelTimed(-1, effect->myHandle, 0, -1) == -1) {
-    Log().Warning() << "Could not play the effect: " << file << std::endl;
+    Log().Warning() << "Could not play the effect: " << EscapeControlCharacters(file)
+                    << std::endl;
     Log().Warning() << "SDL_Mixer says: " << GetAudioMixer()->GetError() << std::endl;
   }
   myEffectPlayer->myCleanupPending = true;

@@ -15,6 +15,7 @@
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/variable.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 
 namespace vemo {
 
@@ -222,7 +223,41 @@ void CTaskWindowOpenGL::RegisterCommands() {
   myConsole->AddCommand("GetFullscreen", &myCommandGetFullscreen);
 }
 
+bool CTaskWindowOpenGL::IsSizeAllowed(int width, int height) const {
+  const bool desktopKnown = myModes.myDesktopWidth > 0 && myModes.myDesktopHeight > 0;
+  const int maxWidth = desktopKnown ? myModes.myDesktopWidth : kMaxSide;
+  const int maxHeight = desktopKnown ? myModes.myDesktopHeight : kMaxSide;
+  if (width <= maxWidth && height <= maxHeight) return true;
+  Log().Warning() << "Window: size " << width << " x " << height << " refused; it is larger than "
+                  << (desktopKnown ? "the desktop, " : "") << maxWidth << " x " << maxHeight
+                  << std::endl;
+  return false;
+}
+
 bool CTaskWindowOpenGL::SetVideoMode() {
+  // Each SDL_SetVideoMode makes a new context; the textures of the old one
+  // are gone and must be made again. There is none before the first mode.
+  const bool hadMode = myHasMadeMode;
+  myModeRestored = false;
+  if (!MakeVideoMode()) {
+    if (!hadMode) return false;
+    Log().Warning() << "Window: the video mode " << myModes.myWidth << " x " << myModes.myHeight
+                    << " (fullscreen mode " << myModes.myFullscreenMode
+                    << ") could not be made; going back to " << myGoodModes.myWidth << " x "
+                    << myGoodModes.myHeight << " (fullscreen mode "
+                    << myGoodModes.myFullscreenMode << ")" << std::endl;
+    myModes = myGoodModes;
+    myModeRestored = true;
+    WriteDeviceState();
+    if (!MakeVideoMode()) return false;
+  }
+  myGoodModes = myModes;
+  myHasMadeMode = true;
+  if (hadMode) impl::CGlobalOpenGL::GetSingletonPtr()->ReleaseAndRecreateTextures();
+  return true;
+}
+
+bool CTaskWindowOpenGL::MakeVideoMode() {
   const int width = myModes.myWidth;
   const int height = myModes.myHeight;
   const std::uint32_t flags = CWindowModes::VideoModeFlags(myBaseFlags, myModes.myFullscreenMode);
@@ -247,7 +282,6 @@ bool CTaskWindowOpenGL::SetVideoMode() {
                 << std::endl;
   Log().Debug() << "Flags: " << flags << " (" << FlagsToString(flags) << ")" << std::endl;
 
-  SDL_Surface* oldScreen = myScreen;
   myScreen = SDL_SetVideoMode(width, height, answer, flags);
   Log() << "SDL_SetVideoMode called" << std::endl;
   if (myScreen == nullptr) {
@@ -279,10 +313,6 @@ bool CTaskWindowOpenGL::SetVideoMode() {
   }
   screen.myViewportXOffset = viewport.x;
   screen.myViewportYOffset = viewport.y;
-
-  // Each SDL_SetVideoMode makes a new context; the textures of the old one
-  // are gone and must be made again. There is none before the first mode.
-  if (oldScreen != nullptr && myScreen != nullptr) shared->ReleaseAndRecreateTextures();
   return myScreen != nullptr;
 }
 
@@ -292,6 +322,8 @@ void CTaskWindowOpenGL::Resize(int width, int height) {
                     << " ignored; width and height must be at least 1" << std::endl;
     return;
   }
+  // The first mode is the start-up size; it either opens or ends the run.
+  if (myHasMadeMode && !IsSizeAllowed(width, height)) return;
   if (myModes.Resize(width, height)) SetVideoMode();
 }
 
@@ -303,6 +335,7 @@ void CTaskWindowOpenGL::SetFullscreen(int mode) {
   }
   myModes.SetFullscreen(mode);
   WriteDeviceState();
+  // A mode that cannot be made has brought the last good one back.
   SetVideoMode();
   impl::CGlobalOpenGL::GetSingletonPtr()->InvalidateScreen();
 }
@@ -327,15 +360,16 @@ void CTaskWindowOpenGL::SetCaption(const std::string& caption) {
 void CTaskWindowOpenGL::WindowSetIcon(const std::string& file) {
   SDL_Surface* icon = SDL_LoadBMP_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
   if (icon == nullptr) {
-    Log().Warning() << " CApplicationSDL::WindowSetIcon() Could not load file: " << file << "\n";
+    Log().Warning() << " CApplicationSDL::WindowSetIcon() Could not load file: "
+                    << EscapeControlCharacters(file) << "\n";
     return;
   }
   if (icon->w > 32) {
-    Log().Warning() << " CApplicationSDL::WindowSetIcon() Image's (" << file
-                    << ") width is larger than 32 pixels \n";
+    Log().Warning() << " CApplicationSDL::WindowSetIcon() Image's ("
+                    << EscapeControlCharacters(file) << ") width is larger than 32 pixels \n";
   } else if (icon->h > 32) {
-    Log().Warning() << " CApplicationSDL::WindowSetIcon() Image's (" << file
-                    << ") height is larger than 32 pixels \n";
+    Log().Warning() << " CApplicationSDL::WindowSetIcon() Image's ("
+                    << EscapeControlCharacters(file) << ") height is larger than 32 pixels \n";
   } else {
     SDL_WM_SetIcon(icon, nullptr);
   }
@@ -389,8 +423,13 @@ std::string CTaskWindowOpenGL::CCommandResize::ExecuteWithParameters(CParameterL
                     << ") ignored; width and height must be at least 1" << std::endl;
     return std::string();
   }
-  if (width != modes.myWidth || height != modes.myHeight)
-    CEventBridge::GetSingletonPtr()->SendResize(width, height);
+  if (width == modes.myWidth && height == modes.myHeight) return std::string();
+  // Refused before any listener hears of it.
+  if (myTask->myHasMadeMode && !myTask->IsSizeAllowed(width, height)) return std::string();
+  CEventBridge* bridge = CEventBridge::GetSingletonPtr();
+  bridge->SendResize(width, height);
+  // The listeners after the window heard the size it could not take.
+  if (myTask->myModeRestored) bridge->SendResize(modes.myWidth, modes.myHeight);
   return std::string();
 }
 

@@ -21,6 +21,11 @@
 //    lines go to the log and the program ends as failed (non-zero exit). A
 //    command value out of range (a size below 1, a mode outside 0..2) is a
 //    warning line and changes nothing.
+//  - A size larger than the desktop (or than kMaxSide when the desktop size
+//    is not known) is refused with a warning before SDL is asked. A later
+//    mode that SDL cannot make brings the last good mode and size back with
+//    a warning (and its textures are made again); Resize then announces the
+//    size the window really has.
 //  - Exit (also at the program's end, from the paused list) removes the
 //    resize holder and shuts SDL down.
 // Main thread only.
@@ -77,6 +82,9 @@ class CTaskWindowOpenGL : public CTask {
     CTaskWindowOpenGL* myTask = nullptr;
   };
 
+  // The largest side asked of SDL when the desktop size is not known.
+  static constexpr int kMaxSide = 8192;
+
   // Priority 1000 and the name "window" until starttask sets its own.
   CTaskWindowOpenGL();
   ~CTaskWindowOpenGL() override;
@@ -96,8 +104,11 @@ class CTaskWindowOpenGL : public CTask {
   bool InitVideo();
   void CreateNewWindow();
   void RegisterCommands();
-  // False when SDL_SetVideoMode gave no screen.
+  // False when SDL_SetVideoMode gave no screen, not even in the last good
+  // mode it goes back to.
   bool SetVideoMode();
+  // Whether a window of that size may be asked for; a warning when not.
+  bool IsSizeAllowed(int width, int height) const;
   void Resize(int width, int height);
   void SetFullscreen(int mode);
   void SetCaption(const std::string& caption);
@@ -125,6 +136,9 @@ class CTaskWindowOpenGL : public CTask {
   // a redraw of every sprite.
   void ChangeFullscreenAndAnnounce(int mode);
   void WriteDeviceState();
+  // One SDL_SetVideoMode in myModes with the viewport and projection; no
+  // textures are touched.
+  bool MakeVideoMode();
 
   CConsole* myConsole = nullptr;
   CCommandSetName myCommandSetName;
@@ -143,6 +157,11 @@ class CTaskWindowOpenGL : public CTask {
   std::string myIconFile;
   bool myVideoStarted = false;
   bool myHolderInstalled = false;
+  // The modes of the last video mode SDL made, and whether there was one.
+  CWindowModes myGoodModes;
+  bool myHasMadeMode = false;
+  // The last SetVideoMode went back to the good mode.
+  bool myModeRestored = false;
 };
 
 }  // namespace vemo

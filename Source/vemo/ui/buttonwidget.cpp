@@ -84,15 +84,20 @@ void CButtonWidget::OnMouseEvent(CMouseEvent& event) {
       StartDragIfGrabbed(PointerPosition(event), buttons);
       if (TakeDoubleClickPress(buttons)) onDoubleClick.Emit();
       break;
-    case IEvent::event_mouse_button_up:
-      if (pressed && (buttons & clickButtons) != 0) {
+    case IEvent::event_mouse_button_up: {
+      // A click slot may delete the button (a close button closing its
+      // window); nothing of it is touched after that.
+      const CWidgetGuard guard(*this);
+      const bool click = pressed && (buttons & clickButtons) != 0;
+      pressed = false;
+      if (click) {
         PlayLook("mouse_button_up");
         onClick.Emit();
-        pressed = false;
+        if (!guard.IsAlive()) return;
       }
       if (EndDragOnRelease(buttons)) onDragEnd.Emit();
-      pressed = false;
       break;
+    }
     default:
       break;
   }

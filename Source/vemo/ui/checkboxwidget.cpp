@@ -60,16 +60,18 @@ void CCheckboxWidget::OnMouseEvent(CMouseEvent& event) {
         pressed = true;
       }
       break;
-    case IEvent::event_mouse_button_up:
-      if (pressed && (buttons & buttonMask) != 0) {
-        // Cleared first: a click slot may delete the box.
-        pressed = false;
+    case IEvent::event_mouse_button_up: {
+      // A click slot may delete the box; nothing of it is touched after that.
+      const CWidgetGuard guard(*this);
+      const bool click = pressed && (buttons & buttonMask) != 0;
+      pressed = false;
+      if (click) {
         PlayLook("mouse_button_up");
         onClick.Emit();
-        return;
+        if (!guard.IsAlive()) return;
       }
-      pressed = false;
       break;
+    }
     default:
       break;
   }

@@ -19,6 +19,9 @@ CDesktopWidget::~CDesktopWidget() {
 }
 
 bool CDesktopWidget::HandleEvent(IEvent& event) {
+  // A slot run by a dragged widget, the keyboard holder or the widget under
+  // the pointer may end the UI task and with it this desktop.
+  const CWidgetGuard guard(*this);
   switch (event.type) {
     case IEvent::event_mouse_move:
     case IEvent::event_mouse_button_down:
@@ -41,7 +44,9 @@ bool CDesktopWidget::HandleEvent(IEvent& event) {
       break;
   }
 
+  if (!guard.IsAlive()) return true;
   const bool answer = CWidget::HandleEvent(event);
+  if (!guard.IsAlive()) return answer;
 
   if (event.type == IEvent::event_mouse_button_down &&
       (static_cast<CMouseEvent&>(event).buttons & 1) != 0) {

@@ -40,25 +40,33 @@ void CModifiedButtonWidget::OnMouseEvent(CMouseEvent& event) {
       PlayLook(selected ? "select_mouse_over" : "mouse_over");
       onMouseOver.Emit(id);
       break;
-    case IEvent::event_mouse_button_down:
+    case IEvent::event_mouse_button_down: {
+      // Every slot may delete the button; nothing of it is touched after that.
+      const CWidgetGuard guard(*this);
       if ((buttons & clickButtons) != 0) {
         PlayLook("mouse_button_down");
         pressed = true;
         onMouseDown.Emit(id);
+        if (!guard.IsAlive()) return;
       }
       StartDragIfGrabbed(PointerPosition(event), buttons);
       if (TakeDoubleClickPress(buttons)) onDoubleClick.Emit(id);
       break;
-    case IEvent::event_mouse_button_up:
-      if (pressed && (buttons & clickButtons) != 0) {
+    }
+    case IEvent::event_mouse_button_up: {
+      const CWidgetGuard guard(*this);
+      const bool click = pressed && (buttons & clickButtons) != 0;
+      pressed = false;
+      if (click) {
         PlayLook("mouse_button_up");
         onClick.Emit(id);
-        pressed = false;
+        if (!guard.IsAlive()) return;
         onMouseUp.Emit(id);
+        if (!guard.IsAlive()) return;
       }
       if (EndDragOnRelease(buttons)) onDragEnd.Emit();
-      pressed = false;
       break;
+    }
     default:
       break;
   }

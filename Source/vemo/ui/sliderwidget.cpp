@@ -11,27 +11,10 @@ namespace vemo::ui {
 
 namespace {
 
-int TruncToInt(double value) {
-  return static_cast<int>(std::trunc(value));
-}
-
-// Lays the slider sprite's top sprite out at the value (a bar stretched over
-// the value's share of the top rectangle, or a knob centred on that point)
-// and puts the bottom sprite back on its rectangle. The slider sprite's own
-// stored value stays the one of its description.
+// The slider sprite keeps the value and lays its bar or knob out from it,
+// now and whenever it is moved again (the widget's moves, a parent's easing).
 void ShowOnSliderSprite(CSprite& sprite, float value) {
-  auto* slider = dynamic_cast<CSliderSprite*>(&sprite);
-  if (slider == nullptr) return;
-  if (CSprite* top = slider->GetTopSprite()) {
-    const CRect<int>& rect = slider->GetTopRect();
-    const int fill = TruncToInt(static_cast<double>(rect.w) * value);
-    if (slider->GetResizeRect()) {
-      top->SetRect(CRect<int>(rect.x, rect.y, fill, rect.h));
-    } else {
-      top->SetPosition(rect.x + fill - TruncToInt(top->GetRect().w * 0.5), rect.y);
-    }
-  }
-  if (CSprite* bottom = slider->GetBottomSprite()) bottom->SetRect(slider->GetBottomRect());
+  if (auto* slider = dynamic_cast<CSliderSprite*>(&sprite)) slider->SetValue(value);
 }
 
 CSliderWidget::ValueShower valueShower = &ShowOnSliderSprite;
@@ -124,30 +107,40 @@ void CSliderWidget::OnMouseEvent(CMouseEvent& event) {
     case IEvent::event_mouse_enter:
       PlayLook("mouse_over");
       break;
-    case IEvent::event_mouse_button_down:
+    case IEvent::event_mouse_button_down: {
       if (!maskButton) break;
+      // A change or click slot may delete the slider (or its window);
+      // nothing of it is touched after that.
+      const CWidgetGuard guard(*this);
       PlayLook("mouse_button_down");
       pressed = true;
       SetValueFromX(PointerX(event));
+      if (!guard.IsAlive()) return;
       if (!dragging) {
         dragging = true;
         AddDraggedWidget(this);
       }
       break;
-    case IEvent::event_mouse_button_up:
+    }
+    case IEvent::event_mouse_button_up: {
+      const CWidgetGuard guard(*this);
       if (pressed && maskButton) {
         PlayLook("mouse_button_up");
         SetValueFromX(PointerX(event));
-        onClick.Emit();
+        if (!guard.IsAlive()) return;
         pressed = false;
+        onClick.Emit();
+        if (!guard.IsAlive()) return;
       }
       if (dragging && maskButton) {
         SetValueFromX(PointerX(event));
+        if (!guard.IsAlive()) return;
         dragging = false;
         RemoveDraggedWidget(this);
       }
       pressed = false;
       break;
+    }
     default:
       break;
   }

@@ -6,9 +6,10 @@
 // completed click (no leave between press and release) also emits onClick.
 //
 // The value is shown by the widget's sprite when that is a slider sprite
-// (kind 5): the slider sprite offers no operation that takes a value, so the
-// widget lays the sprite's knob or bar out itself through a replaceable
-// value shower (SetValueShower; tests install a recording one).
+// (kind 5): each change is handed to the sprite's SetValue, which keeps it
+// and lays the knob or bar out from it on every later move. The hand-over
+// goes through a replaceable value shower (SetValueShower; tests install a
+// recording one).
 //
 // What a caller must know:
 //  - A new slider made with a sprite holds 1.0 and shows it; nothing is

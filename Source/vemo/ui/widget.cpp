@@ -98,7 +98,10 @@ CWidget::CWidget(CWidget* parent, const CRect<int>& rect, bool relative, const s
   IgnoreFocusEvents();
 }
 
+CWidgetGuard::CWidgetGuard(const CWidget& widget) : myAlive(widget.myAlive) {}
+
 CWidget::~CWidget() {
+  *myAlive = false;
   if (GetHoveredWidget() == this) SetHoveredWidget(nullptr);
   if (GetFocusedWidget() == this) SetFocusedWidget(nullptr);
 
@@ -135,15 +138,19 @@ bool CWidget::DispatchMouseEvent(CMouseEvent& event) {
   }
   if (target != this) return target->HandleEvent(event);
 
+  // The leave and enter slots (a modified button's) may delete this widget.
+  const CWidgetGuard guard(*this);
   CWidget* hovered = GetHoveredWidget();
   if (hovered != this) {
     if (hovered != nullptr && !hovered->IsEventIgnored(IEvent::event_mouse_leave)) {
       CMouseEvent leave(IEvent::event_mouse_leave, event.x, event.y, event.buttons, event.mouse);
       hovered->OnMouseEvent(leave);
+      if (!guard.IsAlive()) return true;
     }
     if (!IsEventIgnored(IEvent::event_mouse_enter)) {
       CMouseEvent enter(IEvent::event_mouse_enter, event.x, event.y, event.buttons, event.mouse);
       OnMouseEvent(enter);
+      if (!guard.IsAlive()) return true;
     }
   }
   SetHoveredWidget(this);

@@ -20,10 +20,14 @@
 //    (the desktop's Resize and ConstrainChildRect) take part everywhere.
 //  - A widget without a parent keeps depth 25 and gets no z until SetSprite
 //    or SetDepth applies it.
+//  - A slot that a widget's signal calls may delete the widget, or its
+//    parent with it. Code that goes on after an emit takes a CWidgetGuard
+//    first and stops when the guard reports the widget gone.
 // Main thread only.
 #pragma once
 
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +43,20 @@ namespace vemo::ui {
 struct CDepthContext;
 struct CLayoutExpressions;
 class CWidgetDepth;
+
+class CWidget;
+
+// Tells whether a widget still lives: taken before code that may delete it
+// (an emit whose slots close the widget's window), asked after it. The
+// widget's destructor clears the flag the guard shares.
+class CWidgetGuard {
+ public:
+  explicit CWidgetGuard(const CWidget& widget);
+  bool IsAlive() const { return *myAlive; }
+
+ private:
+  std::shared_ptr<const bool> myAlive;
+};
 
 class CWidget : public IEventBase {
  public:
@@ -120,6 +138,11 @@ class CWidget : public IEventBase {
   CWidgetDepth* myDepth;
 
  private:
+  friend class CWidgetGuard;
+
+  // True from construction to the destructor; shared with the guards.
+  std::shared_ptr<bool> myAlive = std::make_shared<bool>(true);
+
   bool DispatchMouseEvent(CMouseEvent& event);
   bool DispatchFocusRequest(CFocusEvent& event);
   // Moves and resizes the widget to the parent's constraint of its rectangle.

@@ -72,6 +72,10 @@ class ConsoleWindowTest : public vemo_test::UiFixture {
     window.GetInput()->SetText(text);
     window.GetInput()->onEnter.Emit();
   }
+  // What the debug task does with the typed lines at its update.
+  void RunTypedLines() {
+    for (const std::string& line : window.TakeTypedLines()) console->Execute(line, true);
+  }
   std::string Shown() const { return window.GetInput()->GetText(); }
 
   vemo_test::CRecordingGfx gfx;
@@ -122,9 +126,15 @@ TEST_F(ConsoleWindowTest, BuildsTheDevToolWindowWithTheConsoleAboveTheInputLine)
 TEST_F(ConsoleWindowTest, EnterRunsTheLineInTheSharedConsoleAndTheLogGetsLineAndAnswer) {
   window.Toggle();
   Enter("Answer()");
+  // Kept for the debug task's update, not run under the key's handling.
+  EXPECT_EQ(answer.calls, 0);
+  EXPECT_EQ(window.TakeTypedLines(), (std::vector<std::string>{"Answer()"}));
+  EXPECT_TRUE(window.TakeTypedLines().empty());
+  Enter("Answer()");
+  RunTypedLines();
   EXPECT_EQ(answer.calls, 1);
   EXPECT_EQ(Shown(), "");
-  EXPECT_EQ(window.GetHistory(), (std::vector<std::string>{"Answer()"}));
+  EXPECT_EQ(window.GetHistory(), (std::vector<std::string>{"Answer()", "Answer()"}));
   const std::string logged = log.Text();
   const auto line = logged.find("Answer()");
   ASSERT_NE(line, std::string::npos) << logged;
@@ -137,7 +147,8 @@ TEST_F(ConsoleWindowTest, EnterRunsTheLineInTheSharedConsoleAndTheLogGetsLineAnd
 
   // An empty line is entered and run too.
   Enter("");
-  EXPECT_EQ(window.GetHistory(), (std::vector<std::string>{"Answer()", ""}));
+  EXPECT_EQ(window.GetHistory(), (std::vector<std::string>{"Answer()", "Answer()", ""}));
+  EXPECT_EQ(window.TakeTypedLines(), (std::vector<std::string>{""}));
 }
 
 TEST_F(ConsoleWindowTest, UpAndDownBrowseTheHistoryAndUpSavesTheUnsentLine) {
@@ -192,7 +203,7 @@ TEST_F(ConsoleWindowTest, TheHistoryOutlivesClosingAndBrowsingStartsAgainFromThe
   EXPECT_EQ(Shown(), "two");
 }
 
-TEST_F(ConsoleWindowTest, CloseRequestsComeFromTheCloseButtonAndFromALineThatTogglesTheConsole) {
+TEST_F(ConsoleWindowTest, CloseRequestsComeFromTheCloseButtonAndALineThatTogglesTheConsoleClosesIt) {
   EXPECT_FALSE(window.IsCloseRequested());
   window.Toggle();
   EXPECT_FALSE(window.IsCloseRequested());
@@ -201,12 +212,12 @@ TEST_F(ConsoleWindowTest, CloseRequestsComeFromTheCloseButtonAndFromALineThatTog
   window.Toggle();
   EXPECT_FALSE(window.IsCloseRequested());
 
-  // A line that closes the console leaves the window to the next update.
+  // A line that closes the console closes it when it runs, after the key's
+  // handling is over.
   window.Toggle();
   Enter("ToggleTheConsole()");
   ASSERT_NE(window.GetWindow(), nullptr);
-  EXPECT_TRUE(window.IsCloseRequested());
-  window.Toggle();
+  RunTypedLines();
   EXPECT_EQ(window.GetWindow(), nullptr);
   window.Toggle();
   EXPECT_FALSE(window.IsCloseRequested());

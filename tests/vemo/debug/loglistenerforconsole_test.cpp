@@ -238,4 +238,45 @@ TEST_F(ConsoleListenerTest, LinesFromAnotherThreadArriveWholeAndInOrderWhilePain
   gfx.factory.FreeImage(surface);
 }
 
+TEST(ConsoleWrap, RowsBreakAtTheLastBlankOrInsideAWordWiderThanTheRow) {
+  // Every glyph 10 wide, a blank 10: a row of 45 holds four characters.
+  vemo::CFont font;
+  for (int c = 'a'; c <= 'z'; ++c) font.SetGlyph(static_cast<unsigned char>(c), CRect<int>(0, 0, 10, 10));
+  font.SetSpaceWidth(10);
+  struct Case {
+    const char* text;
+    int width;
+    const char* wrapped;
+  };
+  const Case kCases[] = {
+      {"abcd", 45, "abcd"},
+      {"ab cd ef\n", 45, "ab\ncd\nef\n"},
+      {"abc defgh\n", 45, "abc\ndefg\nh\n"},
+      {"abcdefghij", 45, "abcd\nefgh\nij"},
+      {"ab\ncd ef gh", 55, "ab\ncd ef\ngh"},
+      {"ab  cd", 45, "ab \ncd"},
+      {"a", 5, "a"},
+      {"abc", 5, "a\nb\nc"},
+      {"abc def", 0, "abc def"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(vemo::WrapToWidth(font, c.text, c.width), c.wrapped);
+  }
+  // A long line of the console: no row wider than the width.
+  const std::string line(200, 'm');
+  const std::string wrapped = vemo::WrapToWidth(font, line, 395);
+  size_t start = 0;
+  int rows = 0;
+  while (start <= wrapped.size()) {
+    const size_t end = std::min(wrapped.find('\n', start), wrapped.size());
+    EXPECT_LE(font.DrawAt(nullptr, wrapped.substr(start, end - start), 0, 0).x, 395);
+    ++rows;
+    start = end + 1;
+  }
+  EXPECT_EQ(rows, 6);
+  font.SetAlign(0);
+  EXPECT_EQ(vemo::WrapToWidth(font, "ab cd ef", 45), "ab cd ef") << "the alignment lays it out";
+}
+
 }  // namespace

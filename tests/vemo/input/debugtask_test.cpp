@@ -17,8 +17,12 @@
 #include "vemo/gfx/textsprite.h"
 #include "vemo/input/playbackmouse.h"
 #include "vemo/input/recordmouse.h"
+#include "vemo/tasks/kernel.h"
 #include "vemo/tasks/taskfactory.h"
 #include "vemo/ui/desktopwidget.h"
+#include "vemo/ui/keyboardevent.h"
+#include "vemo/ui/textinputwidget.h"
+#include "vemo/ui/uistate.h"
 #include "vemo/ui/windowwidget.h"
 #include "vemo/utils/timer/globaltimerimpl.h"
 
@@ -312,6 +316,48 @@ TEST_F(DebugTaskTest, TheTaskTypeDebugTakesLinesRoutedToItsName) {
   EXPECT_EQ(Run("DebugUnderTest::BanAsserts(1)"), "");
   EXPECT_TRUE(vemo::CTaskDebug::IsAssertDialogBanned());
   vemo::CTaskFactory::GetSingletonPtr()->StopTask("DebugUnderTest");
+  task.Init();
+}
+
+TEST_F(DebugTaskTest, LinesTypedIntoTheConsoleMayStopTheDebugOrTheUiTask) {
+  // Typed and sent with Return through the desktop, as the player does; the
+  // line runs at the debug task's next update. Under the sanitizer build a
+  // line run under the key's handling would free the window or the desktop
+  // while they still handle it.
+  auto* factory = vemo::CTaskFactory::GetSingletonPtr();
+  for (const bool stopDebug : {false, true}) {
+    const std::string suffix = stopDebug ? "2" : "1";
+    const std::string ui = "UIUnderTest" + suffix;
+    const std::string debugName = "DebugUnderTest" + suffix;
+    const std::string stopped = stopDebug ? debugName : ui;
+    SCOPED_TRACE(stopped);
+    ASSERT_TRUE(factory->StartTask("ui", ui, 30, nullptr));
+    ASSERT_TRUE(factory->StartTask("debug", debugName, 1, nullptr));
+    auto* debug = static_cast<vemo::CTaskDebug*>(factory->GetTask(debugName));
+    Run(debugName + "::ToggleConsole()");
+    auto* console = dynamic_cast<vemo::CConsoleWindow*>(debug->GetConsoleWindow());
+    ASSERT_NE(console, nullptr);
+    ASSERT_NE(console->GetInput(), nullptr);
+    vemo::ui::SetFocusedWidget(console->GetInput());
+    console->GetInput()->SetText("stoptask(" + stopped + ")");
+    vemo::ui::CKeyboardEvent enter(vemo::ui::IEvent::event_key_down,
+                                   vemo::ui::CTextInputWidget::kKeyEnter, 13);
+    vemo::ui::CDesktopWidget::GetSingletonPtr()->HandleEvent(enter);
+    EXPECT_FALSE(factory->GetTask(stopped)->IsDead()) << "nothing ran under the key";
+
+    debug->Update();
+    EXPECT_TRUE(factory->GetTask(stopped)->IsDead());
+    EXPECT_NE(log.Text().find("stoptask(" + stopped + ")"), std::string::npos);
+    if (!debug->IsDead()) {
+      EXPECT_EQ(console->GetWindow(), nullptr) << "gone with the desktop";
+      debug->Update();
+    }
+    factory->StopTask(ui);
+    factory->StopTask(debugName);
+    // Deleted, so that no listener of theirs hears the later tests' events.
+    vemo::CKernel::GetSingletonPtr()->RemoveDeadTasks();
+    factory->CleanDeadTasks();
+  }
   task.Init();
 }
 

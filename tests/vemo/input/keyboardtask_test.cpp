@@ -173,6 +173,12 @@ TEST_F(KeyboardTaskTest, KeyTextsThatNameNoKeyWarnAndStillBind) {
   // Code 0 is what the platform sends for a key it has no symbol for.
   Press("+0 +306");
   EXPECT_EQ(marks.Take(), "Mark['x'] Mark['y']");
+  // Control bytes of the text are written out: one warning, one line.
+  log.lines.clear();
+  EXPECT_EQ(Run("Keyboard::Bind(\"z\rz\x1b[2J\", \"Mark(z)\")"), "");
+  EXPECT_EQ(LogLinesOfType(vemo::CLog::MESSAGE_WARNING),
+            "Keyboard: \"z\\rz\\x1b[2J\" is no key name; the binding gets key code 0, which "
+            "belongs to no named key\n");
 }
 
 TEST_F(KeyboardTaskTest, TaskRunsWithItsCommandsAndBindingsOutliveIt) {

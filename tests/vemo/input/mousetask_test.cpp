@@ -97,6 +97,13 @@ TEST_F(MouseTaskTest, TheTenCursorNamesGiveTheirNumbersAndAnyOtherTextWarns) {
   EXPECT_EQ(hardware.calls.Take(), "cursor0");
   EXPECT_EQ(LogLinesOfType(vemo::CLog::MESSAGE_WARNING),
             "CursorChangeTo: \"hand\" is no cursor name; using cursor_none\n");
+
+  // A name from outside reaches the log with its control bytes written out:
+  // one warning, one line.
+  log.lines.clear();
+  EXPECT_EQ(own.Execute("CursorChangeTo(\"ha\rnd\x1b[2J\")"), "");
+  EXPECT_EQ(LogLinesOfType(vemo::CLog::MESSAGE_WARNING),
+            "CursorChangeTo: \"ha\\rnd\\x1b[2J\" is no cursor name; using cursor_none\n");
 }
 
 TEST_F(MouseTaskTest, WithoutHardwareEveryCommandAnswersAsIfItHadWorked) {

@@ -40,17 +40,23 @@ class CResetJournal : public CGlobalOpenGL::IDeviceListener {
   std::string text;
 };
 
-TEST(WindowDisplay, ConsoleStartsTheWindowAndResizeAddsBlackBars) {
-  vemo_test::CPlatformSession session;
-  ASSERT_TRUE(session.xvfb.IsRunning());
-  CResetJournal resets;
+// Starts the window task at 640 x 480 through the console with `resets`
+// listening to the shared state; the task, or null when it did not open.
+vemo::CTaskWindowOpenGL* StartSmallWindow(vemo_test::CPlatformSession& session,
+                                          CResetJournal& resets) {
+  if (!session.xvfb.IsRunning()) return nullptr;
   CGlobalOpenGL::GetSingletonPtr()->AddDeviceListener(&resets);
-
   session.Execute("taskload(opengl)");
   session.Execute("starttask(window, Window, 10, 640, 480)");
   vemo::CTaskWindowOpenGL* window = session.Window();
+  return window != nullptr && window->HasScreen() ? window : nullptr;
+}
+
+TEST(WindowDisplay, ConsoleStartsTheWindowAndResizeAddsBlackBars) {
+  vemo_test::CPlatformSession session;
+  CResetJournal resets;
+  vemo::CTaskWindowOpenGL* window = StartSmallWindow(session, resets);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(window->HasScreen());
   EXPECT_EQ(resets.text, "");  // the first mode re-creates nothing
   const CGlobalOpenGL::CScreenState& screen = CGlobalOpenGL::GetSingletonPtr()->myScreenState;
   EXPECT_EQ(screen.myViewportWidth, 640);
@@ -95,6 +101,43 @@ TEST(WindowDisplay, WideWindowWithoutFourByThreeLogsTheAspectWarning) {
   const std::string log = vemo_test::ReadWholeFile(session.home.Path() + "/.Tazzle/log.txt");
   EXPECT_NE(log.find("Weird aspect ration, the probably doesn't run properly"), std::string::npos);
   EXPECT_NE(log.find("SetExternalCoordinates() - new_internal_width: 1023"), std::string::npos);
+}
+
+TEST(WindowDisplay, ASizeLargerThanTheDesktopIsRefusedAndThePictureStays) {
+  vemo_test::CPlatformSession session;
+  CResetJournal resets;
+  vemo::CTaskWindowOpenGL* window = StartSmallWindow(session, resets);
+  ASSERT_NE(window, nullptr);
+
+  for (const char* line : {"Window::Resize(40000, 30000)", "Window::Resize(1281, 720)",
+                           "Window::Resize(640, 1025)"}) {
+    SCOPED_TRACE(line);
+    session.Execute(line);
+    EXPECT_TRUE(window->HasScreen());
+    EXPECT_EQ(window->GetModes().myWidth, 640);
+    EXPECT_EQ(window->GetModes().myHeight, 480);
+    EXPECT_EQ(resets.text, "") << "SDL was not asked";
+    EXPECT_EQ(CGlobalOpenGL::GetSingletonPtr()->myScreenState.myViewportWidth, 640);
+    DrawWhiteInternalScreen();
+    const vemo_test::CScreenshot shot = session.xvfb.Screenshot("window_refused");
+    ASSERT_TRUE(shot.IsValid());
+    EXPECT_TRUE(shot.MostlyColour(2, 638, 2, 478, {255, 255, 255})) << "the picture";
+  }
+  const std::string log = vemo_test::ReadWholeFile(session.home.Path() + "/.Tazzle/log.txt");
+  EXPECT_NE(log.find("(!) Window: size 40000 x 30000 refused; it is larger than the desktop, "
+                     "1280 x 1024"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Error creating the new window"), std::string::npos);
+
+  // The desktop's own size is still a mode the window can take.
+  {
+    vemo_test::CIgnoreDriverLeaks driver;
+    session.Execute("Window::Resize(1280, 1024)");
+  }
+  EXPECT_EQ(resets.text, "release recreate ");
+  EXPECT_EQ(window->GetModes().myWidth, 1280);
+  CGlobalOpenGL::GetSingletonPtr()->RemoveDeviceListener(&resets);
 }
 
 }  // namespace

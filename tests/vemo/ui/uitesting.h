@@ -18,6 +18,7 @@
 #include "vemo/ui/focusevent.h"
 #include "vemo/ui/keyboardevent.h"
 #include "vemo/ui/mouseevent.h"
+#include "vemo/ui/uimouse.h"
 #include "vemo/ui/uistate.h"
 #include "vemo/ui/widget.h"
 #include "vemo/ui/widgetspritesource.h"
@@ -137,6 +138,27 @@ class CRecordingWidget : public vemo::ui::CWidget {
 
  private:
   CJournal* m_journal;
+};
+
+// A mouse that stands still and writes the cursor types it is told to show.
+class CCursorMouse : public vemo::ui::IMouse {
+ public:
+  vemo::CVector2<int> GetPosition() const override { return vemo::CVector2<int>(); }
+  vemo::CVector2<int> GetMovement() const override { return vemo::CVector2<int>(); }
+  unsigned int GetButtons() const override { return 0; }
+  void HideCursor() override {}
+  void ShowCursor() override {}
+  void SetCursor(int cursorType) override {
+    if (!cursors.empty()) cursors += ' ';
+    cursors += std::to_string(cursorType);
+  }
+  std::string Take() {
+    std::string taken;
+    taken.swap(cursors);
+    return taken;
+  }
+
+  std::string cursors;
 };
 
 // A time source the test moves by hand.

@@ -27,27 +27,6 @@ constexpr int kDown = IEvent::event_mouse_button_down;
 constexpr int kUp = IEvent::event_mouse_button_up;
 constexpr int kLeft = 1;
 
-// Writes the cursor types it is told to show.
-class CCursorMouse : public vemo::ui::IMouse {
- public:
-  CVector2<int> GetPosition() const override { return CVector2<int>(); }
-  CVector2<int> GetMovement() const override { return CVector2<int>(); }
-  unsigned int GetButtons() const override { return 0; }
-  void HideCursor() override {}
-  void ShowCursor() override {}
-  void SetCursor(int cursorType) override {
-    if (!cursors.empty()) cursors += ' ';
-    cursors += std::to_string(cursorType);
-  }
-  std::string Take() {
-    std::string taken;
-    taken.swap(cursors);
-    return taken;
-  }
-
-  std::string cursors;
-};
-
 class WindowTest : public vemo_test::UiFixture {
  protected:
   void SetUp() override {
@@ -70,7 +49,7 @@ class WindowTest : public vemo_test::UiFixture {
 
   CDesktopWidget* desktop = nullptr;
   CWindowWidget* window = nullptr;
-  CCursorMouse mouse;
+  vemo_test::CCursorMouse mouse;
 };
 
 TEST_F(WindowTest, FrameIsLaidOutOverTheWindowAndFollowsIt) {

@@ -12,6 +12,7 @@
 #include "vemo/gfx/pixelnull.h"
 #include "vemo/platform/globalopengl.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 
 namespace vemo {
 
@@ -188,7 +189,7 @@ void OpenGL_RecreateAllTextures() {
       if (name == 0) {
         CLog::GetSingletonPtr()->Error()
             << "OpenGL_RecreateAllTextures() - Failed at reloading a texture - "
-            << texture->fileName << std::endl;
+            << EscapeControlCharacters(texture->fileName) << std::endl;
       } else if (texture->ramImage != nullptr) {
         // What was drawn into the file's picture is shown again.
         texture->ramImage->MarkDirty(
@@ -228,7 +229,8 @@ CArray2D<CColor<unsigned char>> OpenGL_LoadImageData(const std::string& fileName
   std::vector<unsigned char> rgba;
   if (!OpenGL_LoadRgba(fileName, &width, &height, &rgba)) {
     CLog::GetSingletonPtr()->Error()
-        << "OpenGL_LoadImageData() - Failed to load image: " << fileName << std::endl;
+        << "OpenGL_LoadImageData() - Failed to load image: "
+        << EscapeControlCharacters(fileName) << std::endl;
     return CArray2D<CColor<unsigned char>>();
   }
   CArray2D<CColor<unsigned char>> image(width, height);

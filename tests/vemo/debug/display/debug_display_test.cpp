@@ -9,7 +9,9 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "support/xvfbsession.h"
 #include "vemo/io/temphome.h"
@@ -97,6 +99,30 @@ class DebugDisplay : public ::testing::Test {
   void TearDown() override {
     if (run) EXPECT_NE(run->Stop(SIGTERM, 120.0), -1) << run->Output();
   }
+  // The whole typed line: the input line's picture (with more than `ink`
+  // pixels of ink) no longer changes between two shots once the program has
+  // taken every typed key.
+  CScreenshot ShotWhenTheInputLineSettles(const std::string& name, int ink) {
+    CScreenshot previous;
+    return ShotWhen(name, [&](const CScreenshot& s) {
+      const bool settled = previous.IsValid() &&
+                           Changed(s, previous, 14, 400, kInputTop, kInputTop + 20) == 0 &&
+                           InkIn(s, 14, 400, kInputTop, kInputTop + 20) > ink;
+      previous = s;
+      return settled;
+    });
+  }
+  // Opens the console with f12 and sends `line` from its input line.
+  void TypeIntoTheConsole(const std::string& line) {
+    ASSERT_EQ(xvfb.Xdotool("key F12"), 0);
+    ASSERT_TRUE(ShotWhen("open", [](const CScreenshot& s) {
+                  return FirstOffDesktop(s, 100) == kLeft;
+                }).IsValid());
+    ASSERT_EQ(xvfb.Xdotool("mousemove 200 198 sleep 0.2 click 1 sleep 0.3 type --delay 60 '" +
+                           line + "'"),
+              0);
+    ASSERT_EQ(xvfb.Xdotool("sleep 0.5 key Return"), 0);
+  }
   // Waits for a screenshot that meets `done`, which it returns.
   template <class Condition>
   CScreenshot ShotWhen(const std::string& name, Condition done, double seconds = 15.0) {
@@ -164,16 +190,7 @@ TEST_F(DebugDisplay, F12OpensTheDevToolWindowWhichRunsTypedLinesAndClosesByItsBu
   ASSERT_EQ(xvfb.Xdotool("mousemove 200 198 sleep 0.2 click 1 sleep 0.3 type --delay 60 "
                          "'Window::GetFullscreen()'"),
             0);
-  // The whole line: the input line's picture no longer changes between two
-  // shots once the program has taken every typed key.
-  CScreenshot previous;
-  const CScreenshot typed = ShotWhen("typed", [&](const CScreenshot& s) {
-    const bool settled = previous.IsValid() &&
-                         Changed(s, previous, 14, 400, kInputTop, kInputTop + 20) == 0 &&
-                         InkIn(s, 14, 400, kInputTop, kInputTop + 20) > 40;
-    previous = s;
-    return settled;
-  });
+  const CScreenshot typed = ShotWhenTheInputLineSettles("typed", 40);
   EXPECT_GT(InkIn(typed, 14, 400, kInputTop, kInputTop + 20), 40) << "the typed line shows";
   ASSERT_EQ(xvfb.Xdotool("key Return"), 0);
   ASSERT_TRUE(run->WaitForLogLine("( ) Window::GetFullscreen()\n( ) 0\n", 10.0)) << run->Log();
@@ -203,6 +220,127 @@ TEST_F(DebugDisplay, F12OpensTheDevToolWindowWhichRunsTypedLinesAndClosesByItsBu
   const CScreenshot again =
       ShotWhen("again", [](const CScreenshot& s) { return FirstOffDesktop(s, 100) == kLeft; });
   EXPECT_EQ(FirstOffDesktop(again, 100), kLeft);
+}
+
+TEST_F(DebugDisplay, TheConsoleShowsTitleAndButtonsAndWrapsALongLineInItsFont) {
+  ASSERT_EQ(xvfb.Xdotool("key F12"), 0);
+  const CScreenshot open = ShotWhen("console", [](const CScreenshot& s) {
+    return FirstOffDesktop(s, 100) == kLeft && InkIn(s, 14, 400, kInputTop - 16, kInputTop) > 30;
+  });
+  ASSERT_TRUE(open.IsValid());
+  // The title bar (12..31) carries the buttons' pictures at its right end:
+  // the close button's red cross and the maximise button's light frame, and
+  // the window's name in white at its left.
+  int red = 0;
+  int light = 0;
+  int white = 0;
+  for (int y = 12; y < 32; ++y) {
+    for (int x = 385; x < 405; ++x) {
+      const CScreenshot::SRgb p = open.At(x, y);
+      red += (p.r > 170 && p.g < 110 && p.b < 110) ? 1 : 0;
+    }
+    for (int x = 360; x < 380; ++x) {
+      const CScreenshot::SRgb p = open.At(x, y);
+      light += (p.r > 190 && p.g > 190 && p.b > 170) ? 1 : 0;
+    }
+    for (int x = 14; x < 90; ++x) {
+      const CScreenshot::SRgb p = open.At(x, y);
+      white += (p.r > 200 && p.g > 200 && p.b > 200) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(red, 40) << "the close button";
+  EXPECT_GT(light, 60) << "the maximise button";
+  EXPECT_GT(white, 40) << "the title";
+  EXPECT_EQ(Difference(open.At(300, 20), open.At(200, 20)), 0) << "the bar between them is plain";
+
+  // A line of 200 characters, one word: typed into the input line it shows
+  // in the console's ink inside the frame; sent, the console shows it cut
+  // into rows at its width.
+  const std::string line(200, 'M');
+  ASSERT_EQ(xvfb.Xdotool("mousemove 200 198 sleep 0.2 click 1 sleep 0.3 type --delay 15 " + line),
+            0);
+  const CScreenshot typed = ShotWhenTheInputLineSettles("long_typed", 100);
+  EXPECT_GT(InkIn(typed, 14, 400, kInputTop, kInputTop + 20), 100) << "the typed line's ink";
+  for (int y = kInputTop; y < kInputTop + 20; ++y)
+    EXPECT_LE(LastOffDesktop(typed, y), kRight) << "nothing beyond the frame in row " << y;
+  EXPECT_EQ(Changed(typed, open, 12, 408, kBottom - 2, kBottom + 1), 0) << "the bottom border";
+
+  ASSERT_EQ(xvfb.Xdotool("key Return"), 0);
+  ASSERT_TRUE(run->WaitForLogLine("( ) " + line + "\n", 10.0)) << run->Log();
+  // Rows of ink that reach the console's right part: the long line's rows.
+  auto rowsReachingTheRight = [](const CScreenshot& s) {
+    int rows = 0;
+    bool inRow = false;
+    for (int y = kConsoleTop; y < kInputTop; ++y) {
+      const bool ink = InkIn(s, 330, 400, y, y + 1) > 0;
+      if (ink && !inRow) ++rows;
+      inRow = ink;
+    }
+    return rows;
+  };
+  const CScreenshot sent =
+      ShotWhen("long_sent", [&](const CScreenshot& s) { return rowsReachingTheRight(s) >= 4; });
+  EXPECT_GE(rowsReachingTheRight(sent), 4) << "the line wrapped into rows";
+  for (int y = kConsoleTop; y < kInputTop; ++y)
+    EXPECT_LE(LastOffDesktop(sent, y), kRight) << "nothing beyond the frame in row " << y;
+}
+
+TEST_F(DebugDisplay, TypedLinesMayStopTheDebugOrUiTaskAndQuitEndsTheProgram) {
+  struct Case {
+    const char* line;
+    bool ends;
+  };
+  const Case cases[] = {{"stoptask(Debug)", false}, {"stoptask(UI)", false}, {"quit", true}};
+  // Each line in a program of its own, each with a home of its own.
+  std::vector<std::unique_ptr<vemo_test::CTempFolder>> homes;
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    if (!first) {
+      EXPECT_NE(run->Stop(SIGTERM, 120.0), -1) << run->Output();
+      // The exit code is the point of the last run: the leak checker, which
+      // would give 1 for Mesa's two misnamed blocks (see TearDown), is off
+      // there; every other sanitizer finding still ends the run non-zero.
+      const char* options = getenv("ASAN_OPTIONS");
+      const bool hadOptions = options != nullptr;
+      const std::string previousOptions = hadOptions ? options : "";
+      if (c.ends) setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0", 1);
+      homes.push_back(std::make_unique<vemo_test::CTempFolder>());
+      const std::string folder = homes.back()->Path();
+      vemo_test::WriteFile(folder + "/start.txt", kScript);
+      run.reset(new vemo_test::CProgramRun(xvfb, TAZZLE_EXECUTABLE, folder,
+                                           folder + "/start.txt", true, TAZZLE_SHIPPED_GAME_DIR));
+      if (c.ends) {
+        if (hadOptions) {
+          setenv("ASAN_OPTIONS", previousOptions.c_str(), 1);
+        } else {
+          unsetenv("ASAN_OPTIONS");
+        }
+      }
+      ASSERT_TRUE(run->WaitForLogLine("Event pump started")) << run->Log();
+      ASSERT_TRUE(run->WaitForLogLine("New window created succesfully")) << run->Log();
+      xvfb.Xdotool("search --name '^Tazzle$' windowfocus mousemove 700 600");
+    }
+    first = false;
+    TypeIntoTheConsole(c.line);
+    ASSERT_TRUE(run->WaitForLogLine(std::string("( ) ") + c.line + "\n", 20.0)) << run->Log();
+    if (c.ends) {
+      EXPECT_EQ(run->WaitForExit(120.0), 0) << run->Output();
+      continue;
+    }
+    // The console goes with its task, or with the desktop of the UI task.
+    const CScreenshot gone =
+        ShotWhen("stopped", [](const CScreenshot& s) { return FirstOffDesktop(s, 100) == -1; });
+    EXPECT_EQ(FirstOffDesktop(gone, 100), -1);
+    // The program goes on drawing and taking input for a while.
+    ASSERT_EQ(xvfb.Xdotool("mousemove 600 500 sleep 0.5 key F12 sleep 1.5"), 0);
+    EXPECT_FALSE(run->HasExited()) << run->Output();
+    EXPECT_EQ(run->Output().find("Sanitizer"), std::string::npos) << run->Output();
+    EXPECT_EQ(run->Output().find("runtime error"), std::string::npos) << run->Output();
+  }
+  // Ended before its home goes.
+  if (!run->HasExited()) EXPECT_NE(run->Stop(SIGTERM, 120.0), -1) << run->Output();
+  run.reset();
 }
 
 }  // namespace
