@@ -41,6 +41,9 @@ class CNullSurfaceFactory : public vemo_test::CRecordingGfxFactory {
   vemo::IPixel* NewBuffer(int, int) override { return vemo::CPixelNull::GetInstance(); }
 };
 
+// What the factory records of every load; emptied after each input.
+vemo_test::CDrawLog g_drawLog;
+
 void Setup() {
   static bool done = false;
   if (done) return;
@@ -53,8 +56,7 @@ void Setup() {
          "<ScatterVector x=\"0.5\" y=\"0.5\"/><AngleJitter>1</AngleJitter>"
          "<Repeat>2</Repeat><Spacing>0</Spacing>"
          "<RotateBasedOnVelocity>1</RotateBasedOnVelocity></Brush>\n";
-  static vemo_test::CDrawLog log;
-  static CNullSurfaceFactory factory(&log);
+  static CNullSurfaceFactory factory(&g_drawLog);
   factory.AddImage("dab.png", 6, 6);
   Gfx::SetFactory(&factory);
   tazzle::InstallDrawingStampPoints();
@@ -143,5 +145,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // new name would stay, and each input that keeps memory makes the fuzzer
   // search the whole heap for a leak.
   tazzle::ReleaseDrawingBrushes();
+  g_drawLog.Clear();
   return 0;
 }
