@@ -65,7 +65,7 @@ CSprite* CSpriteFactory::LoadDescription(const std::string& fileName) {
   myFilesInProgress.insert(fileName);
   struct CInProgress {
     std::set<std::string>& files;
-    const std::string& name;
+    const std::string name;  // a copy: the caller's text may change meanwhile
     ~CInProgress() { files.erase(name); }
   } inProgress{myFilesInProgress, fileName};
 

@@ -13,15 +13,10 @@
 #include "vemo/input/playbackmouse.h"
 #include "vemo/tasks/eventbridge.h"
 #include "vemo/tasks/mouselistener.h"
+#include "vemo/utils/timer/fakeclock.h"
 #include "vemo/utils/timer/globaltimerimpl.h"
 
 namespace {
-
-class CClock : public vemo::IGlobalTimerImpl {
- public:
-  unsigned int GetTicks() override { return now; }
-  unsigned int now = 0;
-};
 
 class CScreenCheck : public vemo::IMouseListener {
  public:
@@ -48,9 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  auto* clock = new CClock;
-  clock->now = 1000;
-  vemo::SetGlobalTimerImpl(clock);  // the engine owns it from here on
+  // The engine owns the clock from here on.
+  vemo::testing::CFakeClock* clock = vemo::testing::InstallFakeClock(1000);
   {
     vemo::CPlaybackMouse player(path);
     unsigned int previous = vemo::GetGlobalTime();
@@ -58,12 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // frames; records behind the start are caught up one time per frame.
     unsigned int step = 7;
     for (int frame = 0; frame < 400 && player.GetPendingCount() > 0; ++frame) {
-      clock->now = clock->now > UINT_MAX - step ? UINT_MAX : clock->now + step;
+      const unsigned int now = clock->GetTicks();
+      clock->Set(now > UINT_MAX - step ? UINT_MAX : now + step);
       step = step < UINT_MAX / 3 ? step * 3 : step;
       player.DoTheMagic();
-      const unsigned int now = vemo::GetGlobalTime();
-      fuzzsupport::Check(now >= previous, "the global time went back");
-      previous = now;
+      const unsigned int global = vemo::GetGlobalTime();
+      fuzzsupport::Check(global >= previous, "the global time went back");
+      previous = global;
     }
   }
   vemo::SetGlobalTimerImpl(nullptr);
