@@ -1,7 +1,8 @@
 // A driver for the OpenGL surfaces that needs no context: it keeps every
 // texture's pixels in memory (so uploads, clears and read-backs can be
 // checked byte by byte), records each call in a journal ("gen 1", "upload 1
-// 0,0 4x4", "quad 1", "clear", "polygons", "swap", "delete 1", "device"), and
+// 0,0 4x4", "quad 1", "clear", "polygons", "loop 1,0,0,1 0:0 10:0" (colour,
+// then each point), "swap", "delete 1", "device"), and
 // installs itself while it lives. `alive` plays the context: false makes the
 // texture layer skip every OpenGL call.
 #pragma once
@@ -88,6 +89,13 @@ class CRecordingOpenGLDriver : public vemo::IOpenGLDriver {
   }
   void ClearFrame() override { Note("clear"); }
   void DrawPolygons() override { Note("polygons"); }
+  void DrawLineLoop(const float colour[4], const SVertex* points, int count) override {
+    std::ostringstream note;
+    note << "loop";
+    for (int i = 0; i < 4; ++i) note << (i == 0 ? " " : ",") << colour[i];
+    for (int i = 0; i < count; ++i) note << " " << points[i].x << ":" << points[i].y;
+    Note(note.str());
+  }
   void SwapBuffers() override { Note("swap"); }
   void SetupDevice(int x, int y, int width, int height, int, int) override {
     std::ostringstream note;

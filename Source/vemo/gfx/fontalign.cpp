@@ -1,6 +1,7 @@
 #include "vemo/gfx/fontalign.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "vemo/gfx/font.h"
 #include "vemo/gfx/fontaligncenter.h"
@@ -42,15 +43,15 @@ int IFontAlign::FindLineEnd(CFont* font, const std::string& text, const CRect<in
   const int limit = newline == std::string::npos ? length : static_cast<int>(newline);
 
   int b = start;
-  int width = 0;
+  std::int64_t width = 0;
   for (;;) {
     std::size_t found =
         b < length ? text.find_first_of(" \n", static_cast<std::size_t>(b)) : std::string::npos;
     const int e = found == std::string::npos ? length : static_cast<int>(found);
-    const int w = width + (e > b ? font->GetTextWidth(text.substr(b, e - b)) : 0);
+    const std::int64_t w = width + (e > b ? font->GetTextWidth(text.substr(b, e - b)) : 0);
     if (w > rect.w) {
       // The word that does not fit begins the next line.
-      myLineWidth = width;
+      myLineWidth = static_cast<int>(width);
       return b - start;
     }
     width = w;
@@ -65,30 +66,43 @@ int IFontAlign::FindLineEnd(CFont* font, const std::string& text, const CRect<in
   }
   b = std::min(b, length);
   myLineComplete = true;
-  myLineWidth = width;
+  myLineWidth = static_cast<int>(std::min<std::int64_t>(width, INT_MAX));
   return b - start;
+}
+
+bool IFontAlign::CLineWalk::Next(int taken, bool textDone) {
+  y += myLineHeight;
+  if (textDone) return false;
+  if (taken == 0) {
+    // Every later pass would start at the same word, take nothing again and
+    // only move down a line until the height is used up: go there at once.
+    if (myLineHeight > 0) {
+      const std::int64_t left = myHeight - (myUsed + myLineHeight);
+      if (left > 0) y += (left + myLineHeight - 1) / myLineHeight * myLineHeight;
+    }
+    return false;
+  }
+  myUsed += myLineHeight;
+  return myUsed < myHeight;
+}
+
+int IFontAlign::CLineWalk::Y() const {
+  return static_cast<int>(std::clamp<std::int64_t>(y, INT_MIN, INT_MAX));
 }
 
 CVector2<int> IFontAlign::DrawStackedLines(CFont* font, IPixel* target, const std::string& text,
                                            const CRect<int>& rect) {
-  int y = rect.y;
-  if (text.empty() || rect.h <= 0) return CVector2<int>(rect.x, y);
+  if (text.empty() || rect.h <= 0) return CVector2<int>(rect.x, rect.y);
   const int length = static_cast<int>(text.size());
-  const int lineHeight = font->GetLineHeight();
+  CLineWalk walk(rect.y, font->GetLineHeight(), rect.h);
   int pos = 0;
-  int used = 0;
   for (;;) {
     const int n = FindLineEnd(font, text, rect, pos);
-    if (n > 0) font->DrawAt(target, text.substr(pos, n), LineX(rect), y);
+    if (n > 0) font->DrawAt(target, text.substr(pos, n), LineX(rect), walk.Y());
     pos += n;
-    y += lineHeight;
-    if (pos >= length) break;
-    // Without a positive line height the height is never used up.
-    if (n == 0 && lineHeight <= 0) break;
-    used += lineHeight;
-    if (used >= rect.h) break;
+    if (!walk.Next(n, pos >= length)) break;
   }
-  return CVector2<int>(rect.x, y);
+  return CVector2<int>(rect.x, walk.Y());
 }
 
 }  // namespace vemo

@@ -12,12 +12,17 @@
 //   operations take the text as it is.
 // - FindLineEnd leaves the width of the line it found and whether the line
 //   ended at a newline or the end of the text (not by wrapping) behind.
-// - A line that takes no characters (a word wider than the rectangle) ends a
-//   layout once it can no longer use up the rectangle's height, so a font
-//   with a line height of 0 or less cannot make a layout run forever.
+// - A line that takes no characters (a word wider than the rectangle) ends the
+//   stacked and justified layouts at once: nothing from that word on is drawn,
+//   and the end point lies where the rest of the rectangle's height, used up
+//   line by line, would put it. So a tall rectangle costs no more than the
+//   lines it holds, and a font with a line height of 0 or less cannot make a
+//   layout run forever. Heights and widths are summed in 64 bits; end points
+//   beyond the int range are clamped to it.
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "vemo/utils/math/vector2.h"
@@ -61,6 +66,25 @@ class IFontAlign {
   // When the text holds a tab: the text with every tab replaced by four
   // spaces in `expanded`, and true.
   static bool ExpandTabs(const std::string& text, std::string* expanded);
+  // The vertical walk of the stacked and justified layouts: the y of the
+  // current line and the height used above it.
+  struct CLineWalk {
+    CLineWalk(int top, int lineHeight, int height)
+        : y(top), myLineHeight(lineHeight), myHeight(height) {}
+    // Moves below a line that took `taken` characters; false once the layout
+    // ends (the text is done, a line took nothing, or the height is used up).
+    bool Next(int taken, bool textDone);
+    // The current y, clamped to the int range.
+    int Y() const;
+
+    std::int64_t y;
+
+   private:
+    std::int64_t myLineHeight;
+    std::int64_t myHeight;
+    std::int64_t myUsed = 0;
+  };
+
   // Draws the lines one below the other, each at LineX of its own width.
   CVector2<int> DrawStackedLines(CFont* font, IPixel* target, const std::string& text,
                                  const CRect<int>& rect);

@@ -11,16 +11,15 @@ CVector2<int> CFontAlignJustify::DrawText(CFont* font, IPixel* target, const std
   if (ExpandTabs(text, &expanded)) return DrawText(font, target, expanded, rect);
 
   float penX = static_cast<float>(rect.x);
-  int y = rect.y;
+  CLineWalk walk(rect.y, font->GetLineHeight(), rect.h);
   // The stretch of the last stretched line, kept for a line without spaces.
   float extra = 0.0f;
   if (!text.empty() && rect.h > 0) {
     const int length = static_cast<int>(text.size());
-    const int lineHeight = font->GetLineHeight();
     const int spaceWidth = font->GetSpaceWidth();
     int pos = 0;
-    int used = 0;
     for (;;) {
+      const int y = walk.Y();
       const int n = FindLineEnd(font, text, rect, pos);
       if (n > 0) {
         if (IsLineComplete()) {
@@ -49,15 +48,10 @@ CVector2<int> CFontAlignJustify::DrawText(CFont* font, IPixel* target, const std
         }
       }
       pos += n;
-      y += lineHeight;
-      if (pos >= length) break;
-      // Without a positive line height the height is never used up.
-      if (n == 0 && lineHeight <= 0) break;
-      used += lineHeight;
-      if (used >= rect.h) break;
+      if (!walk.Next(n, pos >= length)) break;
     }
   }
-  return CVector2<int>(static_cast<int>(penX + 0.5f), y);
+  return CVector2<int>(static_cast<int>(penX + 0.5f), walk.Y());
 }
 
 }  // namespace vemo

@@ -190,6 +190,11 @@ void COgfFontLoader::Load(CFont* font, const std::string& path) {
         << ") doesn't match the number of characters (" << count << ") times two" << std::endl;
     return;
   }
+  // A sign or a letter would make a negative or wild glyph width.
+  if (widths.find_first_not_of("0123456789") != std::string::npos) {
+    Refuse(path, "the character widths of the ogf description must be digits");
+    return;
+  }
   std::string imageName = fields[next + 1];
   if (!imageName.empty() && imageName.back() == '\r') imageName.pop_back();
 

@@ -17,8 +17,8 @@
 // other than "OGF", too few fields, a column or row count of 0 or less, a
 // negative cell size or a sheet side above 16384 drawn pixels, a
 // three-digit tint shorter than three characters, a character list longer
-// than N, a width list of another length than 2 x N, or an image that cannot
-// be loaded (a warning). A carriage return ending the image name (a
+// than N, a width list of another length than 2 x N or holding anything but
+// digits, or an image that cannot be loaded (a warning). A carriage return ending the image name (a
 // description saved with CR LF) is dropped. The line height is at least 1.
 #pragma once
 

@@ -8,6 +8,7 @@
 #include "vemo/gfx/spritecollection.h"
 #include "vemo/gfx/spritelayer.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 #include "vemo/xml/xmlhandler.h"
 #include "vemo/xml/xmlnode.h"
 #include "vemo/xml/xmlparser.h"
@@ -45,7 +46,29 @@ CSprite* CSpriteFactory::LoadSprite(const std::string& fileName) {
   return LoadImageSprite(fileName);
 }
 
+CSprite* CSpriteFactory::RefuseDescription(const std::string& fileName, const char* why) {
+  CLog::GetSingletonPtr()->Error()
+      << "CSpriteFactory: "
+      << (fileName.empty() ? std::string("an embedded sprite element")
+                           : "the sprite description \"" + EscapeControlCharacters(fileName) + "\"")
+      << " " << why << "; a plain sprite takes its place" << std::endl;
+  auto* sprite = new CSprite;
+  sprite->SetLayer(CScreenLayer::GetSingletonPtr());
+  sprite->SetName(fileName);
+  return sprite;
+}
+
 CSprite* CSpriteFactory::LoadDescription(const std::string& fileName) {
+  if (myFilesInProgress.count(fileName) != 0)
+    return RefuseDescription(fileName, "is already being loaded (it names itself)");
+  if (myDepth >= kMaxDepth) return RefuseDescription(fileName, "is nested too deeply");
+  myFilesInProgress.insert(fileName);
+  struct CInProgress {
+    std::set<std::string>& files;
+    const std::string name;  // a copy: the caller's text may change meanwhile
+    ~CInProgress() { files.erase(name); }
+  } inProgress{myFilesInProgress, fileName};
+
   CXmlHandler handler;
   CXmlParser parser(&handler, true);
   parser.ParseFile(fileName);
@@ -79,6 +102,14 @@ CSprite* CSpriteFactory::CreateByType(int kind) {
 }
 
 CSprite* CSpriteFactory::CreateFromNode(CXmlNode* node) {
+  // Embedded "Sprite" elements nest without files; the same bound holds them.
+  if (myDepth >= kMaxDepth) return RefuseDescription("", "is nested too deeply");
+  struct CNesting {
+    int& depth;
+    explicit CNesting(int& d) : depth(d) { ++depth; }
+    ~CNesting() { --depth; }
+  } nesting(myDepth);
+
   int kind = sprite_base;
   if (node != nullptr && node->HasAttribute("type"))
     kind = GetTypeFromName(node->GetAttribute("type")->Get<std::string>());

@@ -22,9 +22,14 @@
 //   collections, which only hold other sprites (those are in it).
 // - File names are passed on unchanged; the factory resolves no path.
 // - A kind this build cannot make gives a plain sprite and a warning line.
+// - A description that is already being loaded further up the same load (it
+//   names itself, directly or through other files), or one nested deeper than
+//   kMaxDepth descriptions and embedded sprites, is refused with an error line
+//   naming the file: a plain sprite named after the file takes its place.
 // A static singleton made on first use. Main thread only.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "vemo/designpatterns/singleton/staticsingleton.h"
@@ -46,6 +51,9 @@ class CSpriteFactory : public CStaticSingleton<CSpriteFactory> {
     sprite_slider = 5,
     sprite_collection = 6,
   };
+
+  // Descriptions and embedded sprite elements one load may nest.
+  static constexpr int kMaxDepth = 32;
 
   CSpriteFactory() = default;
   ~CSpriteFactory() override = default;
@@ -69,6 +77,16 @@ class CSpriteFactory : public CStaticSingleton<CSpriteFactory> {
   // name, sprite_base for any other text.
   static std::string GetTypeName(int kind);
   static int GetTypeFromName(const std::string& name);
+
+ private:
+  // A plain sprite in the screen layer, named after the file, for a
+  // description that is refused.
+  CSprite* RefuseDescription(const std::string& fileName, const char* why);
+
+  // The description files of the load in progress, and how
+  // deep descriptions and embedded sprite elements are nested right now.
+  std::set<std::string> myFilesInProgress;
+  int myDepth = 0;
 };
 
 }  // namespace vemo

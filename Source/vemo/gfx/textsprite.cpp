@@ -313,6 +313,11 @@ void CTextSprite::Serialize(CXmlSerializer* serializer) {
       const CSystemFontLoader loader(myFont);
     } else {
       const COgfFontLoader loader(myFont, fontFile);
+      // A description that could not be read or was refused (the loader has
+      // logged why) leaves the font without an image: the built-in font
+      // serves instead, so the text still shows. The font keeps the file's
+      // name, so the description is written back as it was read.
+      if (myFont->GetImage() == nullptr) const CSystemFontLoader fallback(myFont);
       myFont->SetAlign(AlignKindOf(alignment));
     }
   }

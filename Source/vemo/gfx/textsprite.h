@@ -15,7 +15,9 @@
 // "FontStartPosition", "FontRect", "Text" (a localisation id),
 // "HackAnimation" (1: "mouse_over"/"mouse_out" switch the font's shaking,
 // 2: shaking for good), "BackdropFile" (a sprite file), "FontFile" (an OGF
-// file, or "nothing" for the built-in font) and "FontAlignment" ("left",
+// file, or "nothing" for the built-in font; an OGF file that cannot be read
+// or is refused gives the built-in font under the file's name) and
+// "FontAlignment" ("left",
 // "center", "right", "justify"; anything else is left). Reading replaces the
 // font and the backdrop as a whole. Backdrops are loaded by the sprite
 // factory (tests may install another loader with SetSpriteLoader).

@@ -1,5 +1,6 @@
 #include "vemo/input/playbackmouse.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -9,6 +10,7 @@
 #include "vemo/tasks/eventbridge.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/random/random.h"
+#include "vemo/utils/string/stringutils.h"
 #include "vemo/utils/timer/globaltimerimpl.h"
 
 namespace vemo {
@@ -25,6 +27,19 @@ T NumberOf(const std::string& word) {
   return value;
 }
 
+// `word` as a whole read as a decimal number from `lowest` to `highest`
+// (an optional "-" and digits only); false for anything else.
+bool WholeNumber(const std::string& word, long long lowest, long long highest, long long* value) {
+  const std::size_t digits = !word.empty() && word[0] == '-' ? 1 : 0;
+  if (word.size() == digits || word.size() - digits > 10 ||
+      word.find_first_not_of("0123456789", digits) != std::string::npos)
+    return false;
+  const long long parsed = std::stoll(word);
+  if (parsed < lowest || parsed > highest) return false;
+  *value = parsed;
+  return true;
+}
+
 }  // namespace
 
 CPlaybackMouse::CPlaybackMouse(const std::string& path) : m_path(path) {
@@ -36,14 +51,18 @@ CPlaybackMouse::CPlaybackMouse(const std::string& path) : m_path(path) {
 
 CPlaybackMouse::~CPlaybackMouse() {
   if (m_timer != nullptr && GetGlobalTimerImpl() == m_timer) {
-    // Puts the clock back; the engine deletes the playback timer with that.
+    // Puts the clock back; the engine deletes the playback timer with that
+    // and owns the clock again.
     SetGlobalTimerImpl(m_clock);
+  } else if (m_clock != GetGlobalTimerImpl()) {
+    // Another source replaced the playback timer (and the engine deleted it):
+    // the clock handed over when the player was made is still the player's.
+    delete m_clock;
   }
-  // Otherwise another source replaced the playback timer (and the engine
-  // deleted it); the clock was not made here, so it is not deleted either.
 }
 
-bool CPlaybackMouse::ParseLine(const std::string& line, SMouseEventRecord* record) {
+bool CPlaybackMouse::ParseLine(const std::string& line, SMouseEventRecord* record,
+                               std::string* refusal) {
   std::istringstream words(line);
   std::string time;
   std::string kind;
@@ -54,15 +73,30 @@ bool CPlaybackMouse::ParseLine(const std::string& line, SMouseEventRecord* recor
   SMouseEventRecord parsed;
   if (kind == "mm") {
     parsed.kind = kMove;
-    parsed.x = NumberOf<int>(first);
-    parsed.y = NumberOf<int>(second);
   } else if (kind == "mu" || kind == "md") {
     parsed.kind = kind == "mu" ? kButtonUp : kButtonDown;
     parsed.button = NumberOf<unsigned int>(first);
   } else {
     return false;
   }
-  parsed.time = NumberOf<unsigned int>(time);
+  const auto refuse = [refusal](const char* why) {
+    if (refusal != nullptr) *refusal = why;
+    return false;
+  };
+  long long number = 0;
+  if (time[0] == '-' || !WholeNumber(time, 0, UINT32_MAX, &number))
+    return refuse("its time is not an unsigned number");
+  parsed.time = static_cast<unsigned int>(number);
+  if (parsed.kind == kMove) {
+    // Numbers the line lacks are 0.
+    long long x = 0;
+    long long y = 0;
+    if ((!first.empty() && !WholeNumber(first, 0, kScreenWidth - 1, &x)) ||
+        (!second.empty() && !WholeNumber(second, 0, kScreenHeight - 1, &y)))
+      return refuse("its position lies outside the 1024 x 768 screen");
+    parsed.x = static_cast<int>(x);
+    parsed.y = static_cast<int>(y);
+  }
   *record = parsed;
   return true;
 }
@@ -71,16 +105,26 @@ void CPlaybackMouse::Load() {
   if (m_path.empty()) return;
   std::ifstream file(m_path);
   if (!file) {
-    CLog::GetSingletonPtr()->Error() << "PlaybackInput: cannot open the recording file \"" << m_path
+    CLog::GetSingletonPtr()->Error() << "PlaybackInput: cannot open the recording file \""
+                                     << EscapeControlCharacters(m_path)
                                      << "\"; nothing is played back" << std::endl;
     return;
   }
   std::string line;
   if (!std::getline(file, line)) return;
   SetRandomSeed(static_cast<double>(NumberOf<long long>(line)));
-  while (std::getline(file, line)) {
+  // The seed was line 1.
+  for (int number = 2; std::getline(file, line); ++number) {
     SMouseEventRecord record;
-    if (ParseLine(line, &record)) m_queue.push_back(record);
+    std::string refusal;
+    if (ParseLine(line, &record, &refusal)) {
+      m_queue.push_back(record);
+    } else if (!refusal.empty()) {
+      CLog::GetSingletonPtr()->Warning()
+          << "PlaybackInput: line " << number << " of the recording file \""
+          << EscapeControlCharacters(m_path) << "\" is skipped, " << refusal << ": \""
+          << EscapeControlCharacters(line) << "\"" << std::endl;
+    }
   }
 }
 

@@ -14,11 +14,15 @@
 //    global time of the moment the player is made, and records whose times
 //    already lie behind it are replayed in the first frames, one time stamp
 //    per frame, while the time stands.
-//  - Deleting the player puts the borrowed clock back as the global time
-//    source (the engine then deletes the playback timer), so the time keeps
-//    running from where the clock is. The player never deletes the clock. If
-//    something else replaced the playback timer meanwhile, that source stays
-//    and the clock is left alone.
+//  - The player owns the clock it borrowed (it was handed over undeleted).
+//    Deleting the player puts it back as the global time source (the engine
+//    then deletes the playback timer and owns the clock again), so the time
+//    keeps running from where the clock is. If something else replaced the
+//    playback timer meanwhile, that source stays and the player deletes the
+//    clock, unless the clock itself is what was installed again.
+//  - Event lines whose time is not an unsigned number, or moves to a position
+//    outside the 1024 x 768 screen, are skipped with a warning naming the file
+//    and the line number; the rest of the file plays.
 //  - The engine's random generator is seeded with the file's first line.
 //  - A file that cannot be read plays nothing; the time follows the clock.
 // Main thread only.
@@ -55,9 +59,17 @@ class CPlaybackMouse : public ITaskRecordingDeviceImpl {
   // The records not yet replayed.
   size_t GetPendingCount() const { return m_queue.size(); }
 
+  // The internal screen that recorded positions lie on.
+  static constexpr int kScreenWidth = 1024;
+  static constexpr int kScreenHeight = 768;
+
   // One event line of a recording; false for a line without a time or
-  // without one of the three kind words.
-  static bool ParseLine(const std::string& line, SMouseEventRecord* record);
+  // without one of the three kind words, and for an event line that is
+  // refused: its time is not an unsigned 32-bit number, or a move's position
+  // is no number on the screen (a missing coordinate is 0). For a refused
+  // line `refusal`, when given, tells why.
+  static bool ParseLine(const std::string& line, SMouseEventRecord* record,
+                        std::string* refusal = nullptr);
 
  private:
   void Load();

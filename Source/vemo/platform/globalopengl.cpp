@@ -1,10 +1,9 @@
 #include "vemo/platform/globalopengl.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 
 #include "vemo/gfx/camera.h"
+#include "vemo/gfx/opengl/opengldriver.h"
 
 namespace vemo {
 namespace impl {
@@ -36,22 +35,24 @@ void CGlobalOpenGL::CPolygonQueue::AddPolygon(const CPolygon& polygon) {
 
 void CGlobalOpenGL::CPolygonQueue::DrawAll() {
   if (myPolygons.empty()) return;
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  IOpenGLDriver* driver = GetOpenGLDriver();
   const ICamera* camera = Gfx::GetCamera();
+  std::vector<IOpenGLDriver::SVertex> points;
   for (const CPolygon& polygon : myPolygons) {
-    glColor4f(polygon.myRed / 255.0f, polygon.myGreen / 255.0f, polygon.myBlue / 255.0f,
-              polygon.myAlpha / 255.0f);
-    glBegin(GL_LINE_LOOP);
+    const float colour[4] = {polygon.myRed / 255.0f, polygon.myGreen / 255.0f,
+                             polygon.myBlue / 255.0f, polygon.myAlpha / 255.0f};
+    points.clear();
     for (const CVector2<int>& point : polygon.myPoints) {
       const CRect<float> corner(static_cast<float>(point.x), static_cast<float>(point.y), 0.0f,
                                 0.0f);
       const ICamera::CTransformResult placed = camera->Transform(corner, 0.0f);
-      glVertex2f(placed.x, placed.y);
+      IOpenGLDriver::SVertex vertex;
+      vertex.x = placed.x;
+      vertex.y = placed.y;
+      points.push_back(vertex);
     }
-    glEnd();
+    driver->DrawLineLoop(colour, points.data(), static_cast<int>(points.size()));
   }
-  glDisable(GL_BLEND);
   myDrawn = true;
 }
 

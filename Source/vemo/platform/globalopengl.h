@@ -78,8 +78,10 @@ class CGlobalOpenGL : public CStaticSingleton<CGlobalOpenGL> {
     // and a set that is not replaced keeps being drawn every frame.
     void AddPolygon(const CPolygon& polygon);
     bool IsEmpty() const { return myPolygons.empty(); }
-    // Draws the queued outlines into the current OpenGL frame (blended) and
-    // sets the drawn flag; an empty queue draws nothing and keeps the flag.
+    // Draws the queued outlines into the current OpenGL frame (blended line
+    // loops through the installed OpenGL driver, each point through the
+    // current camera) and sets the drawn flag; an empty queue draws nothing
+    // and keeps the flag.
     void DrawAll();
 
     const std::vector<CPolygon>& GetPolygons() const { return myPolygons; }

@@ -285,7 +285,7 @@ bool CConsole::IsReadableScript(const std::string& path) {
 std::string CConsole::ExecuteFile(const std::string& path) {
   const int fd = OpenRegularFile(path);
   if (fd < 0) return std::string();
-  auto reader = std::make_unique<CBoundedLineReader>(fd, kMaxScriptLineLength);
+  auto reader = std::make_unique<CBoundedLineReader>(fd, m_maxScriptLineLength);
   std::string line;
   bool tooLong = false;
   unsigned long lineNumber = 0;
@@ -294,7 +294,7 @@ std::string CConsole::ExecuteFile(const std::string& path) {
     if (tooLong) {
       CLog::GetSingletonPtr()->Error()
           << "Script " << EscapeControlCharacters(path) << ", line " << lineNumber
-          << ": longer than " << kMaxScriptLineLength << " bytes, not run." << std::endl;
+          << ": longer than " << m_maxScriptLineLength << " bytes, not run." << std::endl;
       continue;
     }
     // Files written on Windows run like the others.

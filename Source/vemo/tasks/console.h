@@ -69,6 +69,10 @@ class CConsole {
   // nothing. A line longer than kMaxScriptLineLength bytes is not run: one
   // error line names the script and the line number, and the next line runs.
   virtual std::string ExecuteFile(const std::string& path);
+  // The longest line ExecuteFile runs on this console (kMaxScriptLineLength
+  // unless set; at least 1). The fuzz target sets a smaller one, so that lines
+  // at and beyond the bound cost little.
+  void SetMaxScriptLineLength(unsigned long bytes) { m_maxScriptLineLength = bytes > 0 ? bytes : 1; }
   // An assignment, a variable read or a literal; `commandName` is not used.
   virtual std::string ExecuteVariable(const std::string& line, const std::string& commandName);
 
@@ -115,6 +119,7 @@ class CConsole {
   CommandMap m_commands;
   VariableMap m_variables;
   bool m_caseSensitive = false;
+  unsigned long m_maxScriptLineLength = kMaxScriptLineLength;
   // Set by Execute for the one ExecuteVariable call of a line whose arguments
   // it has already run.
   bool m_argumentsRan = false;

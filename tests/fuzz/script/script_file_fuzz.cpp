@@ -2,12 +2,18 @@
 // calls nested in arguments, and lines up to the length limit and beyond. A
 // script that loads another (here: itself) must stop at the nesting limit.
 //
-// Input: one byte of options, then the script. When the options ask for it, a
-// line of the limit's length, or one byte longer, is put in the middle of the
-// script, made of the script's own first bytes with the language's marks
-// replaced (such a script cannot load).
-#include <cstddef>
-#include <cstdint>
+// Input: one byte of options, then the script. The console runs lines of up
+// to kLimit bytes (a bound of its own: the engine's megabyte would make every
+// long line a megabyte of fresh memory to write, read and copy), still more
+// than the reader's 64 KiB buffer, so a long line spans two reads. For the
+// options 0x40 and 0x41 a line one byte longer than the limit is put in the
+// middle of the script; for 0x80, a line of the limit's length. The line is
+// made of the script's own first bytes with the language's marks replaced
+// (such a script cannot load) behind a comment mark, so that the line that is
+// run ends at its start: the bound of the reading is what it tests. Only
+// those three of the 256 option values ask for it, as such an input still
+// costs as much as a few short scripts.
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -17,6 +23,8 @@
 #include "vemo/tasks/parameterlist.h"
 
 namespace {
+
+constexpr unsigned long kLimit = 70000;
 
 class CFirstArgument : public vemo::CConsoleCommand {
  public:
@@ -46,34 +54,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzzsupport::Home() + "/script.txt";
   const uint8_t options = data[0];
   std::string script(reinterpret_cast<const char*>(data + 1), size - 1);
-  const bool withLongLine = (options & 0xC0) != 0 && !script.empty();
-  if (withLongLine) {
-    const std::string::size_type length =
-        vemo::CConsole::kMaxScriptLineLength + ((options & 0x40) != 0 ? 1 : 0) - (options & 3);
-    std::string line;
-    line.reserve(length + 1);
-    // The long line tests the reading at the bound, so it holds no marks of
-    // the language: a megabyte of "a=a=a=..." would nest 64 levels deep, each
-    // copying the rest of the line, which is slow but bounded.
-    std::string unit = script.substr(0, 1 + options % 8);
-    for (char& c : unit)
-      if (std::string("=(),;:/\"").find(c) != std::string::npos) c = 'x';
-    while (line.size() < length) line += unit;
-    line.resize(length);
-    const std::string::size_type middle = script.size() / 2;
-    script = script.substr(0, middle) + "\n" + line + "\n" + script.substr(middle);
-  }
+  const bool withLongLine = (options == 0x40 || options == 0x41 || options == 0x80) &&
+                            !script.empty();
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << script;
+    if (!withLongLine) {
+      out << script;
+    } else {
+      const std::string::size_type length = kLimit + (options == 0x80 ? 0 : 1);
+      std::string unit = script.substr(0, 1 + options % 8);
+      for (char& c : unit)
+        if (std::string("=(),;:/\"").find(c) != std::string::npos) c = 'x';
+      // "//::" makes the line a comment found by the first look for a
+      // compound: running it takes no walk over the whole line.
+      std::string line = "//::" + unit;
+      line.reserve(2 * length);
+      while (line.size() < length) line.append(line, 0, std::min(line.size(), length - line.size()));
+      const std::string::size_type middle = script.size() / 2;
+      out.write(script.data(), static_cast<std::streamsize>(middle));
+      out << '\n';
+      out.write(line.data(), static_cast<std::streamsize>(line.size()));
+      out << '\n';
+      out.write(script.data() + middle, static_cast<std::streamsize>(script.size() - middle));
+    }
   }
   static CFirstArgument first;
   vemo::CConsole console;
+  console.SetMaxScriptLineLength(kLimit);
   CLoad load(&console);
   console.AddCommand("x", &first);
   console.AddCommand("Echo", &first);
-  // A script loading itself runs 64 levels deep: with a megabyte line in it
-  // that is honest work, but more than a fuzz run should wait for.
+  // A script loading itself runs 64 levels deep: with a long line in it that
+  // is honest work, but more than a fuzz run should wait for.
   if (!withLongLine) console.AddCommand("load", &load);
   console.SetVariable("self", path);
   fuzzsupport::Check(console.ExecuteFile(path).empty(), "ExecuteFile returns the empty text");

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 
 #include "fonttesting.h"
+#include "vemo/gfx/fontaligncenter.h"
+#include "vemo/gfx/fontalignjustify.h"
 #include "vemo/gfx/fontalignleft.h"
+#include "vemo/gfx/fontalignright.h"
 
 using vemo::CFont;
 using vemo::CRect;
@@ -91,6 +96,64 @@ TEST_F(FontAlignTest, ARectangleNarrowerThanTheFirstWordDrawsNothing) {
       EXPECT_EQ(end.x, 5);
     }
   }
+}
+
+// Counts the line searches of a layout.
+template <class Align>
+class CCountingAlign : public Align {
+ public:
+  int FindLineEnd(CFont* font, const std::string& text, const CRect<int>& rect,
+                  int start) override {
+    ++searches;
+    return Align::FindLineEnd(font, text, rect, start);
+  }
+  int searches = 0;
+};
+
+// A word wider than the rectangle ends the layout at its line: however tall
+// the rectangle, the lines above it cost one search each and the word one
+// more; the end point is where using up the height would put it, clamped to
+// the int range instead of overflowing.
+template <class Align>
+void ExpectAWideWordEndsTheLayout(CFont* font, vemo_test::CScalingGfx* gfx,
+                                  vemo_test::CRecordingPixel* screen) {
+  struct Case {
+    CRect<int> rect;
+    const char* lines;
+    int endY;
+  };
+  const Case cases[] = {
+      {CRect<int>(5, 7, 30, 30), "7@5:ab | 19@5:cd", 7 + 3 * 12},
+      {CRect<int>(5, 7, 30, 37), "7@5:ab | 19@5:cd", 7 + 4 * 12},
+      {CRect<int>(5, 7, 30, INT_MAX), "7@5:ab | 19@5:cd", INT_MAX},
+      {CRect<int>(5, INT_MAX - 40, 30, INT_MAX), "2147483607@5:ab | 2147483619@5:cd", INT_MAX},
+      {CRect<int>(5, INT_MIN, 30, 30), "-2147483648@5:ab | -2147483636@5:cd", INT_MIN + 36},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rect.h);
+    CCountingAlign<Align> align;
+    gfx->log.Clear();
+    const CVector2<int> end = align.DrawText(font, screen, "ab cd efghij kl", c.rect);
+    EXPECT_EQ(align.searches, 3);
+    EXPECT_EQ(end.y, c.endY);
+    // Justified lines are stretched: only their first glyph is compared.
+    const std::string lines = vemo_test::LinesDrawn(gfx->log);
+    if (align.GetAlignType() == IFontAlign::kAlignJustify) {
+      EXPECT_EQ(lines.substr(0, lines.find(':') + 2),
+                std::string(c.lines).substr(0, std::string(c.lines).find(':') + 2));
+    } else if (align.GetAlignType() == IFontAlign::kAlignLeft) {
+      EXPECT_EQ(lines, c.lines);
+    } else {
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), '@'), 2) << lines;
+    }
+  }
+}
+
+TEST_F(FontAlignTest, AWideWordEndsTheLayoutOfATallRectangleAtOnce) {
+  ExpectAWideWordEndsTheLayout<vemo::CFontAlignLeft>(font.get(), &gfx, screen);
+  ExpectAWideWordEndsTheLayout<vemo::CFontAlignCenter>(font.get(), &gfx, screen);
+  ExpectAWideWordEndsTheLayout<vemo::CFontAlignRight>(font.get(), &gfx, screen);
+  ExpectAWideWordEndsTheLayout<vemo::CFontAlignJustify>(font.get(), &gfx, screen);
 }
 
 TEST_F(FontAlignTest, TheLastLineMayReachBelowTheRectangle) {

@@ -148,6 +148,10 @@ TEST_F(OgfLoaderTest, RefusedDescriptionsLogTheFileAndLeaveTheFontAlone) {
        " Error, the cell size of the ogf description is out of range"},
       {"OGF;2;2;16;16;4;88;ab;c;64320016;sheet.png",
        " Error, the tint colour of the ogf description needs three digits"},
+      {"OGF;2;2;16;16;4;888;ab;c;64-20016;sheet.png",
+       " Error, the character widths of the ogf description must be digits"},
+      {"OGF;2;2;16;16;4;888;ab;c;6432 016;sheet.png",
+       " Error, the character widths of the ogf description must be digits"},
       {"OGF;2;2;16;16;4;888;ab;c;64320016;missing.png", "!Could not load image missing.png"},
   };
   for (const Case& c : kCases) {

@@ -13,6 +13,7 @@
 #include "vemo/gfx/slidersprite.h"
 #include "vemo/gfx/spritecollection.h"
 #include "vemo/gfx/spritelayer.h"
+#include "vemo/gfx/textsprite.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
 
@@ -147,6 +148,110 @@ TEST_F(SpriteFactoryTest, CreateByTypeAndTheNameTable) {
   EXPECT_EQ(CSpriteFactory::GetTypeName(9), "");
   EXPECT_EQ(CSpriteFactory::GetTypeFromName("sprite_collection"), 6);
   EXPECT_EQ(CSpriteFactory::GetTypeFromName("nothing"), 0);
+}
+
+// A description that names itself through any key that loads a sprite is
+// refused where it comes round again: one error line naming the file, and a
+// plain sprite named after it in its place.
+TEST_F(SpriteFactoryTest, DescriptionNamingItselfIsRefusedWhereItComesRoundAgain) {
+  using vemo::CSliderSprite;
+  using vemo::CSpriteCollection;
+  using vemo::CTextSprite;
+  struct Case {
+    const char* key;
+    std::string description;  // "SELF" stands for the file's own path
+    CSprite* (*inner)(CSprite*);
+  };
+  const Case cases[] = {
+      {"SpriteFile",
+       "<Sprite type=\"sprite_collection\"><SpriteEntry><SpriteFile>SELF</SpriteFile>"
+       "</SpriteEntry></Sprite>",
+       [](CSprite* s) {
+         auto* c = dynamic_cast<CSpriteCollection*>(s);
+         return c != nullptr && c->GetEntries().size() == 1 ? c->GetEntries()[0].sprite.Get()
+                                                            : nullptr;
+       }},
+      {"BackdropFile",
+       "<Sprite type=\"sprite_text\"><BackdropFile>SELF</BackdropFile></Sprite>",
+       [](CSprite* s) {
+         auto* t = dynamic_cast<CTextSprite*>(s);
+         return t != nullptr ? t->GetBackdrop() : nullptr;
+       }},
+      {"TopSprite",
+       "<Sprite type=\"sprite_slider\"><TopSprite>SELF</TopSprite>"
+       "<BottomSprite>a.png</BottomSprite></Sprite>",
+       [](CSprite* s) {
+         auto* t = dynamic_cast<CSliderSprite*>(s);
+         return t != nullptr ? t->GetTopSprite() : nullptr;
+       }},
+      {"BottomSprite",
+       "<Sprite type=\"sprite_slider\"><TopSprite>a.png</TopSprite>"
+       "<BottomSprite>SELF</BottomSprite></Sprite>",
+       [](CSprite* s) {
+         auto* t = dynamic_cast<CSliderSprite*>(s);
+         return t != nullptr ? t->GetBottomSprite() : nullptr;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const std::string file = WriteFile(std::string("self_") + c.key + ".xml", "");
+    std::string text = c.description;
+    text.replace(text.find("SELF"), 4, file);
+    WriteFile(std::string("self_") + c.key + ".xml", text);
+    // Twice: the first load leaves nothing in progress behind.
+    for (int round = 0; round < 2; ++round) {
+      log.lines.clear();
+      auto sprite = Load(file);
+      CSprite* inner = c.inner(sprite.get());
+      ASSERT_TRUE(inner != nullptr);
+      EXPECT_EQ(inner->GetSpriteType(), 0);
+      EXPECT_EQ(inner->GetName(), file);
+      EXPECT_TRUE(InScreenLayer(inner));
+      ASSERT_EQ(Complaints(), 1);
+      EXPECT_EQ(log.lines.back().second, 3);
+      EXPECT_NE(log.lines.back().first.find("\"" + file + "\" is already being loaded"),
+                std::string::npos)
+          << log.lines.back().first;
+    }
+  }
+}
+
+TEST_F(SpriteFactoryTest, TwoFileCycleAndADeepChainEnd) {
+  // a.xml is a collection holding b.xml, a text sprite whose backdrop is a.xml.
+  const std::string a = WriteFile("cycle_a.xml", "");
+  const std::string b = WriteFile(
+      "cycle_b.xml", "<Sprite type=\"sprite_text\"><BackdropFile>" + a + "</BackdropFile></Sprite>");
+  WriteFile("cycle_a.xml", "<Sprite type=\"sprite_collection\"><SpriteEntry><SpriteFile>" + b +
+                               "</SpriteFile></SpriteEntry></Sprite>");
+  {
+    auto sprite = Load(a);
+    auto* collection = dynamic_cast<vemo::CSpriteCollection*>(sprite.get());
+    ASSERT_TRUE(collection != nullptr);
+    ASSERT_EQ(collection->GetEntries().size(), 1u);
+    auto* text = dynamic_cast<vemo::CTextSprite*>(collection->GetEntries()[0].sprite.Get());
+    ASSERT_TRUE(text != nullptr);
+    EXPECT_EQ(text->GetName(), b);
+    ASSERT_TRUE(text->GetBackdrop() != nullptr);
+    EXPECT_EQ(text->GetBackdrop()->GetSpriteType(), 0);
+    EXPECT_EQ(text->GetBackdrop()->GetName(), a);
+    EXPECT_EQ(Complaints(), 1);
+  }
+  // Distinct files, each naming the next, stop at the depth bound.
+  const int chain = CSpriteFactory::kMaxDepth + 8;
+  std::string next = "a.png";
+  for (int i = chain - 1; i >= 0; --i)
+    next = WriteFile("chain_" + std::to_string(i) + ".xml",
+                     "<Sprite type=\"sprite_text\"><BackdropFile>" + next +
+                         "</BackdropFile></Sprite>");
+  log.lines.clear();
+  auto sprite = Load(next);
+  int depth = 0;
+  for (CSprite* s = sprite.get(); s != nullptr && s->GetSpriteType() == 3;
+       s = static_cast<vemo::CTextSprite*>(s)->GetBackdrop())
+    ++depth;
+  EXPECT_EQ(depth, CSpriteFactory::kMaxDepth);
+  ASSERT_EQ(Complaints(), 1);
+  EXPECT_NE(log.lines.back().first.find("nested too deeply"), std::string::npos);
 }
 
 // Every shipped sprite description loads without a warning, as the game runs

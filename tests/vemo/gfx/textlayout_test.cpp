@@ -78,10 +78,13 @@ TEST(TextLayoutTest, AParagraphInFourAlignmentsHasTheRightInkColumns) {
   const int kinds[] = {0, 1, 2, 3};
   std::vector<std::unique_ptr<vemo::CTextSprite>> sprites;
   for (int kind : kinds) {
-    auto* font = new vemo::CFont();
-    vemo::COgfFontLoader loader(font, game + "/data/fonts/sans_16.ogf");
+    auto font = std::make_unique<vemo::CFont>();
+    vemo::COgfFontLoader loader(font.get(), game + "/data/fonts/sans_16.ogf");
+    // Without the font there is no line height to walk the picture by.
+    ASSERT_TRUE(font->GetImage() != nullptr && font->GetLineHeight() > 0)
+        << "the shipped font did not load from " << game;
     font->SetAlign(kind);
-    auto sprite = std::make_unique<vemo::CTextSprite>(font, 300, 120);
+    auto sprite = std::make_unique<vemo::CTextSprite>(font.release(), 300, 120);
     sprite->SetPosition(10 + 330 * kind, 20);
     sprite->SetText(kParagraph);
     sprite->Draw(&target);

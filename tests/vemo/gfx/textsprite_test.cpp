@@ -201,6 +201,8 @@ TEST_F(TextSpriteTest, DescriptionsChooseTheFontAndItsAlignment) {
   gfx.factory.AddImage("sheet.png", 32, 32);
   const std::string ogf =
       vemo_test::WriteFile("desc.ogf", "OGF;2;2;16;16;4;888;abcd;64646464;sheet.png\n");
+  const std::string refused =
+      vemo_test::WriteFile("refused.ogf", "OGF;2;2;16;16;4;888;abcd;64-16464;sheet.png\n");
   struct Case {
     std::string children;
     bool hasFont;
@@ -213,6 +215,10 @@ TEST_F(TextSpriteTest, DescriptionsChooseTheFontAndItsAlignment) {
       {"<FontFile>" + ogf + "</FontFile><FontAlignment>justify</FontAlignment>", true, 3},
       {"<FontFile>" + ogf + "</FontFile><FontAlignment>diagonal</FontAlignment>", true, 0},
       {"<FontFile>" + ogf + "</FontFile>", true, 0},
+      // Refused (a width that is no number) or missing: the built-in font
+      // serves, with the description's alignment and under the file's name.
+      {"<FontFile>" + refused + "</FontFile><FontAlignment>center</FontAlignment>", true, 1},
+      {"<FontFile>/nonexistent/none.ogf</FontFile>", true, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.children);
@@ -222,6 +228,14 @@ TEST_F(TextSpriteTest, DescriptionsChooseTheFontAndItsAlignment) {
     if (!c.hasFont) continue;
     vemo::IFontAlign* align = sprite->GetFont()->GetAlign();
     EXPECT_EQ(align != nullptr ? align->GetAlignType() : -1, c.alignment);
+    // Every font read here has glyphs with widths of at least 0.
+    EXPECT_NE(sprite->GetFont()->GetImage(), nullptr);
+    EXPECT_GE(sprite->GetFont()->GetGlyph('a').w, 0);
+    if (c.children.find("refused") != std::string::npos) {
+      EXPECT_EQ(sprite->GetFont()->GetName(), refused);
+      // The built-in strip's cell of 'a'.
+      EXPECT_EQ(sprite->GetFont()->GetGlyph('a'), CRect<int>(6 + 8 * ('a' - 33), 0, 8, 15));
+    }
   }
 }
 

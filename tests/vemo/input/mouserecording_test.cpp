@@ -110,37 +110,82 @@ TEST_F(MouseRecordingTest, RecorderThatCannotCreateItsFileSaysSoAndOthersStillGe
 }
 
 TEST_F(MouseRecordingTest, EventLinesParseIntoRecordsAndOtherLinesAddNone) {
+  // refused: an event line that is not taken, with a reason.
+  enum { kRecord, kNone, kRefused };
   struct LineCase {
     const char* line;
-    bool isRecord;
+    int outcome;
     unsigned int time;
     int kind;
     int x, y;
     unsigned int button;
   };
   const LineCase kCases[] = {
-      {"5000 mm 10 20", true, 5000, 0, 10, 20, 0},
-      {"5100 md 4", true, 5100, 2, 0, 0, 4},
-      {"15890 mu 1", true, 15890, 1, 0, 0, 1},
-      {"  7   mm   -3  8 ", true, 7, 0, -3, 8, 0},
-      {"7 mm", true, 7, 0, 0, 0, 0},
-      {"9 md", true, 9, 2, 0, 0, 0},
-      {"12 xx 3", false, 0, 0, 0, 0, 0},
-      {"12 MM 3 4", false, 0, 0, 0, 0, 0},
-      {"12", false, 0, 0, 0, 0, 0},
-      {"", false, 0, 0, 0, 0, 0},
+      {"5000 mm 10 20", kRecord, 5000, 0, 10, 20, 0},
+      {"5100 md 4", kRecord, 5100, 2, 0, 0, 4},
+      {"15890 mu 1", kRecord, 15890, 1, 0, 0, 1},
+      {"  7   mm   3  8 ", kRecord, 7, 0, 3, 8, 0},
+      {"7 mm", kRecord, 7, 0, 0, 0, 0},
+      {"9 md", kRecord, 9, 2, 0, 0, 0},
+      {"4294967295 mm 1023 767", kRecord, 4294967295u, 0, 1023, 767, 0},
+      {"12 xx 3", kNone, 0, 0, 0, 0, 0},
+      {"12 MM 3 4", kNone, 0, 0, 0, 0, 0},
+      {"12", kNone, 0, 0, 0, 0, 0},
+      {"", kNone, 0, 0, 0, 0, 0},
+      // A time that is no unsigned 32-bit number would wrap or block the queue.
+      {"-5 md 1", kRefused, 0, 0, 0, 0, 0},
+      {"-0 md 1", kRefused, 0, 0, 0, 0, 0},
+      {"4294967296 mu 1", kRefused, 0, 0, 0, 0, 0},
+      {"12x mm 1 2", kRefused, 0, 0, 0, 0, 0},
+      {"abc mu 1", kRefused, 0, 0, 0, 0, 0},
+      // Positions off the internal screen, or no numbers at all.
+      {"7 mm -3 8", kRefused, 0, 0, 0, 0, 0},
+      {"7 mm 1024 0", kRefused, 0, 0, 0, 0, 0},
+      {"7 mm 0 768", kRefused, 0, 0, 0, 0, 0},
+      {"7 mm 2147483647 5", kRefused, 0, 0, 0, 0, 0},
+      {"7 mm 99999999999999999999 5", kRefused, 0, 0, 0, 0, 0},
+      {"7 mm 10x 5", kRefused, 0, 0, 0, 0, 0},
   };
   for (const LineCase& c : kCases) {
     SCOPED_TRACE(c.line);
     vemo::CPlaybackMouse::SMouseEventRecord record;
-    ASSERT_EQ(vemo::CPlaybackMouse::ParseLine(c.line, &record), c.isRecord);
-    if (!c.isRecord) continue;
+    std::string refusal;
+    ASSERT_EQ(vemo::CPlaybackMouse::ParseLine(c.line, &record, &refusal), c.outcome == kRecord);
+    EXPECT_EQ(!refusal.empty(), c.outcome == kRefused) << refusal;
+    if (c.outcome != kRecord) continue;
     EXPECT_EQ(record.time, c.time);
     EXPECT_EQ(record.kind, c.kind);
     EXPECT_EQ(record.x, c.x);
     EXPECT_EQ(record.y, c.y);
     EXPECT_EQ(record.button, c.button);
   }
+}
+
+TEST_F(MouseRecordingTest, RefusedLinesAreSkippedWithTheFileAndLineAndTheRestPlays) {
+  const std::string path = PathOf("bad\tname.txt");
+  vemo_test::WriteFile(path,
+                       "42\n-5 md 1\n5000 md 2\n5000 mm 2147483647 3\n6000 mu 2\n7000 mm 0 9\x01\n");
+  clock->now = 3000;
+  vemo::CPlaybackMouse player(path);
+  EXPECT_EQ(player.GetPendingCount(), 2u);
+  const std::string escaped = home.Path() + "/bad\\tname.txt";
+  EXPECT_EQ(LogLinesOfType(vemo::CLog::MESSAGE_WARNING),
+            "PlaybackInput: line 2 of the recording file \"" + escaped +
+                "\" is skipped, its time is not an unsigned number: \"-5 md 1\"\n"
+                "PlaybackInput: line 4 of the recording file \"" + escaped +
+                "\" is skipped, its position lies outside the 1024 x 768 screen: "
+                "\"5000 mm 2147483647 3\"\n"
+                "PlaybackInput: line 6 of the recording file \"" + escaped +
+                "\" is skipped, its position lies outside the 1024 x 768 screen: "
+                "\"7000 mm 0 9\\x01\"\n");
+  std::string replayed;
+  for (unsigned int now : {5100u, 5200u, 6100u, 6200u}) {
+    clock->now = now;
+    player.DoTheMagic();
+    const std::string events = listener.Take();
+    if (!events.empty()) replayed += (replayed.empty() ? "" : ", ") + events;
+  }
+  EXPECT_EQ(replayed, "md 2 @5000, mu 2 @6000");
 }
 
 // One frame of playback: the clock is set, the player steps; then the global
@@ -233,6 +278,45 @@ TEST_F(MouseRecordingTest, PlayerNeverDeletesAClockItDidNotMake) {
   }
   EXPECT_EQ(vemo::GetGlobalTimerImpl(), &s_staticClock);
   EXPECT_EQ(vemo::ExchangeGlobalTimerImpl(nullptr), &s_staticClock);
+}
+
+// A clock that notes its deletion.
+class CWatchedClock : public CFakeClock {
+ public:
+  explicit CWatchedClock(bool* deleted) : m_deleted(deleted) {}
+  ~CWatchedClock() override { *m_deleted = true; }
+
+ private:
+  bool* m_deleted;
+};
+
+TEST_F(MouseRecordingTest, TheBorrowedClockIsFreedWhenAnotherSourceReplacedThePlaybackTimer) {
+  bool clockDeleted = false;
+  auto* watched = new CWatchedClock(&clockDeleted);
+  vemo::SetGlobalTimerImpl(watched);
+  clock = nullptr;  // deleted by the line above
+  {
+    vemo::CPlaybackMouse player(PathOf("missing.txt"));
+    // Another source takes over; the engine deletes the playback timer.
+    auto* other = new CFakeClock;
+    other->now = 77;
+    vemo::SetGlobalTimerImpl(other);
+    player.DoTheMagic();
+    EXPECT_FALSE(clockDeleted);
+  }
+  EXPECT_TRUE(clockDeleted) << "the player owned the clock and must free it";
+  EXPECT_EQ(vemo::GetGlobalTime(), 77u);
+
+  // The clock itself put back over the playback timer belongs to the engine.
+  clockDeleted = false;
+  watched = new CWatchedClock(&clockDeleted);
+  vemo::SetGlobalTimerImpl(watched);
+  {
+    vemo::CPlaybackMouse player(PathOf("missing.txt"));
+    vemo::SetGlobalTimerImpl(watched);
+  }
+  EXPECT_FALSE(clockDeleted);
+  EXPECT_EQ(vemo::GetGlobalTimerImpl(), watched);
 }
 
 TEST_F(MouseRecordingTest, RecordingAndPlaybackPutTheGeneratorOnTheSameSeed) {

@@ -46,9 +46,13 @@ class AudioTaskFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     // One clock for the whole process, only ever moved forward, so that the
-    // application timer (made once) never sees time go back.
-    static CFakeClock* sharedClock = InstallFakeClock(100000);
+    // application timer (made once) never sees time go back. It stands in for
+    // the installed source during each test only: the source before it (the
+    // SDL clock installed before main) comes back afterwards, for the tests
+    // of this program that run later.
+    static CFakeClock* sharedClock = new CFakeClock(100000);
     clock = sharedClock;
+    myPreviousSource = ExchangeGlobalTimerImpl(sharedClock);
     // The application timer counts from its first use; a reading of 0 would
     // mean "not waiting" to the playlist rule, so start each test past it.
     CGlobalAppTimer::GetSingletonPtr();
@@ -63,6 +67,8 @@ class AudioTaskFixture : public ::testing::Test {
     EXPECT_EQ(mixer.liveHandles, 0);
     CLog::GetSingletonPtr()->RemoveListener(&log);
     SetAudioMixer(nullptr);
+    // The shared clock goes back to the fixture, undeleted.
+    if (GetGlobalTimerImpl() == clock) ExchangeGlobalTimerImpl(myPreviousSource);
   }
 
   // Starts the task (no values: the defaults) and forgets what start-up did.
@@ -89,6 +95,9 @@ class AudioTaskFixture : public ::testing::Test {
   CAudioLogRecorder log;
   CTaskAudioSDLMixer task;
   bool started = false;
+
+ private:
+  IGlobalTimerImpl* myPreviousSource = nullptr;
 };
 
 }  // namespace vemo::testing

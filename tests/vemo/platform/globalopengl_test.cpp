@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "support/recordingopengldriver.h"
+#include "vemo/gfx/camera.h"
+
 namespace vemo::impl {
 namespace {
 
@@ -44,20 +47,53 @@ TEST(GlobalOpenGL, MotionScalesWithoutOffsetsAndTruncatesTowardZero) {
   EXPECT_EQ(screen.WindowToInternalMotion(1, -1), CVector2<int>(1, -1));
 }
 
-TEST(GlobalOpenGL, PolygonQueueCollectsUntilDrawnThenStartsAfresh) {
+// Moves everything by (100, 50) and doubles it.
+class CShiftingCamera : public ICamera {
+ public:
+  bool IsNull() const override { return false; }
+  CTransformResult Transform(const CRect<float>& rect, float rotation) const override {
+    CTransformResult result;
+    result.x = rect.x * 2 + 100;
+    result.y = rect.y * 2 + 50;
+    result.rotation = rotation;
+    result.flag = 1;
+    return result;
+  }
+};
+
+TEST(GlobalOpenGL, PolygonQueueDrawsThroughTheCameraAndStartsAfreshAfterADraw) {
+  vemo_test::CRecordingOpenGLDriver driver;
+  CShiftingCamera camera;
+  Gfx::SetCamera(&camera);
   CGlobalOpenGL::CPolygonQueue queue;
   CGlobalOpenGL::CPolygon square;
   square.myPoints = {{0, 0}, {10, 0}, {10, 10}};
-  CGlobalOpenGL::CPolygon line;
-  line.myPoints = {{5, 5}};
-  EXPECT_TRUE(queue.IsEmpty());
-  // An empty queue draws nothing (no OpenGL call) and keeps its flag.
+  square.myRed = 0;
+  square.myAlpha = 51;
+  CGlobalOpenGL::CPolygon dot;
+  dot.myPoints = {{5, 5}};
+  // An empty queue draws nothing and keeps its flag.
   queue.DrawAll();
+  EXPECT_EQ(driver.Journal(), "");
   EXPECT_FALSE(queue.IsDrawn());
+
   queue.AddPolygon(square);
-  queue.AddPolygon(line);
-  ASSERT_EQ(queue.GetPolygons().size(), 2u);
-  EXPECT_EQ(queue.GetPolygons()[0].myPoints.size(), 3u);
+  queue.AddPolygon(dot);
+  queue.DrawAll();
+  EXPECT_TRUE(queue.IsDrawn());
+  EXPECT_EQ(driver.Journal(), "loop 0,1,1,0.2 100:50 120:50 120:70; loop 1,1,1,1 110:60");
+  // Not replaced: the same set again in the next frame.
+  driver.ClearJournal();
+  queue.DrawAll();
+  EXPECT_EQ(driver.Journal(), "loop 0,1,1,0.2 100:50 120:50 120:70; loop 1,1,1,1 110:60");
+  // The first addition after a draw starts a new set.
+  driver.ClearJournal();
+  queue.AddPolygon(dot);
+  EXPECT_FALSE(queue.IsDrawn());
+  ASSERT_EQ(queue.GetPolygons().size(), 1u);
+  queue.DrawAll();
+  EXPECT_EQ(driver.Journal(), "loop 1,1,1,1 110:60");
+  Gfx::SetCamera(nullptr);
 }
 
 class CRecordingListener : public CGlobalOpenGL::IDeviceListener {

@@ -175,6 +175,22 @@ TEST_F(ConsoleFixture, ScriptLinesBeyondTheLimitAreSkippedWithALogLine) {
       << log;
 }
 
+TEST_F(ConsoleFixture, AConsoleMayRunScriptsUnderASmallerLineLimit) {
+  vemo_test::CTempHome home;
+  const std::string path = home.Path() + "/short.txt";
+  vemo_test::WriteFile(path, "Foo(123)\nFoo(1234)\nFoo(5)\n");
+  CConsole plain;
+  plain.AddCommand("Foo", console.GetCommand("Foo"));
+  plain.SetMaxScriptLineLength(8);
+  EXPECT_EQ(plain.ExecuteFile(path), "");
+  EXPECT_EQ(record.Take(), "Foo[123] Foo[5]");
+  delete CLog::GetSingletonPtr();
+  const std::string log = vemo_test::ReadFile(home.Path() + "/.Tazzle/log.txt");
+  EXPECT_NE(log.find("<!> Script " + path + ", line 2: longer than 8 bytes, not run.\n"),
+            std::string::npos)
+      << log;
+}
+
 TEST(Console, OnlyRegularFilesAreRunAsScripts) {
   vemo_test::CTempHome home;
   const std::string fifo = home.Path() + "/pipe.txt";

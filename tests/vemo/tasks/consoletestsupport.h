@@ -82,8 +82,13 @@ class ShellFixture : public ::testing::Test {
   void SetUp() override {
     CLog::GetSingletonPtr()->AddListener(&log);
     CTaskFactory* tasks = CTaskFactory::GetSingletonPtr();
-    tasks->AddMaker("probe", CTaskPlugFactory::NewMaker<CProbeTask>());
-    tasks->AddMaker("deaf", CTaskPlugFactory::NewMaker<CDeafTask>());
+    // The factory is the process's: from the second test of a program on the
+    // names are taken, and a maker that is not entered stays the caller's.
+    auto add = [tasks](const std::string& name, CTaskFactory::Maker* maker) {
+      if (!tasks->AddMaker(name, maker)) delete maker;
+    };
+    add("probe", CTaskPlugFactory::NewMaker<CProbeTask>());
+    add("deaf", CTaskPlugFactory::NewMaker<CDeafTask>());
     console = CApplicationFactory::GetSingletonPtr()->GetConsole();
     ProbeRecord().Take();
   }

@@ -136,6 +136,12 @@ TEST(XmlNode, ClearEmptiesEverythingAndRecyclingHandsTheNodeBack) {
 }
 
 TEST(XmlNodePool, MoreNodesThanOneBlockHoldsStartASecondBlockFreedAgainOnRelease) {
+  // The pool is the process's: the tests before this one in the program left
+  // their emptied blocks behind (a block is freed only by a later release's
+  // clean-up pass). With every node given back, start from no block at all.
+  ASSERT_EQ(NodePool::GetLiveCount(), 0u) << "a test before this one kept nodes alive";
+  NodePool::DestroyPool();
+  ASSERT_EQ(NodePool::GetBlockCount(), 0);
   std::vector<CXmlNode*> nodes;
   for (int i = 0; i < 5000; ++i) nodes.push_back(CXmlNode::CreateNode());
   EXPECT_EQ(NodePool::GetBlockCount(), 1);

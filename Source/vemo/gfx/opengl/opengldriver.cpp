@@ -82,6 +82,16 @@ class COpenGLDriverReal : public IOpenGLDriver {
     if (!queue.IsEmpty()) queue.DrawAll();
   }
 
+  void DrawLineLoop(const float colour[4], const SVertex* points, int count) override {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(colour[0], colour[1], colour[2], colour[3]);
+    glBegin(GL_LINE_LOOP);
+    for (int i = 0; i < count; ++i) glVertex2f(points[i].x, points[i].y);
+    glEnd();
+    glDisable(GL_BLEND);
+  }
+
   void SwapBuffers() override { SDL_GL_SwapBuffers(); }
 
   void SetupDevice(int x, int y, int width, int height, int internalWidth,

@@ -1,6 +1,6 @@
 // IOpenGLDriver: the thin layer between the OpenGL surfaces and the OpenGL
-// and SDL calls they make. Every texture, upload, quad, clear, swap and device
-// set-up goes through the one installed driver, so the rules above it (changed
+// and SDL calls they make. Every texture, upload, quad, clear, swap, device
+// set-up and queued outline goes through the one installed driver, so the rules above it (changed
 // rectangles, byte order, use counts, pacing, upload order) are tested with a
 // recording driver and no context. The real driver (installed by default)
 // issues the calls in the current SDL/OpenGL context.
@@ -49,6 +49,9 @@ class IOpenGLDriver {
   virtual void ClearFrame() = 0;
   // Draws the shared polygon queue over the frame.
   virtual void DrawPolygons() = 0;
+  // One blended, closed line loop through `count` points (their x and y) in
+  // the colour; what the polygon queue draws each outline with.
+  virtual void DrawLineLoop(const float colour[4], const SVertex* points, int count) = 0;
   virtual void SwapBuffers() = 0;
   // Smooth shading, the viewport, an orthographic projection with y down
   // over the internal size, and GLEW.
