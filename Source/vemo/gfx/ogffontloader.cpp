@@ -109,7 +109,7 @@ void TintImage(IPixel* image, const CTint& tint) {
 }
 
 void Refuse(const std::string& path, const std::string& why) {
-  *CLog::GetSingletonPtr() << path << " Error, " << why << std::endl;
+  *CLog::GetSingletonPtr() << EscapeControlCharacters(path) << " Error, " << why << std::endl;
 }
 
 }  // namespace
@@ -127,19 +127,19 @@ void COgfFontLoader::Load(CFont* font, const std::string& path) {
   {
     std::ifstream file(path);
     if (!file.is_open()) {
-      log << "Could not open ogf file: " << path << " for loading" << std::endl;
+      log << "Could not open ogf file: " << EscapeControlCharacters(path) << " for loading" << std::endl;
       return;
     }
     std::getline(file, line);
   }
   if (line.empty()) {
-    log << "Could not open ogf file: " << path << " for loading" << std::endl;
+    log << "Could not open ogf file: " << EscapeControlCharacters(path) << " for loading" << std::endl;
     return;
   }
 
   const std::vector<std::string> fields = Split(";", line);
   if (fields.empty() || fields[0] != "OGF") {
-    log << path << " is probably not a ogf file" << std::endl;
+    log << EscapeControlCharacters(path) << " is probably not a ogf file" << std::endl;
     return;
   }
   if (fields.size() < kMinimumFields) {
@@ -176,7 +176,7 @@ void COgfFontLoader::Load(CFont* font, const std::string& path) {
     ++next;
   }
   if (static_cast<int>(characters.size()) > count) {
-    log << path << "Error, the char count (" << count << ") and numbers of charachters ("
+    log << EscapeControlCharacters(path) << "Error, the char count (" << count << ") and numbers of charachters ("
         << characters.size() << ") don't match" << std::endl;
     return;
   }
@@ -186,7 +186,7 @@ void COgfFontLoader::Load(CFont* font, const std::string& path) {
   }
   const std::string& widths = fields[next];
   if (static_cast<std::int64_t>(widths.size()) != 2 * static_cast<std::int64_t>(count)) {
-    log << path << " Error, the number of character width's ( " << widths.size()
+    log << EscapeControlCharacters(path) << " Error, the number of character width's ( " << widths.size()
         << ") doesn't match the number of characters (" << count << ") times two" << std::endl;
     return;
   }
@@ -201,7 +201,7 @@ void COgfFontLoader::Load(CFont* font, const std::string& path) {
   IPixel* image = Gfx::LoadImage(imageName, kColorKey);
   if (image == nullptr || image->IsEmpty()) {
     Gfx::FreeImage(image);
-    log.Warning() << "Could not load image " << imageName << std::endl;
+    log.Warning() << "Could not load image " << EscapeControlCharacters(imageName) << std::endl;
     return;
   }
 
