@@ -200,11 +200,11 @@ CLevelBoxClick ClickLevelBox(const Entries& entries, int index, CBallRoller* bal
       standsOrRolls = true;
       ball->moving = true;
       const int first = ball->path.front();
-      ball->target = IsValidIndex(ball->levelEntries, first)
-                         ? vemo::CVector2<float>(
-                               static_cast<float>(ball->levelEntries[first].GfxPosition.x),
-                               static_cast<float>(ball->levelEntries[first].GfxPosition.y))
-                         : vemo::CVector2<float>(0.0f, 0.0f);
+      ball->target =
+          IsValidIndex(ball->levelEntries, first)
+              ? vemo::CVector2<float>(static_cast<float>(ball->levelEntries[first].GfxPosition.x),
+                                      static_cast<float>(ball->levelEntries[first].GfxPosition.y))
+              : vemo::CVector2<float>(0.0f, 0.0f);
       ball->speedFactor = 0.0f;
     }
     // A level not played yet starts at once, without the ball rolling.

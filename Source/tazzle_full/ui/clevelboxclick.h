@@ -99,8 +99,7 @@ struct CLevelBoxClick {
 // that cannot be entered, or the ball already arrived and the map acting on
 // an earlier click) changes nothing; an accepted one sets the ball's path and
 // flags and logs the solution categories of a completed level.
-CLevelBoxClick ClickLevelBox(const std::vector<CLevelEntry>& entries, int index,
-                             CBallRoller* ball);
+CLevelBoxClick ClickLevelBox(const std::vector<CLevelEntry>& entries, int index, CBallRoller* ball);
 
 // The three texts of a message box: its text, a second line and its title.
 struct CMessageBoxTexts {
