@@ -22,6 +22,13 @@ bool CStarManager::IsStarCollected(const std::string& levelFile, int index) cons
   return found != myCollectedStars.end() && found->second;
 }
 
+bool CStarManager::RecordCollectedStar(const std::string& levelFile, int index) {
+  if (levelFile.empty() || levelFile == kPlaybackLevel || IsStarCollected(levelFile, index))
+    return false;
+  SetStarCollected(levelFile, index);
+  return true;
+}
+
 int CStarManager::GetStarCount(bool recount) {
   int count = 0;
   for (const auto& star : myCollectedStars) count += star.second ? 1 : 0;

@@ -25,6 +25,10 @@ class CXmlNode;
 
 namespace tazzle {
 
+// The level name under which a solution is played back: its stars are never
+// recorded.
+inline constexpr const char* kPlaybackLevel = "?playback?";
+
 class CStarManager {
  public:
   static std::string MakeStarKey(const std::string& levelFile, int index);
@@ -32,6 +36,10 @@ class CStarManager {
   // Records the star as collected (inserting its key when missing).
   void SetStarCollected(const std::string& levelFile, int index);
   bool IsStarCollected(const std::string& levelFile, int index) const;
+  // A star collected while a level runs: recorded and true when it is new;
+  // false (nothing recorded) for a star collected before, an empty level
+  // name or the playback marker kPlaybackLevel.
+  bool RecordCollectedStar(const std::string& levelFile, int index);
   // Collected stars plus solution stars; `recount` asks for the solution
   // stars to be counted first when none are known yet.
   int GetStarCount(bool recount);

@@ -66,6 +66,33 @@ TEST(StarManager, CollectingAStarAgainLeavesTheCount) {
   EXPECT_EQ(stars.GetStarCount(true), 2);
 }
 
+TEST(StarManager, OnlyNewStarsOfARealLevelAreRecorded) {
+  CStarManager stars;
+  struct Step {
+    const char* level;
+    int index;
+    bool isNew;
+    int count;
+  } steps[] = {
+      {"data/levels/A.xml", 0, true, 1}, {"data/levels/a.xml", 0, false, 1},
+      {"data/levels/A.xml", 1, true, 2}, {"?playback?", 0, false, 2},
+      {"?playback?", 5, false, 2},       {"", 0, false, 2},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(stars.RecordCollectedStar(step.level, step.index), step.isNew)
+        << step.level << " " << step.index;
+    EXPECT_EQ(stars.GetStarCount(true), step.count) << step.level << " " << step.index;
+  }
+  // A star stored as not collected is new when collected.
+  vemo::CXmlNode* root = vemo::XmlParseStringToTree(
+      "<StarManager><StarData id=\"data/levels/b.xml_s0\" value=\"0\"/></StarManager>");
+  ASSERT_NE(root, nullptr);
+  stars.Read(root);
+  vemo::CXmlNode::DeleteNode(root);
+  EXPECT_TRUE(stars.RecordCollectedStar("data/levels/B.xml", 0));
+  EXPECT_EQ(stars.GetStarCount(true), 1);
+}
+
 TEST(StarManager, ReadsTheFirstOfEachKeyAndKeepsUncollectedEntries) {
   vemo::CXmlNode* root = vemo::XmlParseStringToTree(
       "<StarManager>"
