@@ -3,20 +3,16 @@
 // over small fixture maps. The ball runs on recording surfaces in the game
 // folder (its two sprites are all it loads).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
 #include <list>
 #include <string>
 #include <vector>
 
-#include "support/recordingpixel.h"
 #include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/support/mapballsurfaces.h"
 #include "tazzle_full/ui/cballroller.h"
 #include "tazzle_full/ui/clevelboxclick.h"
 #include "tazzle_full/utils/csolutionmanager.h"
-#include "vemo/gfx/gfx.h"
-#include "vemo/io/temphome.h"
 
 namespace {
 
@@ -158,13 +154,7 @@ TEST(BallPath, GreedyOnIndexDistanceThroughCompletedBoxesOnly) {
 
 class LevelBoxClickTest : public ::testing::Test {
  protected:
-  LevelBoxClickTest() : factory(&drawLog) {
-    char here[PATH_MAX];
-    if (getcwd(here, sizeof here) != nullptr) previous = here;
-    EXPECT_EQ(chdir(TAZZLE_SHIPPED_GAME_DIR), 0);
-    factory.AddImage("data/gfx/ui/map_ball.png", 56, 56);
-    factory.AddImage("data/gfx/ui/map_ball_shadow.png", 48, 20);
-    Gfx::SetFactory(&factory);
+  LevelBoxClickTest() : surfaces(TAZZLE_SHIPPED_GAME_DIR) {
     // 0-1-2-3 completed, 4 open (not completed, joined to 3), 5 a box that
     // cannot be entered, 6 a sea-map box, 7 a sea-map exit, 8 completed but
     // joined to nothing.
@@ -184,10 +174,6 @@ class LevelBoxClickTest : public ::testing::Test {
   ~LevelBoxClickTest() override {
     tazzle::CSolutionManager::SetSingletonPtr(nullptr);
     ball = vemo::CSmartPtr<tazzle::CBallRoller>();
-    Gfx::SetFactory(nullptr);
-    if (!previous.empty()) {
-      EXPECT_EQ(chdir(previous.c_str()), 0);
-    }
   }
 
   tazzle::CBallRoller* BallOn(int index) {
@@ -195,13 +181,10 @@ class LevelBoxClickTest : public ::testing::Test {
     return ball.Get();
   }
 
-  vemo_test::CTempHome home;
-  vemo_test::CDrawLog drawLog;
-  vemo_test::CRecordingGfxFactory factory;
+  tazzle_test::CMapBallSurfaces surfaces;
   tazzle_test::CLogRecorder log;
   CLevelMapData data;
   vemo::CSmartPtr<tazzle::CBallRoller> ball;
-  std::string previous;
 };
 
 TEST_F(LevelBoxClickTest, ClickCasesSetTheBallAndTheLevelToLoad) {
@@ -213,105 +196,28 @@ TEST_F(LevelBoxClickTest, ClickCasesSetTheBallAndTheLevelToLoad) {
     bool moving, arrived, keepGoing, solutions, handOver;
     std::list<int> path;
   } cases[] = {
-      {"same box, completed",
-       1,
-       1,
-       CLevelBoxClick::kAccepted,
-       "data/levels/L1.xml",
-       false,
-       false,
-       true,
-       true,
-       false,
-       {}},
-      {"completed far box",
-       0,
-       3,
-       CLevelBoxClick::kAccepted,
-       "data/levels/L3.xml",
-       true,
-       false,
-       true,
-       true,
-       false,
-       {1, 2, 3}},
-      {"open box not completed",
-       0,
-       4,
-       CLevelBoxClick::kAccepted,
-       "data/levels/L4.xml",
-       true,
-       true,
-       false,
-       false,
-       false,
-       {1, 2, 3, 4}},
-      {"sea-map box far away",
-       3,
-       6,
-       CLevelBoxClick::kAccepted,
-       tazzle::kOpenSeaMapLevel,
-       true,
-       true,
-       false,
-       false,
-       true,
-       {2, 1, 0, 6}},
-      {"sea-map exit",
-       3,
-       7,
-       CLevelBoxClick::kAccepted,
-       tazzle::kOpenSeaMapExitLevel,
-       true,
-       true,
-       false,
-       false,
-       true,
-       {3, 7}},
-      {"completed box without a path",
-       0,
-       8,
-       CLevelBoxClick::kAccepted,
-       "data/levels/L8.xml",
-       false,
-       false,
-       true,
-       true,
-       false,
-       {}},
-      {"a box that cannot be entered",
-       3,
-       5,
-       CLevelBoxClick::kRefused,
-       "",
-       false,
-       false,
-       false,
-       false,
-       false,
-       {}},
-      {"outside the entries",
-       0,
-       99,
-       CLevelBoxClick::kIgnored,
-       "",
-       false,
-       false,
-       false,
-       false,
-       false,
-       {}},
-      {"negative index",
-       0,
-       -1,
-       CLevelBoxClick::kIgnored,
-       "",
-       false,
-       false,
-       false,
-       false,
-       false,
-       {}},
+      // clang-format off
+      // what, ball on, clicked, outcome, level to load,
+      // moving, arrived, keep going, solutions, hand-over, path
+      {"same box, completed", 1, 1, CLevelBoxClick::kAccepted, "data/levels/L1.xml",
+       false, false, true, true, false, {}},
+      {"completed far box", 0, 3, CLevelBoxClick::kAccepted, "data/levels/L3.xml",
+       true, false, true, true, false, {1, 2, 3}},
+      {"open box not completed", 0, 4, CLevelBoxClick::kAccepted, "data/levels/L4.xml",
+       true, true, false, false, false, {1, 2, 3, 4}},
+      {"sea-map box far away", 3, 6, CLevelBoxClick::kAccepted, tazzle::kOpenSeaMapLevel,
+       true, true, false, false, true, {2, 1, 0, 6}},
+      {"sea-map exit", 3, 7, CLevelBoxClick::kAccepted, tazzle::kOpenSeaMapExitLevel,
+       true, true, false, false, true, {3, 7}},
+      {"completed box without a path", 0, 8, CLevelBoxClick::kAccepted, "data/levels/L8.xml",
+       false, false, true, true, false, {}},
+      {"a box that cannot be entered", 3, 5, CLevelBoxClick::kRefused, "",
+       false, false, false, false, false, {}},
+      {"outside the entries", 0, 99, CLevelBoxClick::kIgnored, "",
+       false, false, false, false, false, {}},
+      {"negative index", 0, -1, CLevelBoxClick::kIgnored, "",
+       false, false, false, false, false, {}},
+      // clang-format on
   };
   for (const Case& c : cases) {
     tazzle::CBallRoller* roller = BallOn(c.ballOn);
