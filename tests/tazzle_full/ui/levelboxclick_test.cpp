@@ -117,6 +117,9 @@ TEST(BallPath, GreedyOnIndexDistanceThroughCompletedBoxesOnly) {
   // Two ways from 0 to 3: 0-6-3 is shorter, but 1 is nearer 3 than 6 is.
   CLevelMapData twoWays = Row(7);
   twoWays.connections = {{0, 6}, {6, 3}, {0, 1}, {1, 2}, {2, 3}};
+  // From 0 the boxes 4 and 2 are equally near 3: the first found wins.
+  CLevelMapData tie = Row(5);
+  tie.connections = {{0, 4}, {0, 2}, {4, 3}, {2, 3}};
   // 0-1-2 with box 1 not completed; box 3 not completed, joined to 2.
   CLevelMapData blocked = Row(4);
   blocked.levels[1].completed = false;
@@ -138,6 +141,7 @@ TEST(BallPath, GreedyOnIndexDistanceThroughCompletedBoxesOnly) {
       {"row backwards", &row, 3, 0, true, {2, 1, 0}},
       {"row to the middle", &row, 0, 2, true, {1, 2}},
       {"greedy, not shortest", &twoWays, 0, 3, true, {1, 2, 3}},
+      {"a tie goes to the first found", &tie, 0, 3, true, {4, 3}},
       {"never through a box not completed", &blocked, 0, 2, false, {}},
       {"a target not completed beside a completed box", &blocked, 2, 3, true, {2, 3}},
       {"a target not completed beside none", &unreachable, 0, 2, false, {}},
