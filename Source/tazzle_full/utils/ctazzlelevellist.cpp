@@ -96,6 +96,12 @@ void CTazzleLevelList::Read(vemo::CXmlNode* root) {
     if (static_cast<int>(m_levels.size()) < position + 1) m_levels.resize(position + 1);
     m_levels[position] = record;
   }
+  for (int i = 0; i < root->GetChildCount(); ++i) {
+    const vemo::CXmlNode* child = root->GetChild(i);
+    if (child->GetName() != "StarManager") continue;
+    m_starManager.Read(child);
+    break;
+  }
   m_version = fileVersion;
 }
 
@@ -120,6 +126,7 @@ vemo::CXmlNode* CTazzleLevelList::Write() const {
     level->AddAttribute("island_id", vemo::CAnyContainer(record.island));
     root->AddChild(level);
   }
+  root->AddChild(m_starManager.Write());
   return root;
 }
 
@@ -187,10 +194,33 @@ void CTazzleLevelList::AddLevel(const std::string& fileName) {
 
 void CTazzleLevelList::ResetProgress() {
   for (CLevelRecord& record : m_levels) record.completed = false;
+  m_starManager.ClearCollectedStars();
 }
 
 void CTazzleLevelList::CheatAllStars() {
-  for (CLevelRecord& record : m_levels) record.completed = true;
+  for (CLevelRecord& record : m_levels) {
+    record.completed = true;
+    for (int star = 0; star < 5; ++star) m_starManager.SetStarCollected(record.fileName, star);
+  }
+}
+
+void CTazzleLevelList::SetLevelIsland(const std::string& fileName, int island) {
+  const int index = Find(fileName);
+  if (index >= 0) m_levels[index].island = island;
+}
+
+int CTazzleLevelList::CountLevelsOnIsland(int island) const {
+  int count = 0;
+  for (const CLevelRecord& record : m_levels)
+    count += !record.fileName.empty() && record.island == island ? 1 : 0;
+  return count;
+}
+
+int CTazzleLevelList::CountCompletedLevelsOnIsland(int island) const {
+  int count = 0;
+  for (const CLevelRecord& record : m_levels)
+    count += !record.fileName.empty() && record.island == island && record.completed ? 1 : 0;
+  return count;
 }
 
 }  // namespace tazzle

@@ -13,14 +13,16 @@
 //  - Searches by file name compare byte for byte and take the first match.
 //  - A player's copy that does not exist yet (a first run) is skipped
 //    without a log line; an installed list that is missing is logged.
-//  - This form keeps no collected stars; CheatAllStars marks the levels
-//    completed only.
+//  - The collected stars are kept by the star manager, stored as the
+//    element "StarManager" after the "Level" elements; CheatAllStars marks
+//    every level completed and records its stars 0 to 4.
 // A singleton made on first use; main thread only.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "tazzle_full/utils/cstarmanager.h"
 #include "vemo/designpatterns/singleton/singleton.h"
 
 namespace vemo {
@@ -64,9 +66,19 @@ class CTazzleLevelList : public vemo::CSingleton<CTazzleLevelList> {
   void ResetProgress();
   void CheatAllStars();
 
+  // The island of the level named; nothing for a name the list lacks.
+  void SetLevelIsland(const std::string& fileName, int island);
+  // Levels with a file name on the island, all or completed only.
+  int CountLevelsOnIsland(int island) const;
+  int CountCompletedLevelsOnIsland(int island) const;
+
+  CStarManager& GetStarManager() { return m_starManager; }
+
   // The level the game task loaded last, kept in the player's copy.
   std::string LastPlayedLevel;
   bool showMap = true;
+  // The star count when the map last revealed an island (kept in memory).
+  int starsAtLastIslandReveal = 0;
 
  private:
   void Read(vemo::CXmlNode* root);
@@ -76,6 +88,7 @@ class CTazzleLevelList : public vemo::CSingleton<CTazzleLevelList> {
   std::vector<CLevelRecord> m_levels;
   int m_currentLevel = 0;
   int m_version = 2;
+  CStarManager m_starManager;
 };
 
 }  // namespace tazzle

@@ -3,15 +3,11 @@
 // the last one goes. Runs in the game folder with the shipped ball sprites on
 // recording surfaces.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
 #include <string>
 
-#include "support/recordingpixel.h"
+#include "tazzle_full/support/mapballsurfaces.h"
 #include "tazzle_full/ui/cballroller.h"
-#include "vemo/gfx/gfx.h"
-#include "vemo/io/temphome.h"
 
 namespace {
 
@@ -20,31 +16,15 @@ using RollerHandle = vemo::CSmartPtr<CBallRoller>;
 
 class BallRollerTest : public ::testing::Test {
  protected:
-  BallRollerTest() : factory(&log) {
-    char here[PATH_MAX];
-    if (getcwd(here, sizeof here) != nullptr) previous = here;
-    EXPECT_EQ(chdir(TAZZLE_SHIPPED_GAME_DIR), 0);
-    factory.AddImage("data/gfx/ui/map_ball.png", 56, 56);
-    factory.AddImage("data/gfx/ui/map_ball_shadow.png", 48, 20);
-    Gfx::SetFactory(&factory);
+  BallRollerTest() : surfaces(TAZZLE_SHIPPED_GAME_DIR) {
     data.levels.resize(3);
     data.levels[1].LevelFilename = "data/levels/b.xml";
     data.levels[1].GfxPosition = vemo::CVector2<int>(300, 200);
     data.levels[2].LevelFilename = "data/levels/c.xml";
     data.connections.push_back({1, 2});
   }
-  ~BallRollerTest() override {
-    Gfx::SetFactory(nullptr);
-    if (!previous.empty()) {
-      EXPECT_EQ(chdir(previous.c_str()), 0);
-    }
-  }
-
-  vemo_test::CTempHome home;
-  vemo_test::CDrawLog log;
-  vemo_test::CRecordingGfxFactory factory;
+  tazzle_test::CMapBallSurfaces surfaces;
   tazzle::CLevelMapData data;
-  std::string previous;
 };
 
 TEST_F(BallRollerTest, StandsOnTheBoxOfItsLevel) {
