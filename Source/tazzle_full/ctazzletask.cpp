@@ -15,6 +15,7 @@
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/soundeffects.h"
 #include "tazzle_full/ui/cmainmenuwidget.h"
 #include "tazzle_full/ui/copenmenubutton.h"
 #include "tazzle_full/ui/cstopmenubutton.h"
@@ -53,6 +54,8 @@ const char kGamePinSprite[] = "data/gfx/game_pin_01.xml";
 // moves on, in milliseconds of the end timer.
 constexpr unsigned int kFadeOutLength = 1000;
 constexpr unsigned int kFadeInLength = 3000;
+// The game sound of a menu button.
+constexpr int kMenuClickSound = 3;
 
 COptionsGameplay& Gameplay() {
   return *CGlobalOptions::GetSingletonPtr()->gameplayOptions;
@@ -389,16 +392,19 @@ void Impl::CGameMenu::StartClosing() {
 }
 
 void Impl::CGameMenu::OnCloseClicked() {
+  PlaySoundEffectById(kMenuClickSound);
   if (!m_closing) StartClosing();
 }
 
 void Impl::CGameMenu::OnRestartClicked() {
+  PlaySoundEffectById(kMenuClickSound);
   if (m_closing) return;
   m_restartRequest = true;
   StartClosing();
 }
 
 void Impl::CGameMenu::OnEndLevelClicked() {
+  PlaySoundEffectById(kMenuClickSound);
   // Taken also while the menu already slides out.
   if (m_endLevelRequest) return;
   m_endLevelRequest = true;
@@ -407,6 +413,7 @@ void Impl::CGameMenu::OnEndLevelClicked() {
 }
 
 void Impl::CGameMenu::OnQuitToMenuClicked() {
+  PlaySoundEffectById(kMenuClickSound);
   if (m_closing) return;
   RunConsoleCommand("Audio::StopMusicFadeOut( 1000 );");
   m_quitRequest = true;
@@ -474,7 +481,8 @@ void Impl::OpenMenu() {
 
 void Impl::ToggleMenu() {
   if (m_menu) {
-    m_menu->OnCloseClicked();
+    // Esc closes the menu as its close button does, without the click.
+    if (!m_menu->IsClosing()) m_menu->StartClosing();
     if (m_levelMap->IsShown()) m_levelMap->SetDrawingEnabled(true);
   } else {
     OpenMenu();
