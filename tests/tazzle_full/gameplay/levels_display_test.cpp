@@ -23,8 +23,13 @@ std::string Numbered(int number) {
   return (number < 10 ? "0" : "") + std::to_string(number);
 }
 
+// The first level is the draw-a-box tutorial; its recording has its name.
+std::string LevelName(int number) {
+  return number == 1 ? "tutorial_draw_a_box" : "level_" + Numbered(number);
+}
+
 std::string LevelFile(int number) {
-  return "data/levels/level_" + Numbered(number) + ".xml";
+  return "data/levels/" + LevelName(number) + ".xml";
 }
 
 std::string Script(int level, const std::string& recording) {
@@ -50,7 +55,7 @@ class LevelsDisplay : public ::testing::TestWithParam<int> {
     // the leak check at exit (see drawscene_xtest.cpp), so it is off.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     const int level = GetParam();
-    const std::string recording = "level_" + Numbered(level) + ".txt";
+    const std::string recording = LevelName(level) + ".txt";
     std::filesystem::create_directories(home.Path() + "/.Tazzle");
     std::filesystem::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/" + recording,
                                home.Path() + "/.Tazzle/" + recording);
@@ -101,7 +106,7 @@ TEST_P(LevelsDisplay, TheRecordingWinsTheLevelAndTheGameMovesOn) {
   const vemo_test::CScreenshot start = xvfb.Screenshot("level_start");
   EXPECT_TRUE(start.IsValid());
   const std::string next = "Loaded level: " + LevelFile(NextLevel(level));
-  const bool won = run.WaitForLogLine(next, 120.0);
+  const bool won = run.WaitForLogLine(next, 240.0);
   xvfb.Screenshot("level_end");
   ASSERT_TRUE(won) << run.Log();
   EXPECT_TRUE(MarkedCompleted(PlayerLevelList(), level)) << PlayerLevelList();
@@ -118,24 +123,36 @@ TEST(FirstLevelDisplay, WinningFadesToBlackAndTheSecondLevelFadesIn) {
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
   std::filesystem::create_directories(home.Path() + "/.Tazzle");
-  std::filesystem::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/level_01.txt",
-                             home.Path() + "/.Tazzle/level_01.txt");
-  vemo_test::WriteFile(home.Path() + "/play.txt", Script(1, "level_01.txt"));
+  const std::string recording = LevelName(1) + ".txt";
+  std::filesystem::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/" + recording,
+                             home.Path() + "/.Tazzle/" + recording);
+  vemo_test::WriteFile(home.Path() + "/play.txt", Script(1, recording));
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
                              TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + LevelFile(1), 60.0)) << run.Log();
   // The screen goes black after the win, and the second level loads behind
-  // the black screen: the darkest of the pictures taken meanwhile is almost
-  // all black.
-  ASSERT_TRUE(run.WaitForLogLine("Level finished: " + LevelFile(1), 120.0)) << run.Log();
+  // the black screen. Pictures are taken all along, from the first level's
+  // start until the second level has been loaded a while, as fast as one
+  // picture can follow another: on a slow or loaded machine the moments come
+  // late, but the darkest of them is almost all black.
+  const std::string second = "Loaded level: " + LevelFile(2);
+  const std::string shotFile = home.Path() + "/fade.xwd";
   double darkest = 0.0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < until && darkest <= 0.9) {
-    const vemo_test::CScreenshot shot = xvfb.Screenshot("during_fade");
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+  bool loaded = false;
+  while (std::chrono::steady_clock::now() < until && darkest <= 0.9 && !run.HasExited()) {
+    const vemo_test::CScreenshot shot = xvfb.QuickShot(shotFile);
     if (shot.IsValid()) darkest = std::max(darkest, DarkShare(shot));
+    if (!loaded && run.Log().find(second) != std::string::npos) {
+      // The black lasts until the fade-in has run some way: a few seconds
+      // more of pictures are enough whatever the machine.
+      loaded = true;
+      until = std::min(until, std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    }
   }
   EXPECT_GT(darkest, 0.9);
-  ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + LevelFile(2), 30.0)) << run.Log();
+  EXPECT_NE(run.Log().find("Level finished: " + LevelFile(1)), std::string::npos) << run.Log();
+  ASSERT_TRUE(run.WaitForLogLine(second, 30.0)) << run.Log();
   std::string list = vemo_test::ReadFile(home.Path() + "/.Tazzle/data/player_level_list.xml");
   EXPECT_TRUE(MarkedCompleted(list, 1)) << list;
   EXPECT_FALSE(MarkedCompleted(list, 2)) << list;

@@ -28,7 +28,7 @@
 
 namespace {
 
-const char kLevel[] = "data/levels/level_01.xml";
+const char kLevel[] = "data/levels/tutorial_draw_a_box.xml";
 
 // The restart button's centre in the 1024 x 768 scene: the second of the
 // game menu's five 56-pixel buttons, 14 pixels apart, centred on the screen.
@@ -59,7 +59,7 @@ std::string ScreenPoint(int x, int y) {
 // command: the moves, presses and releases with the recorded pauses.
 std::string SolutionStrokes() {
   std::istringstream recording(
-      vemo_test::ReadFile(std::string(TAZZLE_RECORDINGS_DIR) + "/level_01.txt"));
+      vemo_test::ReadFile(std::string(TAZZLE_RECORDINGS_DIR) + "/tutorial_draw_a_box.txt"));
   std::string line;
   std::getline(recording, line);  // its seed
   std::ostringstream command;
@@ -188,58 +188,6 @@ TEST(MenuDisplay, TheMenuDarkensTheSceneAndRestartReloadsTheLevel) {
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 }
 
-// A quick picture of the screen: one xwd run, read directly (the session's
-// screenshots take three image tools, too slow to catch the first frames on
-// a loaded machine). An invalid picture when it cannot be read.
-vemo_test::CScreenshot QuickShot(const vemo_test::CXvfbSession& xvfb, const std::string& file) {
-  vemo_test::CScreenshot shot;
-  if (xvfb.Shell("xwd -root -silent -display " + xvfb.Display() + " > '" + file + "'") != 0)
-    return shot;
-  const std::string data = vemo_test::ReadFile(file);
-  const auto field = [&data](int index) -> unsigned long {
-    unsigned long value = 0;
-    for (int i = 0; i < 4; ++i)
-      value = (value << 8) | static_cast<unsigned char>(data[static_cast<size_t>(index) * 4 + i]);
-    return value;
-  };
-  if (data.size() < 100) return shot;
-  const unsigned long headerSize = field(0);
-  const int width = static_cast<int>(field(4));
-  const int height = static_cast<int>(field(5));
-  const unsigned long byteOrder = field(7);
-  const unsigned long bitsPerPixel = field(11);
-  const unsigned long bytesPerLine = field(12);
-  const unsigned long masks[3] = {field(14), field(15), field(16)};
-  const unsigned long colours = field(19);
-  const size_t pixels = headerSize + colours * 12;
-  // Xvfb's picture comes with 24 or 32 bits per pixel.
-  const unsigned long pixelBytes = bitsPerPixel / 8;
-  if ((pixelBytes != 3 && pixelBytes != 4) || data.size() < pixels + bytesPerLine * height)
-    return shot;
-  shot.width = width;
-  shot.height = height;
-  shot.rgb.resize(static_cast<size_t>(width) * height * 3);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const size_t at = pixels + y * bytesPerLine + x * pixelBytes;
-      unsigned long value = 0;
-      for (unsigned long i = 0; i < pixelBytes; ++i) {
-        const unsigned long byte = static_cast<unsigned char>(data[at + i]);
-        value |= byteOrder == 0 ? byte << (8 * i) : byte << (8 * (pixelBytes - 1 - i));
-      }
-      for (int c = 0; c < 3; ++c) {
-        unsigned long mask = masks[c];
-        unsigned long part = value & mask;
-        while (mask != 0 && (mask & 1) == 0) {
-          mask >>= 1;
-          part >>= 1;
-        }
-        shot.rgb[(static_cast<size_t>(y) * width + x) * 3 + c] = static_cast<unsigned char>(part);
-      }
-    }
-  return shot;
-}
-
 // Whether the level's page shows: empty paper in the upper middle.
 bool ShowsThePage(const vemo_test::CScreenshot& shot) {
   return shot.IsValid() && shot.MostlyColour(250, 390, 60, 140, {236, 228, 208}, 40);
@@ -268,7 +216,7 @@ std::vector<vemo_test::CScreenshot> DrawingRun(vemo_test::CXvfbSession& xvfb, in
   vemo_test::CScreenshot early;
   vemo_test::WaitUntil(
       [&] {
-        early = QuickShot(xvfb, file);
+        early = xvfb.QuickShot(file);
         return ShowsThePage(early);
       },
       120.0);
@@ -280,7 +228,7 @@ std::vector<vemo_test::CScreenshot> DrawingRun(vemo_test::CXvfbSession& xvfb, in
   vemo_test::CScreenshot previous = early;
   for (int i = 0; i < 40; ++i) {
     Sleep(1.0);
-    const vemo_test::CScreenshot next = QuickShot(xvfb, file);
+    const vemo_test::CScreenshot next = xvfb.QuickShot(file);
     const bool still = DifferingBlocks(previous, next) == 0;
     previous = next;
     if (still) break;
