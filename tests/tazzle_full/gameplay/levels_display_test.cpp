@@ -137,6 +137,25 @@ TEST(FirstLevelDisplay, WinningFadesToBlackAndTheSecondLevelFadesIn) {
   // late, but the darkest of them is almost all black.
   const std::string second = "Loaded level: " + LevelFile(2);
   const std::string shotFile = home.Path() + "/fade.xwd";
+  // The window is black before its first frame: the pictures count once the
+  // page has shown.
+  vemo_test::CScreenshot page;
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] {
+        page = xvfb.QuickShot(shotFile);
+        return page.IsValid() && DarkShare(page) < 0.5;
+      },
+      120.0));
+  // The debug task's frame-rate text in the top left corner ("Fps: " and
+  // the count, 75 x 20 of the scene) is written in dark ink, readable on the
+  // paper.
+  int inked = 0;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 46; ++x) {
+      const auto p = page.At(x, y);
+      if (p.r + p.g + p.b < 3 * 110) ++inked;
+    }
+  EXPECT_GE(inked, 12);
   double darkest = 0.0;
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(240);
   bool loaded = false;
