@@ -151,7 +151,7 @@ TEST(FirstLevelDisplay, WinningFadesToBlackAndTheSecondLevelFadesIn) {
   // paper.
   int inked = 0;
   for (int y = 0; y < 12; ++y)
-    for (int x = 0; x < 46; ++x) {
+    for (int x = 14; x < 46; ++x) {  // right of the page's left wall
       const auto p = page.At(x, y);
       if (p.r + p.g + p.b < 3 * 110) ++inked;
     }
