@@ -5,13 +5,16 @@
 // list reopens the map rather than loading an empty name, a win is kept
 // whatever is pressed during its fade and the cursor always comes back, a
 // pause lets a stroke end but none begin, "AddAGamePin()" pins under the
-// mouse, and the editor swap hands the level file over as a value.
+// mouse, the game's sounds reach the audio task (a recording stand-in for
+// it) where they belong, and the editor swap hands the level file over as a
+// value.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tazzle_full/blackfader.h"
 #include "tazzle_full/cmousecontroller.h"
@@ -23,9 +26,15 @@
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "vemo/input/mouse.h"
 #include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/ui/cmainmenuwidget.h"
 #include "tazzle_full/ui/ctazzlelevelmap.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "vemo/tasks/fakethread.h"
+#include "vemo/tasks/kernel.h"
+#include "vemo/tasks/task.h"
+#include "vemo/tasks/taskfactory.h"
+#include "vemo/ui/buttonwidget.h"
+#include "vemo/ui/desktopwidget.h"
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/utils/timer/fakeclock.h"
 #include "vemo/utils/timer/globalapptimer.h"
@@ -280,6 +289,73 @@ TEST_F(GameTaskTest, AddAGamePinPlacesAUserPinUnderTheMouse) {
     EXPECT_EQ(impl->GetPhysicsTask()->IsUserPinAt(rbVec2(c.worldX, c.worldY), 0.01f), c.placed);
     impl.reset();
   }
+}
+
+std::vector<std::string>& Played() {
+  static std::vector<std::string> played;
+  return played;
+}
+
+// Stands in for the audio task under the name "Audio" and notes the file of
+// every effect line routed to it.
+class CRecordingMixer : public vemo::CTask {
+ public:
+  void Update() override {}
+  bool ExecuteCommand(const std::string& line) override {
+    const std::size_t open = line.find('"');
+    const std::size_t close = line.find('"', open + 1);
+    if (line.rfind("PlayEffect(", 0) == 0 && close != std::string::npos)
+      Played().push_back(line.substr(open + 1, close - open - 1));
+    return true;
+  }
+};
+
+// The recording mixer runs while this lives; the kernel and the task
+// factory go with it.
+struct CMixerRun {
+  CMixerRun() {
+    auto* factory = vemo::CTaskFactory::GetSingletonPtr();
+    factory->AddMaker("recording_mixer", vemo::CTaskPlugFactory::NewMaker<CRecordingMixer>());
+    EXPECT_TRUE(factory->StartTask("recording_mixer", "Audio", 10, nullptr));
+    Played().clear();
+  }
+  ~CMixerRun() {
+    if (vemo::ui::CDesktopWidget::HasInstance())
+      delete vemo::ui::CDesktopWidget::GetSingletonPtr();
+    delete vemo::CTaskFactory::GetSingletonPtr();
+    delete vemo::CKernel::GetSingletonPtr();
+  }
+};
+
+TEST_F(GameTaskTest, ACollectedStarPlaysTheStarSound) {
+  CMixerRun mixer;
+  Start("data/levels/far.xml");
+  for (int i = 0; i < 10; ++i) Frame(20);
+  EXPECT_TRUE(Played().empty());
+  Start("data/levels/won.xml");
+  Frame(20);
+  EXPECT_EQ(Played(), std::vector<std::string>{"data/sfx/star_pick.wav"});
+  impl.reset();
+}
+
+// A button of the in-game menu clicks; Esc, which closes the menu without a
+// button, does not.
+TEST_F(GameTaskTest, MenuButtonsClickAndEscDoesNot) {
+  CMixerRun mixer;
+  Start("data/levels/far.xml");
+  impl->ExecuteCommand("EscPressed()");
+  ASSERT_TRUE(impl->HasMenu());
+  impl->ExecuteCommand("EscPressed()");
+  for (int i = 0; i < 60 && impl->HasMenu(); ++i) Frame(20);
+  EXPECT_TRUE(Played().empty());
+
+  impl->ExecuteCommand("EscPressed()");
+  ASSERT_NE(impl->GetMenuWidget(), nullptr);
+  vemo::ui::CButtonWidget* close = impl->GetMenuWidget()->GetCloseButton();
+  ASSERT_NE(close, nullptr);
+  close->onClick.Emit();
+  EXPECT_EQ(Played(), std::vector<std::string>{"data/sfx/menu_click.wav"});
+  impl.reset();
 }
 
 vemo::CParameterList* g_request = nullptr;

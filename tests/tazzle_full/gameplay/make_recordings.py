@@ -82,27 +82,26 @@ class Recording:
                for k in range(9)]
         self.stroke(pts)
 
+    def press(self, x, y, mask, moves):
+        """A click of the button `mask` at the point (world metres), after
+        `moves` moves onto it."""
+        p = px(x, y)
+        for _ in range(moves):
+            self.move(p)
+        self.wait(120)
+        self.lines.append("%d md %d" % (self.t, mask))
+        self.t += 80
+        self.lines.append("%d mu %d" % (self.t, mask))
+        self.t += 400
+
     def right_click(self, x, y):
         """The eraser: a right click at the point (world metres)."""
-        p = px(x, y)
-        self.move(p)
-        self.wait(120)
-        self.lines.append("%d md 4" % self.t)
-        self.t += 80
-        self.lines.append("%d mu 4" % self.t)
-        self.t += 400
+        self.press(x, y, 4, 1)
 
     def click(self, x, y):
         """A left click at the point (world metres): on the ball, a push to
-        the right."""
-        p = px(x, y)
-        self.move(p)
-        self.move(p)
-        self.wait(120)
-        self.lines.append("%d md 1" % self.t)
-        self.t += 80
-        self.lines.append("%d mu 1" % self.t)
-        self.t += 400
+        the right (the second move lets the pointer be seen over the ball)."""
+        self.press(x, y, 1, 2)
 
     def text(self):
         return "\n".join(self.lines) + "\n"
