@@ -5,8 +5,8 @@
 // list reopens the map rather than loading an empty name, a win is kept
 // whatever is pressed during its fade and the cursor always comes back, a
 // pause lets a stroke end but none begin, "AddAGamePin()" pins under the
-// mouse, the game's sounds reach the audio task (a recording stand-in for
-// it) where they belong, and the editor swap hands the level file over as a
+// mouse, the game's sounds reach the audio task (a stand-in for it) where
+// they belong, and the editor swap hands the level file over as a
 // value.
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "vemo/input/mouse.h"
+#include "tazzle_full/support/audiostandin.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/ui/cmainmenuwidget.h"
 #include "tazzle_full/ui/ctazzlelevelmap.h"
@@ -291,32 +292,19 @@ TEST_F(GameTaskTest, AddAGamePinPlacesAUserPinUnderTheMouse) {
   }
 }
 
+using tazzle_test::CAudioStandIn;
+
 std::vector<std::string>& Played() {
-  static std::vector<std::string> played;
-  return played;
+  return tazzle_test::PlayedSounds();
 }
 
-// Stands in for the audio task under the name "Audio" and notes the file of
-// every effect line routed to it.
-class CRecordingMixer : public vemo::CTask {
- public:
-  void Update() override {}
-  bool ExecuteCommand(const std::string& line) override {
-    const std::size_t open = line.find('"');
-    const std::size_t close = line.find('"', open + 1);
-    if (line.rfind("PlayEffect(", 0) == 0 && close != std::string::npos)
-      Played().push_back(line.substr(open + 1, close - open - 1));
-    return true;
-  }
-};
-
-// The recording mixer runs while this lives; the kernel and the task
-// factory go with it.
+// The audio stand-in runs while this lives; the kernel and the task factory
+// go with it.
 struct CMixerRun {
   CMixerRun() {
     auto* factory = vemo::CTaskFactory::GetSingletonPtr();
-    factory->AddMaker("recording_mixer", vemo::CTaskPlugFactory::NewMaker<CRecordingMixer>());
-    EXPECT_TRUE(factory->StartTask("recording_mixer", "Audio", 10, nullptr));
+    factory->AddMaker("audio_standin", vemo::CTaskPlugFactory::NewMaker<CAudioStandIn>());
+    EXPECT_TRUE(factory->StartTask("audio_standin", "Audio", 10, nullptr));
     Played().clear();
   }
   ~CMixerRun() {
