@@ -108,8 +108,10 @@ class Recording:
 
 
 def level_01():
-    # The draw-a-box tutorial: a box filling the gap, then a push.
-    rec = Recording(4000)
+    # The draw-a-box tutorial: a box filling the gap, then a push. The shipped
+    # start-up reaches this level through the map and its 3 s fade-in, during
+    # which the hidden cursor takes no press: the strokes start later.
+    rec = Recording(7000)
     rec.box(-2.85, 0.55, 2.85, 4.4)
     rec.wait(2000)
     rec.click(-8.0, -0.25)
