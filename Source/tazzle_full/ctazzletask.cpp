@@ -525,6 +525,10 @@ void Impl::LoadLevelFile() {
   for (auto& bar : m_movieBars) bar = nullptr;
   vemo::CLog::GetSingletonPtr()->Debug() << "Loaded level: " << m_levelFile << std::endl;
   if (IPlayback* playback = m_gameplay.GetPlayback()) playback->OnLevelLoad();
+  // A finish given up (a restart after "LoadNextLevel()" on a level not won,
+  // or from the menu during the fade) leaves the screen dark and the cursor
+  // hidden: the reloaded level fades in.
+  const bool finishGivenUp = m_levelDone;
   m_gameplay.LoadLevel(m_levelFile);
   m_levelDone = false;
   m_levelEndDeadline = 0;
@@ -534,6 +538,7 @@ void Impl::LoadLevelFile() {
   m_forcedLevelEnd = false;
   m_stopButton.reset();
   GetGameCameraAnimator()->Stop();
+  if (finishGivenUp) FadeFromBlack(kFadeInLength);
 }
 
 void Impl::StartLevel(const std::string& levelFile) {
@@ -708,11 +713,7 @@ bool Impl::CKeyCommands::Execute(const std::string& line) {
     // A won level that is fading out is left only by its end timer: the
     // reset would throw the win away.
     if (game.m_levelDone && !game.m_playback && game.IsLevelWon()) return true;
-    // A finish given up (after "LoadNextLevel()" on a level not won) leaves
-    // the screen dark and the cursor hidden: the reloaded level fades in.
-    const bool wasFinishing = game.m_levelDone;
     game.LoadLevelFile();
-    if (wasFinishing) FadeFromBlack(kFadeInLength);
     if (game.m_tutorialRunner.Get() != nullptr) game.m_tutorialRunner->OnResetLevel();
   } else if (line == "LoadNextLevel()") {
     game.LevelFinished();

@@ -223,18 +223,20 @@ TEST_F(GameTaskTest, AWinIsKeptWhateverIsPressedDuringTheFade) {
 }
 
 // "LoadNextLevel()" on a level that is not won keeps the level: the screen
-// and the cursor come back, and "r" afterwards reloads it with the cursor on.
+// and the cursor come back, and "r" or the menu's restart afterwards reloads
+// it with the cursor on.
 TEST_F(GameTaskTest, AfterLoadNextLevelOnALevelNotWonTheCursorComesBack) {
-  for (const bool reset : {false, true}) {
-    SCOPED_TRACE(reset ? "then r" : "nothing more");
+  for (const std::string then : {"nothing", "r", "restart from the menu"}) {
+    SCOPED_TRACE(then);
     Start("data/levels/far.xml");
     impl->ExecuteCommand("LoadNextLevel()");
     for (int i = 0; i < 45; ++i) Frame(20);
     EXPECT_TRUE(CursorHidden());
-    if (reset) impl->ExecuteCommand("Reset()");
+    if (then == "r") impl->ExecuteCommand("Reset()");
+    if (then == "restart from the menu") impl->LoadLevelFile();
     for (int i = 0; i < 300; ++i) Frame(20);
     EXPECT_FALSE(CursorHidden());
-    EXPECT_EQ(impl->IsLevelDone(), !reset);
+    EXPECT_EQ(impl->IsLevelDone(), then == "nothing");
     impl.reset();
   }
 }
