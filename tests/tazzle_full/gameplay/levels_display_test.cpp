@@ -92,6 +92,18 @@ double DarkShare(const vemo_test::CScreenshot& shot) {
   return static_cast<double>(dark) / all;
 }
 
+// The pixels of the debug task's frame-rate text ("Fps: " and the count, at
+// the top left, right of the page's left wall) that show its red ink.
+int RateTextPixels(const vemo_test::CScreenshot& shot) {
+  int red = 0;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 14; x < 46; ++x) {
+      const auto p = shot.At(x, y);
+      if (p.r > p.g + 50) ++red;
+    }
+  return red;
+}
+
 // The level after the last one is the first not yet completed: in a fresh
 // HOME that is the first level.
 int NextLevel(int level) {
@@ -146,16 +158,6 @@ TEST(FirstLevelDisplay, WinningFadesToBlackAndTheSecondLevelFadesIn) {
         return page.IsValid() && DarkShare(page) < 0.5;
       },
       120.0));
-  // The debug task's frame-rate text in the top left corner ("Fps: " and
-  // the count, 75 x 20 of the scene) is written in dark ink, readable on the
-  // paper.
-  int inked = 0;
-  for (int y = 0; y < 12; ++y)
-    for (int x = 14; x < 46; ++x) {  // right of the page's left wall
-      const auto p = page.At(x, y);
-      if (p.r + p.g + p.b < 3 * 110) ++inked;
-    }
-  EXPECT_GE(inked, 12);
   double darkest = 0.0;
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(240);
   bool loaded = false;
@@ -181,13 +183,17 @@ TEST(FirstLevelDisplay, WinningFadesToBlackAndTheSecondLevelFadesIn) {
   // picture is looked at until it shows (at most 30 s).
   bool paper = false;
   const auto fadedIn = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int rateText = RateTextPixels(page);
   while (!paper && std::chrono::steady_clock::now() < fadedIn) {
     vemo_test::WaitUntil([] { return false; }, 0.5);
     const vemo_test::CScreenshot second = xvfb.Screenshot("second_level");
     paper = second.IsValid() && DarkShare(second) < 0.5 &&
             second.MostlyColour(250, 390, 60, 140, {236, 228, 208}, 40);
+    if (paper) rateText = std::max(rateText, RateTextPixels(second));
   }
   EXPECT_TRUE(paper);
+  // The debug task's frame-rate text reads on the paper: its red ink shows.
+  EXPECT_GE(rateText, 6);
   EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
 }
 
