@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 
 namespace tazzle {
 
@@ -98,7 +99,7 @@ std::string CLevelScriptConsole::Execute(const std::string& line, bool echo) {
     if (trimmed.empty()) continue;
     const std::string call = AcceptedCall(trimmed);
     if (call.empty()) {
-      vemo::CLog::GetSingletonPtr()->Warning() << "Level script refused: " << trimmed << std::endl;
+      vemo::CLog::GetSingletonPtr()->Warning() << "Level script refused: " << vemo::EscapeControlCharacters(trimmed) << std::endl;
       continue;
     }
     CDepth depth(m_depth);
@@ -124,7 +125,8 @@ std::string CLevelScriptConsole::ExecuteInNamespace(const std::string& nameSpace
   // Accepted calls hold no namespace; this is a guard for any other path.
   if (nameSpace != "Game") {
     vemo::CLog::GetSingletonPtr()->Warning()
-        << "Level script refused: " << nameSpace << "::" << rest << std::endl;
+        << "Level script refused: " << vemo::EscapeControlCharacters(nameSpace + "::" + rest)
+        << std::endl;
     return std::string();
   }
   return CConsole::Execute(rest, false);

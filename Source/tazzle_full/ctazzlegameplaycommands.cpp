@@ -33,6 +33,7 @@
 #include "vemo/tasks/consolecommand.h"
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 #include "vemo/xml/xmlfile.h"
 
 namespace tazzle {
@@ -689,7 +690,8 @@ void CTazzleGameplayCommands::Execute(const std::string& line) {
 
 void CTazzleGameplayCommands::RunLevelScript(const std::string& line) {
   if (g_levelScriptRecord == nullptr) {
-    vemo::CLog::GetSingletonPtr()->Warning() << "Level script refused: " << line << std::endl;
+    vemo::CLog::GetSingletonPtr()->Warning() << "Level script refused: " << vemo::EscapeControlCharacters(line)
+                                             << std::endl;
     return;
   }
   if (CGlobalOptions::GetSingletonPtr()->debugOptions->showScriptedLinesInLog)

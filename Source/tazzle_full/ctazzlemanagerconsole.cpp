@@ -12,6 +12,7 @@
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/varref.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 
 namespace tazzle {
 
@@ -215,8 +216,23 @@ CConsoleImpl::~CConsoleImpl() {
   m_console.reset();
 }
 
+bool CConsoleImpl::IsOwnAssignment(const std::string& line) {
+  const std::string::size_type equals = vemo::FindOutsideQuotes("=", line, 0);
+  if (equals == std::string::npos) return false;
+  std::string name = line.substr(0, equals);
+  const std::string::size_type first = name.find_first_not_of(" \t");
+  if (first == std::string::npos) return false;
+  name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
+  return m_console->FindVariable(name) != nullptr;
+}
+
 bool CConsoleImpl::Execute(const std::string& line) {
+  // An option set through a variable of this console is done here: passed
+  // on, the sub-task's console would take it for a variable of its own and
+  // log the value as the answer of a failed script.
+  const bool ownAssignment = IsOwnAssignment(line);
   const std::string result = m_console->Execute(line, false);
+  if (ownAssignment) return true;
   if (line == "DebugMemoryDump()") {
     vemo::CLog::GetSingletonPtr()->Error()
         << "DebugMemoryDump() - isnt' implemented in this build" << std::endl;

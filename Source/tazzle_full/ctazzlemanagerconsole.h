@@ -5,8 +5,9 @@
 //
 // Execute(line) runs a routed line and reports it handled when its result is
 // empty (every manager command); "EscPressed()" and "EnterPressed()" go to an
-// open popup. Everything else (variable reads and assignments, the sub-task's
-// own commands) is not handled and goes on to the sub-task.
+// open popup. An assignment to one of the variables is handled here too.
+// Everything else (variable reads, the sub-task's own commands) is not
+// handled and goes on to the sub-task.
 #pragma once
 
 #include <memory>
@@ -26,6 +27,8 @@ class CTazzleManagerTask::CConsoleImpl {
   CConsoleImpl& operator=(const CConsoleImpl&) = delete;
 
   bool Execute(const std::string& line);
+  // Whether the line assigns to a variable of this console ("name = ...").
+  bool IsOwnAssignment(const std::string& line);
   vemo::CConsole* GetConsole() { return m_console.get(); }
 
   // Runs the lines that put the game options into effect on the window and

@@ -338,7 +338,8 @@ int CTazzleManagerTask::RecogniseDroppedFile(const std::string& path) {
 
 void CTazzleManagerTask::OnFileDrop(const std::string& path) {
   const int kind = RecogniseDroppedFile(path);
-  vemo::CLog::GetSingletonPtr()->Debug() << "Drag-n-dropped: " << path << ", " << kind << std::endl;
+  vemo::CLog::GetSingletonPtr()->Debug() << "Drag-n-dropped: " << vemo::EscapeControlCharacters(path) << ", "
+                                          << kind << std::endl;
   if (kind == 1) {
     vemo::CParameterList list;
     list.PushString(path);

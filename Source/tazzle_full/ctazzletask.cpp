@@ -6,6 +6,7 @@
 #include "tazzle_full/blackfader.h"
 #include "tazzle_full/ccamera.h"
 #include "tazzle_full/ccameraanimator.h"
+#include "tazzle_full/cmousecontroller.h"
 #include "tazzle_full/cmousecursor.h"
 #include "tazzle_full/cphysicstask.h"
 #include "tazzle_full/cplaybackplayer.h"
@@ -16,6 +17,7 @@
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/soundeffects.h"
 #include "tazzle_full/ui/cmainmenuwidget.h"
 #include "tazzle_full/ui/copenmenubutton.h"
 #include "tazzle_full/ui/cstopmenubutton.h"
@@ -49,10 +51,13 @@ const char kOpenMapArgument[] = "?open_map?";
 const char kPlaybackArgument[] = "?playback?";
 const char kBlackHoleSprite[] = "data/gfx/black_hole.xml";
 const char kScratchLevel[] = "temp/temp_crap.xml";
+const char kGamePinSprite[] = "data/gfx/game_pin_01.xml";
 // After a finished level the screen is black for this long before the game
 // moves on, in milliseconds of the end timer.
 constexpr unsigned int kFadeOutLength = 1000;
 constexpr unsigned int kFadeInLength = 3000;
+// The game sound of a menu button.
+constexpr int kMenuClickSound = 3;
 
 COptionsGameplay& Gameplay() {
   return *CGlobalOptions::GetSingletonPtr()->gameplayOptions;
@@ -263,7 +268,12 @@ void Impl::OnMouseButtonDown(int button) {
 }
 
 void Impl::OnMouseButtonUp(int button) {
-  if (m_pauseCount != 0 || m_playback) return;
+  if (m_playback) return;
+  // A release while paused still ends a press that reached the level (Esc in
+  // the middle of a stroke), or the pencil would go on drawing with no button
+  // held once the pause ends. A press made while paused never reached the
+  // level, and neither does its release.
+  if (m_pauseCount != 0 && !m_mouseHeld) return;
   m_mouseHeld = false;
   m_gameplay.OnMouseButtonUp(button);
 }
@@ -397,16 +407,19 @@ void Impl::CGameMenu::StartClosing() {
 }
 
 void Impl::CGameMenu::OnCloseClicked() {
+  PlaySoundEffectById(kMenuClickSound);
   if (!m_closing) StartClosing();
 }
 
 void Impl::CGameMenu::OnRestartClicked() {
+  PlaySoundEffectById(kMenuClickSound);
   if (m_closing) return;
   m_restartRequest = true;
   StartClosing();
 }
 
 void Impl::CGameMenu::OnEndLevelClicked() {
+  PlaySoundEffectById(kMenuClickSound);
   // Taken also while the menu already slides out.
   if (m_endLevelRequest) return;
   m_endLevelRequest = true;
@@ -415,6 +428,7 @@ void Impl::CGameMenu::OnEndLevelClicked() {
 }
 
 void Impl::CGameMenu::OnQuitToMenuClicked() {
+  PlaySoundEffectById(kMenuClickSound);
   if (m_closing) return;
   RunConsoleCommand("Audio::StopMusicFadeOut( 1000 );");
   m_quitRequest = true;
@@ -482,7 +496,8 @@ void Impl::OpenMenu() {
 
 void Impl::ToggleMenu() {
   if (m_menu) {
-    m_menu->OnCloseClicked();
+    // Esc closes the menu as its close button does, without the click.
+    if (!m_menu->IsClosing()) m_menu->StartClosing();
     if (m_levelMap->IsShown()) m_levelMap->SetDrawingEnabled(true);
   } else {
     OpenMenu();
@@ -525,6 +540,10 @@ void Impl::LoadLevelFile() {
   for (auto& bar : m_movieBars) bar = nullptr;
   vemo::CLog::GetSingletonPtr()->Debug() << "Loaded level: " << m_levelFile << std::endl;
   if (IPlayback* playback = m_gameplay.GetPlayback()) playback->OnLevelLoad();
+  // A finish given up (a restart after "LoadNextLevel()" on a level not won,
+  // or from the menu during the fade) leaves the screen dark and the cursor
+  // hidden: the reloaded level fades in.
+  const bool finishGivenUp = m_levelDone;
   m_gameplay.LoadLevel(m_levelFile);
   m_levelDone = false;
   m_levelEndDeadline = 0;
@@ -534,6 +553,7 @@ void Impl::LoadLevelFile() {
   m_forcedLevelEnd = false;
   m_stopButton.reset();
   GetGameCameraAnimator()->Stop();
+  if (finishGivenUp) FadeFromBlack(kFadeInLength);
 }
 
 void Impl::StartLevel(const std::string& levelFile) {
@@ -596,12 +616,28 @@ void Impl::OpenMap(const std::string& levelFile, bool starWonAnimation) {
   RaisePause();
 }
 
+bool Impl::IsLevelWon() {
+  CPhysicsTask* physics = GetPhysicsTask();
+  return physics != nullptr && physics->IsLevelComplete();
+}
+
 void Impl::LevelFinished() {
   if (m_levelDone) return;
   m_levelDone = true;
+  m_fadedBackIn = false;
   m_endTimer.Reset();
   m_endTimer.Resume();
   if (m_playback) m_forcedLevelEnd = true;
+  // A won level is completed from here on, whatever the player does during
+  // the fade (the menu's restart, end level or quit): the player's list
+  // records it now, and moving on records it again with the next level.
+  if (!m_playback && IsLevelWon() && !m_levelFile.empty()) {
+    CTazzleLevelList* list = CTazzleLevelList::GetSingletonPtr();
+    if (!list->IsLevelCompleted(m_levelFile)) {
+      list->SetCompleted(m_levelFile, true);
+      list->SavePlayerCopy();
+    }
+  }
   // The level and the fixed step it was won in (0: not won, ended early), so
   // that a replayed solution can be compared with the attempt it recorded.
   vemo::CLog::GetSingletonPtr()->Debug()
@@ -611,9 +647,16 @@ void Impl::LevelFinished() {
 }
 
 void Impl::LevelEndStep() {
-  CPhysicsTask* physics = GetPhysicsTask();
-  const bool won = physics != nullptr && physics->IsLevelComplete();
-  if (!won && !m_forcedLevelEnd) return;
+  const bool won = IsLevelWon();
+  if (!won && !m_forcedLevelEnd) {
+    // "LoadNextLevel()" on a level not won: the level stays, so once the
+    // screen has gone black it comes back, and the cursor with it.
+    if (m_levelDone && !m_fadedBackIn && m_endTimer.GetMilliseconds() > kFadeOutLength) {
+      m_fadedBackIn = true;
+      FadeFromBlack(kFadeInLength);
+    }
+    return;
+  }
   const unsigned int now = vemo::CGlobalAppTimer::GetSingletonPtr()->GetMilliseconds();
   if (m_levelEndDeadline == 0 && won)
     m_levelEndDeadline = now + Gameplay().waitBeforeLoadingNextLevel;
@@ -677,9 +720,27 @@ void Impl::PlaySolutionFile(const std::string& solutionFile) {
 // ---------------------------------------------------------------------------
 // The key commands.
 
+void Impl::AddGamePinUnderMouse() {
+  CPhysicsTask* physics = GetPhysicsTask();
+  CMouseController* controller = GetMouseController();
+  if (physics == nullptr || controller == nullptr) return;
+  const vemo::CVector2<float> mouse = controller->GetMousePosition();
+  // Whole scene pixels, cut toward zero, into world metres.
+  const vemo::CVector2<float> pixel(static_cast<float>(static_cast<int>(mouse.x)),
+                                    static_cast<float>(static_cast<int>(mouse.y)));
+  const vemo::CVector2<float> point = CCamera::GetSingletonPtr()->ScreenToWorld(pixel);
+  const rbVec2 world(point.x, point.y);
+  vemo::CSmartPtr<vemo::CSprite> sprite(
+      vemo::CSpriteFactory::GetSingletonPtr()->LoadSprite(kGamePinSprite));
+  physics->AddUserPin(world, sprite, false);
+}
+
 bool Impl::CKeyCommands::Execute(const std::string& line) {
   CTazzleTaskImpl& game = *m_owner;
   if (line == "Reset()") {
+    // A won level that is fading out is left only by its end timer: the
+    // reset would throw the win away.
+    if (game.m_levelDone && !game.m_playback && game.IsLevelWon()) return true;
     game.LoadLevelFile();
     if (game.m_tutorialRunner.Get() != nullptr) game.m_tutorialRunner->OnResetLevel();
   } else if (line == "LoadNextLevel()") {
@@ -697,7 +758,7 @@ bool Impl::CKeyCommands::Execute(const std::string& line) {
         CGlobalOptions::GetSingletonPtr()->debugOptions->physicsShowWireframeCollisions;
     wireframes = !wireframes;
   } else if (line == "AddAGamePin()") {
-    // Player pins come with the pin objects; the line is taken meanwhile.
+    game.AddGamePinUnderMouse();
   } else if (line == "DebugExplosion()") {
   } else if (line == "SwapToBetweenEditorAndGame()") {
     game.m_editorSwapRequest = true;

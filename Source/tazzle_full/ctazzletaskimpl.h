@@ -100,6 +100,11 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   // both ways of playing a solution).
   void StartPlayback(const std::string& solutionFile);
   void LevelEndStep();
+  // Whether the running level is won: every star collected, or a script
+  // ended it.
+  bool IsLevelWon();
+  // The key command "AddAGamePin()": a user pin under the mouse.
+  void AddGamePinUnderMouse();
 
   bool WantsQuit() const { return m_quitRequest; }
   bool WantsEditorSwap() const { return m_editorSwapRequest; }
@@ -138,6 +143,8 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   vemo::CSmartPtr<vemo::CSprite> m_blackHole;
   std::vector<vemo::CSmartPtr<vemo::CSprite>> m_movieBars;
   bool m_levelDone = false;
+  // A level finished without being won has faded back in.
+  bool m_fadedBackIn = false;
   unsigned int m_levelEndDeadline = 0;
   vemo::CTimer m_endTimer;
   std::string m_levelFile;

@@ -157,6 +157,58 @@ class CXvfbSession {
   }
 
   // The whole screen as `name`.png in the screenshot folder, read back.
+  // A quick picture of the screen: one xwd run, read directly (the session's
+  // screenshots take three image tools, too slow to catch the first frames on
+  // a loaded machine). An invalid picture when it cannot be read.
+  CScreenshot QuickShot(const std::string& file) const {
+    CScreenshot shot;
+    if (Shell("xwd -root -silent -display " + Display() + " > '" + file + "'") != 0)
+      return shot;
+    const std::string data = ReadWholeFile(file);
+    const auto field = [&data](int index) -> unsigned long {
+      unsigned long value = 0;
+      for (int i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<unsigned char>(data[static_cast<size_t>(index) * 4 + i]);
+      return value;
+    };
+    if (data.size() < 100) return shot;
+    const unsigned long headerSize = field(0);
+    const int width = static_cast<int>(field(4));
+    const int height = static_cast<int>(field(5));
+    const unsigned long byteOrder = field(7);
+    const unsigned long bitsPerPixel = field(11);
+    const unsigned long bytesPerLine = field(12);
+    const unsigned long masks[3] = {field(14), field(15), field(16)};
+    const unsigned long colours = field(19);
+    const size_t pixels = headerSize + colours * 12;
+    // Xvfb's picture comes with 24 or 32 bits per pixel.
+    const unsigned long pixelBytes = bitsPerPixel / 8;
+    if ((pixelBytes != 3 && pixelBytes != 4) || data.size() < pixels + bytesPerLine * height)
+      return shot;
+    shot.width = width;
+    shot.height = height;
+    shot.rgb.resize(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const size_t at = pixels + y * bytesPerLine + x * pixelBytes;
+        unsigned long value = 0;
+        for (unsigned long i = 0; i < pixelBytes; ++i) {
+          const unsigned long byte = static_cast<unsigned char>(data[at + i]);
+          value |= byteOrder == 0 ? byte << (8 * i) : byte << (8 * (pixelBytes - 1 - i));
+        }
+        for (int c = 0; c < 3; ++c) {
+          unsigned long mask = masks[c];
+          unsigned long part = value & mask;
+          while (mask != 0 && (mask & 1) == 0) {
+            mask >>= 1;
+            part >>= 1;
+          }
+          shot.rgb[(static_cast<size_t>(y) * width + x) * 3 + c] = static_cast<unsigned char>(part);
+        }
+      }
+    return shot;
+  }
+
   CScreenshot Screenshot(const std::string& name) {
     CScreenshot shot;
     shot.path = m_shotFolder + "/" + name + ".png";
@@ -181,58 +233,6 @@ class CXvfbSession {
   std::string m_shotFolder;
   std::vector<std::string> m_shots;
 };
-
-// A quick picture of the screen: one xwd run, read directly (the session's
-// screenshots take three image tools, too slow to catch the first frames on
-// a loaded machine). An invalid picture when it cannot be read.
-inline CScreenshot QuickShot(const CXvfbSession& xvfb, const std::string& file) {
-  CScreenshot shot;
-  if (xvfb.Shell("xwd -root -silent -display " + xvfb.Display() + " > '" + file + "'") != 0)
-    return shot;
-  const std::string data = ReadWholeFile(file);
-  const auto field = [&data](int index) -> unsigned long {
-    unsigned long value = 0;
-    for (int i = 0; i < 4; ++i)
-      value = (value << 8) | static_cast<unsigned char>(data[static_cast<size_t>(index) * 4 + i]);
-    return value;
-  };
-  if (data.size() < 100) return shot;
-  const unsigned long headerSize = field(0);
-  const int width = static_cast<int>(field(4));
-  const int height = static_cast<int>(field(5));
-  const unsigned long byteOrder = field(7);
-  const unsigned long bitsPerPixel = field(11);
-  const unsigned long bytesPerLine = field(12);
-  const unsigned long masks[3] = {field(14), field(15), field(16)};
-  const unsigned long colours = field(19);
-  const size_t pixels = headerSize + colours * 12;
-  // Xvfb's picture comes with 24 or 32 bits per pixel.
-  const unsigned long pixelBytes = bitsPerPixel / 8;
-  if ((pixelBytes != 3 && pixelBytes != 4) || data.size() < pixels + bytesPerLine * height)
-    return shot;
-  shot.width = width;
-  shot.height = height;
-  shot.rgb.resize(static_cast<size_t>(width) * height * 3);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const size_t at = pixels + y * bytesPerLine + x * pixelBytes;
-      unsigned long value = 0;
-      for (unsigned long i = 0; i < pixelBytes; ++i) {
-        const unsigned long byte = static_cast<unsigned char>(data[at + i]);
-        value |= byteOrder == 0 ? byte << (8 * i) : byte << (8 * (pixelBytes - 1 - i));
-      }
-      for (int c = 0; c < 3; ++c) {
-        unsigned long mask = masks[c];
-        unsigned long part = value & mask;
-        while (mask != 0 && (mask & 1) == 0) {
-          mask >>= 1;
-          part >>= 1;
-        }
-        shot.rgb[(static_cast<size_t>(y) * width + x) * 3 + c] = static_cast<unsigned char>(part);
-      }
-    }
-  return shot;
-}
 
 // Waits until `done` is true, checking every 20 ms, for at most `seconds`.
 template <class Condition>

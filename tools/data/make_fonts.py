@@ -8,7 +8,8 @@ Each font is one glyph sheet and one description line:
 The sheet holds the 95 printable ASCII characters (space to "~") in a grid
 of 16 columns and 6 rows, in character order, one cell per character. A
 glyph stands at the left edge of its cell with its baseline at the font's
-ascent, so each cell is exactly one line high; its width (the advance, or
+ascent, so each cell is one line high (with one clear row below the lowest
+ink); its width (the advance, or
 the ink's right edge when the ink reaches further) is written in 64ths of
 the cell width. Glyphs are white with antialiased alpha, so the tint field
 colours them. The sheet is exactly columns x cell width by rows x cell
@@ -50,6 +51,11 @@ def make_font(stem, ttf, size):
     font = ImageFont.truetype(os.path.join(DEJAVU, ttf), size)
     ascent, descent = font.getmetrics()
     line = ascent + descent
+    # A clear row below the lowest ink: a scaled glyph is filtered with the
+    # row next to its cell, and ink there (the underscore at the very bottom
+    # of its cell) showed as a stray dash over the glyph below it.
+    lowest = max(ascent + font.getbbox(ch, anchor="ls")[3] for ch in CHARS)
+    line = max(line, lowest + 1)
 
     glyphs = []
     for ch in CHARS:

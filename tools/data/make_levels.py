@@ -14,8 +14,8 @@ World units are metres with y pointing down; the scene pixel of a world point
 is (x * 32 + 512, y * 32 + 584), so the 1024 x 768 screen spans x -16..16 and
 y -18.25..5.75.
 
-Writes game/data/levels/level_01.xml .. level_10.xml and
-game/data/level_list.xml.
+Writes game/data/levels/tutorial_draw_a_box.xml (the first level), level_02.xml
+.. level_10.xml and game/data/level_list.xml.
 """
 
 import math
@@ -134,6 +134,7 @@ class Level:
         self.forces = []
         self.user_pins = []
         self.ropes = []
+        self.events = []
 
     def wall(self, corners):
         """A static convex wall from its corners in metres (any order of
@@ -276,6 +277,15 @@ class Level:
         self.box(-17.5, -19.0, -15.6, 4.6)
         self.box(15.6, -19.0, 17.5, 4.6)
 
+    def events_xml(self):
+        """The level's event scripts ("event_startup" runs at the level's
+        start)."""
+        if not self.events:
+            return "<Events/>"
+        entries = "".join('    <OnEvent event="%s">\n      <ExecuteScript>%s</ExecuteScript>\n'
+                          '    </OnEvent>\n' % (name, script) for name, script in self.events)
+        return "<Events>\n%s  </Events>" % entries
+
     def xml(self):
         return ("""<Level version="1.8.0">
   <MetaData is_editable="0">
@@ -286,7 +296,7 @@ class Level:
     <LevelName>%s</LevelName>
     <LevelDescription>%s</LevelDescription>
   </MetaData>
-  <Events/>
+  %s
   <Background>
     <BackgroundDrawingData><MoveBy x="0" y="0"/></BackgroundDrawingData>
     <BackgroundFile>data/gfx/backgrounds/paper_01.xml</BackgroundFile>
@@ -303,7 +313,7 @@ class Level:
   </World>
   %s
 </Level>
-""" % (self.name, self.description, "".join(self.stars), block("WallPins", self.wall_pins),
+""" % (self.name, self.description, self.events_xml(), "".join(self.stars), block("WallPins", self.wall_pins),
        block("ForceObjects", self.forces), block("UserPins", self.user_pins),
        "".join(self.bodies), block("Ropes", self.ropes)))
 
@@ -315,13 +325,17 @@ def block(name, children):
 
 
 def level_01():
-    # A circle drawn at the top of the slope rolls down and pushes the ball
-    # along the floor into the star.
-    lv = Level("A Gentle Push", "Draw a circle on the slope.", 1)
+    # The draw-a-box tutorial: a deep gap lies between the ball and the star.
+    # A push (a click on the ball) alone drops the ball into the gap, whose
+    # walls no push can climb; a box drawn into the gap fills it, and the
+    # ball rolls over it to the star.
+    lv = Level("Draw a Box", "Fill the gap with a box, then push the ball.", 1)
+    lv.events = [("event_startup", "Game::TutorialStart()")]
     lv.frame()
-    lv.wall([(-15.6, -2.0), (-15.6, 4.5), (-7.5, 4.5)])
-    lv.ball(-5.5, 4.5 - BALL_RADIUS)
-    lv.star(7.0, 3.4)
+    lv.box(-15.6, 0.5, -3.0, 4.5)
+    lv.box(3.0, 0.5, 15.6, 4.5)
+    lv.ball(-8.0, 0.5 - BALL_RADIUS)
+    lv.star(6.0, -0.6)
     return lv
 
 
@@ -386,48 +400,57 @@ def up_arrow(x, top, bottom, wing=0.35):
 
 
 def level_06():
-    # A gate hangs from a pin across the way: the ball, pushed hard enough,
-    # swings it up and rolls on beneath it.
-    lv = Level("The Swinging Gate", "A pinned gate swings.", 6)
+    # The star hangs in the air beyond the edge. A line laid out over the edge
+    # tips into the depth; nailed to the edge with two of the player's pins
+    # it stays, and the ball rolls out along it to the star. A push alone
+    # drops the ball long before it gets there.
+    lv = Level("Pin the Plank", "Pin a line to the edge, then roll out on it.", 6)
     lv.frame()
-    lv.wall([(-15.6, -2.0), (-15.6, 4.5), (-7.5, 4.5)])
-    lv.box(-1.3, -1.6, 1.3, -0.9)
-    lv.part([[(-0.3, -0.6), (0.3, -0.6), (0.3, 4.1), (-0.3, 4.1)]], 0.3, WOOD, "gate")
-    lv.wall_pin(0.0, -0.2)
-    lv.ball(-5.5, 4.5 - BALL_RADIUS)
-    lv.star(8.0, 3.4)
+    lv.box(-15.6, 0.5, -2.0, 4.5)
+    lv.ball(-8.0, 0.5 - BALL_RADIUS)
+    lv.star(4.5, -0.4)
     return lv
 
 
 def level_07():
-    # Too wide to bridge with a stroke that stays: a pin on each edge and a
-    # rope drawn from one to the other make a bridge that sags but holds.
+    # The star floats low in the middle of a wide gap: a straight bridge
+    # carries the ball high over it, and the bottom of the gap lies far below
+    # it. A rope from a pin on one edge to a pin on the other sags under the
+    # ball and brings it down to the star.
     lv = Level("Rope Bridge", "Pin both edges, then draw a rope between the pins.", 7)
     lv.frame()
-    lv.box(-15.6, 0.5, -4.5, 4.5)
-    lv.box(4.5, 0.5, 15.6, 4.5)
-    lv.wall([(-15.6, -5.5), (-15.6, 0.5), (-9.0, 0.5)])
-    lv.ball(-7.0, 0.5 - BALL_RADIUS)
-    lv.star(9.5, -0.6)
+    lv.box(-15.6, -0.5, -4.5, 4.5)
+    lv.box(4.5, -0.5, 15.6, 4.5)
+    lv.ball(-8.0, -0.5 - BALL_RADIUS)
+    lv.star(0.0, 1.2)
     return lv
 
 
 def level_08():
-    # The lift in the shaft is pushed up by a force but tied to the floor by
-    # a rope: erase the rope and the lift carries the ball up to the star.
+    # The lift in the shaft is a cradle pushed up at the tops of its two posts
+    # and tied to the floor by a rope at the middle of its base, so it hangs
+    # level and still: erase the rope and the lift carries the ball up to the
+    # star.
     lv = Level("Cut Loose", "Something holds the lift down.", 8)
     lv.frame()
     lv.box(-3.0, -12.5, -1.7, 4.5)
     lv.box(1.7, -12.5, 3.0, 4.5)
     lv.box(-3.0, -14.5, 3.0, -13.6)
-    lv.part([[(-1.5, -0.5), (1.5, -0.5), (1.5, 0.0), (-1.5, 0.0)]], 1.0, PUSHED, "lift",
-            marks=up_arrow(0.0, -3.2, -0.9))
-    lv.force(0.0, -0.2, 0.0, -1.0)
-    lv.wall_pin(0.0, -0.35, 3)
-    lv.rope("removeable_da_rope_lift", [(0.0, -0.1), (0.0, 3.9)])
-    lv.wall_pin(0.0, -0.15, 4)
+    marks = up_arrow(-1.35, -2.35, -0.9, wing=0.12) + up_arrow(1.35, -2.35, -0.9, wing=0.12)
+    # The base dips to its middle, so that the ball rests there and does not
+    # roll to one side (its weight there would tip the lift).
+    lv.part([[(-1.5, -0.9), (-1.5, 0.0), (0.0, 0.0), (0.0, -0.15)],
+             [(0.0, -0.15), (0.0, 0.0), (1.5, 0.0), (1.5, -0.9)],
+             [(-1.5, -2.4), (-1.2, -2.4), (-1.2, -0.9), (-1.5, -0.9)],
+             [(1.2, -2.4), (1.5, -2.4), (1.5, -0.9), (1.2, -0.9)]], 1.0, PUSHED, "lift",
+            marks=marks)
+    for x in (-1.35, 1.35):
+        lv.force(x, -2.0, 0.0, -1.0)
+        lv.wall_pin(x, -2.2, 3)
+    lv.rope("removeable_da_rope_lift", [(0.0, -0.05), (0.0, 3.9)])
+    lv.wall_pin(0.0, -0.08, 4)
     lv.wall_pin(0.0, 3.7, 5)
-    lv.ball(0.0, -0.5 - BALL_RADIUS)
+    lv.ball(0.0, -0.15 - BALL_RADIUS / math.cos(math.atan(0.5)))
     lv.star(0.0, -10.5)
     return lv
 
@@ -464,6 +487,11 @@ def level_10():
     return lv
 
 
+def level_file_name(index):
+    """The first level is the draw-a-box tutorial, named as the map names it."""
+    return "tutorial_draw_a_box.xml" if index == 1 else "level_%02d.xml" % index
+
+
 LEVELS = [level_01, level_02, level_03, level_04, level_05, level_06, level_07, level_08,
           level_09, level_10]
 
@@ -472,8 +500,9 @@ def main():
     entries = []
     for index, make in enumerate(LEVELS, start=1):
         lv = make()
-        name = "data/levels/level_%02d.xml" % index
-        write_text(out_path("levels", "level_%02d.xml" % index), lv.xml())
+        base = level_file_name(index)
+        name = "data/levels/" + base
+        write_text(out_path("levels", base), lv.xml())
         entries.append('  <Level position="%d" filename="%s" level_name="%s" completed="0" island_id="1"/>\n'
                        % (index, name, lv.name))
     write_text(out_path("level_list.xml"),

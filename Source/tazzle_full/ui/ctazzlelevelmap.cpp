@@ -1,9 +1,27 @@
 #include "tazzle_full/ui/ctazzlelevelmap.h"
 
 #include "tazzle_full/itazzlelevelcallback.h"
+#include "tazzle_full/soundeffects.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 
 namespace tazzle {
+
+namespace {
+// The game sound of a star the player had not collected before.
+constexpr int kNewStarSound = 1;
+}  // namespace
+
+CTazzleLevelMap::CTazzleLevelMap() {
+  SetCollectableListener(this);
+}
+
+CTazzleLevelMap::~CTazzleLevelMap() {
+  if (GetCollectableListener() == this) SetCollectableListener(nullptr);
+}
+
+void CTazzleLevelMap::OnCollected(int, float, float) {
+  PlaySoundEffectById(kNewStarSound);
+}
 
 void CTazzleLevelMap::Open(bool) {
   m_shown = true;

@@ -5,23 +5,29 @@
 // so that a finished level leads straight to the next one and a new run
 // starts at the first unfinished level, not at the level played last. The
 // map keeps the star-recording level, which the game task writes at every
-// level start. The star counter is never busy; the drawing operations do
+// level start. While it exists the map is the collectable listener: a
+// collected star plays the star sound (the counter itself has no picture in
+// this form). The star counter is never busy; the drawing operations do
 // nothing.
 // Owned by the game task; main thread only.
 #pragma once
 
 #include <string>
 
+#include "tazzle_full/collectable.h"
 #include "vemo/utils/math/vector2.h"
 
 namespace tazzle {
 
 class ITazzleLevelCallback;
 
-class CTazzleLevelMap {
+class CTazzleLevelMap : public ICollectableListener {
  public:
-  CTazzleLevelMap() = default;
-  virtual ~CTazzleLevelMap() = default;
+  CTazzleLevelMap();
+  ~CTazzleLevelMap() override;
+
+  // A star of the running level was collected.
+  void OnCollected(int index, float screenX, float screenY) override;
 
   void Open(bool starWonAnimation);
   void Close();

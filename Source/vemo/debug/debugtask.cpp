@@ -29,6 +29,10 @@ namespace vemo {
 
 namespace {
 
+// The colour of the frame-rate text: a strong red reads on the game's light
+// pages and on a dark screen alike.
+const CColor<unsigned char> kRateInk(200, 32, 32, 255);
+
 const char* const kRecordUsage =
     "RecordInput -command, requires atleast one parameter, the file recording is saved to.";
 const char* const kPlaybackUsage =
@@ -149,7 +153,10 @@ void CTaskDebug::BuildRateDisplay() {
   // finds the factory.
   if (m_guiElement != nullptr || Gfx::GetFactory() == nullptr) return;
   auto* font = new CFont;
-  CSystemFontLoader loader(font);
+  // The built-in font is white, which the light pages of the game leave
+  // unreadable (the backdrop's magenta is the colour key and shows nothing):
+  // the box writes in red ink.
+  CSystemFontLoader loader(font, kRateInk);
   auto* backdrop =
       new CSprite(Gfx::NewFilledBuffer(125, 25, CColor<unsigned char>(255, 0, 255, 255)));
   backdrop->SetAlpha(128);

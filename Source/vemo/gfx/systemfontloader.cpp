@@ -23,13 +23,17 @@ CSystemFontLoader::CSystemFontLoader(CFont* font, const std::string& text) {
   Load(font, text);
 }
 
+CSystemFontLoader::CSystemFontLoader(CFont* font, const CColor<unsigned char>& ink) : m_ink(ink) {
+  Load(font, std::string());
+}
+
 void CSystemFontLoader::Load(CFont* font, const std::string&) {
   if (font == nullptr) return;
   const std::vector<int> runs = UnpackIntegers(kSystemFontRuns);
   IPixel* image = Gfx::NewBuffer(kStripWidth, kStripHeight);
 
   const CColor<unsigned char> clear(0, 0, 0, 0);
-  const CColor<unsigned char> ink(255, 255, 255, 255);
+  const CColor<unsigned char> ink = m_ink;
   std::size_t run = 0;
   int counter = runs.empty() ? kStripWidth * kStripHeight : runs[0];
   bool inked = false;

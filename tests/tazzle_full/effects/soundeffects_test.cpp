@@ -17,6 +17,7 @@
 #include "Dynamics/rbBody.h"
 #include "Dynamics/rbWorld.h"
 #include "tazzle_full/ctazzlegraphicsbridge.h"
+#include "tazzle_full/support/audiostandin.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "vemo/tasks/kernel.h"
 #include "vemo/tasks/task.h"
@@ -28,24 +29,10 @@
 namespace {
 
 std::vector<std::string>& Played() {
-  static std::vector<std::string> played;
-  return played;
+  return tazzle_test::PlayedSounds();
 }
 
-// Notes the file of every PlayEffect line routed to it.
-class CAudioStandIn : public vemo::CTask {
- public:
-  void Update() override {}
-  bool ExecuteCommand(const std::string& line) override {
-    const std::size_t open = line.find('"');
-    const std::size_t close = line.find('"', open + 1);
-    if (line.find("PlayEffect(") == std::string::npos || close == std::string::npos)
-      Played().push_back("?" + line);
-    else
-      Played().push_back(line.substr(open + 1, close - open - 1));
-    return true;
-  }
-};
+using tazzle_test::CAudioStandIn;
 
 // A body's bridge; its level-file binding is not needed here.
 class CBridge : public tazzle::CTazzleGraphicsBridge {

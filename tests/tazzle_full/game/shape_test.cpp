@@ -266,4 +266,61 @@ TEST(ShapeRecognition, PathsFromDamagedFilesComeBackAsOutlines) {
   EXPECT_LE(d.Type, 3);
 }
 
+// A closed stroke of `corners` equal corners, each turning by `turn`
+// radians, with the rest of each side's turning spread over six gentle bends:
+// k-fold symmetric, so its last point lies one step before its first.
+tazzle::CAnalysedPath Cornered(int corners, float turn) {
+  const float gentle = (6.2831853f / static_cast<float>(corners) - turn) / 6.0f;
+  tazzle::CAnalysedPath path;
+  Vec at(400.0f, 300.0f);
+  float heading = 0.0f;
+  for (int c = 0; c < corners; ++c) {
+    for (int k = 0; k < 7; ++k) {
+      path.PathPoints.push_back(at);
+      heading += k == 0 ? turn : gentle;
+      at = Vec(at.x + 40.0f * std::cos(heading), at.y + 40.0f * std::sin(heading));
+    }
+  }
+  path.RectMin = path.RectMax = path.PathPoints.front();
+  for (const Vec& p : path.PathPoints) {
+    path.RectMin = Vec(std::min(path.RectMin.x, p.x), std::min(path.RectMin.y, p.y));
+    path.RectMax = Vec(std::max(path.RectMax.x, p.x), std::max(path.RectMax.y, p.y));
+  }
+  return path;
+}
+
+// The guesser's scoring rules: a turn sharper than 0.95 and gentler than 2.4
+// radians is a corner; 4, 5, 6 and 7 corners score a box of 1, 0.85, 0.5 and
+// 0.2 (its confidence three quarters of that); any other count scores no
+// box, and with turns too sharp for a circle the guess is a circle of no
+// confidence.
+TEST(ShapeRecognition, CornerThresholdAndBoxScoresTable) {
+  tazzle_test::CGameTestEnvironment env;
+  struct Case {
+    int corners;
+    float turn;
+    int kind;
+    float confidence;
+  };
+  const Case kCases[] = {
+      {4, 0.94f, tazzle::CShapeGuess::kCircle, 0.0f},  // too gentle for a corner
+      {4, 0.96f, tazzle::CShapeGuess::kBox, 0.75f},
+      {4, 1.5708f, tazzle::CShapeGuess::kBox, 0.75f},
+      {4, 2.39f, tazzle::CShapeGuess::kBox, 0.75f},
+      {4, 2.41f, tazzle::CShapeGuess::kCircle, 0.0f},  // too sharp for a corner
+      {2, 1.2f, tazzle::CShapeGuess::kCircle, 0.0f},
+      {3, 1.2f, tazzle::CShapeGuess::kCircle, 0.0f},
+      {5, 1.2f, tazzle::CShapeGuess::kBox, 0.75f * 0.85f},
+      {6, 1.2f, tazzle::CShapeGuess::kBox, 0.75f * 0.5f},
+      {7, 1.2f, tazzle::CShapeGuess::kBox, 0.75f * 0.2f},
+      {8, 1.2f, tazzle::CShapeGuess::kCircle, 0.0f},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.corners) + " corners of " + std::to_string(c.turn));
+    const tazzle::CShapeGuess guess = tazzle::GuessShapeKind(Cornered(c.corners, c.turn));
+    EXPECT_EQ(guess.kind, c.kind);
+    EXPECT_FLOAT_EQ(guess.confidence, c.confidence);
+  }
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
 // The gameplay object's fixed-step clock on a hand-set application time: how
 // many 17 ms steps an Update runs for the time pending, what stays pending,
-// when "Skipping frames: " is logged, and the level's start-up event on the
-// first update after a preparation.
+// when "Skipping frames: " is logged, the level's start-up event on the
+// first update after a preparation, and the drawing colour, picked at random
+// for the first level only.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/support/gametestenv.h"
+#include "vemo/utils/random/random.h"
 #include "vemo/utils/timer/fakeclock.h"
 #include "vemo/utils/timer/globalapptimer.h"
 
@@ -112,6 +116,28 @@ TEST_F(GameplayTest, AReplacedPhysicsTaskIsBorrowedNotDeleted) {
   // Still alive: the gameplay did not own it.
   editorTask->ClearLevel();
   delete editorTask;
+}
+
+// The first level of a gameplay picks the drawing colour at random; every
+// later level keeps it, whatever the random generator would draw.
+TEST_F(GameplayTest, TheDrawingColourIsPickedForTheFirstLevelOnly) {
+  std::filesystem::create_directories("data/gfx");
+  std::ofstream colours("data/gfx/game_colors.xml");
+  colours << "<ColorScheme><CurrentColor>0</CurrentColor>";
+  for (int i = 0; i < 8; ++i)
+    colours << "<Color r=\"" << 30 * i << "\" g=\"10\" b=\"20\" a=\"255\"/>";
+  colours << "</ColorScheme>\n";
+  colours.close();
+  vemo::SetRandomSeed(7.0);
+  gameplay->PrepareLevel();
+  const vemo::CColor<unsigned char> first = gameplay->GetMouseController()->GetDrawingColor();
+  for (int level = 1; level <= 12; ++level) {
+    SCOPED_TRACE(level);
+    vemo::SetRandomSeed(100.0 + level);
+    gameplay->PrepareLevel();
+    const vemo::CColor<unsigned char> now = gameplay->GetMouseController()->GetDrawingColor();
+    EXPECT_EQ(now.r, first.r);
+  }
 }
 
 }  // namespace

@@ -243,6 +243,11 @@ TEST_F(GameplayCommandsTest, TheLevelScriptConsoleRefusesAllButLevelCommands) {
   }
   EXPECT_EQ(Ball()->m_linearVelocity.x, before.x);
   EXPECT_EQ(Ball()->m_linearVelocity.y, before.y);
+  // The level's text reaches the log with its control characters written out.
+  log.Clear();
+  tazzle::CTazzleGameplayCommands::RunLevelScript("qu\x01it\x1b[2J");
+  ASSERT_EQ(Warnings().size(), 1u);
+  EXPECT_EQ(Warnings()[0], "Level script refused: qu\\x01it\\x1b[2J\n");
 
   // A refused statement does not stop the ones after it; an accepted call acts.
   log.Clear();

@@ -2,27 +2,43 @@
 // pauses from several sources nest and never go below 0, the key command
 // lines are compared exactly, a level is finished once, a won level fades out
 // and the next one loads, the map opens once, a level past the end of the
-// list reopens the map rather than loading an empty name, and the editor
-// swap hands the level file over as a value.
+// list reopens the map rather than loading an empty name, a win is kept
+// whatever is pressed during its fade and the cursor always comes back, a
+// pause lets a stroke end but none begin, "AddAGamePin()" pins under the
+// mouse, the game's sounds reach the audio task (a stand-in for it) where
+// they belong, and the editor swap hands the level file over as a
+// value.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tazzle_full/blackfader.h"
+#include "tazzle_full/cmousecontroller.h"
+#include "tazzle_full/cmousecursor.h"
+#include "tazzle_full/cphysicstask.h"
 #include "tazzle_full/ctazzletask.h"
 #include "tazzle_full/ctazzletaskimpl.h"
 #include "tazzle_full/iplayback.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "vemo/input/mouse.h"
+#include "tazzle_full/support/audiostandin.h"
 #include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/ui/cmainmenuwidget.h"
 #include "tazzle_full/ui/ctazzlelevelmap.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/tasks/fakethread.h"
+#include "vemo/tasks/kernel.h"
+#include "vemo/tasks/task.h"
+#include "vemo/tasks/taskfactory.h"
+#include "vemo/ui/buttonwidget.h"
+#include "vemo/ui/desktopwidget.h"
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/utils/timer/fakeclock.h"
 #include "vemo/utils/timer/globalapptimer.h"
@@ -212,6 +228,168 @@ TEST_F(GameTaskTest, PastTheLastLevelTheMapOpensAtTheLevelJustWon) {
   EXPECT_EQ(log.Count("Loaded level: "), 0);
   EXPECT_EQ(log.Count("Loaded level: data/levels/won.xml"), 2);
   EXPECT_EQ(impl->GetPauseCount(), 0);
+}
+
+bool CursorHidden() {
+  return tazzle::CMouseCursor::GetSingletonPtr()->IsHidden();
+}
+
+// What the player may press while a won level fades out: the win is kept in
+// every case, and the cursor is back once the next screen has faded in.
+TEST_F(GameTaskTest, AWinIsKeptWhateverIsPressedDuringTheFade) {
+  const char* const kPresses[] = {"Reset()", "LoadNextLevel()", "restart from the menu",
+                                  "nothing"};
+  for (const char* press : kPresses) {
+    SCOPED_TRACE(press);
+    tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
+    std::filesystem::remove_all(env.UserFile("data"));
+    log.Clear();
+    Start("data/levels/won.xml");
+    Frame(20);  // the star is collected and the fade begins
+    ASSERT_TRUE(impl->IsLevelDone());
+    Frame(300);
+    const std::string line = press;
+    if (line == "restart from the menu") {
+      impl->LoadLevelFile();
+    } else if (line != "nothing") {
+      impl->ExecuteCommand(line);
+    }
+    // The player's list holds the win at once, whatever comes next.
+    tazzle::CTazzleLevelList reread;
+    EXPECT_TRUE(reread.IsLevelCompleted("data/levels/won.xml"));
+    for (int i = 0; i < 400; ++i) Frame(20);
+    EXPECT_FALSE(CursorHidden());
+    if (line != "restart from the menu") {
+      EXPECT_EQ(log.Count("Loaded level: data/levels/far.xml"), 1);
+    }
+    impl.reset();
+  }
+}
+
+// "LoadNextLevel()" on a level that is not won keeps the level: the screen
+// and the cursor come back, and "r" or the menu's restart afterwards reloads
+// it with the cursor on.
+TEST_F(GameTaskTest, AfterLoadNextLevelOnALevelNotWonTheCursorComesBack) {
+  for (const std::string then : {"nothing", "r", "restart from the menu"}) {
+    SCOPED_TRACE(then);
+    Start("data/levels/far.xml");
+    impl->ExecuteCommand("LoadNextLevel()");
+    for (int i = 0; i < 45; ++i) Frame(20);
+    EXPECT_TRUE(CursorHidden());
+    if (then == "r") impl->ExecuteCommand("Reset()");
+    if (then == "restart from the menu") impl->LoadLevelFile();
+    for (int i = 0; i < 300; ++i) Frame(20);
+    EXPECT_FALSE(CursorHidden());
+    EXPECT_EQ(impl->IsLevelDone(), then == "nothing");
+    impl.reset();
+  }
+}
+
+// The mouse while the level is paused (Esc, the map, focus loss): a press
+// never reaches the level, but the release of a press that did reach it
+// ends the stroke, so the pencil does not draw on with no button held.
+TEST_F(GameTaskTest, APauseLetsAStrokeEndButNoneBegin) {
+  Start("data/levels/far.xml");
+  tazzle::CMouseController* controller = impl->GetMouseController();
+  impl->OnMouseMove(100, 100);
+  impl->RaisePause();
+  impl->OnMouseButtonDown(1);
+  EXPECT_FALSE(controller->IsDrawing());
+  impl->OnMouseButtonUp(1);
+  impl->LowerPause();
+
+  impl->OnMouseButtonDown(1);
+  ASSERT_TRUE(controller->IsDrawing());
+  impl->OnMouseMove(150, 120);
+  impl->ExecuteCommand("EscPressed()");
+  ASSERT_NE(impl->GetPauseCount(), 0);
+  impl->OnMouseButtonUp(1);
+  EXPECT_FALSE(controller->IsDrawing());
+  impl->ExecuteCommand("EscPressed()");
+  for (int i = 0; i < 60 && impl->HasMenu(); ++i) Frame(20);
+  ASSERT_EQ(impl->GetPauseCount(), 0);
+  impl->OnMouseMove(300, 200);
+  EXPECT_FALSE(controller->IsDrawing());
+}
+
+// "AddAGamePin()" turns the mouse's scene pixel into world metres with the
+// game camera and places a user pin there when the point may be pinned.
+TEST_F(GameTaskTest, AddAGamePinPlacesAUserPinUnderTheMouse) {
+  struct PinCase {
+    int x, y;
+    float worldX, worldY;
+    bool background;
+    bool placed;
+  };
+  const PinCase kCases[] = {
+      {512, 584, 0.0f, 0.0f, false, true},   // on the ball
+      {544, 552, 1.0f, -1.0f, true, true},   // in the air, background allowed
+      {544, 552, 1.0f, -1.0f, false, false}, // in the air, nothing to pin
+  };
+  for (const PinCase& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    Start("data/levels/far.xml");  // the level start restores the options: set after it
+    tazzle::CGlobalOptions::GetSingletonPtr()->gameplayOptions->userPinsCanBeAttachedToBackground =
+        c.background;
+    impl->OnMouseMove(c.x, c.y);
+    EXPECT_TRUE(impl->ExecuteKeyCommand("AddAGamePin()"));
+    EXPECT_EQ(impl->GetPhysicsTask()->IsUserPinAt(rbVec2(c.worldX, c.worldY), 0.01f), c.placed);
+    impl.reset();
+  }
+}
+
+using tazzle_test::CAudioStandIn;
+
+std::vector<std::string>& Played() {
+  return tazzle_test::PlayedSounds();
+}
+
+// The audio stand-in runs while this lives; the kernel and the task factory
+// go with it.
+struct CMixerRun {
+  CMixerRun() {
+    auto* factory = vemo::CTaskFactory::GetSingletonPtr();
+    factory->AddMaker("audio_standin", vemo::CTaskPlugFactory::NewMaker<CAudioStandIn>());
+    EXPECT_TRUE(factory->StartTask("audio_standin", "Audio", 10, nullptr));
+    Played().clear();
+  }
+  ~CMixerRun() {
+    if (vemo::ui::CDesktopWidget::HasInstance())
+      delete vemo::ui::CDesktopWidget::GetSingletonPtr();
+    delete vemo::CTaskFactory::GetSingletonPtr();
+    delete vemo::CKernel::GetSingletonPtr();
+  }
+};
+
+TEST_F(GameTaskTest, ACollectedStarPlaysTheStarSound) {
+  CMixerRun mixer;
+  Start("data/levels/far.xml");
+  for (int i = 0; i < 10; ++i) Frame(20);
+  EXPECT_TRUE(Played().empty());
+  Start("data/levels/won.xml");
+  Frame(20);
+  EXPECT_EQ(Played(), std::vector<std::string>{"data/sfx/star_pick.wav"});
+  impl.reset();
+}
+
+// A button of the in-game menu clicks; Esc, which closes the menu without a
+// button, does not.
+TEST_F(GameTaskTest, MenuButtonsClickAndEscDoesNot) {
+  CMixerRun mixer;
+  Start("data/levels/far.xml");
+  impl->ExecuteCommand("EscPressed()");
+  ASSERT_TRUE(impl->HasMenu());
+  impl->ExecuteCommand("EscPressed()");
+  for (int i = 0; i < 60 && impl->HasMenu(); ++i) Frame(20);
+  EXPECT_TRUE(Played().empty());
+
+  impl->ExecuteCommand("EscPressed()");
+  ASSERT_NE(impl->GetMenuWidget(), nullptr);
+  vemo::ui::CButtonWidget* close = impl->GetMenuWidget()->GetCloseButton();
+  ASSERT_NE(close, nullptr);
+  close->onClick.Emit();
+  EXPECT_EQ(Played(), std::vector<std::string>{"data/sfx/menu_click.wav"});
+  impl.reset();
 }
 
 vemo::CParameterList* g_request = nullptr;

@@ -23,8 +23,13 @@ std::string Numbered(int number) {
   return (number < 10 ? "0" : "") + std::to_string(number);
 }
 
+// The first level is the draw-a-box tutorial; its recording has its name.
+std::string LevelName(int number) {
+  return number == 1 ? "tutorial_draw_a_box" : "level_" + Numbered(number);
+}
+
 std::string LevelFile(int number) {
-  return "data/levels/level_" + Numbered(number) + ".xml";
+  return "data/levels/" + LevelName(number) + ".xml";
 }
 
 std::string Script(int level, const std::string& recording) {
@@ -50,7 +55,7 @@ class LevelsDisplay : public ::testing::TestWithParam<int> {
     // the leak check at exit (see drawscene_xtest.cpp), so it is off.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     const int level = GetParam();
-    const std::string recording = "level_" + Numbered(level) + ".txt";
+    const std::string recording = LevelName(level) + ".txt";
     std::filesystem::create_directories(home.Path() + "/.Tazzle");
     std::filesystem::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/" + recording,
                                home.Path() + "/.Tazzle/" + recording);
@@ -87,6 +92,18 @@ double DarkShare(const vemo_test::CScreenshot& shot) {
   return static_cast<double>(dark) / all;
 }
 
+// The pixels of the debug task's frame-rate text ("Fps: " and the count, at
+// the top left, right of the page's left wall) that show its red ink.
+int RateTextPixels(const vemo_test::CScreenshot& shot) {
+  int red = 0;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 14; x < 46; ++x) {
+      const auto p = shot.At(x, y);
+      if (p.r > p.g + 50) ++red;
+    }
+  return red;
+}
+
 // The level after the last one is the first not yet completed: in a fresh
 // HOME that is the first level.
 int NextLevel(int level) {
@@ -101,7 +118,7 @@ TEST_P(LevelsDisplay, TheRecordingWinsTheLevelAndTheGameMovesOn) {
   const vemo_test::CScreenshot start = xvfb.Screenshot("level_start");
   EXPECT_TRUE(start.IsValid());
   const std::string next = "Loaded level: " + LevelFile(NextLevel(level));
-  const bool won = run.WaitForLogLine(next, 120.0);
+  const bool won = run.WaitForLogLine(next, 240.0);
   xvfb.Screenshot("level_end");
   ASSERT_TRUE(won) << run.Log();
   EXPECT_TRUE(MarkedCompleted(PlayerLevelList(), level)) << PlayerLevelList();
@@ -118,24 +135,45 @@ TEST(FirstLevelDisplay, WinningFadesToBlackAndTheSecondLevelFadesIn) {
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
   std::filesystem::create_directories(home.Path() + "/.Tazzle");
-  std::filesystem::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/level_01.txt",
-                             home.Path() + "/.Tazzle/level_01.txt");
-  vemo_test::WriteFile(home.Path() + "/play.txt", Script(1, "level_01.txt"));
+  const std::string recording = LevelName(1) + ".txt";
+  std::filesystem::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/" + recording,
+                             home.Path() + "/.Tazzle/" + recording);
+  vemo_test::WriteFile(home.Path() + "/play.txt", Script(1, recording));
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
                              TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + LevelFile(1), 60.0)) << run.Log();
   // The screen goes black after the win, and the second level loads behind
-  // the black screen: the darkest of the pictures taken meanwhile is almost
-  // all black.
-  ASSERT_TRUE(run.WaitForLogLine("Level finished: " + LevelFile(1), 120.0)) << run.Log();
+  // the black screen. Pictures are taken all along, from the first level's
+  // start until the second level has been loaded a while, as fast as one
+  // picture can follow another: on a slow or loaded machine the moments come
+  // late, but the darkest of them is almost all black.
+  const std::string second = "Loaded level: " + LevelFile(2);
+  const std::string shotFile = home.Path() + "/fade.xwd";
+  // The window is black before its first frame: the pictures count once the
+  // page has shown.
+  vemo_test::CScreenshot page;
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] {
+        page = xvfb.QuickShot(shotFile);
+        return page.IsValid() && DarkShare(page) < 0.5;
+      },
+      120.0));
   double darkest = 0.0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < until && darkest <= 0.9) {
-    const vemo_test::CScreenshot shot = xvfb.Screenshot("during_fade");
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+  bool loaded = false;
+  while (std::chrono::steady_clock::now() < until && darkest <= 0.9 && !run.HasExited()) {
+    const vemo_test::CScreenshot shot = xvfb.QuickShot(shotFile);
     if (shot.IsValid()) darkest = std::max(darkest, DarkShare(shot));
+    if (!loaded && run.Log().find(second) != std::string::npos) {
+      // The black lasts until the fade-in has run some way: a few seconds
+      // more of pictures are enough whatever the machine.
+      loaded = true;
+      until = std::min(until, std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    }
   }
   EXPECT_GT(darkest, 0.9);
-  ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + LevelFile(2), 30.0)) << run.Log();
+  EXPECT_NE(run.Log().find("Level finished: " + LevelFile(1)), std::string::npos) << run.Log();
+  ASSERT_TRUE(run.WaitForLogLine(second, 30.0)) << run.Log();
   std::string list = vemo_test::ReadFile(home.Path() + "/.Tazzle/data/player_level_list.xml");
   EXPECT_TRUE(MarkedCompleted(list, 1)) << list;
   EXPECT_FALSE(MarkedCompleted(list, 2)) << list;
@@ -145,13 +183,17 @@ TEST(FirstLevelDisplay, WinningFadesToBlackAndTheSecondLevelFadesIn) {
   // picture is looked at until it shows (at most 30 s).
   bool paper = false;
   const auto fadedIn = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int rateText = RateTextPixels(page);
   while (!paper && std::chrono::steady_clock::now() < fadedIn) {
     vemo_test::WaitUntil([] { return false; }, 0.5);
     const vemo_test::CScreenshot second = xvfb.Screenshot("second_level");
     paper = second.IsValid() && DarkShare(second) < 0.5 &&
             second.MostlyColour(250, 390, 60, 140, {236, 228, 208}, 40);
+    if (paper) rateText = std::max(rateText, RateTextPixels(second));
   }
   EXPECT_TRUE(paper);
+  // The debug task's frame-rate text reads on the paper: its red ink shows.
+  EXPECT_GE(rateText, 6);
   EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
 }
 

@@ -9,7 +9,8 @@ stroke (the pointer moving every 16 ms while the button is held) and then
 leaves the world to do the rest. World points are metres (y down), turned
 into pixels as the game camera does: (x * 32 + 512, y * 32 + 584).
 
-Writes recordings/level_01.txt .. level_10.txt beside this script.
+Writes recordings/tutorial_draw_a_box.txt (the first level) and
+level_02.txt .. level_10.txt beside this script.
 """
 
 import math
@@ -81,23 +82,39 @@ class Recording:
                for k in range(9)]
         self.stroke(pts)
 
+    def press(self, x, y, mask, moves):
+        """A click of the button `mask` at the point (world metres), after
+        `moves` moves onto it."""
+        p = px(x, y)
+        for _ in range(moves):
+            self.move(p)
+        self.wait(120)
+        self.lines.append("%d md %d" % (self.t, mask))
+        self.t += 80
+        self.lines.append("%d mu %d" % (self.t, mask))
+        self.t += 400
+
     def right_click(self, x, y):
         """The eraser: a right click at the point (world metres)."""
-        p = px(x, y)
-        self.move(p)
-        self.wait(120)
-        self.lines.append("%d md 4" % self.t)
-        self.t += 80
-        self.lines.append("%d mu 4" % self.t)
-        self.t += 400
+        self.press(x, y, 4, 1)
+
+    def click(self, x, y):
+        """A left click at the point (world metres): on the ball, a push to
+        the right (the second move lets the pointer be seen over the ball)."""
+        self.press(x, y, 1, 2)
 
     def text(self):
         return "\n".join(self.lines) + "\n"
 
 
 def level_01():
-    rec = Recording(4000)
-    rec.circle(-13.2, -4.2, 1.2)
+    # The draw-a-box tutorial: a box filling the gap, then a push. The shipped
+    # start-up reaches this level through the map and its 3 s fade-in, during
+    # which the hidden cursor takes no press: the strokes start later.
+    rec = Recording(7000)
+    rec.box(-2.85, 0.55, 2.85, 4.4)
+    rec.wait(2000)
+    rec.click(-8.0, -0.25)
     return rec
 
 
@@ -132,18 +149,25 @@ def level_05():
 
 
 def level_06():
+    # Two pins in the edge, a line laid over them and out into the air, then
+    # a push.
     rec = Recording(4000)
-    rec.circle(-13.2, -4.2, 1.2)
+    rec.dot(-2.6, 0.7, r=0.15)
+    rec.dot(-5.0, 0.7, r=0.15)
+    rec.line((-5.6, 0.42), (4.0, 0.42))
+    rec.wait(1500)
+    rec.click(-8.0, -0.25)
     return rec
 
 
 def level_07():
+    # A pin on each edge and a sagging rope between them, then a push.
     rec = Recording(4000)
-    rec.dot(-5.05, 0.75)
-    rec.dot(5.05, 0.75)
-    rec.line((-5.05, 0.75), (5.05, 0.75))
+    rec.dot(-5.05, -0.25)
+    rec.dot(5.05, -0.25)
+    rec.polyline([(-5.05, -0.25), (-2.5, 1.0), (0.0, 1.5), (2.5, 1.0), (5.05, -0.25)])
     rec.wait(1500)
-    rec.circle(-13.4, -7.4, 1.2)
+    rec.click(-8.0, -1.25)
     return rec
 
 
@@ -183,7 +207,9 @@ def main():
     folder = os.path.join(HERE, "recordings")
     os.makedirs(folder, exist_ok=True)
     for index, make in enumerate(LEVELS, start=1):
-        path = os.path.join(folder, "level_%02d.txt" % index)
+        # The first level is the draw-a-box tutorial, named as its level file.
+        name = "tutorial_draw_a_box" if index == 1 else "level_%02d" % index
+        path = os.path.join(folder, name + ".txt")
         with open(path, "w", encoding="ascii", newline="\n") as f:
             f.write(make().text())
 

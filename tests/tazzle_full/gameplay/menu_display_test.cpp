@@ -28,7 +28,7 @@
 
 namespace {
 
-const char kLevel[] = "data/levels/level_01.xml";
+const char kLevel[] = "data/levels/tutorial_draw_a_box.xml";
 
 // The restart button's centre in the 1024 x 768 scene: the second of the
 // game menu's five 56-pixel buttons, 14 pixels apart, centred on the screen.
@@ -59,7 +59,7 @@ std::string ScreenPoint(int x, int y) {
 // command: the moves, presses and releases with the recorded pauses.
 std::string SolutionStrokes() {
   std::istringstream recording(
-      vemo_test::ReadFile(std::string(TAZZLE_RECORDINGS_DIR) + "/level_01.txt"));
+      vemo_test::ReadFile(std::string(TAZZLE_RECORDINGS_DIR) + "/tutorial_draw_a_box.txt"));
   std::string line;
   std::getline(recording, line);  // its seed
   std::ostringstream command;
@@ -216,7 +216,7 @@ std::vector<vemo_test::CScreenshot> DrawingRun(vemo_test::CXvfbSession& xvfb, in
   vemo_test::CScreenshot early;
   vemo_test::WaitUntil(
       [&] {
-        early = vemo_test::QuickShot(xvfb, file);
+        early = xvfb.QuickShot(file);
         return ShowsThePage(early);
       },
       120.0);
@@ -228,7 +228,7 @@ std::vector<vemo_test::CScreenshot> DrawingRun(vemo_test::CXvfbSession& xvfb, in
   vemo_test::CScreenshot previous = early;
   for (int i = 0; i < 40; ++i) {
     Sleep(1.0);
-    const vemo_test::CScreenshot next = vemo_test::QuickShot(xvfb, file);
+    const vemo_test::CScreenshot next = xvfb.QuickShot(file);
     const bool still = DifferingBlocks(previous, next) == 0;
     previous = next;
     if (still) break;

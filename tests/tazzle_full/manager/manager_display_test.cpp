@@ -38,16 +38,16 @@ TEST(ShippedStartUp, FirstLevelIsWonAndTheNextRunStartsAtTheSecond) {
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
   std::filesystem::create_directories(home.Path() + "/.Tazzle");
-  std::filesystem::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/level_01.txt",
-                             home.Path() + "/.Tazzle/level_01.txt");
+  std::filesystem::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/tutorial_draw_a_box.txt",
+                             home.Path() + "/.Tazzle/tutorial_draw_a_box.txt");
   // The shipped script itself, then the recording.
   vemo_test::WriteFile(home.Path() + "/play.txt",
                        "load(autoexec.txt)\nsetfocuslose(0)\n"
-                       "Debug::PlaybackInput(\"level_01.txt\")\n");
+                       "Debug::PlaybackInput(\"tutorial_draw_a_box.txt\")\n");
   {
     vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt",
                                true, TAZZLE_SHIPPED_GAME_DIR);
-    ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/level_01.xml", 60.0)) << run.Log();
+    ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/tutorial_draw_a_box.xml", 60.0)) << run.Log();
     EXPECT_NE(run.Log().find("Registered task: tazzle"), std::string::npos);
     EXPECT_NE(run.Log().find("Registered task: game"), std::string::npos);
     xvfb.Screenshot("manager_first_level");
@@ -58,7 +58,7 @@ TEST(ShippedStartUp, FirstLevelIsWonAndTheNextRunStartsAtTheSecond) {
   }
   EXPECT_TRUE(std::filesystem::exists(home.Path() + "/.Tazzle/data/solution_manager.xml"));
   const std::string list = PlayerList(home.Path());
-  EXPECT_TRUE(MarkedCompleted(list, "data/levels/level_01.xml")) << list;
+  EXPECT_TRUE(MarkedCompleted(list, "data/levels/tutorial_draw_a_box.xml")) << list;
   EXPECT_FALSE(MarkedCompleted(list, "data/levels/level_02.xml")) << list;
 
   {
@@ -118,7 +118,7 @@ TEST(ShippedStartUp, ADroppedTextFileShowsTheMessageBoxOverThePausedGame) {
   EXPECT_EQ(run.Log().find("Loaded level: "), std::string::npos) << run.Log();
   // The box's button closes it; the game then goes on to its first level.
   xvfb.Xdotool(clickButton);
-  ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/level_01.xml", 30.0)) << run.Log();
+  ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/tutorial_draw_a_box.xml", 30.0)) << run.Log();
   vemo_test::WaitUntil([] { return false; }, 4.0);
   xvfb.Screenshot("manager_after_message_box");
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();

@@ -105,7 +105,10 @@ TEST_F(ManagerTest, ManagerCommandsAreHandledAndOtherLinesReachTheSubTask) {
       {"ClosePopUp", false},
       {"OpenPopUp", false},  // without parentheses: nothing
       {"DevUpdateLevelMap()", false},
-      {"gameplay_ropeInUse = 0", true},
+      {"gameplay_ropeInUse = 0", false},  // the option is set here
+      {"GAMEPLAY_ROPEINUSE=1", false},
+      {"gameplay_ropeInUse", true},       // a read is not handled
+      {"some_other_name = 1", true},
       {"DebugMemoryDump()", true},
   };
   for (const Case& c : cases) {
@@ -401,6 +404,10 @@ TEST_F(DropTest, UnknownFilesAndRefusedIdsOpenTheMessageBoxOverAPausedSubTask) {
     EXPECT_EQ(fake->updates, 0);
   }
   EXPECT_EQ(log.Count("Drag-n-dropped: shared.png, 3"), 1);
+  // A dropped name is outside text: its control characters are written out,
+  // so that the entry stays one line.
+  manager->OnFileDrop("odd\nname\x1b.txt");
+  EXPECT_EQ(log.Count("Drag-n-dropped: odd\\nname\\x1b.txt, 0"), 1);
   EXPECT_FALSE(tazzle::IsValidWebId("a b"));
   EXPECT_FALSE(tazzle::IsValidWebId(std::string(65, 'a')));
   EXPECT_TRUE(tazzle::IsValidWebId("Level_42-x"));

@@ -124,7 +124,7 @@ TEST(TutorialDisplay, TheFirstLevelShowsItsPagesInTurn) {
   vemo_test::WaitUntil(
       [&] {
         if (Has(run, shown) || run.HasExited()) return true;
-        const vemo_test::CScreenshot shot = vemo_test::QuickShot(xvfb, quick);
+        const vemo_test::CScreenshot shot = xvfb.QuickShot(quick);
         if (Has(run, shown)) return true;
         ++early;
         if (ShowsANote(shot)) ADD_FAILURE() << xvfb.Screenshot("early_note").path;

@@ -272,8 +272,8 @@ class ShippedSpritesTest : public SpriteFactoryTest {
     gfx.factory.AddImage("data/gfx/ui/options_slider_track.png", 256, 32);
     gfx.factory.AddImage("data/gfx/ui/options_slider_bar.png", 240, 14);
     gfx.factory.AddImage("data/gui/text_input_field.png", 256, 20);
-    gfx.factory.AddImage("data/fonts/sans_16.png", 256, 114);
-    gfx.factory.AddImage("data/fonts/sans_bold_24.png", 416, 174);
+    gfx.factory.AddImage("data/fonts/sans_16.png", 256, 120);
+    gfx.factory.AddImage("data/fonts/sans_bold_24.png", 416, 180);
     gfx.factory.AddImage("data/gui/popup_button.png", 140, 36);
     gfx.factory.AddImage("data/gui/menu_button.png", 320, 56);
     log.lines.clear();

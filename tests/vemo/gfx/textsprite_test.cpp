@@ -304,7 +304,7 @@ TEST_F(TextSpriteTest, TheShippedTextFieldDescriptionLoads) {
   const std::string gameDir = vemo_test::GameDir();
   const char* game = gameDir.c_str();
   gfx.factory.AddImage("data/gui/text_input_field.png", 256, 20);
-  gfx.factory.AddImage("data/fonts/sans_16.png", 256, 114);
+  gfx.factory.AddImage("data/fonts/sans_16.png", 256, 120);
   char previous[4096];
   ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
   ASSERT_EQ(chdir(game), 0);

@@ -13,6 +13,8 @@
 #include "support/recordingpixel.h"
 #include "vemo/debug/consolewindow.h"
 #include "vemo/debug/debugconsolewindow.h"
+#include "vemo/gfx/font.h"
+#include "vemo/gfx/pixel.h"
 #include "vemo/gfx/screenlayer.h"
 #include "vemo/gfx/textsprite.h"
 #include "vemo/input/playbackmouse.h"
@@ -283,6 +285,21 @@ TEST_F(DebugTaskTest, TheRateBoxShowsTheFrameCountOnceTheGraphicsFactoryExists) 
   ASSERT_NE(text->GetBackdrop(), nullptr);
   EXPECT_EQ(text->GetBackdrop()->GetZ(), -5);
   EXPECT_EQ(text->GetBackdrop()->GetAlpha(), 128);
+  // The text is written in red ink, readable on the game's light pages and on
+  // a dark screen: every pixel of its glyphs is red.
+  const vemo::IPixel* glyphs = text->GetFont()->GetImage();
+  ASSERT_NE(glyphs, nullptr);
+  int inked = 0;
+  int other = 0;
+  for (int y = 0; y < glyphs->GetHeight(); ++y)
+    for (int x = 0; x < glyphs->GetWidth(); ++x) {
+      const vemo::CColor<unsigned char> p = glyphs->GetPixel(x, y);
+      if (p.a == 0) continue;
+      ++inked;
+      if (!(p.r > 150 && p.g < 80 && p.b < 80)) ++other;
+    }
+  EXPECT_GT(inked, 100);
+  EXPECT_EQ(other, 0);
 
   EXPECT_EQ(text->GetText(), "Fps: 1");
   for (int i = 0; i < 30; ++i) {

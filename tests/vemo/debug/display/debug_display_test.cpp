@@ -142,21 +142,20 @@ class DebugDisplay : public ::testing::Test {
 };
 
 TEST_F(DebugDisplay, TheFrameRateBoxShowsItsTextAtTheTopLeft) {
-  // White glyphs of "Fps: <n>" in the 75 x 20 text at the top left.
-  const CScreenshot shot = ShotWhen("fps", [](const CScreenshot& s) {
-    int white = 0;
+  // Red glyphs of "Fps: <n>" in the 75 x 20 text at the top left.
+  const auto redGlyphs = [](const CScreenshot& s) {
+    int red = 0;
     for (int y = 0; y < 20; ++y)
       for (int x = 0; x < 75; ++x) {
         const CScreenshot::SRgb p = s.At(x, y);
-        white += (p.r > 200 && p.g > 200 && p.b > 200) ? 1 : 0;
+        red += (p.r > 150 && p.g < 100 && p.b < 100) ? 1 : 0;
       }
-    return white > 40;
-  });
+    return red;
+  };
+  const CScreenshot shot =
+      ShotWhen("fps", [&](const CScreenshot& s) { return redGlyphs(s) > 40; });
   ASSERT_TRUE(shot.IsValid());
-  int white = 0;
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 75; ++x) white += shot.At(x, y).r > 200 ? 1 : 0;
-  EXPECT_GT(white, 40) << "the text's white glyphs";
+  EXPECT_GT(redGlyphs(shot), 40) << "the text's red glyphs";
   EXPECT_EQ(Difference(shot.At(200, 50), shot.At(1023, 50)), 0) << "no box beyond it";
 }
 
