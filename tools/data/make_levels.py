@@ -418,6 +418,7 @@ def level_07():
     # it. A rope from a pin on one edge to a pin on the other sags under the
     # ball and brings it down to the star.
     lv = Level("Rope Bridge", "Pin both edges, then draw a rope between the pins.", 7)
+    lv.events = [("event_startup", "Game::TutorialStart(data/tutorials/tutorial_rope_bridge.xml)")]
     lv.frame()
     lv.box(-15.6, -0.5, -4.5, 4.5)
     lv.box(4.5, -0.5, 15.6, 4.5)
@@ -503,8 +504,11 @@ def main():
         base = level_file_name(index)
         name = "data/levels/" + base
         write_text(out_path("levels", base), lv.xml())
-        entries.append('  <Level position="%d" filename="%s" level_name="%s" completed="0" island_id="1"/>\n'
-                       % (index, name, lv.name))
+        # The first island holds the first five levels, the second the rest
+        # (game/data/map/ places their boxes the same way).
+        island = 1 if index <= 5 else 2
+        entries.append('  <Level position="%d" filename="%s" level_name="%s" completed="0" island_id="%d"/>\n'
+                       % (index, name, lv.name, island))
     write_text(out_path("level_list.xml"),
                '<LevelList version="2" show_map="1">\n  <LastPlayedLevel></LastPlayedLevel>\n%s</LevelList>\n'
                % "".join(entries))

@@ -97,7 +97,9 @@ class DebugDisplay : public ::testing::Test {
   // software renderer under a wrong module name (the display suppressions
   // cannot match it), and that report takes a while on a loaded machine.
   void TearDown() override {
-    if (run) EXPECT_NE(run->Stop(SIGTERM, 120.0), -1) << run->Output();
+    if (run) {
+      EXPECT_NE(run->Stop(SIGTERM, 120.0), -1) << run->Output();
+    }
   }
   // The whole typed line: the input line's picture (with more than `ink`
   // pixels of ink) no longer changes between two shots once the program has
@@ -338,7 +340,9 @@ TEST_F(DebugDisplay, TypedLinesMayStopTheDebugOrUiTaskAndQuitEndsTheProgram) {
     EXPECT_EQ(run->Output().find("runtime error"), std::string::npos) << run->Output();
   }
   // Ended before its home goes.
-  if (!run->HasExited()) EXPECT_NE(run->Stop(SIGTERM, 120.0), -1) << run->Output();
+  if (!run->HasExited()) {
+    EXPECT_NE(run->Stop(SIGTERM, 120.0), -1) << run->Output();
+  }
   run.reset();
 }
 
