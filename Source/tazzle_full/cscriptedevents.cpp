@@ -268,10 +268,11 @@ CLevelStats* CScriptedEvents::GetGameStats() {
 void CScriptedEvents::Serialize(vemo::CXmlSerializer* serializer) {
   if (serializer == nullptr || serializer->currentNode == nullptr) return;
   if (serializer->IsWriting()) {
-    for (const auto& [event, script] : m_eventScripts) {
-      WriteChild(serializer, "OnEvent", [&](vemo::CXmlSerializer* child) {
-        WriteTextAttribute(child->currentNode, "event", EventTypeToString(event));
-        WriteEscapedText(child, "ExecuteScript", script);
+    // Pairs, not structured bindings: a lambda may not capture a binding in C++17.
+    for (const auto& entry : m_eventScripts) {
+      WriteChild(serializer, "OnEvent", [&entry](vemo::CXmlSerializer* child) {
+        WriteTextAttribute(child->currentNode, "event", EventTypeToString(entry.first));
+        WriteEscapedText(child, "ExecuteScript", entry.second);
       });
     }
     return;

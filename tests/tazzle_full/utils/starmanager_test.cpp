@@ -10,6 +10,7 @@
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/utils/cstarmanager.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
+#include "vemo/io/temphome.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
 
@@ -29,12 +30,7 @@ const char kInstalled[] =
     "island_id=\"2\"/>\n"
     "</LevelList>\n";
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using vemo_test::ReadFile;
 
 TEST(StarManager, KeysAreTheLowerCasedFileIndexed) {
   struct Case {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/selfchecktable.h"
 #include "vemo/utils/math/statisticshelper.h"
 #include "vemo/utils/math/vector2.h"
 #include "vemo/utils/rect/rect.h"
@@ -105,11 +106,7 @@ TEST(SlotConnection, AConnectionOfNoSignalIsMadeAndDestroyedOnItsOwn) {
 
 TEST(SelfChecks, StringTimerMathSignalCalculatorAndWidgetChecksPass) {
   InstallSteadyClock();
-  struct SCheck {
-    const char* name;
-    int (*run)();
-  };
-  const SCheck checks[] = {
+  vemo_test::ExpectSelfChecksPass({
       {"StringTest", &vemo::test::StringTest},
       {"CTimerTest", &vemo::test::CTimerTest},
       {"CStatisticsHelperTest", &vemo::test::CStatisticsHelperTest},
@@ -122,11 +119,7 @@ TEST(SelfChecks, StringTimerMathSignalCalculatorAndWidgetChecksPass) {
       {"CInfixToPostfixTest", &vemo::test::CInfixToPostfixTest},
       {"CPostfixSinCosinTest", &vemo::test::CPostfixSinCosinTest},
       {"CWidgetTest", &vemo::ui::test::CWidgetTest},
-  };
-  for (const SCheck& check : checks) {
-    SCOPED_TRACE(check.name);
-    EXPECT_EQ(check.run(), 0);
-  }
+  });
 }
 
 }  // namespace

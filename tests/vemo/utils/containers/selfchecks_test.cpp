@@ -2,6 +2,7 @@
 // compares what its steps give and returns 0 when all held.
 #include <gtest/gtest.h>
 
+#include "support/selfchecktable.h"
 #include "vemo/utils/smartptr/smartptr.h"
 
 namespace vemo {
@@ -18,23 +19,15 @@ int CWeightedVectorTest();
 namespace {
 
 TEST(ContainerSelfChecks, EveryCheckPassesAndTheHandleRegistriesEndEmpty) {
-  struct SCheck {
-    const char* name;
-    int (*run)();
-  };
-  const SCheck checks[] = {
+  for (int run = 0; run < 2; ++run) {
+    vemo_test::ExpectSelfChecksPass({
       {"CSmartPtrTest", &vemo::test::CSmartPtrTest},
       {"CAnyContainerTest", &vemo::test::CAnyContainerTest},
       {"CArray2DTest", &vemo::test::CArray2DTest},
       {"CMapHelperTest", &vemo::test::CMapHelperTest},
       {"CMapHelperSortedTest", &vemo::test::CMapHelperSortedTest},
       {"CWeightedVectorTest", &vemo::test::CWeightedVectorTest},
-  };
-  for (int run = 0; run < 2; ++run) {
-    for (const SCheck& check : checks) {
-      SCOPED_TRACE(check.name);
-      EXPECT_EQ(check.run(), 0);
-    }
+    });
   }
   EXPECT_EQ(vemo::CSmartPtr<int>::Manager::GetSingletonPtr()->CountAddresses(), 0u);
 }
