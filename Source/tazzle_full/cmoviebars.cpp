@@ -67,6 +67,7 @@ void Impl::StartTutorial() {
 
 void Impl::SetTutorialRunner(const vemo::CSmartPtr<ITutorialRunner>& runner) {
   m_tutorialRunner = runner;
+  m_tutorialLevel = m_levelFile;
   if (CPhysicsTask* physics = GetPhysicsTask())
     physics->GetScriptedEvents()->tutorialRunner = runner;
 }

@@ -544,6 +544,9 @@ void Impl::LoadLevelFile() {
   // or from the menu during the fade) leaves the screen dark and the cursor
   // hidden: the reloaded level fades in.
   const bool finishGivenUp = m_levelDone;
+  // An in-level tutorial belongs to its level: a reset keeps it (it hears of
+  // the reset), another level lets it and its page go.
+  if (m_tutorialRunner.Get() != nullptr && m_tutorialLevel != m_levelFile) ReleaseTutorial();
   m_gameplay.LoadLevel(m_levelFile);
   m_levelDone = false;
   m_levelEndDeadline = 0;

@@ -137,6 +137,8 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   CKeyCommands m_keyCommands;
   int m_pauseCount = 0;
   vemo::CSmartPtr<ITutorialRunner> m_tutorialRunner;
+  // The level the tutorial was started in: it goes when another level loads.
+  std::string m_tutorialLevel;
   std::unique_ptr<COpenMenuButton> m_openMenuButton;
   std::unique_ptr<CStopMenuButton> m_stopButton;
   std::unique_ptr<CTazzleLevelMap> m_levelMap;

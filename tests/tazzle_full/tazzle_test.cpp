@@ -93,10 +93,11 @@ TEST_F(TazzleProgram, ScriptThatQuitsAtOnceExitsZeroLeavingTheLogHeaderAndRegist
   EXPECT_EQ(lines[2], "( ) Using Vemo version 0.3.0");
   EXPECT_EQ(lines[3].rfind("( ) Build in ", 0), 0u) << lines[3];
   EXPECT_EQ(lines[4], rule);
-  // Nothing but the task classes' registrations and the options' first read
-  // follows: "quit" logs nothing.
+  // Nothing but the registrations of the task classes and the self-checks and
+  // the options' first read follows: "quit" logs nothing.
   for (size_t i = 5; i < lines.size(); ++i) {
-    const bool registration = lines[i].rfind("(d) Registered task: ", 0) == 0;
+    const bool registration = lines[i].rfind("(d) Registered task: ", 0) == 0 ||
+                              lines[i].rfind("( ) Registered test: ", 0) == 0;
     EXPECT_TRUE(registration || IsOptionsStartLine(lines[i])) << lines[i];
   }
 }

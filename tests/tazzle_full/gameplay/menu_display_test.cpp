@@ -29,13 +29,16 @@
 namespace {
 
 const char kLevel[] = "data/levels/tutorial_draw_a_box.xml";
+// The drawing runs play a level without a tutorial: the first level's note
+// comes and goes at its own pace and would tell the two runs apart.
+const char kDrawingLevel[] = "data/levels/level_02.xml";
 
 // The restart button's centre in the 1024 x 768 scene: the second of the
 // game menu's five 56-pixel buttons, 14 pixels apart, centred on the screen.
 constexpr int kRestartX = 512;
 constexpr int kRestartY = (768 - (5 * 56 + 4 * 14)) / 2 + 70 + 28;
 
-std::string Script(bool menu) {
+std::string Script(bool menu, const std::string& level = kLevel) {
   std::string script =
       "setfocuslose(0)\n"
       "taskload(opengl)\n"
@@ -45,7 +48,7 @@ std::string Script(bool menu) {
       "starttask(ui, UI, 30)\n"
       "starttask(gfx, Gfx, 1000)\n"
       "starttask(game, Game, 50, \"" +
-      std::string(kLevel) + "\")\n";
+      level + "\")\n";
   if (menu) script += "SetTimeout(\"Game::MenuOpen()\", 1000)\n";
   return script;
 }
@@ -193,7 +196,7 @@ bool ShowsThePage(const vemo_test::CScreenshot& shot) {
   return shot.IsValid() && shot.MostlyColour(250, 390, 60, 140, {236, 228, 208}, 40);
 }
 
-// A run of the first level with the given drawing time: the first picture
+// A run of a level with the given drawing time: the first picture
 // that shows the level's page, and the picture once nothing changes any
 // more (two pictures a second apart alike). The level steps its drawings
 // frame by frame, so on a loaded machine "later" is waited for rather than
@@ -203,11 +206,11 @@ std::vector<vemo_test::CScreenshot> DrawingRun(vemo_test::CXvfbSession& xvfb, in
   vemo_test::WriteFile(home.Path() + "/.Tazzle/data/dev/gameplayoptions.xml",
                        "<GameplayOptions><drawingAnimationDuration>" + std::to_string(duration) +
                            "</drawingAnimationDuration></GameplayOptions>\n");
-  vemo_test::WriteFile(home.Path() + "/play.txt", Script(false));
+  vemo_test::WriteFile(home.Path() + "/play.txt", Script(false, kDrawingLevel));
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
                              TAZZLE_SHIPPED_GAME_DIR);
   std::vector<vemo_test::CScreenshot> shots;
-  if (!run.WaitForLogLine(std::string("Loaded level: ") + kLevel, 60.0)) {
+  if (!run.WaitForLogLine(std::string("Loaded level: ") + kDrawingLevel, 60.0)) {
     ADD_FAILURE() << run.Log();
     return shots;
   }

@@ -219,4 +219,18 @@ TEST_F(MovieBarsTest, AFinishedTutorialIsLetGoByTheGameAndTheLevelTogether) {
   impl->GetScriptedEvents()->OnRopeDrawn();  // nothing is told of it
 }
 
+TEST_F(MovieBarsTest, ATutorialStaysForAResetAndGoesWithItsLevel) {
+  bool deleted = false;
+  auto* tutorial = new CEndingTutorial(&deleted);
+  impl->SetTutorialRunner(vemo::CSmartPtr<tazzle::ITutorialRunner>(tutorial));
+  impl->ExecuteCommand("Reset()");
+  EXPECT_EQ(impl->GetTutorialRunner(), tutorial);
+  EXPECT_FALSE(deleted);
+
+  std::ofstream("data/levels/two.xml") << kLevel;
+  impl->LoadLevel("data/levels/two.xml");
+  EXPECT_EQ(impl->GetTutorialRunner(), nullptr);
+  EXPECT_TRUE(deleted);
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // The first level's tutorial as a new player sees it: the built game under
 // Xvfb, started directly on the first level of the shipped level list (no
-// map, no fade-in), with "Game::TutorialStart()" issued by the start-up
-// script once the level has loaded. The page clock counts frames (15 ms
+// map, no fade-in); the level's own start-up script starts the tutorial
+// ("Game::TutorialStart()" in its "event_startup"). The page clock counts frames (15 ms
 // each), so on a slow machine page time runs behind the clock; the test
 // therefore goes by the tutorial's log lines and samples the screen over a
 // window of time:
@@ -43,11 +43,7 @@ std::string Script(const std::string& level) {
          "starttask(gfx, Gfx, 1000)\n"
          "starttask(game, Game, 50, \"" +
          level +
-         "\")\n"
-         // The game task loads its level as it starts; the level's own
-         // start-up script starts the same tutorial, and a second start
-         // keeps the running one.
-         "Game::TutorialStart()\n";
+         "\")\n";
 }
 
 // A scene point (1024 x 768) in the 640 x 480 window at the screen's corner.
@@ -158,14 +154,11 @@ TEST(TutorialDisplay, TheFirstLevelShowsItsPagesInTurn) {
   stroke += " sleep 0.2 mouseup 1";
   xvfb.Xdotool(stroke);
 
-  // The level's scripted events tell the tutorial of drawn objects; a build
-  // whose events do not forward them yet cannot end the page.
+  // The level's scripted events tell the tutorial of drawn objects.
   const bool told = run.WaitForLogLine("Tutorial told of a drawn object", 60.0);
   xvfb.Screenshot("box_drawn");
   EXPECT_EQ(run.Log().find("Level finished: "), std::string::npos) << "the box must not win";
-  if (!told) {
-    GTEST_SKIP() << "drawn objects do not reach the tutorial in this build";
-  }
+  ASSERT_TRUE(told) << run.Log();
   ASSERT_TRUE(run.WaitForLogLine(std::string("Tutorial page ended: ") + kFirstPage, 120.0))
       << run.Log();
   ASSERT_TRUE(run.WaitForLogLine(std::string("Tutorial page shown: ") + kSecondPage, 120.0))
