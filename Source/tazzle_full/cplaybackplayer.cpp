@@ -22,6 +22,7 @@
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/digest/digest.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/math/numbers.h"
 #include "vemo/utils/random/random.h"
 #include "vemo/utils/string/stringutils.h"
 #include "vemo/xml/xmlfile.h"
@@ -401,9 +402,11 @@ void CPlaybackPlayer::StartPreview(const CPlaybackAction& stroke, unsigned int n
   delete m_previewDrawing;
   m_previewDrawing = nullptr;
   if (const CMousePath* path = stroke.mousePath) {
+    // The rectangle comes from the solution file: any float, held to the int
+    // range.
     const vemo::CVector2<int> centre(
-        static_cast<int>(path->RectMin.x + (path->RectMax.x - path->RectMin.x) * 0.5f),
-        static_cast<int>(path->RectMin.y + (path->RectMax.y - path->RectMin.y) * 0.5f));
+        vemo::TruncateToInt(path->RectMin.x + (path->RectMax.x - path->RectMin.x) * 0.5),
+        vemo::TruncateToInt(path->RectMin.y + (path->RectMax.y - path->RectMin.y) * 0.5));
     vemo::CColor<unsigned char> color = stroke.color;
     // Without a recorded colour the stroke comes in the controller's colour.
     if (color.a == 0 && m_mouseController != nullptr) color = m_mouseController->GetDrawingColor();

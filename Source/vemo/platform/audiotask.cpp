@@ -12,6 +12,7 @@
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/tasklibrary.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/math/numbers.h"
 #include "vemo/utils/string/stringutils.h"
 #include "vemo/utils/timer/globalapptimer.h"
 
@@ -80,12 +81,7 @@ TData* FindOrLoad(const std::string& file, const char* what) {
 }  // namespace
 
 int CTaskAudioSDLMixer::TruncateToInt(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<double>(std::numeric_limits<int>::max()))
-    return std::numeric_limits<int>::max();
-  if (value <= static_cast<double>(std::numeric_limits<int>::min()))
-    return std::numeric_limits<int>::min();
-  return static_cast<int>(value);
+  return vemo::TruncateToInt(value);
 }
 
 void CTaskAudioSDLMixer::CMusicPlayer::UndoOnePause() {

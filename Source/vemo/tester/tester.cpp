@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/math/numbers.h"
 
 namespace vemo {
 namespace tester {
@@ -12,15 +13,6 @@ namespace {
 
 const char kHyphenLine[] =
     "------------------------------------------------------------------ ";
-
-// The int copy of a real value is the value plus 0.5, truncated toward zero;
-// this truncates the shifted value, held inside the int range (a value outside
-// it, or not a number, would make the conversion undefined).
-int TruncatedCopy(double shifted) {
-  if (!(shifted > -2147483648.0)) return shifted != shifted ? 0 : -2147483647 - 1;
-  if (!(shifted < 2147483647.0)) return 2147483647;
-  return static_cast<int>(shifted);
-}
 
 template <class Number>
 bool AreCloseNumbers(Number a, Number b, Number absoluteTolerance, Number relativeTolerance) {
@@ -75,13 +67,13 @@ CTestValue::CTestValue(double value)
     : m_kind(KIND_DOUBLE),
       m_double(value),
       m_float(static_cast<float>(value)),
-      m_int(TruncatedCopy(value + 0.5)) {}
+      m_int(TruncateToInt(value + 0.5)) {}
 
 CTestValue::CTestValue(float value)
     : m_kind(KIND_FLOAT),
       m_double(value),
       m_float(value),
-      m_int(TruncatedCopy(value + 0.5f)) {}
+      m_int(TruncateToInt(value + 0.5f)) {}
 
 CTestValue::CTestValue(int value)
     : m_kind(KIND_INT), m_double(value), m_float(static_cast<float>(value)), m_int(value) {}

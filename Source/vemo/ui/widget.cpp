@@ -15,6 +15,7 @@
 #include "vemo/ui/widgetdepth.h"
 #include "vemo/ui/widgetspritesource.h"
 #include "vemo/utils/calculator/calculator.h"
+#include "vemo/utils/math/numbers.h"
 
 namespace vemo::ui {
 
@@ -28,17 +29,6 @@ CVector2<int> MapPosition(int x, int y) {
   return Gfx::GetCamera()->InverseTransform(point);
 }
 
-// Truncated toward zero; NaN gives 0 and values beyond the int range the
-// nearest end of it, so that no conversion is undefined.
-int TruncateToInt(double value) {
-  if (std::isnan(value)) return 0;
-  const double truncated = std::trunc(value);
-  if (truncated <= static_cast<double>(std::numeric_limits<int>::min()))
-    return std::numeric_limits<int>::min();
-  if (truncated >= static_cast<double>(std::numeric_limits<int>::max()))
-    return std::numeric_limits<int>::max();
-  return static_cast<int>(truncated);
-}
 
 // Read as a formatted stream read of an int does; no number gives 0.
 int ReadLayoutNumber(const std::string& text) {
