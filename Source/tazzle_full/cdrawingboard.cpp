@@ -36,9 +36,7 @@ vemo::CVector2<int> Truncated(const Vec& p) {
 }  // namespace
 
 CDrawingBoard::CDrawingBoard() {
-  vemo::CXmlNode* root = vemo::XmlParseFileToTree(kEraserBrushFile);
-  vemo::XmlRead(root, &myEraserBrush);
-  vemo::CXmlNode::DeleteNode(root);
+  vemo::XmlLoadFromFile(&myEraserBrush, kEraserBrushFile);
 }
 
 CDrawingBoard::~CDrawingBoard() = default;
@@ -120,8 +118,7 @@ void CDrawingBoard::CommitStroke() {
     for (Vec& q : myPoints)
       q = Vec(topLeft.x + myScale * (q.x - topLeft.x), topLeft.y + myScale * (q.y - topLeft.y));
   }
-  const std::vector<Vec> path = myPoints;
-  EraseAlongPath(myDrawingData, path, myEraserRadius, kEraseStep);
+  EraseAlongPath(myDrawingData, myPoints, myEraserRadius, kEraseStep);
   if (scaled) myDrawingData->Scale(Vec(1.0f / myScale, 1.0f / myScale), topLeft);
   myDrawingData = nullptr;
   myPoints.clear();

@@ -183,6 +183,9 @@ void CPlaybackPlayer::LoadFromFile(const std::string& fileName) {
 }
 
 void CPlaybackPlayer::LoadRecording(const std::string& fileName) {
+  // A second file on the same player replaces what the first one gave.
+  ClearActions();
+  m_levelText.clear();
   if (FileTooLarge(fileName)) {
     WarnRefused("Recording refused, larger than 16 MB: ", fileName);
     return;
@@ -312,15 +315,11 @@ void CPlaybackPlayer::Serialize(vemo::CXmlSerializer* serializer) {
   }
   ReadText(serializer, "Checksum", &m_encodedChecksum);
   ClearActions();
-  vemo::CXmlNode* root = serializer->currentNode;
-  for (int i = 0; i < root->GetChildCount(); ++i) {
-    vemo::CXmlNode* child = root->GetChild(i);
-    if (child == nullptr || child->GetName() != "PlaybackData") continue;
+  ReadEachChild(serializer, "PlaybackData", [this](vemo::CXmlSerializer* child) {
     CPlaybackAction action;
-    vemo::CXmlSerializer actionSerializer(vemo::CXmlSerializer::kRead, child);
-    SerializeAction(&action, &actionSerializer);
+    SerializeAction(&action, child);
     m_actions.push_back(action);
-  }
+  });
 }
 
 void CPlaybackPlayer::SerializeAction(CPlaybackAction* action, vemo::CXmlSerializer* serializer) {

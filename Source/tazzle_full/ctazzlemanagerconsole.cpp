@@ -220,9 +220,8 @@ bool CConsoleImpl::IsOwnAssignment(const std::string& line) {
   const std::string::size_type equals = vemo::FindOutsideQuotes("=", line, 0);
   if (equals == std::string::npos) return false;
   std::string name = line.substr(0, equals);
-  const std::string::size_type first = name.find_first_not_of(" \t");
-  if (first == std::string::npos) return false;
-  name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
+  vemo::TrimWhiteSpace(name);
+  if (name.empty()) return false;
   return m_console->FindVariable(name) != nullptr;
 }
 

@@ -627,7 +627,6 @@ bool Impl::IsLevelWon() {
 void Impl::LevelFinished() {
   if (m_levelDone) return;
   m_levelDone = true;
-  m_fadedBackIn = false;
   m_endTimer.Reset();
   m_endTimer.Resume();
   if (m_playback) m_forcedLevelEnd = true;
@@ -653,9 +652,12 @@ void Impl::LevelEndStep() {
   const bool won = IsLevelWon();
   if (!won && !m_forcedLevelEnd) {
     // "LoadNextLevel()" on a level not won: the level stays, so once the
-    // screen has gone black it comes back, and the cursor with it.
-    if (m_levelDone && !m_fadedBackIn && m_endTimer.GetMilliseconds() > kFadeOutLength) {
-      m_fadedBackIn = true;
+    // screen has gone black it is given back (not finished any more) and
+    // comes back, the cursor with it.
+    if (m_levelDone && m_endTimer.GetMilliseconds() > kFadeOutLength) {
+      m_levelDone = false;
+      m_endTimer.Reset();
+      m_endTimer.Pause();
       FadeFromBlack(kFadeInLength);
     }
     return;

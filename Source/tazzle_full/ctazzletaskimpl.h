@@ -146,7 +146,6 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   std::vector<vemo::CSmartPtr<vemo::CSprite>> m_movieBars;
   bool m_levelDone = false;
   // A level finished without being won has faded back in.
-  bool m_fadedBackIn = false;
   unsigned int m_levelEndDeadline = 0;
   vemo::CTimer m_endTimer;
   std::string m_levelFile;

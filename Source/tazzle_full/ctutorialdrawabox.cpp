@@ -21,8 +21,7 @@ CTutorialDrawABox::CTutorialDrawABox()
 CTutorialDrawABox::~CTutorialDrawABox() = default;
 
 void CTutorialDrawABox::Update() {
-  if (!myTiming.Update()) return;
-  if (!HasPage()) myDone = true;
+  myTiming.Update();
 }
 
 void CTutorialDrawABox::NextPage() {
@@ -68,7 +67,6 @@ bool CTutorialDrawABox::IsTimedOut(unsigned int pageTime) const {
 
 void CTutorialDrawABox::DropPage() {
   ++myPage;
-  if (!HasPage()) myDone = true;
 }
 
 }  // namespace tazzle

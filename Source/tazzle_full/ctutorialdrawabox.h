@@ -22,7 +22,8 @@ class CTutorialDrawABox : public ITutorialRunner, private CTutorialPageTiming::I
   ~CTutorialDrawABox() override;
 
   int GetType() override { return 0; }
-  bool IsDone() override { return myDone; }
+  // Done once the last page has ended.
+  bool IsDone() override { return !HasPage(); }
   void Update() override;
   void NextPage() override;
   void OnDrawObject(int shapeType) override;
@@ -45,7 +46,6 @@ class CTutorialDrawABox : public ITutorialRunner, private CTutorialPageTiming::I
 
   std::vector<std::string> myPageFiles;
   int myPage = 0;
-  bool myDone = false;
   bool myAutoAdvance = false;
   CTutorialPageTiming myTiming;
 };

@@ -62,19 +62,6 @@ float StepVelocity(float v, int band, float acceleration, float limit, float max
   return ClampTo(v, -maxSpeed, maxSpeed);
 }
 
-int CompletedLevelCount() {
-  CTazzleLevelList* list = CTazzleLevelList::GetSingletonPtr();
-  int count = 0;
-  for (int i = 0; i < list->GetLevelCount(); ++i)
-    if (list->IsCompleted(i)) ++count;
-  return count;
-}
-
-std::function<int()>& StarCountSource() {
-  static std::function<int()> source;
-  return source;
-}
-
 }  // namespace
 
 CMouseMoveCamera::CMouseMoveCamera() : myAnimator(std::make_unique<CCameraAnimator>()) {
@@ -132,7 +119,6 @@ Vec CMouseMoveCamera::GetTargetFor(const Vec& p) const {
 }
 
 void CMouseMoveCamera::GlideTo(const Vec& position, unsigned int milliseconds) {
-  myState = Scrolling;
   CCameraTarget target;
   target.Angle = 0.0f;
   target.Scale = CameraScale;
@@ -172,13 +158,8 @@ CCameraManager::CCameraManager(std::vector<CLevelEntry>* levels, bool mapEditing
 
 CCameraManager::~CCameraManager() = default;
 
-void CCameraManager::SetStarCountSource(std::function<int()> source) {
-  StarCountSource() = std::move(source);
-}
-
 int CCameraManager::GetStarCount() {
-  const std::function<int()>& source = StarCountSource();
-  return source ? source() : CompletedLevelCount();
+  return CTazzleLevelList::GetSingletonPtr()->GetStarManager().GetStarCount(false);
 }
 
 int CCameraManager::LevelCount() const {

@@ -20,7 +20,6 @@
 // like a missing file (the settings stay as they were). Main thread only.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,10 +118,8 @@ class CCameraManager {
   // "islands_and_cameras.xml" when it has a tree.
   void ReadIslandCameras(CXmlResourceManager* resources);
 
-  // The player's total star count, by which camera files are chosen. The
-  // default counts the completed levels of the level list; the star manager
-  // installs its own. Null restores the default.
-  static void SetStarCountSource(std::function<int()> source);
+  // The player's total star count (the level list's star manager), by which
+  // camera files are chosen.
   static int GetStarCount();
 
   std::vector<CLevelEntry>* levels;

@@ -27,16 +27,6 @@ Vec Rotate(const Vec& v, float angle) {
   return Vec(v.x * c - v.y * s, v.x * s + v.y * c);
 }
 
-Vec Add(const Vec& a, const Vec& b) {
-  return Vec(a.x + b.x, a.y + b.y);
-}
-Vec Sub(const Vec& a, const Vec& b) {
-  return Vec(a.x - b.x, a.y - b.y);
-}
-Vec Mul(const Vec& a, float f) {
-  return Vec(a.x * f, a.y * f);
-}
-
 constexpr float kBoxMargin = 32.5f;
 constexpr float kMaxDrift = 5.0f;
 
@@ -45,13 +35,13 @@ constexpr float kMaxDrift = 5.0f;
 std::vector<Vec> CreateWobblyLine(const vemo::CVector2<int>& a, const vemo::CVector2<int>& b) {
   const Vec from(static_cast<float>(a.x), static_cast<float>(a.y));
   const Vec to(static_cast<float>(b.x), static_cast<float>(b.y));
-  const Vec u = Unit(Sub(to, from));
-  const Vec start = Add(from, Mul(u, kBoxMargin));
-  const Vec end = Sub(to, Mul(u, kBoxMargin));
+  const Vec u = Unit(to - from);
+  const Vec start = from + u * kBoxMargin;
+  const Vec end = to - u * kBoxMargin;
   std::vector<Vec> points;
   points.push_back(start);
-  const float length = Length(Sub(end, start));
-  const Vec way = Unit(Sub(end, start));
+  const float length = Length(end - start);
+  const Vec way = Unit(end - start);
   float angle = vemo::RandomFloat(-0.075f, 0.075f);
   Vec drift = Rotate(way, angle);
   const int count = static_cast<int>(length * 0.5f);
@@ -60,14 +50,14 @@ std::vector<Vec> CreateWobblyLine(const vemo::CVector2<int>& a, const vemo::CVec
     Vec drawn = start;
     Vec straight = start;
     for (int i = 0; i < count; ++i) {
-      drawn = Add(drawn, Mul(drift, step));
-      straight = Add(straight, Mul(way, step));
-      const Vec off = Sub(drawn, straight);
+      drawn += drift * step;
+      straight += way * step;
+      const Vec off = drawn - straight;
       if (off.x * off.x + off.y * off.y > kMaxDrift * kMaxDrift) {
         const float pull = vemo::RandomFloat(0.0f, 1.0f);
-        const Vec back = Unit(Sub(end, drawn));
+        const Vec back = Unit(end - drawn);
         angle = -angle;
-        drift = Add(Mul(drift, 1.0f - pull), Mul(back, pull));
+        drift = drift * (1.0f - pull) + back * pull;
       }
       const float turn = vemo::RandomFloat(0.0f, angle);
       points.push_back(drawn);
@@ -85,17 +75,17 @@ std::vector<Vec> CreateScribbleLine(const vemo::CVector2<int>& a, const vemo::CV
   float sign = -1.0f;
   for (std::size_t i = 1; i < line.size(); ++i) {
     Vec base = line[i - 1];
-    const Vec direction = Unit(Sub(line[i], line[i - 1]));
+    const Vec direction = Unit(line[i] - line[i - 1]);
     Vec swing = direction;
     do {
       const float advance = vemo::RandomFloat(0.25f, 1.0f);
       const float reach = vemo::RandomFloat(7.5f, 18.0f);
       const float turn = vemo::RandomFloat(-2.5f, -0.7f);
-      base = Add(base, Mul(direction, advance * 10.0f));
+      base += direction * (advance * 10.0f);
       swing = Rotate(swing, turn * sign);
-      points.push_back(Add(base, Mul(swing, reach)));
+      points.push_back(base + swing * reach);
       sign = -sign;
-    } while (Length(Sub(line[i], base)) > 10.0f);
+    } while (Length(line[i] - base) > 10.0f);
   }
   return points;
 }

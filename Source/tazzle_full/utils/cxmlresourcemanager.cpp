@@ -44,9 +44,11 @@ void CXmlResourceManager::Flush() {
   for (auto& item : myXmlCache) {
     CXmlResource* entry = item.second.get();
     if (!entry->changed) continue;
-    entry->changed = false;
-    if (!vemo::IsSafeRelativeName(entry->fileName)) continue;
-    SaveXmlNodeToFile(entry->tree.Get(), entry->fileName);
+    // A refused name is never written; a failed write stays changed, so the
+    // next flush tries again.
+    if (!vemo::IsSafeRelativeName(entry->fileName) ||
+        SaveXmlNodeToFile(entry->tree.Get(), entry->fileName))
+      entry->changed = false;
   }
 }
 

@@ -28,8 +28,7 @@ bool AreCloseNumbers(Number a, Number b, Number absoluteTolerance, Number relati
 CTester::CTester(TestFunction check, const std::string& name, const std::string& file) {
   CTester* registry = CTester::GetSingletonPtr();
   registry->m_entries.push_back(CEntry{check, name, file});
-  CLog::GetSingletonPtr()->Write("Registered test: " + name);
-  *CLog::GetSingletonPtr() << std::endl;
+  *CLog::GetSingletonPtr() << "Registered test: " << name << std::endl;
 }
 
 void RunAllTests() {

@@ -280,7 +280,11 @@ TEST_F(GameTaskTest, AfterLoadNextLevelOnALevelNotWonTheCursorComesBack) {
     if (then == "restart from the menu") impl->LoadLevelFile();
     for (int i = 0; i < 300; ++i) Frame(20);
     EXPECT_FALSE(CursorHidden());
-    EXPECT_EQ(impl->IsLevelDone(), then == "nothing");
+    // The level is given back: it is not finished, and ending it again works.
+    EXPECT_FALSE(impl->IsLevelDone());
+    impl->ExecuteCommand("LoadNextLevel()");
+    for (int i = 0; i < 45; ++i) Frame(20);
+    EXPECT_TRUE(CursorHidden());
     impl.reset();
   }
 }
