@@ -75,10 +75,9 @@ class CPhysicsRelativeForce : public IPhysicsConstantForce {
   rbVec2 apply_pos;
   bool is_relative;
   float maximumSpeed;
-  // Made by a rebuild of the pins, which replaces it at the next rebuild.
-  bool fromForceObject = false;
-  // The arrow and the wall pin such a force was made for (only compared,
-  // never followed): erasing either takes the force away.
+  // The arrow and the wall pin a force made by a rebuild of the pins was made
+  // for (only compared, never followed): the next rebuild replaces such a
+  // force, and erasing either takes it away. Null for every other force.
   const CForceObject* forceObject = nullptr;
   const CWallPin* wallPin = nullptr;
 };

@@ -280,7 +280,7 @@ class CPinEntries {
 void CPhysicsTask::CPhysicsTaskImpl::DropForceObjectForces() {
   DropConstantForcesIf([](IPhysicsConstantForce* force) {
     const auto* made = dynamic_cast<CPhysicsRelativeForce*>(force);
-    return made && made->fromForceObject;
+    return made && made->forceObject != nullptr;
   });
 }
 
@@ -320,7 +320,6 @@ void CPhysicsTask::CPhysicsTaskImpl::CreateForcesFromForceObjects() {
         auto* force = new CPhysicsRelativeForce(
             body, forceObjects[f]->GetForce(), 0.0f,
             rbMulT(body->m_R, first.pin->position - body->m_position), count > 1);
-        force->fromForceObject = true;
         force->forceObject = forceObjects[f];
         force->wallPin = first.pin;
         constantForces.push_back(force);

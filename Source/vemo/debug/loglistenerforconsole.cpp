@@ -49,14 +49,22 @@ int ClampToInt(long long value) {
 
 }  // namespace
 
-std::string WrapToWidth(CFont& font, const std::string& text, int width) {
-  if (width <= 0 || font.GetAlign() != nullptr) return text;
-  // The pen advance of each byte, as the font draws it.
-  int advances[256];
+CGlyphAdvances MeasureGlyphAdvances(CFont& font) {
+  CGlyphAdvances advances{};
   for (int c = 0; c < 256; ++c) {
     const std::string one(1, static_cast<char>(c));
     advances[c] = c == '\n' ? 0 : std::max(0, font.DrawAt(nullptr, one, 0, 0).x);
   }
+  return advances;
+}
+
+std::string WrapToWidth(CFont& font, const std::string& text, int width) {
+  if (width <= 0 || font.GetAlign() != nullptr) return text;
+  return WrapToWidth(MeasureGlyphAdvances(font), text, width);
+}
+
+std::string WrapToWidth(const CGlyphAdvances& advances, const std::string& text, int width) {
+  if (width <= 0) return text;
   std::string wrapped;
   wrapped.reserve(text.size() + text.size() / 16);
   size_t lineStart = 0;  // in `wrapped`
@@ -122,7 +130,7 @@ void CLogListenerForConsole::TakeQueuedLines() {
 int CLogListenerForConsole::Measure(const std::string& text) const {
   if (myFont == nullptr) return 1;
   const int width = TextWidth(myLastView.w);
-  const CVector2<int> end = myFont->DrawInRect(nullptr, WrapToWidth(*myFont, text, width),
+  const CVector2<int> end = myFont->DrawInRect(nullptr, Wrapped(text, width),
                                                CRect<int>(kSideMargin, 0, width, kLayoutHeight));
   return std::max(1, end.y);
 }
@@ -159,7 +167,13 @@ bool CLogListenerForConsole::IsDirty() {
 void CLogListenerForConsole::SetFont(CFont* font) {
   TakeQueuedLines();
   myFont = font;
+  if (myFont != nullptr) myAdvances = MeasureGlyphAdvances(*myFont);
   Relayout();
+}
+
+std::string CLogListenerForConsole::Wrapped(const std::string& text, int width) const {
+  if (myFont == nullptr || myFont->GetAlign() != nullptr) return text;
+  return WrapToWidth(myAdvances, text, width);
 }
 
 void CLogListenerForConsole::Relayout() {
@@ -210,7 +224,7 @@ bool CLogListenerForConsole::Draw(IPixel* surface, const CRect<int>& view, bool 
     int bottom = top + 1;
     if (myFont != nullptr) {
       const CRect<int> area(view.x + kSideMargin, top, TextWidth(view.w), kLayoutHeight);
-      bottom = myFont->DrawInRect(surface, WrapToWidth(*myFont, line.text, area.w), area).y;
+      bottom = myFont->DrawInRect(surface, Wrapped(line.text, area.w), area).y;
       const int painted = std::max(1, ClampToInt(static_cast<long long>(bottom) - top));
       if (painted != line.height) {
         line.height = painted;

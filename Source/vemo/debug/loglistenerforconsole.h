@@ -19,6 +19,8 @@
 //    the bottom of the view, as they stand once the text is taller.
 #pragma once
 
+#include <array>
+
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -33,6 +35,9 @@ namespace vemo {
 
 class CFont;
 class IPixel;
+
+// The pen advance of each byte as a font draws it (MeasureGlyphAdvances).
+using CGlyphAdvances = std::array<int, 256>;
 
 class CLogListenerForConsole : public ILogListener, public ILotsATextDrawer {
  public:
@@ -72,6 +77,8 @@ class CLogListenerForConsole : public ILogListener, public ILotsATextDrawer {
  private:
   void Keep(std::string text, int type);
   int Measure(const std::string& text) const;
+  // The text wrapped at `width` in the font (as it is for an aligned font).
+  std::string Wrapped(const std::string& text, int width) const;
   // The index of the first line to paint for a view whose top is `top`:
   // the line that holds it, 0 when the top lies above the text, the line
   // count when below.
@@ -81,6 +88,8 @@ class CLogListenerForConsole : public ILogListener, public ILotsATextDrawer {
   bool myDirty = true;
   CRect<int> myLastView;
   CFont* myFont = nullptr;
+  // Measured once per font: wrapping runs for every drawn line.
+  CGlyphAdvances myAdvances{};
   std::vector<CLine> myLines;
   int myTotalHeight = 0;
 
@@ -99,5 +108,10 @@ CLogListenerForConsole* GetConsoleLogListener();
 // or for a font with an alignment (which lays its rows out itself), the
 // text comes back as it is.
 std::string WrapToWidth(CFont& font, const std::string& text, int width);
+
+CGlyphAdvances MeasureGlyphAdvances(CFont& font);
+// WrapToWidth with the advances measured beforehand (a font with an
+// alignment is not wrapped by the caller).
+std::string WrapToWidth(const CGlyphAdvances& advances, const std::string& text, int width);
 
 }  // namespace vemo

@@ -61,14 +61,13 @@ void CCheckboxWidget::OnMouseEvent(CMouseEvent& event) {
       }
       break;
     case IEvent::event_mouse_button_up: {
-      // A click slot may delete the box; nothing of it is touched after that.
-      const CWidgetGuard guard(*this);
       const bool click = pressed && (buttons & buttonMask) != 0;
       pressed = false;
       if (click) {
         PlayLook("mouse_button_up");
+        // A click slot may delete the box: nothing of it is touched after.
         onClick.Emit();
-        if (!guard.IsAlive()) return;
+        return;
       }
       break;
     }
