@@ -534,7 +534,7 @@ TEST_F(Replay, StrokesArePreviewedBeforeTheyAreDueAndReplayedWithTheirColour) {
   Load(
       "7|0|0|0|\n"
       "2|300|0|0|data/recordings/temp/mouse_path_1.xml|4278190335\n"
-      "2|400|0|0|data/recordings/temp/mouse_path_2.xml\n"
+      "2|500|0|0|data/recordings/temp/mouse_path_2.xml\n"
       "2|100000|0|0|data/recordings/temp/mouse_path_1.xml\n");
   player.Tick();
   // The first replay sets when the next preview may start: 2 to 120 steps on.
@@ -556,11 +556,13 @@ TEST_F(Replay, StrokesArePreviewedBeforeTheyAreDueAndReplayedWithTheirColour) {
   EXPECT_EQ(player.GetPreviewSprite(), nullptr);
 
   // The 20 x 25 stroke gets no preview; its check moves on by 1000 frames.
+  // It is due after the latest check the first replay can set (300 + 120).
   const unsigned int next = player.GetPreviewCheckFrame();
+  ASSERT_LT(next, 500u);
   Ticks(static_cast<int>(next) - 300 + 1);
   EXPECT_FALSE(player.IsPreviewing());
   EXPECT_EQ(player.GetPreviewCheckFrame(), next + 1000);
-  Ticks(400 - static_cast<int>(next) - 1);
+  Ticks(500 - static_cast<int>(next) - 1);
   EXPECT_EQ(controller.calls, "color255 stroke5 stroke5");
 
   // A stroke far ahead is previewed over at most 60 s.
