@@ -76,11 +76,6 @@ const long long CTazzleManagerTask::kMaxDroppedFileSize = 64LL * 1024 * 1024;
 // ---------------------------------------------------------------------------
 // Stand-ins.
 
-void LoadSolutionsFromDirectory(CSolutionManager*, const std::string& folder) {
-  vemo::CLog::GetSingletonPtr()->Debug()
-      << "Reading solutions from a folder is not available yet: " << folder << std::endl;
-}
-
 void CreateLevelThumbnails() {
   vemo::CLog::GetSingletonPtr()->Error()
       << "DevCreateThumbnails - level thumbnails are not available yet" << std::endl;

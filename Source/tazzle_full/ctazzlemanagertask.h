@@ -93,10 +93,12 @@ class CTazzleManagerTask : public vemo::CTask, public vemo::IWindowListener {
   bool m_listening = false;
 };
 
-// Stand-ins of the level list tools and of online sharing, until those parts
-// of the game exist: each logs that it is not available and changes nothing.
+// The summaries of the player's solution files join the manager at start
+// (solutionsummary.h).
 class CSolutionManager;
 void LoadSolutionsFromDirectory(CSolutionManager* manager, const std::string& folder);
+// Stand-ins of the level list tools and of online sharing, until those parts
+// of the game exist: each logs that it is not available and changes nothing.
 void CreateLevelThumbnails();
 void UpdateLevelMapData();
 // The player's identity, kept in memory only.

@@ -20,10 +20,6 @@ CIslandLock GetIslandLock(int starAmount, int stars, int starsAtLastReveal, bool
   return lock;
 }
 
-int CountSolvedAllWaysOnIsland(int /*island*/) {
-  return 0;
-}
-
 std::string GetIslandProgressText(int completedLevels, int solvedAllWays, int levels) {
   return std::to_string(completedLevels + solvedAllWays) + " / " + std::to_string(2 * levels);
 }

@@ -19,6 +19,7 @@
 
 #include "tazzle_full/ui/clevelboxclick.h"
 #include "tazzle_full/ui/clevelmapdata.h"
+#include "tazzle_full/utils/solutionsummary.h"
 
 namespace tazzle {
 
@@ -31,8 +32,6 @@ struct CIslandLock {
 };
 CIslandLock GetIslandLock(int starAmount, int stars, int starsAtLastReveal, bool animate);
 
-// Levels of the island solved in all three ways (none are counted yet).
-int CountSolvedAllWaysOnIsland(int island);
 // done " / " total: done = completed + solved all ways, total = twice the
 // levels.
 std::string GetIslandProgressText(int completedLevels, int solvedAllWays, int levels);

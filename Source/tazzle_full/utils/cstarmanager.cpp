@@ -3,9 +3,12 @@
 #include <climits>
 
 #include "tazzle_full/utils/levelxmlvalues.h"
+#include "tazzle_full/utils/scriptutils.h"
+#include "tazzle_full/utils/solutionsummary.h"
 #include "vemo/io/casttostring.h"
 #include "vemo/utils/string/stringutils.h"
 #include "vemo/xml/xmlnode.h"
+#include "vemo/xml/xmlserializer.h"
 
 namespace tazzle {
 
@@ -32,14 +35,28 @@ bool CStarManager::RecordCollectedStar(const std::string& levelFile, int index) 
 int CStarManager::GetStarCount(bool recount) {
   int count = 0;
   for (const auto& star : myCollectedStars) count += star.second ? 1 : 0;
-  if (mySolutionStars == 0 && recount) UpdateSolutionStars();
+  if (recount && !mySolutionStarsCounted) UpdateSolutionStars();
   return count + mySolutionStars;
 }
 
 bool CStarManager::UpdateSolutionStars() {
-  // No solutions are counted as stars yet, so the count never grows.
-  mySolutionStars = 0;
-  return false;
+  const int counted = CountSolutionStars();
+  // The first count of a run finds the stars earned in earlier runs: only
+  // growth after it is news.
+  const bool grew = mySolutionStarsCounted && counted > mySolutionStars;
+  mySolutionStars = counted;
+  mySolutionStarsCounted = true;
+  if (grew) RunConsoleCommand("Game::OpenPopUp(popup_newstarbox)");
+  return grew;
+}
+
+void CStarManager::Serialize(vemo::CXmlSerializer* serializer) {
+  if (serializer == nullptr || serializer->currentNode == nullptr) return;
+  if (serializer->IsReading()) {
+    Read(serializer->currentNode);
+    return;
+  }
+  if (serializer->IsWriting()) WriteInto(serializer->currentNode);
 }
 
 void CStarManager::Read(const vemo::CXmlNode* element) {
@@ -59,6 +76,11 @@ void CStarManager::Read(const vemo::CXmlNode* element) {
 vemo::CXmlNode* CStarManager::Write() const {
   vemo::CXmlNode* element = vemo::CXmlNode::CreateNode();
   element->SetName("StarManager");
+  WriteInto(element);
+  return element;
+}
+
+void CStarManager::WriteInto(vemo::CXmlNode* element) const {
   for (const auto& star : myCollectedStars) {
     vemo::CXmlNode* data = vemo::CXmlNode::CreateNode();
     data->SetName("StarData");
@@ -66,7 +88,6 @@ vemo::CXmlNode* CStarManager::Write() const {
     data->AddAttribute("value", vemo::CAnyContainer(star.second ? 1 : 0));
     element->AddChild(data);
   }
-  return element;
 }
 
 }  // namespace tazzle

@@ -11,8 +11,11 @@
 //    decoded when read, so a key survives the round trip unchanged.
 //  - Reading replaces every collected star; the first "StarData" of a key
 //    wins, a missing "id" is the empty key, a missing "value" is false.
-//  - This form counts no solution stars: UpdateSolutionStars answers false
-//    and the total is the number of collected stars.
+//  - Solution stars (one per completed level solved in all three ways) are
+//    counted on demand and never stored. The first count of a run is silent;
+//    after it, every growth runs "Game::OpenPopUp(popup_newstarbox)", which
+//    opens the new-star box, and UpdateSolutionStars answers true.
+//    GetStarCount(true) counts them once when nothing is counted yet.
 // Main thread only.
 #pragma once
 
@@ -21,6 +24,7 @@
 
 namespace vemo {
 class CXmlNode;
+class CXmlSerializer;
 }
 
 namespace tazzle {
@@ -43,21 +47,29 @@ class CStarManager {
   // Collected stars plus solution stars; `recount` asks for the solution
   // stars to be counted first when none are known yet.
   int GetStarCount(bool recount);
-  // True when the number of solution stars grew from a non-zero count.
+  // Counts the solution stars again; true (with the new-star box opened)
+  // when their number grew since an earlier count.
   bool UpdateSolutionStars();
+  int GetSolutionStars() const { return mySolutionStars; }
   // The total right after the element was last read.
   int GetStarsAtLoad() const { return myStarsAtLoad; }
   // Removes every collected star (the counts stay).
   void ClearCollectedStars() { myCollectedStars.clear(); }
 
+  // Two-way binding of the "StarManager" element.
+  void Serialize(vemo::CXmlSerializer* serializer);
   void Read(const vemo::CXmlNode* element);
   // A new "StarManager" element; the caller owns it.
   vemo::CXmlNode* Write() const;
 
  private:
+  void WriteInto(vemo::CXmlNode* element) const;
+
   std::map<std::string, bool> myCollectedStars;
   int myStarsAtLoad = 0;
   int mySolutionStars = 0;
+  // Whether mySolutionStars holds a count of this run (0 is a count too).
+  bool mySolutionStarsCounted = false;
 };
 
 }  // namespace tazzle

@@ -1,8 +1,10 @@
 #include "tazzle_full/utils/ctazzlelevellist.h"
 
-#include <cstdlib>
+#include <climits>
 #include <filesystem>
+#include <utility>
 
+#include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlfile.h"
@@ -14,22 +16,11 @@ namespace {
 
 const char kInstalledList[] = "data/level_list.xml";
 const char kPlayerList[] = "data/player_level_list.xml";
+const char kRootName[] = "LevelList";
 constexpr int kLastPosition = 9999;
 
 bool ReadInt(const vemo::CXmlNode* node, const std::string& name, int* value) {
-  const vemo::CAnyContainer* stored = node->GetAttribute(name);
-  if (stored == nullptr) return false;
-  const std::string text = stored->ToString();
-  char* end = nullptr;
-  const long parsed = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str()) return false;
-  *value = static_cast<int>(parsed);
-  return true;
-}
-
-std::string ReadText(const vemo::CXmlNode* node, const std::string& name) {
-  const vemo::CAnyContainer* stored = node->GetAttribute(name);
-  return stored == nullptr ? std::string() : stored->ToString();
+  return ReadIntAttribute(node, name, INT_MIN, INT_MAX, value);
 }
 
 }  // namespace
@@ -50,84 +41,78 @@ void CTazzleLevelList::LoadFile(const std::string& path) {
   // The player's copy holds the progress: unreadable, it is kept aside.
   vemo::CXmlNode* root = vemo::XmlParseKeptFileToTree(path);
   if (root == nullptr) return;
-  Read(root);
+  vemo::XmlRead(root, this);
   vemo::CXmlNode::DeleteNode(root);
 }
 
 bool CTazzleLevelList::SavePlayerCopy() {
-  vemo::CXmlNode* root = Write();
-  const bool saved = vemo::XmlWriteTreeToFile(root, vemo::GetWritePath(kPlayerList));
-  vemo::CXmlNode::DeleteNode(root);
-  return saved;
+  return vemo::XmlSaveToFile(this, vemo::GetWritePath(kPlayerList), kRootName);
 }
 
-void CTazzleLevelList::Read(vemo::CXmlNode* root) {
+int CTazzleLevelList::Serialize(vemo::CXmlSerializer* serializer) {
+  if (serializer == nullptr || serializer->currentNode == nullptr) return m_version;
+  if (serializer->IsWriting())
+    Write(serializer);
+  else if (serializer->IsReading())
+    Read(serializer);
+  return m_version;
+}
+
+void CTazzleLevelList::Read(vemo::CXmlSerializer* serializer) {
+  const vemo::CXmlNode* root = serializer->currentNode;
   int fileVersion = m_version;
   ReadInt(root, "version", &fileVersion);
   int showMapValue = 0;
   if (ReadInt(root, "show_map", &showMapValue)) showMap = showMapValue != 0;
-  for (int i = 0; i < root->GetChildCount(); ++i) {
-    const vemo::CXmlNode* child = root->GetChild(i);
-    if (child->GetName() == "LastPlayedLevel") {
-      LastPlayedLevel = child->GetContent();
-      break;
-    }
-  }
-  for (int i = 0; i < root->GetChildCount(); ++i) {
-    const vemo::CXmlNode* child = root->GetChild(i);
-    if (child->GetName() != "Level") continue;
+  ReadText(serializer, "LastPlayedLevel", &LastPlayedLevel);
+  const bool olderFile = m_version > fileVersion;
+  ReadEachChild(serializer, "Level", [&](vemo::CXmlSerializer* level) {
+    const vemo::CXmlNode* node = level->currentNode;
     int position = 0;
-    if (!ReadInt(child, "position", &position) || !child->HasAttribute("filename")) continue;
     CLevelRecord record;
-    record.fileName = ReadText(child, "filename");
-    record.levelName = ReadText(child, "level_name");
+    if (!ReadInt(node, "position", &position) ||
+        !ReadTextAttribute(node, "filename", &record.fileName))
+      return;
+    ReadTextAttribute(node, "level_name", &record.levelName);
     int completed = 0;
-    record.completed = ReadInt(child, "completed", &completed) && completed != 0;
-    ReadInt(child, "island_id", &record.island);
-    if (m_version > fileVersion) {
+    record.completed = ReadInt(node, "completed", &completed) && completed != 0;
+    ReadInt(node, "island_id", &record.island);
+    if (olderFile) {
       // An older file brings its progress, by file name, to the installed order.
       const int index = Find(record.fileName);
-      if (index < 0) continue;
+      if (index < 0) return;
       m_levels[index].completed = record.completed;
       m_levels[index].island = record.island;
-      continue;
+      return;
     }
-    if (position < 1 || position > kLastPosition) continue;
+    if (position < 1 || position > kLastPosition) return;
     if (static_cast<int>(m_levels.size()) < position + 1) m_levels.resize(position + 1);
-    m_levels[position] = record;
-  }
-  for (int i = 0; i < root->GetChildCount(); ++i) {
-    const vemo::CXmlNode* child = root->GetChild(i);
-    if (child->GetName() != "StarManager") continue;
-    m_starManager.Read(child);
-    break;
-  }
+    m_levels[position] = std::move(record);
+  });
+  ReadChild(serializer, "StarManager",
+            [this](vemo::CXmlSerializer* stars) { m_starManager.Serialize(stars); });
   m_version = fileVersion;
 }
 
-vemo::CXmlNode* CTazzleLevelList::Write() const {
-  vemo::CXmlNode* root = vemo::CXmlNode::CreateNode();
-  root->SetName("LevelList");
+void CTazzleLevelList::Write(vemo::CXmlSerializer* serializer) {
+  vemo::CXmlNode* root = serializer->currentNode;
   root->AddAttribute("version", vemo::CAnyContainer(m_version));
   root->AddAttribute("show_map", vemo::CAnyContainer(showMap ? 1 : 0));
-  vemo::CXmlNode* last = vemo::CXmlNode::CreateNode();
-  last->SetName("LastPlayedLevel");
-  last->SetContent(LastPlayedLevel);
-  root->AddChild(last);
+  WriteEscapedText(serializer, "LastPlayedLevel", LastPlayedLevel);
   // Position 0 is written too, as the placeholder it always is.
   for (int i = 0; i < GetLevelCount(); ++i) {
     const CLevelRecord& record = m_levels[i];
     vemo::CXmlNode* level = vemo::CXmlNode::CreateNode();
     level->SetName("Level");
     level->AddAttribute("position", vemo::CAnyContainer(i));
-    level->AddAttribute("filename", vemo::CAnyContainer(record.fileName));
-    level->AddAttribute("level_name", vemo::CAnyContainer(record.levelName));
+    WriteTextAttribute(level, "filename", record.fileName);
+    WriteTextAttribute(level, "level_name", record.levelName);
     level->AddAttribute("completed", vemo::CAnyContainer(record.completed ? 1 : 0));
     level->AddAttribute("island_id", vemo::CAnyContainer(record.island));
     root->AddChild(level);
   }
-  root->AddChild(m_starManager.Write());
-  return root;
+  WriteChild(serializer, "StarManager",
+             [this](vemo::CXmlSerializer* stars) { m_starManager.Serialize(stars); });
 }
 
 int CTazzleLevelList::Find(const std::string& fileName) const {
@@ -146,8 +131,9 @@ std::string CTazzleLevelList::CompleteCurrentLevel() {
 }
 
 void CTazzleLevelList::SetCurrentLevel(const std::string& fileName) {
-  const int index = Find(fileName);
-  if (index >= 0) m_currentLevel = index;
+  // A level the list lacks (a dropped or downloaded one) is no level of the
+  // list: finishing it must not complete the one played before.
+  m_currentLevel = Find(fileName);
 }
 
 std::string CTazzleLevelList::GetFirstUncompletedLevel() const {
@@ -202,6 +188,11 @@ void CTazzleLevelList::CheatAllStars() {
     record.completed = true;
     for (int star = 0; star < 5; ++star) m_starManager.SetStarCollected(record.fileName, star);
   }
+}
+
+int CTazzleLevelList::GetLevelIsland(int index) const {
+  if (index < 0 || index >= GetLevelCount()) return 0;
+  return m_levels[index].island;
 }
 
 void CTazzleLevelList::SetLevelIsland(const std::string& fileName, int island) {

@@ -11,8 +11,21 @@
 //  - Positions start at 1; index 0 and every position no file names are
 //    placeholders with an empty file name.
 //  - Searches by file name compare byte for byte and take the first match.
+//  - A player's copy of the installed list's version or newer decides the
+//    records at every position it names (1 to 9999); an older copy brings
+//    only the completed flags and islands of the levels it names, by file
+//    name, and the list then keeps the older version (so the copy written
+//    back is merged by name again at the next start).
+//  - SetCurrentLevel with a name no record has leaves no current level
+//    (index -1): completing it then marks nothing and gives "".
+//  - Texts (file names, level names, the level played last, star keys) are
+//    written escaped and read decoded, so any name survives the round trip.
 //  - A player's copy that does not exist yet (a first run) is skipped
-//    without a log line; an installed list that is missing is logged.
+//    without a log line; an installed list that is missing is logged. A copy
+//    that is there but cannot be read whole is renamed aside (".broken")
+//    with a warning, and the next save writes a new one.
+//  - Saves go through a temporary file and a rename; a failure leaves the
+//    earlier copy and logs an error line naming the file.
 //  - The collected stars are kept by the star manager, stored as the
 //    element "StarManager" after the "Level" elements; CheatAllStars marks
 //    every level completed and records its stars 0 to 4.
@@ -26,7 +39,7 @@
 #include "vemo/designpatterns/singleton/singleton.h"
 
 namespace vemo {
-class CXmlNode;
+class CXmlSerializer;
 }
 
 namespace tazzle {
@@ -45,6 +58,9 @@ class CTazzleLevelList : public vemo::CSingleton<CTazzleLevelList> {
 
   // Reads one level-list file into the list; a missing file changes nothing.
   void LoadFile(const std::string& path);
+  // Two-way binding of the file's root element; gives the list's version
+  // after the call.
+  int Serialize(vemo::CXmlSerializer* serializer);
   // Writes the player's copy to its per-user place; false when that failed.
   bool SavePlayerCopy();
 
@@ -60,12 +76,15 @@ class CTazzleLevelList : public vemo::CSingleton<CTazzleLevelList> {
   bool IsCompleted(int index) const;
   bool IsLevelCompleted(const std::string& fileName) const;
   int GetLevelCount() const { return static_cast<int>(m_levels.size()); }
+  int GetVersion() const { return m_version; }
   std::string GetLevelName(const std::string& fileName) const;
   void SetCompleted(const std::string& fileName, bool completed);
   void AddLevel(const std::string& fileName);
   void ResetProgress();
   void CheatAllStars();
 
+  // The island at that index; 0 out of range.
+  int GetLevelIsland(int index) const;
   // The island of the level named; nothing for a name the list lacks.
   void SetLevelIsland(const std::string& fileName, int island);
   // Levels with a file name on the island, all or completed only.
@@ -81,8 +100,8 @@ class CTazzleLevelList : public vemo::CSingleton<CTazzleLevelList> {
   int starsAtLastIslandReveal = 0;
 
  private:
-  void Read(vemo::CXmlNode* root);
-  vemo::CXmlNode* Write() const;
+  void Read(vemo::CXmlSerializer* serializer);
+  void Write(vemo::CXmlSerializer* serializer);
   int Find(const std::string& fileName) const;
 
   std::vector<CLevelRecord> m_levels;

@@ -1,5 +1,8 @@
 #include "tazzle_full/utils/cxmlresourcemanager.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "tazzle_full/ui/clevelmapdata.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/string/stringutils.h"
@@ -12,6 +15,17 @@ namespace {
 
 std::string KeyOf(const std::string& fileName) {
   return vemo::StringToLower(fileName);
+}
+
+// The file read for a name: the lower-cased one, else the name as given
+// (a file with capitals is found too); empty for a refused name.
+std::string ReadPathOf(const std::string& key, const std::string& fileName) {
+  const std::string path = vemo::GetCheckedReadPath(key);
+  if (path.empty() || key == fileName) return path;
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) return path;
+  const std::string given = vemo::GetReadPath(fileName);
+  return std::filesystem::exists(given, error) ? given : path;
 }
 
 }  // namespace
@@ -29,7 +43,7 @@ CXmlResourceManager::CXmlResource* CXmlResourceManager::GetXml(const std::string
   if (!load) return nullptr;
   auto entry = std::make_unique<CXmlResource>();
   entry->fileName = key;
-  const std::string path = vemo::GetCheckedReadPath(key);
+  const std::string path = ReadPathOf(key, fileName);
   if (!path.empty()) entry->tree = vemo::XmlParseFileToTree(path);
   CXmlResource* result = entry.get();
   myXmlCache[key] = std::move(entry);

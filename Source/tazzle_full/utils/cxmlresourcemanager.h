@@ -3,8 +3,9 @@
 // CXmlResourceManager keeps parsed XML trees by file name: a file is read
 // once, on its first request, through the per-user read path (a per-user copy
 // wins over the installed file); every later request for the same name, in
-// any letter case, gets the same entry. The key and the file read are the
-// lower-cased name. Each entry has a changed flag, which the caller sets
+// any letter case, gets the same entry. The key is the lower-cased name; the
+// file read is the lower-cased one when it exists, else the name as first
+// given. Each entry has a changed flag, which the caller sets
 // after changing the tree; Flush writes every changed tree to the per-user
 // folder (so it becomes the per-user copy later reads prefer), Clear forgets
 // everything without writing, and the destructor flushes and clears.
@@ -19,7 +20,9 @@
 //   is absolute or climbs out with ".." is refused with an error line: it is
 //   never read, and its entry is never written.
 // - A file that cannot be read gives an entry with an empty tree.
-// - Writing goes through the safe save (temporary file and rename).
+// - Writing goes through the safe save (temporary file and rename), always
+//   under the lower-cased name; an entry whose write failed stays changed,
+//   so the next flush tries again.
 // Main thread only.
 #pragma once
 

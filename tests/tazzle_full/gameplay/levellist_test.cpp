@@ -91,9 +91,9 @@ TEST_F(LevelListTest, PastTheLastLevelGivesAnEmptyName) {
   // Every level done: the first uncompleted level is the last one.
   List()->CheatAllStars();
   EXPECT_EQ(List()->GetFirstUncompletedLevel(), "data/levels/c.xml");
-  // An unknown name leaves the current level as it was.
+  // An unknown name leaves no current level.
   List()->SetCurrentLevel("data/levels/none.xml");
-  EXPECT_EQ(List()->GetCurrentLevel(), 4);
+  EXPECT_EQ(List()->GetCurrentLevel(), -1);
 }
 
 TEST_F(LevelListTest, AnOlderPlayersCopyBringsOnlyItsProgress) {
