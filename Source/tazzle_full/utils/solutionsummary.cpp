@@ -41,18 +41,16 @@ bool HasAllWays(const CSolutionWays& ways) {
   return ways.elegant && ways.oldSchool && ways.awesome;
 }
 
-// The levels of the list on the island with a file name, those solved in
-// all three ways.
-int CountSolvedOnIsland(int island, bool completedOnly, bool anyIsland) {
-  CTazzleLevelList* list = CTazzleLevelList::GetSingletonPtr();
+// The records of the level list, by index, that `counts` accepts and that
+// are solved in all three ways.
+template <class Accept>
+int CountSolvedAllWays(Accept counts) {
+  const CTazzleLevelList* list = CTazzleLevelList::GetSingletonPtr();
   const CSolutionManager* solutions = Solutions(nullptr);
   int count = 0;
-  for (int i = 0; i < list->GetLevelCount(); ++i) {
-    const std::string level = list->GetLevelFilename(i);
-    if (!anyIsland && (level.empty() || list->GetLevelIsland(i) != island)) continue;
-    if (completedOnly && !list->IsCompleted(i)) continue;
-    if (HasAllWays(FindSolutionWays(level, solutions))) ++count;
-  }
+  for (int i = 0; i < list->GetLevelCount(); ++i)
+    if (counts(*list, i) && HasAllWays(FindSolutionWays(list->GetLevelFilename(i), solutions)))
+      ++count;
   return count;
 }
 
@@ -147,11 +145,14 @@ bool IsLevelSolvedAllWays(const std::string& levelFile) {
 }
 
 int CountSolutionStars() {
-  return CountSolvedOnIsland(0, true, true);
+  return CountSolvedAllWays(
+      [](const CTazzleLevelList& list, int index) { return list.IsCompleted(index); });
 }
 
 int CountSolvedAllWaysOnIsland(int island) {
-  return CountSolvedOnIsland(island, false, false);
+  return CountSolvedAllWays([island](const CTazzleLevelList& list, int index) {
+    return !list.GetLevelFilename(index).empty() && list.GetLevelIsland(index) == island;
+  });
 }
 
 int CountLevelsOnIsland(int island) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -30,12 +31,7 @@ namespace fs = std::filesystem;
 
 // The shipped levels in the order of the level list.
 std::vector<std::string> ShippedLevels() {
-  std::vector<std::string> levels;
-  const std::string list = vemo_test::ReadFile(TAZZLE_SHIPPED_GAME_DIR "/data/level_list.xml");
-  const std::regex entry("filename=\"([^\"]+)\"");
-  for (std::sregex_iterator i(list.begin(), list.end(), entry), end; i != end; ++i)
-    levels.push_back((*i)[1]);
-  return levels;
+  return tazzle_test::ListedLevels(TAZZLE_SHIPPED_GAME_DIR "/data/level_list.xml");
 }
 
 std::string BaseName(const std::string& level) {
@@ -52,13 +48,7 @@ std::string RecordingOf(const std::string& level, int number) {
   return TAZZLE_RECORDINGS_DIR + std::string(numbered);
 }
 
-const char kPlatformTasks[] =
-    "setfocuslose(0)\n"
-    "taskload(opengl)\n"
-    "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
-    "starttask(event, Event, 0)\n"
-    "starttask(mouse, Mouse, 20)\n"
-    "starttask(gfx, Gfx, 1000)\n";
+using tazzle_test::kPlatformTasks;
 
 // The step of the log's "Level finished: <level> at step <n>" line; -1
 // without one.

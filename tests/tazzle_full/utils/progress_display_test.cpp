@@ -19,29 +19,14 @@
 #include <vector>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char kPlatformTasks[] =
-    "setfocuslose(0)\n"
-    "taskload(opengl)\n"
-    "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
-    "starttask(event, Event, 0)\n"
-    "starttask(mouse, Mouse, 20)\n"
-    "starttask(gfx, Gfx, 1000)\n";
-
-// The file names of the shipped list, in its order.
-std::vector<std::string> ShippedLevels() {
-  std::vector<std::string> levels;
-  const std::string list = vemo_test::ReadFile(TAZZLE_SHIPPED_GAME_DIR "/data/level_list.xml");
-  const std::regex entry("filename=\"([^\"]+)\"");
-  for (std::sregex_iterator i(list.begin(), list.end(), entry), end; i != end; ++i)
-    levels.push_back((*i)[1]);
-  return levels;
-}
+using tazzle_test::kPlatformTasks;
 
 // The "Level" element of a file name in a written list, "" when none.
 std::string LevelElement(const std::string& list, const std::string& level) {
@@ -62,7 +47,8 @@ TEST(ProgressDisplay, ANewPlayersWinIsKeptForTheNextRun) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-  const std::vector<std::string> levels = ShippedLevels();
+  const std::vector<std::string> levels =
+      tazzle_test::ListedLevels(TAZZLE_SHIPPED_GAME_DIR "/data/level_list.xml");
   ASSERT_GE(levels.size(), 2u);
   const std::string first = levels[0];
   const std::string second = levels[1];

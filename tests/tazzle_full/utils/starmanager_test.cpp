@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/utils/csolutionmanager.h"
 #include "tazzle_full/utils/cstarmanager.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "vemo/io/temphome.h"
@@ -32,7 +33,18 @@ const char kInstalled[] =
 
 using vemo_test::ReadFile;
 
-TEST(StarManager, KeysAreTheLowerCasedFileIndexed) {
+// A star manager on its own still counts solution stars through the level
+// list and the solution manager: both are made in a folder of the test's.
+class StarManager : public ::testing::Test {
+ protected:
+  ~StarManager() override {
+    CTazzleLevelList::SetSingletonPtr(nullptr);
+    tazzle::CSolutionManager::SetSingletonPtr(nullptr);
+  }
+  tazzle_test::CGameTestEnvironment env;
+};
+
+TEST_F(StarManager, KeysAreTheLowerCasedFileIndexed) {
   struct Case {
     std::string file;
     int index;
@@ -47,7 +59,7 @@ TEST(StarManager, KeysAreTheLowerCasedFileIndexed) {
     EXPECT_EQ(CStarManager::MakeStarKey(c.file, c.index), c.key) << c.file;
 }
 
-TEST(StarManager, CollectingAStarAgainLeavesTheCount) {
+TEST_F(StarManager, CollectingAStarAgainLeavesTheCount) {
   CStarManager stars;
   EXPECT_EQ(stars.GetStarCount(true), 0);
   stars.SetStarCollected("data/levels/A.xml", 0);
@@ -62,7 +74,7 @@ TEST(StarManager, CollectingAStarAgainLeavesTheCount) {
   EXPECT_EQ(stars.GetStarCount(true), 2);
 }
 
-TEST(StarManager, OnlyNewStarsOfARealLevelAreRecorded) {
+TEST_F(StarManager, OnlyNewStarsOfARealLevelAreRecorded) {
   CStarManager stars;
   struct Step {
     const char* level;
@@ -89,7 +101,7 @@ TEST(StarManager, OnlyNewStarsOfARealLevelAreRecorded) {
   EXPECT_EQ(stars.GetStarCount(true), 1);
 }
 
-TEST(StarManager, ReadsTheFirstOfEachKeyAndKeepsUncollectedEntries) {
+TEST_F(StarManager, ReadsTheFirstOfEachKeyAndKeepsUncollectedEntries) {
   vemo::CXmlNode* root = vemo::XmlParseStringToTree(
       "<StarManager>"
       "<StarData id=\"data/levels/a.xml_s0\" value=\"1\"/>"

@@ -1,0 +1,33 @@
+// What the display tests that run the whole game share: the start-up script
+// lines of the platform tasks (a 640 x 480 window that keeps running without
+// focus, the event pump, the mouse and the graphics task), and the levels of
+// the shipped level list in its order.
+#pragma once
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "vemo/io/temphome.h"
+
+namespace tazzle_test {
+
+inline constexpr const char kPlatformTasks[] =
+    "setfocuslose(0)\n"
+    "taskload(opengl)\n"
+    "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
+    "starttask(event, Event, 0)\n"
+    "starttask(mouse, Mouse, 20)\n"
+    "starttask(gfx, Gfx, 1000)\n";
+
+// The file names of a level-list file, in its order.
+inline std::vector<std::string> ListedLevels(const std::string& listFile) {
+  std::vector<std::string> levels;
+  const std::string list = vemo_test::ReadFile(listFile);
+  const std::regex entry("filename=\"([^\"]+)\"");
+  for (std::sregex_iterator i(list.begin(), list.end(), entry), end; i != end; ++i)
+    levels.push_back((*i)[1]);
+  return levels;
+}
+
+}  // namespace tazzle_test
