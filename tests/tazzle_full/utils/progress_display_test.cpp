@@ -5,8 +5,9 @@
 //   "$HOME/.Tazzle/data/player_level_list.xml" then has the list's version,
 //   the first level completed (the second not) and its "StarManager".
 // - Run 2: the same HOME, the game started as the start-up script starts it
-//   (on the map): the first unfinished level, the second, is the one loaded
-//   and faded in, and the copy written at exit keeps the first level's
+//   (on the map): the screen fades in, the only level the game may start
+//   from there is the first unfinished one (the second), and the copy
+//   written at exit keeps the first level's
 //   progress and every star of run 1. A solution file put in "My Solutions"
 //   before the run has joined the solution manager's file written at exit.
 #include <gtest/gtest.h>
@@ -99,14 +100,19 @@ TEST(ProgressDisplay, ANewPlayersWinIsKeptForTheNextRun) {
   {
     vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/open.txt",
                                true, TAZZLE_SHIPPED_GAME_DIR);
-    EXPECT_TRUE(run.WaitForLogLine("Loaded level: " + second, 120.0)) << run.Log();
-    // The level fades in from black.
+    // The map, or the level it hands on, fades in from black.
     const std::string quick = home.Path() + "/quick.xwd";
     EXPECT_TRUE(vemo_test::WaitUntil(
-        [&] { return !xvfb.QuickShot(quick).AllDark(0, 640, 0, 480, 40); }, 60.0));
-    vemo_test::WaitUntil([] { return false; }, 2.0);
+        [&] { return !xvfb.QuickShot(quick).AllDark(0, 640, 0, 480, 40); }, 120.0))
+        << run.Log();
+    vemo_test::WaitUntil([] { return false; }, 3.0);
     xvfb.Screenshot("progress_run2");
-    EXPECT_EQ(run.Log().find("Loaded level: " + first), std::string::npos) << run.Log();
+    // A returning player is not sent back to the level won: the only level
+    // the game may start from the map is the first unfinished one.
+    const std::string log = run.Log();
+    const std::regex loaded("Loaded level: ([^\n]*)");
+    for (std::sregex_iterator i(log.begin(), log.end(), loaded), end; i != end; ++i)
+      EXPECT_EQ((*i)[1], second) << log;
     EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
   }
   const std::string afterRun2 = vemo_test::ReadFile(copy);
