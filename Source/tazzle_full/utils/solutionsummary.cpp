@@ -30,7 +30,9 @@ const CSolutionManager* Solutions(const CSolutionManager* manager) {
 }
 
 bool IsElegant(const CLevelStats& stats) {
-  return stats.drawn_objects + stats.drawn_ropes == 1 && stats.clicked_ball == 0;
+  // Widened: the counts come from files and may be anything.
+  return static_cast<long long>(stats.drawn_objects) + stats.drawn_ropes == 1 &&
+         stats.clicked_ball == 0;
 }
 
 bool IsOldSchool(const CLevelStats& stats) {

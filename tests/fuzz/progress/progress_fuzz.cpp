@@ -66,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tazzle::LoadSolutionSummary(file, &manager);
     tazzle::LoadSolutionSummary(file, &manager);
     fuzzsupport::Check(manager.GetAll().size() <= 1, "one file gave records under two levels");
+    for (const auto& level : manager.GetAll()) tazzle::FindSolutionWays(level.first, &manager);
     return 0;
   }
   int version = 0;

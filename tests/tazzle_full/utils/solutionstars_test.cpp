@@ -3,6 +3,7 @@
 // and the summaries of the player's "My Solutions" files.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -122,6 +123,12 @@ TEST_F(SolutionStarsTest, WaysComeFromAnyRecordOfTheLevel) {
   negativeUnder.drawing_under_the_ball = -5;
   CLevelStats objectAndRope = both;
   objectAndRope.drawn_ropes = 1;
+  CLevelStats huge = both;
+  huge.drawn_objects = INT_MAX;
+  huge.drawn_ropes = INT_MIN + 2;  // the sum is 1 all the same
+  CLevelStats wrapped = both;
+  wrapped.drawn_objects = INT_MAX;
+  wrapped.drawn_ropes = 1;
   const Case cases[] = {
       {"one object, one drawing under the ball", both, true, true},
       {"two drawings under the ball", twoUnder, true, false},
@@ -129,6 +136,8 @@ TEST_F(SolutionStarsTest, WaysComeFromAnyRecordOfTheLevel) {
       {"a click on the ball", clicked, false, false},
       {"a negative count under the ball", negativeUnder, false, true},
       {"an object and a rope", objectAndRope, false, true},
+      {"counts beyond the range", huge, true, true},
+      {"a sum beyond the range", wrapped, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
