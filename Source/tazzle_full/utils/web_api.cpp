@@ -279,149 +279,141 @@ bool CWebApiData::StopRequests(unsigned timeoutMilliseconds) {
   return vemo::WaitForThreads(timeoutMilliseconds);
 }
 
-int WebApiLoginThread(void* data) {
+namespace {
+
+// A worker's frame: no job gives -1; otherwise the body runs, the job is
+// deleted and the worker ends.
+template <class Job, class Body>
+int RunJob(void* data, Body body) {
   if (data == nullptr) return -1;
-  CWebApiData::CLoginJob* job = static_cast<CWebApiData::CLoginJob*>(data);
+  Job* job = static_cast<Job*>(data);
   CSharedData* shared = job->shared;
-  CErrorInfo error;
-  CWebApiData::CUserData user;
-  const std::string reply =
-      HttpPostForm(FormBaseAddress(shared) + kWebFormScript, MakeLoginForm(job->email, job->passwordHash), &error);
-  const CLoginReply read = ReadLoginReply(reply);
-  user.session = read.session;
-  user.id = read.id;
-  user.userName = read.userName;
-  user.email = read.email;
-  user.userLevel = read.userLevel;
-  if (IsLoginAccepted(read)) {
-    user.loginFailed = false;
-    user.loggedIn = true;
-  }
-  if (shared->mutex != nullptr && LockShared(shared)) {
-    shared->userData = user;
-    CWebApiData::CFinishedRequest finished;
-    finished.kind = CWebApiData::RequestKind::kLogin;
-    finished.error = error;
-    PublishFinished(shared, std::move(finished));
-    UnlockShared(shared);
-  }
+  body(job);
   delete job;
   EndWorker(shared);
   return 0;
+}
+
+// Under the lock: `write` puts the worker's own fields into the record, then
+// the request is queued as finished. Nothing without a lock.
+template <class Write>
+void Publish(CSharedData* shared, CWebApiData::RequestKind kind, const CErrorInfo& error, Write write) {
+  if (shared == nullptr || shared->mutex == nullptr || !LockShared(shared)) return;
+  CWebApiData::CFinishedRequest finished;
+  finished.kind = kind;
+  finished.error = error;
+  write(&finished);
+  PublishFinished(shared, std::move(finished));
+  UnlockShared(shared);
+}
+
+}  // namespace
+
+int WebApiLoginThread(void* data) {
+  return RunJob<CWebApiData::CLoginJob>(data, [](CWebApiData::CLoginJob* job) {
+    CErrorInfo error;
+    const std::string reply = HttpPostForm(FormBaseAddress(job->shared) + kWebFormScript,
+                                           MakeLoginForm(job->email, job->passwordHash), &error);
+    const CLoginReply read = ReadLoginReply(reply);
+    CWebApiData::CUserData user;
+    user.session = read.session;
+    user.id = read.id;
+    user.userName = read.userName;
+    user.email = read.email;
+    user.userLevel = read.userLevel;
+    if (IsLoginAccepted(read)) {
+      user.loginFailed = false;
+      user.loggedIn = true;
+    }
+    CSharedData* shared = job->shared;
+    Publish(shared, CWebApiData::RequestKind::kLogin, error,
+            [shared, &user](CWebApiData::CFinishedRequest*) { shared->userData = user; });
+  });
 }
 
 int WebApiRequestThread(void* data) {
-  if (data == nullptr) return -1;
-  CWebApiData::CFormJob* job = static_cast<CWebApiData::CFormJob*>(data);
-  CSharedData* shared = job->shared;
-  CErrorInfo error;
-  CWebApiData::CRequestResult result;
-  const std::string reply = HttpPostForm(FormBaseAddress(shared) + kWebFormScript, job->fields, &error);
-  if (!error.failed) {
-    result.status = CWebApiData::REQUEST_REFUSED;
-    const CAccountReply read = ReadAccountReply(reply);
-    if (read.hasError) {
-      error.failed = true;
-      error.message = read.errorText;
+  return RunJob<CWebApiData::CFormJob>(data, [](CWebApiData::CFormJob* job) {
+    CErrorInfo error;
+    CWebApiData::CRequestResult result;
+    const std::string reply = HttpPostForm(FormBaseAddress(job->shared) + kWebFormScript, job->fields, &error);
+    if (!error.failed) {
+      result.status = CWebApiData::REQUEST_REFUSED;
+      const CAccountReply read = ReadAccountReply(reply);
+      if (read.hasError) {
+        error.failed = true;
+        error.message = read.errorText;
+      }
+      if (read.success == "1") {
+        result.status = CWebApiData::REQUEST_SUCCESS;
+        result.data = read.data;
+      }
     }
-    if (read.success == "1") {
-      result.status = CWebApiData::REQUEST_SUCCESS;
-      result.data = read.data;
-    }
-  }
-  if (shared->mutex != nullptr && LockShared(shared)) {
-    shared->requestResult = result;
-    CWebApiData::CFinishedRequest finished;
-    finished.kind = CWebApiData::RequestKind::kCreateAccount;
-    finished.error = error;
-    finished.result = result;
-    PublishFinished(shared, std::move(finished));
-    UnlockShared(shared);
-  }
-  delete job;
-  EndWorker(shared);
-  return 0;
+    CSharedData* shared = job->shared;
+    Publish(shared, CWebApiData::RequestKind::kCreateAccount, error,
+            [shared, &result](CWebApiData::CFinishedRequest* finished) {
+              shared->requestResult = result;
+              finished->result = result;
+            });
+  });
 }
 
 int WebApiUploadThread(void* data) {
-  if (data == nullptr) return -1;
-  CWebApiData::CUploadJob* job = static_cast<CWebApiData::CUploadJob*>(data);
-  CSharedData* shared = job->shared;
-  std::string session, userId, base;
-  bool loggedIn = false;
-  if (shared->mutex != nullptr && LockShared(shared)) {
-    session = shared->userData.session;
-    userId = shared->userData.id;
-    loggedIn = shared->userData.loggedIn;
-    base = shared->serverAddress;
-    UnlockShared(shared);
-  }
-  if (!loggedIn) {
-    vemo::CLog::GetSingletonPtr()->Error() << "You have to be logged in to upload levels\n";
-    delete job;
-    EndWorker(shared);
-    return 0;
-  }
-  CErrorInfo error;
-  const std::string address = base + kWebFormScript;
-  const CUploadReply first = ReadUploadPartOneReply(HttpPostForm(
-      address, MakeUploadPartOneForm(userId, session, job->levelName, job->description, job->tags), &error));
-  CWebApiData::CFinishedRequest finished;
-  finished.kind = CWebApiData::RequestKind::kUpload;
-  if ((first.uploadId.empty() || first.uploadSession.empty()) && error.failed) {
-    if (LockShared(shared)) {
-      finished.error = error;
-      finished.result = shared->requestResult;
-      PublishFinished(shared, std::move(finished));
+  return RunJob<CWebApiData::CUploadJob>(data, [](CWebApiData::CUploadJob* job) {
+    CSharedData* shared = job->shared;
+    std::string session, userId, base;
+    bool loggedIn = false;
+    if (shared->mutex != nullptr && LockShared(shared)) {
+      session = shared->userData.session;
+      userId = shared->userData.id;
+      loggedIn = shared->userData.loggedIn;
+      base = shared->serverAddress;
       UnlockShared(shared);
     }
-    delete job;
-    EndWorker(shared);
-    return 0;
-  }
-  PrepareUploadPng(job->levelPngPath, first.uploadId, job->thumbnailPath, job->levelName, job->description);
-  const CUploadReply second = ReadUploadPartTwoReply(
-      HttpPostFormWithFiles(address, MakeUploadPartTwoFiles(job->levelPngPath, job->thumbnailPath),
-                            MakeUploadPartTwoForm(userId, session, first.uploadId, first.uploadSession),
-                            &error));
-  CWebApiData::CRequestResult result;
-  result.status = CWebApiData::REQUEST_REFUSED;
-  if (!second.uploadId.empty() && second.uploadOk == "1") {
-    result.status = CWebApiData::REQUEST_SUCCESS;
-    result.data = second.uploadId;
-  }
-  if (LockShared(shared)) {
-    shared->requestResult = result;
-    finished.error = error;
-    finished.result = result;
-    PublishFinished(shared, std::move(finished));
-    UnlockShared(shared);
-  }
-  delete job;
-  EndWorker(shared);
-  return 0;
+    if (!loggedIn) {
+      vemo::CLog::GetSingletonPtr()->Error() << "You have to be logged in to upload levels\n";
+      return;
+    }
+    CErrorInfo error;
+    const std::string address = base + kWebFormScript;
+    const CUploadReply first = ReadUploadPartOneReply(HttpPostForm(
+        address, MakeUploadPartOneForm(userId, session, job->levelName, job->description, job->tags), &error));
+    if ((first.uploadId.empty() || first.uploadSession.empty()) && error.failed) {
+      // The result stays that of the request before.
+      Publish(shared, CWebApiData::RequestKind::kUpload, error,
+              [shared](CWebApiData::CFinishedRequest* finished) { finished->result = shared->requestResult; });
+      return;
+    }
+    PrepareUploadPng(job->levelPngPath, first.uploadId, job->thumbnailPath, job->levelName, job->description);
+    const CUploadReply second = ReadUploadPartTwoReply(
+        HttpPostFormWithFiles(address, MakeUploadPartTwoFiles(job->levelPngPath, job->thumbnailPath),
+                              MakeUploadPartTwoForm(userId, session, first.uploadId, first.uploadSession),
+                              &error));
+    CWebApiData::CRequestResult result;
+    result.status = CWebApiData::REQUEST_REFUSED;
+    if (!second.uploadId.empty() && second.uploadOk == "1") {
+      result.status = CWebApiData::REQUEST_SUCCESS;
+      result.data = second.uploadId;
+    }
+    Publish(shared, CWebApiData::RequestKind::kUpload, error,
+            [shared, &result](CWebApiData::CFinishedRequest* finished) {
+              shared->requestResult = result;
+              finished->result = result;
+            });
+  });
 }
 
 int WebApiDownloadThread(void* data) {
-  if (data == nullptr) return -1;
-  CWebApiData::CDownloadJob* job = static_cast<CWebApiData::CDownloadJob*>(data);
-  CSharedData* shared = job->shared;
-  CErrorInfo error;
-  const bool fetched = HttpDownloadToFile(job->url, job->localPath, &error);
-  if (shared != nullptr && shared->mutex != nullptr && LockShared(shared)) {
-    CWebApiData::CFinishedRequest finished;
-    finished.kind = CWebApiData::RequestKind::kDownload;
-    finished.error = error;
-    if (fetched) {
-      shared->downloadedFiles.push_back(job->localPath);
-      finished.fileName = job->localPath;
-    }
-    PublishFinished(shared, std::move(finished));
-    UnlockShared(shared);
-  }
-  delete job;
-  EndWorker(shared);
-  return 0;
+  return RunJob<CWebApiData::CDownloadJob>(data, [](CWebApiData::CDownloadJob* job) {
+    CErrorInfo error;
+    const bool fetched = HttpDownloadToFile(job->url, job->localPath, &error);
+    CSharedData* shared = job->shared;
+    Publish(shared, CWebApiData::RequestKind::kDownload, error,
+            [shared, fetched, job](CWebApiData::CFinishedRequest* finished) {
+              if (!fetched) return;
+              shared->downloadedFiles.push_back(job->localPath);
+              finished->fileName = job->localPath;
+            });
+  });
 }
 
 }  // namespace tazzle
