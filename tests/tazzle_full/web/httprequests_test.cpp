@@ -54,6 +54,18 @@ TEST_F(HttpRequests, EmptyNamesAndValuesAreNotSentAndTheRestKeepsItsOrder) {
       << requests[0];
 }
 
+TEST_F(HttpRequests, PostFileSendsNameSizeFieldsThenTheFile) {
+  tazzle::CErrorInfo error;
+  const std::string file = myHome.Path() + "/f.bin";
+  WriteWholeFile(file, "12345");
+  tazzle::HttpPostFile(myServer.Base() + "api_quillbarrow.php", file, {{"k", "v"}}, &error);
+  EXPECT_FALSE(error.failed) << error.message;
+  const auto requests = myServer.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_NE(requests[0].find("\"order\": [\"name\", \"size\", \"k\", \"file\"]"), std::string::npos) << requests[0];
+  EXPECT_NE(requests[0].find("\"size\": \"5\""), std::string::npos) << requests[0];
+}
+
 TEST_F(HttpRequests, ReplyIsCollectedAndAnEmptyTextBodyIsAGet) {
   tazzle::CErrorInfo error;
   const std::string reply = tazzle::HttpPostText(myServer.Base() + "update.php", "", &error);
@@ -135,6 +147,30 @@ TEST_F(HttpRequests, FaultyRepliesFailAndLeaveTheEarlierFileAsItWas) {
     EXPECT_TRUE(tazzle::HttpDownloadToFile(url, target));
     EXPECT_EQ(ReadWholeFile(target), "GOODPNG");
   }
+}
+
+// A broken level is the level reader's to judge: the transfer stores what
+// came, unchanged.
+TEST_F(HttpRequests, BrokenLevelsArriveAsTheyWereSent) {
+  const std::string target = myHome.Path() + "/level.png";
+  myServer.PutLevel("x", "unused");
+  for (const char* mode : {"broken_level", "not_png"}) {
+    SCOPED_TRACE(mode);
+    myServer.SetFault(mode);
+    EXPECT_TRUE(tazzle::HttpDownloadToFile(myServer.Base() + "api_download.php?level_id=x", target));
+    EXPECT_NE(ReadWholeFile(target), "unused");
+    EXPECT_FALSE(ReadWholeFile(target).empty());
+  }
+}
+
+TEST_F(HttpRequests, ADownloadThatCannotBeWrittenIsAFailure) {
+  tazzle::CErrorInfo error;
+  EXPECT_FALSE(tazzle::HttpDownloadToFile(myServer.Base() + "update.bin", myHome.Path() + "/no/such/folder/u.bin",
+                                          &error));
+  EXPECT_TRUE(error.failed);
+  EXPECT_EQ(error.message, "Could not write the downloaded file");
+  EXPECT_TRUE(tazzle::HttpDownloadToFile(myServer.Base() + "update.bin", myHome.Path() + "/u.bin"));
+  EXPECT_EQ(ReadWholeFile(myHome.Path() + "/u.bin"), "canned update");
 }
 
 TEST_F(HttpRequests, FaultyFormRepliesGiveNoReplyText) {
