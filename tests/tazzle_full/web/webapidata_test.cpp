@@ -158,6 +158,14 @@ TEST_F(WebApiData, TwoPartUploadSendsBothPartsAndGivesTheServicesId) {
                          "\"subupload_part2\", \"file\", \"thumbnail\"]"))
       << two;
   EXPECT_TRUE(Holds(two, "tz_th.png")) << two;
+
+  // Part one failing in its transfer: the error alone, the result stays.
+  myServer.SetFault("503");
+  myApi->UploadLevel(level, "Again", "", "");
+  ASSERT_TRUE(PollUntilResult(myApi));
+  EXPECT_EQ(myApi->GetRequestError().message, "HTTP error 503");
+  EXPECT_EQ(myApi->GetRequestStatus().status, CWebApiData::REQUEST_SUCCESS);
+  EXPECT_EQ(myApi->GetRequestStatus().data, levelId);
 }
 
 TEST_F(WebApiData, UploadWithoutLoginLogsAndGivesNoResult) {
@@ -260,7 +268,7 @@ TEST_F(WebApiData, FaultyDownloadsFailCleanlyAndTheNextOneWorks) {
   EXPECT_LT(MaxResidentKilobytes() - residentBefore, 100 * 1024);
 }
 
-TEST_F(WebApiData, GarbageRepliesLogNobodyInAndTheNextLoginWorks) {
+TEST_F(WebApiData, BadRepliesToTheFormsFailAndTheNextLoginWorks) {
   myServer.AddAccount("ann%40example.org", tazzle::MD5Hex(kPassword), "ann");
   myServer.SetFault("garbage");
   myApi->Login("ann@example.org", kPassword);
@@ -269,6 +277,12 @@ TEST_F(WebApiData, GarbageRepliesLogNobodyInAndTheNextLoginWorks) {
   myApi->CreateAccount("x@example.org", "x", tazzle::MD5Hex("x"));
   ASSERT_TRUE(PollUntilResult(myApi));
   EXPECT_EQ(myApi->GetRequestStatus().status, CWebApiData::REQUEST_REFUSED);
+  // A sign-up whose transfer failed was never judged: status 0.
+  myServer.SetFault("500");
+  myApi->CreateAccount("x@example.org", "x", tazzle::MD5Hex("x"));
+  ASSERT_TRUE(PollUntilResult(myApi));
+  EXPECT_EQ(myApi->GetRequestStatus().status, CWebApiData::REQUEST_NONE);
+  EXPECT_EQ(myApi->GetRequestError().message, "HTTP error 500");
   myServer.SetFault("none");
   myApi->Login("ann@example.org", kPassword);
   ASSERT_TRUE(PollUntilResult(myApi));
