@@ -312,6 +312,11 @@ TEST_F(WebApiData, NoLogLineHoldsThePasswordItsDigestOrTheSession) {
   ASSERT_TRUE(PollUntilResult(myApi));
   ASSERT_TRUE(vemo::WaitForThreads(20000));
   EXPECT_GE(log.lines.size(), 2u);
+  // The service got the digest, never the typed password.
+  const auto requests = myServer.Requests();
+  ASSERT_GE(requests.size(), 7u);
+  EXPECT_TRUE(Holds(requests[0], tazzle::MD5Hex(kPassword)));
+  for (const std::string& request : requests) EXPECT_FALSE(Holds(request, "s3cret")) << request;
   for (const std::string& line : log.Texts()) {
     SCOPED_TRACE(line);
     EXPECT_FALSE(Holds(line, kPassword));
