@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
+  ccache  # only speeds up rebuilds
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
@@ -16,6 +17,7 @@ packages=(
   xdotool  # pointer and key input in the display tests
   fonts-dejavu-core
   python3
+  openssl  # the test server's throwaway certificates (tests/webserver)
   # Benchmark-only peers of benchmarks/peers/; nothing of the game links them.
   libpugixml-dev libtinyxml2-dev libcgal-dev libchipmunk-dev
 )
