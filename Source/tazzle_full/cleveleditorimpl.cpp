@@ -430,7 +430,7 @@ void CLevelEditor::CLevelEditorImpl::FillMetaData() {
   meta->UID = GetUserId();
   meta->Author = GetSharingUserName();
   char date[80] = {0};
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = clock(nullptr);
   std::tm local{};
   if (localtime_r(&now, &local) != nullptr) std::strftime(date, sizeof date, kDateCreatedFormat, &local);
   meta->DateCreated = date;

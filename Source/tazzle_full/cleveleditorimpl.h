@@ -13,6 +13,7 @@
 // Main thread only.
 #pragma once
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -115,6 +116,8 @@ class CLevelEditor::CLevelEditorImpl : public ILevelEditorCommandSet {
   CColorCollection colors;
   XmlTreeHandle savedLevel;
   std::unique_ptr<CUndoQueue> undoQueue;
+  // The clock of DateCreated (tests set a fixed one).
+  std::time_t (*clock)(std::time_t*) = &std::time;
 
  private:
   // Steps 1 to 3 of every drag-out: false when the controller is busy.

@@ -7,7 +7,10 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <ostream>
 #include <utility>
@@ -126,6 +129,9 @@ bool Encode(std::FILE* file, int width, int height, const std::vector<unsigned c
 // Through a temporary file beside the target and a rename.
 bool WritePicture(const std::string& fileName, int width, int height,
                   const std::vector<unsigned char>& rgba, const TextKeys& keys) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
   std::string pattern = fileName + ".tmp-XXXXXX";
   std::vector<char> temporary(pattern.begin(), pattern.end());
   temporary.push_back('\0');
