@@ -72,6 +72,17 @@ double RegionDifference(const vemo_test::CScreenshot& a, const vemo_test::CScree
   return count > 0 ? sum / (3.0 * count) : 0.0;
 }
 
+// The pixels of a region that are ink, far from the paper and its squares.
+int InkPixels(const vemo_test::CScreenshot& shot, int x0, int x1, int y0, int y1) {
+  int ink = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const auto p = shot.At(x, y);
+      if (std::abs(p.r - 246) + std::abs(p.g - 238) + std::abs(p.b - 218) > 150) ++ink;
+    }
+  return ink;
+}
+
 void Sleep(double seconds) {
   vemo_test::WaitUntil([] { return false; }, seconds);
 }
@@ -80,7 +91,8 @@ void Sleep(double seconds) {
 // as screen regions.
 constexpr int kBallX0 = 300 * 640 / 1024 - 14, kBallX1 = 300 * 640 / 1024 + 14;
 constexpr int kBallY0 = 300 * 480 / 768 - 14, kBallY1 = 300 * 480 / 768 + 14;
-constexpr int kFloorX0 = 200 * 640 / 1024, kFloorX1 = 800 * 640 / 1024;
+// (Right of where the ball lands.)
+constexpr int kFloorX0 = 400 * 640 / 1024, kFloorX1 = 800 * 640 / 1024;
 constexpr int kFloorY0 = 590 * 480 / 768, kFloorY1 = 620 * 480 / 768;
 
 TEST(EditorDisplay, ABallAndAFloorAreBuiltTriedOutUndoneAndPlayed) {
@@ -121,8 +133,7 @@ TEST(EditorDisplay, ABallAndAFloorAreBuiltTriedOutUndoneAndPlayed) {
   const vemo_test::CScreenshot built = xvfb.Screenshot("built");
   EXPECT_GT(RegionDifference(empty, built, kBallX0, kBallX1, kBallY0, kBallY1), 20.0)
       << "the ball stands at the mouse";
-  EXPECT_GT(RegionDifference(empty, built, kFloorX0, kFloorX1, kFloorY0, kFloorY1), 8.0)
-      << "the floor is drawn";
+  EXPECT_EQ(InkPixels(empty, kFloorX0, kFloorX1, kFloorY0, kFloorY1), 0);
 
   // Tried out: the ball falls onto the floor.
   xvfb.Xdotool("key space");
@@ -135,15 +146,18 @@ TEST(EditorDisplay, ABallAndAFloorAreBuiltTriedOutUndoneAndPlayed) {
   Sleep(3.0);
   const vemo_test::CScreenshot stopped = xvfb.Screenshot("stopped");
   EXPECT_LT(RegionDifference(built, stopped, kBallX0, kBallX1, kBallY0, kBallY1), 6.0);
-  // The floor is drawn again from its strokes, as during the run.
-  EXPECT_GT(RegionDifference(empty, stopped, kFloorX0, kFloorX1, kFloorY0, kFloorY1), 8.0);
-  EXPECT_LT(RegionDifference(running, stopped, kFloorX0, kFloorX1, kFloorY0, kFloorY1), 3.0);
+  // The floor is drawn again from its strokes (its brush stamps fall a
+  // little differently): as much ink as before, in the same place.
+  const int floorInk = InkPixels(built, kFloorX0, kFloorX1, kFloorY0, kFloorY1);
+  EXPECT_GT(floorInk, 200);
+  EXPECT_NEAR(InkPixels(stopped, kFloorX0, kFloorX1, kFloorY0, kFloorY1), floorInk,
+              floorInk * 0.3);
 
   // Undo takes the floor away, and leaves the ball.
   xvfb.Xdotool("key ctrl+z");
   Sleep(2.0);
   const vemo_test::CScreenshot undone = xvfb.Screenshot("undone");
-  EXPECT_LT(RegionDifference(empty, undone, kFloorX0, kFloorX1, kFloorY0, kFloorY1), 4.0);
+  EXPECT_EQ(InkPixels(undone, kFloorX0, kFloorX1, kFloorY0, kFloorY1), 0);
   EXPECT_LT(RegionDifference(built, undone, kBallX0, kBallX1, kBallY0, kBallY1), 6.0);
 
   // Played from a running simulation: the game starts on the level at the
