@@ -1,18 +1,13 @@
 #include "tazzle_full/utils/levelpicture.h"
 
-#include <png.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <cstdint>
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
-#include <system_error>
 #include <fstream>
 #include <ostream>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -21,6 +16,7 @@
 #include "tazzle_full/drawingrenderer.h"
 #include "vemo/gfx/pixel.h"
 #include "vemo/gfx/pixeldata.h"
+#include "vemo/gfx/png/pngfile.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/utils/digest/digest.h"
 #include "vemo/utils/log/log.h"
@@ -32,7 +28,7 @@ namespace tazzle {
 
 namespace {
 
-using TextKeys = std::vector<std::pair<std::string, std::string>>;
+using TextKeys = vemo::PngTexts;
 
 constexpr int kChecksumLength = 32;
 const unsigned char kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
@@ -89,83 +85,17 @@ std::vector<unsigned char> DrawLevel(CPhysicsTask* physicsTask, int width, int h
 // ---------------------------------------------------------------------------
 // Writing
 
-bool Encode(std::FILE* file, int width, int height, const std::vector<unsigned char>& rgba,
-            const TextKeys& keys) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  std::vector<png_bytep> rows(static_cast<size_t>(height));
-  std::vector<png_text> chunks(keys.size());
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  // A 2048-byte LZ77 window.
-  png_set_compression_window_bits(png, 11);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  for (size_t i = 0; i < keys.size(); ++i) {
-    chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
-    chunks[i].key = const_cast<char*>(keys[i].first.c_str());
-    chunks[i].text = const_cast<char*>(keys[i].second.c_str());
-    chunks[i].text_length = keys[i].second.size();
-  }
-  if (!chunks.empty()) png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
-  for (int y = 0; y < height; ++y)
-    rows[static_cast<size_t>(y)] =
-        const_cast<png_bytep>(rgba.data() + static_cast<size_t>(y) * width * 4);
-  png_write_info(png, info);
-  png_write_image(png, rows.data());
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
-// Through a temporary file beside the target and a rename.
-bool WritePicture(const std::string& fileName, int width, int height,
-                  const std::vector<unsigned char>& rgba, const TextKeys& keys) {
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  std::string pattern = fileName + ".tmp-XXXXXX";
-  std::vector<char> temporary(pattern.begin(), pattern.end());
-  temporary.push_back('\0');
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    close(fd);
-    unlink(temporary.data());
-    return false;
-  }
-  bool written = Encode(file, width, height, rgba, keys);
-  written = std::fflush(file) == 0 && written;
-  written = fsync(fileno(file)) == 0 && written;
-  written = std::fclose(file) == 0 && written;
-  if (written) {
-    // mkstemp makes the file readable by its owner only; a saved picture is
-    // an ordinary file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(temporary.data(), 0666 & ~mask);
-    written = std::rename(temporary.data(), fileName.c_str()) == 0;
-  }
-  if (!written) unlink(temporary.data());
-  return written;
-}
-
 bool WriteOrSay(const std::string& fileName, int width, int height,
                 const std::vector<unsigned char>& rgba, const TextKeys& keys) {
   if (fileName.empty() || width <= 0 || height <= 0) {
     Log()->Error() << "Level picture - nothing to write for: " << Escaped(fileName) << std::endl;
     return false;
   }
-  if (WritePicture(fileName, width, height, rgba, keys)) return true;
+  // A level saved into a folder of its own ("My Levels/") makes the folder.
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  if (vemo::WritePngFile(fileName, width, height, rgba.data(), keys)) return true;
   Log()->Error() << "Level picture - couldn't write: " << Escaped(fileName) << std::endl;
   return false;
 }
