@@ -3,7 +3,6 @@
 // the level), and loads a level it gives into a physics task. A crash, leak,
 // hang or sanitizer report is a finding; so is a tree whose root is not the
 // parsed level text's, or a level text given for a file that is no PNG.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,12 +17,7 @@
 namespace {
 
 tazzle::CPhysicsTask* Task() {
-  static tazzle::CPhysicsTask* task = [] {
-    // The options object writes its default files below the working folder.
-    if (chdir(fuzzsupport::Home().c_str()) != 0) std::abort();
-    return new tazzle::CPhysicsTask();
-  }();
-  return task;
+  return fuzzsupport::MadeInHome<tazzle::CPhysicsTask>();
 }
 
 }  // namespace
