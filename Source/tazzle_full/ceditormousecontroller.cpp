@@ -80,10 +80,6 @@ Vec CEditorMouseController::WholeMouse() const {
              static_cast<float>(TruncToInt(m_mousePosition.y)));
 }
 
-Vec CEditorMouseController::WorldOf(Vec scenePoint) const {
-  return ToWorld(scenePoint);
-}
-
 void CEditorMouseController::Snapshot() {
   if (m_physicsTask != nullptr) m_physicsTask->UpdateUndoState();
 }
@@ -122,7 +118,7 @@ void CEditorMouseController::LeftPress() {
   const bool pickAll = m_movingTool || m_selection != nullptr || m_pickMode;
   m_moves = 0;
   const Vec mouse = WholeMouse();
-  IDraggableInterface* found = m_physicsTask->GetDraggableAt(ToRb(WorldOf(mouse)), pickAll);
+  IDraggableInterface* found = m_physicsTask->GetDraggableAt(ToRb(ToWorld(mouse)), pickAll);
 
   bool dragSelection = false;
   if (m_selection != nullptr) {
@@ -185,7 +181,7 @@ void CEditorMouseController::RightPress() {
   }
   if (m_dragging || m_draggingSelection) return;
   ClearSelection();
-  m_physicsTask->EraseObjectAt(ToRb(WorldOf(WholeMouse())));
+  m_physicsTask->EraseObjectAt(ToRb(ToWorld(WholeMouse())));
 }
 
 // ---------------------------------------------------------------------------
@@ -241,7 +237,7 @@ void CEditorMouseController::OnMouseButtonUp(int button) {
     m_physicsTask->DeleteDraggable(m_grabbed);
     m_grabbed = nullptr;
     if (m_mousePosition.y > kDeleteBelowY)
-      m_physicsTask->EraseObjectAt(ToRb(WorldOf(WholeMouse())));
+      m_physicsTask->EraseObjectAt(ToRb(ToWorld(WholeMouse())));
     if (m_moves > 2) Snapshot();
     return;
   }
@@ -269,7 +265,7 @@ void CEditorMouseController::FinishBackgroundStroke() {
   auto* drawing = new CTazzleDrawingData(points, GetDrawingColor(), vemo::CVector2<int>(0, 0));
   const Vec first(static_cast<float>(TruncToInt(points.front().x)),
                   static_cast<float>(TruncToInt(points.front().y)));
-  rbBody* body = m_physicsTask->GetBodyAt(ToRb(WorldOf(first)));
+  rbBody* body = m_physicsTask->GetBodyAt(ToRb(ToWorld(first)));
   CTazzleGraphicsBridge* bridge = body != nullptr ? CTazzleGraphicsBridge::OfBody(body) : nullptr;
   if (bridge != nullptr) {
     bridge->AddDrawingData(drawing);

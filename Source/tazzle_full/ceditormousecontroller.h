@@ -84,7 +84,6 @@ class CEditorMouseController : public CMouseController {
 
  private:
   vemo::CVector2<float> WholeMouse() const;
-  vemo::CVector2<float> WorldOf(vemo::CVector2<float> scenePoint) const;
   void LeftPress();
   void RightPress();
   void BeginErase();
