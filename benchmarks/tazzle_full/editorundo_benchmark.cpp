@@ -6,7 +6,8 @@
 // it gives. BM_FiftySnapshots reports the memory the queue holds with its
 // history full (50 snapshots): "tree_kb", the nodes and texts of the trees
 // counted, and "rss_kb", the growth of the resident set while they were
-// taken. The median of the single runs is a counter (microseconds).
+// taken, besides "bodies" and "snapshot_chars" (one snapshot as compact
+// text). The median of the single runs is a counter (microseconds).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,6 +26,7 @@
 #include "tazzle_full/cwallpin.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
 
 namespace {
@@ -141,6 +143,9 @@ void BM_FiftySnapshots(benchmark::State& state) {
     double tree = 0.0;
     for (const tazzle::XmlTreeHandle& snapshot : level.queue.undoList) tree += TreeBytes(snapshot.Get());
     state.counters["snapshots"] = static_cast<double>(level.queue.undoList.size());
+    state.counters["bodies"] = static_cast<double>(level.task->GetBodies().size());
+    state.counters["snapshot_chars"] = static_cast<double>(
+        vemo::XmlTreeToString(level.queue.undoList.front().Get(), true).size());
     state.counters["tree_kb"] = tree / 1024.0;
     state.counters["rss_kb"] = after - before;
   }
