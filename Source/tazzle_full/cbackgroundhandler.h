@@ -71,6 +71,9 @@ class CBackgroundHandler {
   vemo::CSprite* GetFileSprite() const { return m_fileSprite.Get(); }
   vemo::CSprite* GetDrawingSprite() const { return m_drawingSprite.Get(); }
   size_t GetStrokeSpriteCount() const { return m_strokeSprites.size(); }
+  const std::vector<vemo::CSmartPtr<vemo::CSprite>>& GetStrokeSprites() const {
+    return m_strokeSprites;
+  }
   size_t GetElementCount() const { return m_elements->size(); }
   // What tests and the console may ask of an element by index: its id, whether
   // it is shown, and its sprites (null when none).

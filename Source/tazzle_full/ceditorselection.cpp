@@ -5,6 +5,7 @@
 
 #include "tazzle_full/cphysicstask.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
+#include "vemo/gfx/spritefactory.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
@@ -15,6 +16,20 @@ namespace tazzle {
 namespace {
 
 using Vec = vemo::CVector2<float>;
+
+const char* const kCenterSpriteFile = "data/gfx/editor/center_point.xml";
+const char* const kRotateSpriteFile = "data/gfx/editor/rotation_point.xml";
+// Turns of the mouse up to this many radians are not applied yet.
+constexpr float kSmallestTurn = 0.05f;
+
+// The angle of the direction from `from` to `to`; 0 for no direction.
+float AngleTowards(const Vec& from, const Vec& to) {
+  const float dx = to.x - from.x;
+  const float dy = to.y - from.y;
+  const float length = std::sqrt(dx * dx + dy * dy);
+  if (!(length > 0.0f)) return 0.0f;
+  return std::atan2(dy / length, dx / length);
+}
 
 Vec RotateAbout(const Vec& p, const Vec& c, float cs, float sn) {
   const float dx = p.x - c.x;
@@ -54,24 +69,58 @@ void CEditorSelection::AddDraggable(IDraggableInterface* draggable) {
 
 void CEditorSelection::ReleaseDraggable(bool unhighlight) {
   if (!physicsTask) {
-    if (!draggables.empty())
-      vemo::CLog::GetSingletonPtr()->Error()
-          << "CEditorSelection::ReleaseDraggable() - myPhysicsTask == NULL" << std::endl;
+    vemo::CLog::GetSingletonPtr()->Error()
+        << "CEditorSelection::ReleaseDraggable() - myPhysicsTask == NULL" << std::endl;
     return;
   }
   for (IDraggableInterface* member : draggables) {
     if (unhighlight) member->SetHighlight(false);
     physicsTask->DeleteDraggable(member);
   }
+  centerSprite.Release();
+  rotateSprite.Release();
+  canResize = false;
   draggables.clear();
 }
 
 void CEditorSelection::UpdateHandles() {
-  for (const IDraggableInterface* member : draggables) {
-    if (!member->CanRotate()) continue;
-    rotateSpritePoint = member->GetRotationHandle();
+  if (draggables.empty()) {
+    centerSprite.Release();
+    rotateSprite.Release();
+    canResize = false;
     return;
   }
+  bool someRotates = false;
+  bool allResize = true;
+  for (const IDraggableInterface* member : draggables) {
+    if (!someRotates && member->CanRotate()) {
+      someRotates = true;
+      rotateSpritePoint = member->GetRotationHandle();
+    }
+    if (!member->CanResize()) allResize = false;
+  }
+  vemo::CSpriteFactory* sprites = vemo::CSpriteFactory::GetSingletonPtr();
+  if (!centerSprite) centerSprite = sprites->LoadSprite(kCenterSpriteFile);
+  if (someRotates && !rotateSprite) rotateSprite = sprites->LoadSprite(kRotateSpriteFile);
+  if (!someRotates) rotateSprite.Release();
+  canResize = someRotates && allResize;
+  PlaceSprites();
+}
+
+void CEditorSelection::PlaceSprites() {
+  if (centerSprite) centerSprite->SetCenterPosition(centerPoint);
+  if (rotateSprite) rotateSprite->SetCenterPosition(rotateSpritePoint);
+}
+
+void CEditorSelection::RotateByMouse(const Vec& mousePoint) {
+  const Vec centre = GetScreenPosition();
+  const float turn = AngleTowards(centre, mousePoint) - AngleTowards(centre, lastMousePos);
+  if (std::fabs(turn) > kSmallestTurn) {
+    lastMousePos = mousePoint;
+    RotateAround(centre, turn);
+  }
+  if (!canResize) return;
+  for (IDraggableInterface* member : draggables) member->ResizeTo(centre, mousePoint);
 }
 
 void CEditorSelection::DragTo(const Vec& screenPoint) {
@@ -79,6 +128,7 @@ void CEditorSelection::DragTo(const Vec& screenPoint) {
   for (IDraggableInterface* member : draggables) member->MoveBy(offset);
   rotateSpritePoint = Vec(rotateSpritePoint.x + offset.x, rotateSpritePoint.y + offset.y);
   centerPoint = screenPoint;
+  PlaceSprites();
 }
 
 void CEditorSelection::EndDrag() {
@@ -91,6 +141,7 @@ void CEditorSelection::RotateAround(const Vec& centre, float angle) {
   const float sn = std::sin(angle);
   centerPoint = RotateAbout(centerPoint, centre, cs, sn);
   rotateSpritePoint = RotateAbout(rotateSpritePoint, centre, cs, sn);
+  PlaceSprites();
 }
 
 void CEditorSelection::Serialize(vemo::CXmlSerializer* serializer) {

@@ -3,10 +3,9 @@
 // imported like one thing: every operation goes to the members. The group
 // keeps a centre (the first member's position when it was added, moved and
 // turned with the group) and a rotation handle (that of its first member
-// that can rotate).
-//
-// For now it is the plain list the level editor will take over; the handle
-// sprites and the rotation drag by mouse come with the editor.
+// that can rotate), each shown by a small sprite. A group whose members can
+// all be resized, and one of which can rotate, is resized as it is turned by
+// its handle (RotateByMouse).
 //
 // What a caller must know:
 // - The selection owns its members and deletes them through its physics
@@ -19,6 +18,8 @@
 #include <vector>
 
 #include "tazzle_full/idraggableinterface.h"
+#include "vemo/gfx/sprite.h"
+#include "vemo/utils/smartptr/smartptr.h"
 
 namespace tazzle {
 
@@ -48,15 +49,26 @@ class CEditorSelection : public IDraggableInterface {
   void AddDraggable(IDraggableInterface* draggable);
   // Deletes every member, switching their highlight off first when asked.
   void ReleaseDraggable(bool unhighlight);
+  // One step of the rotation drag by the handle: turns about the centre by
+  // the change of the mouse's angle since lastMousePos once that change is
+  // over 0.05 radians (smaller changes add up), and resizes the members to
+  // the mouse when the group can be resized.
+  void RotateByMouse(const vemo::CVector2<float>& mousePoint);
 
   std::vector<IDraggableInterface*> draggables;
   vemo::CVector2<float> centerPoint;
   vemo::CVector2<float> rotateSpritePoint;
   CPhysicsTask* physicsTask;
   IDraggableInterfaceFactory* factory;
+  vemo::CSmartPtr<vemo::CSprite> centerSprite;
+  vemo::CSmartPtr<vemo::CSprite> rotateSprite;
+  bool canResize = false;
+  // Where the rotation drag measures from; the editor's controller keeps it.
+  vemo::CVector2<float> lastMousePos;
 
  private:
   void UpdateHandles();
+  void PlaceSprites();
 };
 
 }  // namespace tazzle

@@ -1,78 +1,169 @@
 #include "tazzle_full/cleveleditor.h"
 
-#include <cctype>
-
-#include "tazzle_full/cphysicsserializer.h"
+#include "tazzle_full/ceditormousecontroller.h"
+#include "tazzle_full/cleveleditorimpl.h"
 #include "tazzle_full/cphysicstask.h"
-#include "tazzle_full/utils/levelxmlvalues.h"
-#include "tazzle_full/utils/versiontext.h"
-#include "vemo/utils/log/log.h"
-#include "vemo/xml/xmlfile.h"
-#include "vemo/xml/xmlnode.h"
-#include "vemo/xml/xmlparser.h"
 
 namespace tazzle {
 
-namespace {
-
-// The oldest level format the reader takes.
-constexpr const char* kOldestLevelVersion = "1.3.0";
-
-// The XML reader takes a cut-off file as far as it goes; a level is only
-// whole when its text ends with the root element's end (its closing tag, or
-// a root that closes itself).
-bool EndsWithRootElement(const std::string& fileName, const std::string& rootName) {
-  std::string text;
-  if (vemo::ReadXmlFile(fileName, &text) != vemo::XmlReadResult::kRead) return false;
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-  if (text.size() < 2 || text.back() != '>') return false;
-  const std::size_t open = text.rfind('<');
-  if (open == std::string::npos) return false;
-  std::string tag = text.substr(open + 1, text.size() - open - 2);
-  if (!tag.empty() && tag.front() == '/') {
-    tag.erase(0, 1);
-    while (!tag.empty() && std::isspace(static_cast<unsigned char>(tag.back()))) tag.pop_back();
-    return tag == rootName;
-  }
-  // <Level ... />: the whole file is that one element.
-  return !tag.empty() && tag.back() == '/' && tag.compare(0, rootName.size(), rootName) == 0;
-}
-
-}  // namespace
-
-CLevelEditor::CLevelEditor(const std::string& levelFile) : m_physicsTask(new CPhysicsTask()) {
-  m_physicsTask->SetEditorMode(true);
-  if (!levelFile.empty()) LoadLevel(levelFile);
-}
+CLevelEditor::CLevelEditor(const std::string& levelFile)
+    : m_impl(new CLevelEditorImpl(levelFile)) {}
 
 CLevelEditor::~CLevelEditor() = default;
 
+void CLevelEditor::OnMouseMove(float x, float y) {
+  m_impl->OnMouseMove(x, y);
+}
+
+void CLevelEditor::OnMouseButtonDown(int button) {
+  m_impl->OnMouseButtonDown(button);
+}
+
+void CLevelEditor::OnMouseButtonUp(int button) {
+  m_impl->OnMouseButtonUp(button);
+}
+
+void CLevelEditor::Update() {
+  m_impl->Update();
+}
+
+void CLevelEditor::ExecuteCommand(const std::string& line) {
+  m_impl->ExecuteCommand(line);
+}
+
+void CLevelEditor::ToggleSimulation() {
+  m_impl->SetEditing(!m_impl->editing);
+}
+
+void CLevelEditor::SetEditing(bool editing) {
+  m_impl->SetEditing(editing);
+}
+
+bool CLevelEditor::IsEditing() const {
+  return m_impl->editing;
+}
+
+void CLevelEditor::ReloadLevel() {
+  m_impl->ReloadLevel();
+}
+
 bool CLevelEditor::LoadLevel(const std::string& fileName) {
-  vemo::CXmlNode* root = vemo::XmlParseFileToTree(fileName);
-  if (root != nullptr && !EndsWithRootElement(fileName, root->GetName())) {
-    vemo::CXmlNode::DeleteNode(root);
-    root = nullptr;
-  }
-  if (root == nullptr) {
-    vemo::CLog::GetSingletonPtr()->Error()
-        << "CLevelEditor - couldn't parse the level file: " << fileName << std::endl;
-    return false;
-  }
-  std::string version = kLevelFormatVersion;
-  ReadTextAttribute(root, "version", &version);
-  if (CompareVersionTexts(version, kOldestLevelVersion) < 0) {
-    vemo::CLog::GetSingletonPtr()->Error() << "CLevelEditor - the level file " << fileName
-                                           << " is of the refused version " << version << std::endl;
-    vemo::CXmlNode::DeleteNode(root);
-    return false;
-  }
-  m_physicsTask->LoadLevelFromNode(root);
-  vemo::CXmlNode::DeleteNode(root);
-  return true;
+  return m_impl->LoadLevel(fileName);
 }
 
 bool CLevelEditor::SaveLevel(const std::string& fileName) {
-  return m_physicsTask->SaveLevelToFile(fileName);
+  return m_impl->SaveLevel(fileName);
+}
+
+std::string CLevelEditor::GetLevelFileName() const {
+  return m_impl->levelFileName;
+}
+
+void CLevelEditor::UploadLevel() {
+  m_impl->UploadLevel();
+}
+
+void CLevelEditor::Undo() {
+  m_impl->Undo();
+}
+
+void CLevelEditor::Redo() {
+  m_impl->Redo();
+}
+
+void CLevelEditor::AddWallPinAtMouse() {
+  m_impl->AddWallPinAtMouse();
+}
+
+void CLevelEditor::AddBallAtMouse() {
+  m_impl->AddBallAtMouse();
+}
+
+void CLevelEditor::AddCollectableAtMouse() {
+  m_impl->AddCollectableAtMouse();
+}
+
+void CLevelEditor::AddGamePinAtMouse() {
+  m_impl->AddGamePinAtMouse();
+}
+
+void CLevelEditor::ImportObject(const std::string& fileName) {
+  m_impl->ImportObject(fileName);
+}
+
+void CLevelEditor::ExportSelection(const std::string& fileName) {
+  if (!m_impl->editing) return;
+  if (CEditorMouseController* controller = m_impl->EditorController())
+    controller->ExportSelection(fileName);
+}
+
+void CLevelEditor::DeleteSelection() {
+  if (!m_impl->editing) return;
+  if (CEditorMouseController* controller = m_impl->EditorController())
+    controller->ClearSelection();
+}
+
+void CLevelEditor::SetDrawingColor(const vemo::CColor<unsigned char>& color) {
+  if (m_impl->mouseController) m_impl->mouseController->SetDrawingColor(color);
+}
+
+void CLevelEditor::SetBrushFile(const std::string& fileName) {
+  if (m_impl->mouseController) m_impl->mouseController->SetBrushFile(fileName);
+}
+
+void CLevelEditor::SetDrawingToBackground(bool on) {
+  if (!m_impl->editing) return;
+  if (CEditorMouseController* controller = m_impl->EditorController())
+    controller->SetDrawingToBackground(on);
+}
+
+bool CLevelEditor::IsDrawingToBackground() const {
+  CEditorMouseController* controller = m_impl->EditorController();
+  return m_impl->editing && controller != nullptr && controller->IsDrawingToBackground();
+}
+
+void CLevelEditor::SetDrawingStatic(bool on) {
+  if (m_impl->mouseController) m_impl->mouseController->staticDrawing = on;
+}
+
+bool CLevelEditor::IsDrawingStatic() const {
+  return m_impl->mouseController && m_impl->mouseController->staticDrawing;
+}
+
+void CLevelEditor::SetPickMode(bool on) {
+  if (!m_impl->editing) return;
+  if (CEditorMouseController* controller = m_impl->EditorController()) controller->SetPickMode(on);
+}
+
+bool CLevelEditor::GetPickMode() const {
+  CEditorMouseController* controller = m_impl->EditorController();
+  return m_impl->editing && controller != nullptr && controller->GetPickMode();
+}
+
+void CLevelEditor::SetRopeTool(bool on) {
+  m_impl->SetRopeTool(on);
+}
+
+bool CLevelEditor::IsRopeTool() const {
+  return m_impl->IsRopeTool();
+}
+
+void CLevelEditor::SetMovingTool(bool on) {
+  m_impl->SetMovingTool(on);
+}
+
+bool CLevelEditor::IsMovingTool() const {
+  return m_impl->movingTool;
+}
+
+void CLevelEditor::RefreshDrawingToolbar() {}
+
+CEditorMouseController* CLevelEditor::GetEditorMouseController() const {
+  return m_impl->EditorController();
+}
+
+CPhysicsTask* CLevelEditor::GetPhysicsTask() const {
+  return m_impl->physicsTask.get();
 }
 
 }  // namespace tazzle

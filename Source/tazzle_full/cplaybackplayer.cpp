@@ -17,6 +17,7 @@
 #include "tazzle_full/playbackchecksum.h"
 #include "tazzle_full/utils/clevelstats.h"
 #include "tazzle_full/utils/confinedfilename.h"
+#include "tazzle_full/utils/levelpicture.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/io/userfolders.h"
@@ -265,6 +266,7 @@ bool CPlaybackPlayer::SaveToFile(const std::string& fileName) {
 }
 
 std::string CPlaybackPlayer::ReadLevelFile(const std::string& levelFile) {
+  if (vemo::GetFileExtension(levelFile) == "png") return LoadLevelTextFromPng(levelFile);
   if (vemo::GetFileExtension(levelFile) != "xml") return std::string();
   if (FileTooLarge(levelFile)) {
     WarnRefused("Level refused, larger than 16 MB: ", levelFile);

@@ -6,6 +6,7 @@
 #include "tazzle_full/blackfader.h"
 #include "tazzle_full/ccamera.h"
 #include "tazzle_full/ccameraanimator.h"
+#include "tazzle_full/cleveleditortask.h"
 #include "tazzle_full/cmousecursor.h"
 #include "tazzle_full/ctazzlemanagerconsole.h"
 #include "tazzle_full/ctazzletask.h"
@@ -50,17 +51,6 @@ class CTazzleMainMenuTask : public vemo::CTask {
     return true;
   }
   void Update() override {}
-};
-
-// The level editor until it exists: the level is played in the game task.
-class CLevelEditorTask : public CTazzleTask {
- public:
-  bool InitWithParameters(vemo::CParameterList* parameters) override {
-    vemo::CLog::GetSingletonPtr()->Warning()
-        << "CTazzleTaskManager - the level editor is not available yet; playing the level"
-        << std::endl;
-    return CTazzleTask::InitWithParameters(parameters);
-  }
 };
 
 const char kLevelMarker[] = "<Level version=\"";

@@ -1,7 +1,10 @@
 // Shared by the fuzz targets: a temporary HOME made once per process, so that
 // the log and any per-user file land in a folder of their own, and a check
-// that stops the run with a message.
+// that stops the run with a message, and the one object a target keeps for
+// the whole run, made in that HOME.
 #pragma once
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +26,17 @@ inline const std::string& Home() {
     return std::string(made);
   }();
   return home;
+}
+
+// One T for the whole run, made with the temporary HOME as the working
+// folder (the game's options object writes its default files below it).
+template <class T>
+T* MadeInHome() {
+  static T* made = [] {
+    if (chdir(Home().c_str()) != 0) std::abort();
+    return new T();
+  }();
+  return made;
 }
 
 inline void Check(bool holds, const char* what) {

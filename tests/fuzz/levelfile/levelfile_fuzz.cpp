@@ -3,7 +3,6 @@
 // reads that again. A crash, leak, hang or sanitizer report is a finding; so
 // is a body whose position is not finite after the steps, or a written level
 // that does not read back with the same number of bodies.
-#include <unistd.h>
 
 #include <cmath>
 #include <cstddef>
@@ -27,12 +26,7 @@ int CountBodies(tazzle::CPhysicsTask* task) {
 }
 
 tazzle::CPhysicsTask* Task() {
-  static tazzle::CPhysicsTask* task = [] {
-    // The options object writes its default files below the working folder.
-    if (chdir(fuzzsupport::Home().c_str()) != 0) std::abort();
-    return new tazzle::CPhysicsTask();
-  }();
-  return task;
+  return fuzzsupport::MadeInHome<tazzle::CPhysicsTask>();
 }
 
 }  // namespace

@@ -337,7 +337,7 @@ TEST_F(LevelFileTest, UndoSnapshotsOnlyWithAnEnabledQueueAndSlowOnesAreFlagged) 
   task->SetUndoQueue(&queue);
   queue.enabled = false;
   task->UpdateUndoState();
-  EXPECT_TRUE(queue.snapshots.empty());
+  EXPECT_FALSE(queue.current);
 
   queue.enabled = true;
   for (unsigned cost : {500u, 501u}) {
@@ -347,8 +347,8 @@ TEST_F(LevelFileTest, UndoSnapshotsOnlyWithAnEnabledQueueAndSlowOnesAreFlagged) 
     EXPECT_EQ(log.Count("Profiler UpdateUndoState(): " + std::to_string(cost)), 1);
     EXPECT_EQ(log.Count("ERROR PROFILER TAKES WAY TOO LONG"), cost > 500 ? 1 : 0);
   }
-  ASSERT_EQ(queue.snapshots.size(), 2u);
-  EXPECT_EQ(queue.snapshots[0]->GetName(), "Level");
+  ASSERT_EQ(queue.undoList.size(), 1u);
+  EXPECT_EQ(queue.undoList[0]->GetName(), "Level");
   task->SetUndoQueue(nullptr);
   vemo::SetGlobalTimerImpl(nullptr);
 }

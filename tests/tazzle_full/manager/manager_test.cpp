@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tazzle_full/cleveleditor.h"
+#include "tazzle_full/cleveleditortask.h"
 #include "tazzle_full/ctazzlemanagerconsole.h"
 #include "tazzle_full/ctazzlemanagertask.h"
 #include "tazzle_full/ctazzletask.h"
@@ -361,6 +363,13 @@ TEST_F(ManagerTest, ApplyGameOptionsSendsTheWindowAndAudioLines) {
   }
 }
 
+// The level the manager's sub-task edits, when the sub-task is the editor.
+std::string EditedLevel(tazzle::CTazzleManagerTask* manager) {
+  auto* editor = dynamic_cast<tazzle::CLevelEditorTask*>(manager->GetSubTask());
+  if (editor == nullptr || editor->GetEditor() == nullptr) return "(no editor)";
+  return editor->GetEditor()->GetLevelFileName();
+}
+
 class DropTest : public ManagerTest {
  protected:
   std::string Write(const std::string& name, const std::string& text) {
@@ -424,14 +433,16 @@ TEST_F(DropTest, ADroppedLevelIsPlayedAfterTheSwitch) {
   manager->Update();
   ASSERT_NE(manager->GetSubTask(), nullptr);
   EXPECT_NE(manager->GetSubTask(), fake);
-  EXPECT_EQ(log.Count("Loaded level: data/levels/dropped.xml"), 1);
+  // A dropped level opens in the editor.
+  EXPECT_EQ(EditedLevel(manager.get()), "data/levels/dropped.xml");
   // The game task's own requests are queued the same way.
   vemo::CParameterList request;
-  request.PushString("Editor");
+  request.PushString("Game");
   request.PushString("data/levels/dropped.xml");
   tazzle::GetSubTaskSwitcher()(&request);
+  EXPECT_EQ(EditedLevel(manager.get()), "data/levels/dropped.xml");
   manager->Update();
-  EXPECT_EQ(log.Count("Loaded level: data/levels/dropped.xml"), 2);
+  EXPECT_EQ(log.Count("Loaded level: data/levels/dropped.xml"), 1);
   manager->Exit();
   EXPECT_TRUE(std::filesystem::exists(env.UserFile("data/solution_manager.xml")));
 }
@@ -502,10 +513,15 @@ TEST_F(KernelManagerTest, ASwitchAskedForInTheMiddleOfAFrameWaitsForTheNextUpdat
     EXPECT_EQ(g_switchingTasksDeleted, deleted + 1) << line;
     EXPECT_NE(manager->GetSubTask(), task);
     if (std::string(line).find("nothing") == std::string::npos) {
-      ++loads;
       EXPECT_NE(manager->GetSubTask(), nullptr) << line;
     }
+    // The game plays the level, the editor and a dropped file open it.
+    if (std::string(line).find("( Game,") != std::string::npos) ++loads;
     EXPECT_EQ(log.Count("Loaded level: data/levels/dropped.xml"), loads) << line;
+    if (std::string(line).find("Editor") != std::string::npos ||
+        std::string(line).find("DragNDrop") != std::string::npos) {
+      EXPECT_EQ(EditedLevel(manager), "data/levels/dropped.xml") << line;
+    }
   }
   EXPECT_EQ(log.Count("CTazzleTaskManager - couldnt create new task called: nothing"), 1);
 }

@@ -10,7 +10,7 @@
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/opengl/opengldriver.h"
 #include "vemo/gfx/opengl/opengltexture.h"
-#include "vemo/gfx/opengl/pngfile.h"
+#include "vemo/gfx/png/pngfile.h"
 #include "vemo/gfx/opengl/screenword.h"
 #include "vemo/gfx/opengl/texturemanageropengl.h"
 #include "vemo/platform/globalopengl.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "vemo/gfx/colormixer.h"
-#include "vemo/gfx/opengl/pngfile.h"
+#include "vemo/gfx/png/pngfile.h"
 
 namespace vemo_test {
 

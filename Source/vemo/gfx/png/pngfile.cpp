@@ -1,4 +1,4 @@
-#include "vemo/gfx/opengl/pngfile.h"
+#include "vemo/gfx/png/pngfile.h"
 
 #include <png.h>
 #include <stdlib.h>
@@ -15,7 +15,7 @@ namespace {
 
 // Encodes into an open file; false on any libpng error.
 bool Encode(std::FILE* file, int width, int height, const unsigned char* rgba,
-            const std::string& comment) {
+            const PngTexts& texts) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -24,6 +24,8 @@ bool Encode(std::FILE* file, int width, int height, const unsigned char* rgba,
     return false;
   }
   std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  // Made before setjmp, which a libpng error jumps back to.
+  std::vector<png_text> chunks(texts.size());
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
@@ -33,15 +35,13 @@ bool Encode(std::FILE* file, int width, int height, const unsigned char* rgba,
   png_set_compression_window_bits(png, 11);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  std::vector<char> key = {'C', 'o', 'm', 'm', 'e', 'n', 't', '\0'};
-  std::vector<char> text(comment.begin(), comment.end());
-  text.push_back('\0');
-  png_text chunk{};
-  chunk.compression = PNG_TEXT_COMPRESSION_NONE;
-  chunk.key = key.data();
-  chunk.text = text.data();
-  chunk.text_length = comment.size();
-  png_set_text(png, info, &chunk, 1);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
+    chunks[i].key = const_cast<char*>(texts[i].first.c_str());
+    chunks[i].text = const_cast<char*>(texts[i].second.c_str());
+    chunks[i].text_length = texts[i].second.size();
+  }
+  if (!chunks.empty()) png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
   for (int y = 0; y < height; ++y)
     rows[static_cast<std::size_t>(y)] =
         const_cast<png_bytep>(rgba + static_cast<std::size_t>(y) * width * 4);
@@ -56,6 +56,11 @@ bool Encode(std::FILE* file, int width, int height, const unsigned char* rgba,
 
 bool WritePngFile(const std::string& fileName, int width, int height, const unsigned char* rgba,
                   const std::string& comment) {
+  return WritePngFile(fileName, width, height, rgba, PngTexts{{"Comment", comment}});
+}
+
+bool WritePngFile(const std::string& fileName, int width, int height, const unsigned char* rgba,
+                  const PngTexts& texts) {
   if (fileName.empty() || width <= 0 || height <= 0 || rgba == nullptr) return false;
   std::string pattern = fileName + ".tmp-XXXXXX";
   std::vector<char> temporary(pattern.begin(), pattern.end());
@@ -68,7 +73,7 @@ bool WritePngFile(const std::string& fileName, int width, int height, const unsi
     unlink(temporary.data());
     return false;
   }
-  bool written = Encode(file, width, height, rgba, comment);
+  bool written = Encode(file, width, height, rgba, texts);
   written = std::fflush(file) == 0 && written;
   written = fsync(fileno(file)) == 0 && written;
   written = std::fclose(file) == 0 && written;

@@ -1,0 +1,259 @@
+// The editor's mouse controller and facade over a real physics task: the
+// rotation handle, drops below the scene, the undo threshold of a drag, the
+// moving tool with shift, the rope tool, background strokes, the world point
+// of the mouse, the edit/simulate switch and the colour steps.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Dynamics/rbBody.h"
+#include "tazzle_full/editor/editorsupport.h"
+#include "tazzle_full/ceditormousecontroller.h"
+#include "tazzle_full/ceditorselection.h"
+#include "tazzle_full/cleveleditor.h"
+#include "tazzle_full/cleveleditorimpl.h"
+#include "tazzle_full/cphysicstask.h"
+#include "tazzle_full/cphysicstaskimpl.h"
+#include "tazzle_full/ctazzledrawingdata.h"
+#include "tazzle_full/ctazzlegraphicsbridge.h"
+#include "tazzle_full/cundoqueue.h"
+#include "tazzle_full/physics/physicstesting.h"
+
+namespace tazzle_test {
+namespace {
+
+using tazzle::CEditorMouseController;
+using tazzle::CLevelEditor;
+using Vec = vemo::CVector2<float>;
+
+class EditorTest : public ::testing::Test {
+ protected:
+  EditorTest() : editor(new CLevelEditor("")) {}
+  ~EditorTest() override { editor.reset(); }
+
+  tazzle::CPhysicsTask* Task() const { return editor->GetPhysicsTask(); }
+  CEditorMouseController* Controller() const { return editor->GetEditorMouseController(); }
+  CLevelEditor::CLevelEditorImpl* Impl() const { return editor->GetImpl(); }
+  size_t Snapshots() const { return Impl()->undoQueue->undoList.size(); }
+  size_t Stars() const { return Task()->GetImpl()->collectables.size(); }
+
+  void Move(float x, float y) { editor->OnMouseMove(x, y); }
+  void Press(float x, float y, int button = 1) {
+    Move(x, y);
+    editor->OnMouseButtonDown(button);
+  }
+  // Moves to (x, y) in `moves` equal steps, then releases.
+  void DragTo(float x, float y, int moves, int button = 1) {
+    const Vec from = Controller()->GetMousePosition();
+    for (int i = 1; i <= moves; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(moves);
+      Move(from.x + (x - from.x) * t, from.y + (y - from.y) * t);
+    }
+    editor->OnMouseButtonUp(button);
+  }
+  // A 2 x 2 m box at the world point; static boxes stay where they are.
+  rbBody* Box(float x, float y, bool isStatic = true) {
+    return Task()->AddBox({x, y}, 0.0f, {2.0f, 2.0f}, 0, {}, isStatic, true,
+                          BoxOutline(2.0f, 2.0f));
+  }
+
+  EditorEnvironment surroundings;
+  std::unique_ptr<CLevelEditor> editor;
+};
+
+TEST_F(EditorTest, APressNearerThanTenPixelsToTheHandleTurnsTheSelection) {
+  Box(0.0f, 0.0f);
+  editor->SetMovingTool(true);
+  Press(512, 584);
+  editor->OnMouseButtonUp(1);
+  ASSERT_NE(Controller()->GetSelection(), nullptr);
+  struct Case {
+    float handleY;
+    bool turns;
+  };
+  // The press lands on (600, 510): 9.9 and 10 pixels below the handle.
+  for (const Case& c : {Case{500.1f, true}, Case{500.0f, false}}) {
+    SCOPED_TRACE(c.handleY);
+    if (Controller()->GetSelection() == nullptr) {
+      Press(512, 584);
+      editor->OnMouseButtonUp(1);
+    }
+    Controller()->GetSelection()->rotateSpritePoint = Vec(600.0f, c.handleY);
+    Press(600, 510);
+    EXPECT_EQ(Controller()->IsRotatingSelection(), c.turns);
+    editor->OnMouseButtonUp(1);
+  }
+}
+
+TEST_F(EditorTest, AThingDroppedBelowTheSceneIsDeletedAndADragRecordsAfterTwoMoves) {
+  struct Case {
+    float dropY;
+    int moves;
+    size_t stars;
+    size_t snapshots;
+  };
+  const Case kCases[] = {
+      {770.0f, 3, 1, 1},
+      {770.5f, 3, 0, 2},  // the erase and the drag
+      {700.0f, 2, 1, 0},
+      {700.0f, 3, 1, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.dropY) + " " + std::to_string(c.moves));
+    Task()->ClearLevel();
+    editor->ReloadLevel();
+    Task()->AddCollectable(rbVec2(0.0f, 3.0f));  // scene (512, 680)
+    const size_t before = Snapshots();
+    Press(512, 680);
+    ASSERT_TRUE(Controller()->IsDragging());
+    DragTo(512, c.dropY, c.moves);
+    EXPECT_FALSE(Controller()->IsDragging());
+    EXPECT_EQ(Stars(), c.stars);
+    EXPECT_EQ(Snapshots() - before, c.snapshots);
+  }
+}
+
+TEST_F(EditorTest, ShiftKeepsTheSelectionOnEmptyGroundAndAPressOnAMemberDragsAll) {
+  Box(-4.0f, 0.0f);
+  Box(4.0f, 0.0f);
+  const size_t bodies = Task()->GetBodies().size();
+  editor->SetMovingTool(true);
+  Controller()->SetMovingShiftDown(true);
+  Press(512 - 128, 584);
+  editor->OnMouseButtonUp(1);
+  Press(512 + 128, 584);
+  editor->OnMouseButtonUp(1);
+  ASSERT_NE(Controller()->GetSelection(), nullptr);
+  EXPECT_EQ(Controller()->GetSelection()->draggables.size(), 2u);
+  Press(512, 300);
+  editor->OnMouseButtonUp(1);
+  ASSERT_NE(Controller()->GetSelection(), nullptr) << "shift: empty ground keeps it";
+
+  Controller()->SetMovingShiftDown(false);
+  Press(512 - 128, 584);
+  EXPECT_TRUE(Controller()->IsDraggingSelection());
+  DragTo(512 - 128, 584 - 64, 4);
+  for (rbBody* body : Task()->GetBodies()) {
+    if (tazzle::CTazzleGraphicsBridge::OfBody(body) == nullptr) continue;
+    EXPECT_NEAR(body->m_position.y, -2.0f, 0.05f);
+  }
+
+  Press(512, 300);
+  editor->OnMouseButtonUp(1);
+  EXPECT_EQ(Controller()->GetSelection(), nullptr) << "no shift: empty ground clears it";
+  EXPECT_EQ(Task()->GetBodies().size(), bodies) << "clearing never removes things";
+}
+
+TEST_F(EditorTest, TheRopeToolTurnsAPressOnABodyIntoAStroke) {
+  Task()->AddCollectable(rbVec2(0.0f, 0.0f));
+  for (bool rope : {false, true}) {
+    SCOPED_TRACE(rope);
+    editor->SetRopeTool(rope);
+    EXPECT_EQ(editor->GetImpl()->IsDrawingTool(), !rope);
+    Press(512, 584);
+    EXPECT_EQ(Controller()->IsDragging(), !rope);
+    EXPECT_EQ(Controller()->IsDrawing(), rope);
+    editor->OnMouseButtonUp(1);
+  }
+}
+
+TEST_F(EditorTest, ABackgroundStrokeOnABodyBecomesItsDrawingAndMovesWithIt) {
+  rbBody* body = Box(0.0f, 0.0f);
+  editor->SetDrawingToBackground(true);
+  ASSERT_TRUE(editor->IsDrawingToBackground());
+  const size_t before = Snapshots();
+  Press(500, 580);
+  DragTo(530, 590, 8);
+  EXPECT_FALSE(Controller()->IsBackgroundStroke());
+  EXPECT_EQ(Snapshots(), before + 1);
+  tazzle::CTazzleGraphicsBridge* bridge = tazzle::CTazzleGraphicsBridge::OfBody(body);
+  ASSERT_NE(bridge, nullptr);
+  ASSERT_NE(bridge->drawingData, nullptr);
+  ASSERT_EQ(bridge->drawingData->Children.size(), 1u);
+  // The body keeps it (in its own frame, so it moves with the body), not the
+  // background.
+  const tazzle::CTazzleDrawingDataCollection* backdrop =
+      Task()->GetBackgroundHandler()->GetBackgroundDrawingData();
+  EXPECT_TRUE(backdrop == nullptr || backdrop->Children.empty());
+
+  // Off the body the stroke goes to the background.
+  Press(100, 100);
+  DragTo(150, 120, 8);
+  ASSERT_NE(Task()->GetBackgroundHandler()->GetBackgroundDrawingData(), nullptr);
+  EXPECT_EQ(Task()->GetBackgroundHandler()->GetBackgroundDrawingData()->Children.size(), 1u);
+}
+
+TEST_F(EditorTest, TheMouseGivesTheWorldPointOfItsWholePixels) {
+  Move(600.7f, 300.2f);
+  const Vec world = Impl()->MouseWorldPoint();
+  EXPECT_FLOAT_EQ(world.x, 2.75f);
+  EXPECT_FLOAT_EQ(world.y, -8.875f);
+  Impl()->AddBallOnDrag(3, 4);
+  EXPECT_EQ(surroundings.log.Count("AddBallOnDrag(3, 4) - called!"), 1);
+  EXPECT_TRUE(Controller()->IsDragging()) << "the new ball is grabbed at once";
+  Impl()->AddBallOnDrag(3, 4);
+  EXPECT_EQ(surroundings.log.Count("AddBallOnDrag(3, 4) - called!"), 1) << "busy: nothing";
+  editor->OnMouseButtonUp(1);
+}
+
+TEST_F(EditorTest, TryingTheLevelOutChangesNothingOfItAndResetRestartsTheRun) {
+  Box(0.0f, 4.0f);
+  Box(-3.0f, -2.0f, false);
+  Box(3.0f, -2.0f, false);
+  Task()->AddCollectable(rbVec2(5.0f, 5.0f));
+  const std::string before = LevelText(Task());
+
+  editor->ToggleSimulation();
+  ASSERT_FALSE(editor->IsEditing());
+  for (int i = 0; i < 40; ++i) Task()->Update(0.016f);
+  EXPECT_NE(LevelText(Task()), Impl()->savedLevel ? vemo::XmlTreeToString(Impl()->savedLevel.Get(), true) : "");
+  editor->ExecuteCommand("Reset()");
+  EXPECT_FALSE(editor->IsEditing()) << "a reset stays in the run";
+  EXPECT_EQ(LevelText(Task()), vemo::XmlTreeToString(Impl()->savedLevel.Get(), true));
+
+  for (int i = 0; i < 40; ++i) Task()->Update(0.016f);
+  Task()->EraseObjectAt(rbVec2(-3.0f, -2.0f));
+  editor->Undo();  // the queue is off while the level runs
+  editor->ToggleSimulation();
+  EXPECT_TRUE(editor->IsEditing());
+  EXPECT_EQ(LevelText(Task()), before);
+}
+
+TEST_F(EditorTest, TheColourStepsWrapAndAnEmptySchemeGivesBlack) {
+  Impl()->colors.colors = {{1, 2, 3, 255}, {4, 5, 6, 255}, {7, 8, 9, 255}};
+  Impl()->colors.current = 0;
+  Impl()->PrevDrawingColor();
+  EXPECT_EQ(Impl()->colors.current, 2);
+  EXPECT_EQ(Controller()->GetDrawingColor(), (vemo::CColor<unsigned char>(7, 8, 9, 255)));
+  Impl()->NextDrawingColor();
+  EXPECT_EQ(Impl()->colors.current, 0);
+  editor->ToggleSimulation();
+  editor->ToggleSimulation();
+  EXPECT_EQ(Impl()->colors.current, 0) << "a switch steps there and back";
+
+  Impl()->colors.colors.clear();
+  Impl()->NextDrawingColor();
+  EXPECT_EQ(Controller()->GetDrawingColor(), (vemo::CColor<unsigned char>(0, 0, 0, 255)));
+}
+
+TEST_F(EditorTest, UndoAndRedoWalkThePlacedThings) {
+  EXPECT_EQ(Snapshots(), 0u) << "the loaded level is the first state";
+  for (int i = 0; i < 3; ++i) {
+    Move(200.0f + 100.0f * i, 300.0f);
+    editor->AddCollectableAtMouse();
+  }
+  EXPECT_EQ(Stars(), 3u);
+  editor->Undo();
+  editor->Undo();
+  EXPECT_EQ(Stars(), 1u);
+  editor->Redo();
+  EXPECT_EQ(Stars(), 2u);
+  editor->AddBallAtMouse();
+  editor->Redo();
+  EXPECT_EQ(Stars(), 2u) << "an edit after an undo empties redo";
+}
+
+}  // namespace
+}  // namespace tazzle_test

@@ -1,0 +1,271 @@
+// Level pictures: what the editor's save writes (size, pixel format, the text
+// keys and their order, the meta data), opening pictures and level files
+// again, and the readers' answers to pictures that carry no level, a changed
+// level, a newer game's level, repeated keys and files that are no PNG.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <clocale>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tazzle_full/cleveleditor.h"
+#include "tazzle_full/cleveleditorimpl.h"
+#include "tazzle_full/cphysicstask.h"
+#include "tazzle_full/editor/editorsupport.h"
+#include "tazzle_full/utils/levelpicture.h"
+#include "vemo/utils/digest/digest.h"
+
+namespace tazzle_test {
+namespace {
+
+namespace fs = std::filesystem;
+using Keys = std::vector<std::pair<std::string, std::string>>;
+
+const char kFixtureLevel[] = "data/levels/level_02.xml";
+
+uint32_t Crc32(const std::string& bytes) {
+  uint32_t crc = 0xffffffffu;
+  for (unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return crc ^ 0xffffffffu;
+}
+
+std::string BigEndian(uint32_t value) {
+  std::string out(4, '\0');
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((value >> (24 - 8 * i)) & 0xff);
+  return out;
+}
+
+std::string Chunk(const std::string& type, const std::string& data) {
+  return BigEndian(static_cast<uint32_t>(data.size())) + type + data + BigEndian(Crc32(type + data));
+}
+
+// A PNG of 1 x 1 pixel with the text keys (the pixel data is never read).
+std::string PngWithKeys(const Keys& keys) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  png += Chunk("IHDR", BigEndian(1) + BigEndian(1) + std::string("\x08\x06\x00\x00\x00", 5));
+  for (const auto& key : keys) png += Chunk("tEXt", key.first + std::string(1, '\0') + key.second);
+  png += Chunk("IDAT", std::string("\x78\x9c\x63\x60\x00\x00\x00\x02\x00\x01", 10));
+  png += Chunk("IEND", "");
+  return png;
+}
+
+struct SPicture {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  int depth = 0;
+  int colourType = 0;
+  Keys keys;
+};
+
+uint32_t ReadBigEndian(const std::string& s, size_t at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(s[at + i]);
+  return v;
+}
+
+// The header and the text keys of a PNG file, read chunk by chunk.
+SPicture ReadPicture(const std::string& path) {
+  const std::string bytes = ReadBytes(path);
+  SPicture picture;
+  for (size_t at = 8; at + 12 <= bytes.size();) {
+    const uint32_t length = ReadBigEndian(bytes, at);
+    const std::string type = bytes.substr(at + 4, 4);
+    const std::string data = bytes.substr(at + 8, length);
+    if (type == "IHDR") {
+      picture.width = ReadBigEndian(data, 0);
+      picture.height = ReadBigEndian(data, 4);
+      picture.depth = static_cast<unsigned char>(data[8]);
+      picture.colourType = static_cast<unsigned char>(data[9]);
+    } else if (type == "tEXt") {
+      const size_t zero = data.find('\0');
+      picture.keys.emplace_back(data.substr(0, zero), data.substr(zero + 1));
+    }
+    at += 12 + length;
+  }
+  return picture;
+}
+
+std::string Value(const Keys& keys, const std::string& name) {
+  for (const auto& key : keys)
+    if (key.first == name) return key.second;
+  return "(none)";
+}
+
+// Where two long texts part, with a little of each.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const size_t from = at > 60 ? at - 60 : 0;
+  return "at " + std::to_string(at) + ":\n" + a.substr(from, 160) + "\n" + b.substr(from, 160);
+}
+
+// Monday 5 March 2018, 15:07:00 UTC.
+std::time_t FixedClock(std::time_t* out) {
+  const std::time_t when = 1520262420;
+  if (out != nullptr) *out = when;
+  return when;
+}
+
+class LevelPictureTest : public ::testing::Test {
+ protected:
+  LevelPictureTest() {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    std::setlocale(LC_TIME, "C");
+  }
+  void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::unique_ptr<tazzle::CLevelEditor> Editor(const std::string& file) {
+    auto editor = std::make_unique<tazzle::CLevelEditor>(file);
+    editor->GetImpl()->clock = &FixedClock;
+    return editor;
+  }
+
+  EditorEnvironment surroundings;
+};
+
+TEST_F(LevelPictureTest, ASavedLevelIsAPictureCarryingTheLevelThatOpensAgain) {
+  // The fixture in the writer's own form: a hand-made level's centre points
+  // are read once into the form the writer keeps.
+  ASSERT_TRUE(Editor(kFixtureLevel)->SaveLevel("fixture.xml"));
+  auto editor = Editor("fixture.xml");
+  ASSERT_TRUE(editor->SaveLevel("My Levels/t.png"));
+  EXPECT_EQ(editor->GetLevelFileName(), "My Levels/t.png");
+  const SPicture picture = ReadPicture("My Levels/t.png");
+  EXPECT_EQ(picture.width, 256u);
+  EXPECT_EQ(picture.height, 192u);
+  EXPECT_EQ(picture.depth, 8);
+  EXPECT_EQ(picture.colourType, 6) << "RGBA";
+  std::vector<std::string> names;
+  for (const auto& key : picture.keys) names.push_back(key.first);
+  EXPECT_EQ(names, (std::vector<std::string>{"TazzleLevel", "Checksum", "Version", "TazzleVersion"}));
+  const std::string level = Value(picture.keys, "TazzleLevel");
+  EXPECT_EQ(Value(picture.keys, "Checksum"), vemo::DigestString(level, 32));
+  EXPECT_EQ(Value(picture.keys, "Version"), "1.0.0");
+  EXPECT_EQ(Value(picture.keys, "TazzleVersion"), "00.00.55");
+  EXPECT_EQ(level.find('\n'), std::string::npos) << "compact";
+  EXPECT_NE(level.find("Mon,Mar 05,03:07 PM"), std::string::npos);
+  EXPECT_NE(level.find("00.00.55"), std::string::npos);
+
+  const std::string saved = LevelText(editor->GetPhysicsTask());
+  auto reopened = Editor("My Levels/t.png");
+  const std::string reread = LevelText(reopened->GetPhysicsTask());
+  EXPECT_TRUE(reread == saved) << FirstDifference(reread, saved);
+  EXPECT_EQ(tazzle::LoadLevelTextFromPng("My Levels/t.png"), level);
+
+  // An ".xml" level opened after the picture is that level.
+  ASSERT_TRUE(reopened->LoadLevel("data/levels/level_03.xml"));
+  tazzle::CPhysicsTask plain;
+  plain.LoadLevel("data/levels/level_03.xml");
+  const std::string xmlLevel = LevelText(reopened->GetPhysicsTask());
+  EXPECT_TRUE(xmlLevel == LevelText(&plain)) << FirstDifference(xmlLevel, LevelText(&plain));
+}
+
+TEST_F(LevelPictureTest, SavingPicksTheFormByTheName) {
+  auto editor = Editor(kFixtureLevel);
+  struct Case {
+    const char* name;
+    const char* written;
+    bool picture;
+  };
+  const Case kCases[] = {
+      {"out/a.PNG", "out/a.PNG", true},
+      {"out/b.xml", "out/b.xml", false},
+      {"out/c", "out/c.png", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(editor->SaveLevel(c.name));
+    EXPECT_EQ(editor->GetLevelFileName(), c.written);
+    EXPECT_EQ(ReadBytes(c.written).rfind("\x89PNG", 0) == 0, c.picture);
+  }
+}
+
+TEST_F(LevelPictureTest, APictureWithoutALevelKeepsTheEditedLevelAndItsName) {
+  auto editor = Editor(kFixtureLevel);
+  const std::string before = LevelText(editor->GetPhysicsTask());
+  ASSERT_TRUE(tazzle::SaveLevelImageToPng(editor->GetPhysicsTask(), "plain.png", 64, 48, 1, 1));
+  EXPECT_EQ(ReadPicture("plain.png").width, 64u);
+  EXPECT_TRUE(ReadPicture("plain.png").keys.empty());
+  EXPECT_FALSE(editor->LoadLevel("plain.png"));
+  EXPECT_EQ(editor->GetLevelFileName(), kFixtureLevel);
+  EXPECT_EQ(LevelText(editor->GetPhysicsTask()), before);
+  EXPECT_EQ(surroundings.log.Count("CLevelEditor - the picture carries no level: plain.png"), 1);
+}
+
+TEST_F(LevelPictureTest, TheReadersTestTheChecksumAndTheVersionAndTakeTheLastLevel) {
+  const std::string level = "<Level version=\"1.8.0\"><World/></Level>";
+  const std::string other = "<Level version=\"1.8.0\"><MetaData/></Level>";
+  const std::string sum = vemo::DigestString(level, 32);
+  struct Case {
+    const char* what;
+    Keys keys;
+    std::string text;
+    const char* logLine;
+  };
+  const std::vector<Case> kCases = {
+      {"whole", {{"TazzleLevel", level}, {"Checksum", sum}}, level, nullptr},
+      {"edited", {{"TazzleLevel", level + " "}, {"Checksum", sum}}, "",
+       "error: checksum didn't match!"},
+      {"no checksum", {{"TazzleLevel", level}}, "", "error: checksum didn't match!"},
+      {"nothing", {{"Comment", "hi"}}, "", nullptr},
+      {"last level counts",
+       {{"TazzleLevel", other}, {"TazzleLevel", level}, {"Checksum", sum}}, level, nullptr},
+      {"newer game", {{"TazzleLevel", level}, {"Checksum", sum}, {"TazzleVersion", "00.00.56"}},
+       level, "error: The level requires newer version of the game: 00.00.56"},
+      {"same game", {{"TazzleLevel", level}, {"Checksum", sum}, {"TazzleVersion", "00.00.5"}},
+       level, nullptr},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    surroundings.log.Clear();
+    Write("p.png", PngWithKeys(c.keys));
+    EXPECT_EQ(tazzle::LoadLevelTextFromPng("p.png"), c.text);
+    EXPECT_EQ(surroundings.log.OfType(vemo::CLog::MESSAGE_ERROR).size(), c.logLine ? 1u : 0u);
+    if (c.logLine != nullptr) {
+      EXPECT_EQ(surroundings.log.Count(c.logLine), 1);
+    }
+    vemo::CXmlNode* root = tazzle::LoadLevelXmlFromPng(nullptr, "p.png");
+    EXPECT_EQ(root != nullptr, !c.text.empty());
+    vemo::CXmlNode::DeleteNode(root);
+  }
+}
+
+TEST_F(LevelPictureTest, FilesThatAreNoLevelPicturesGiveNothing) {
+  const std::string png = PngWithKeys({{"TazzleLevel", "<Level/>"}});
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const std::vector<Case> kCases = {
+      {"text", "<Level version=\"1.8.0\"></Level>"},
+      {"empty", ""},
+      {"cut short", png.substr(0, png.size() - 20)},
+      {"bad crc", png.substr(0, 40) + "X" + png.substr(41)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Write("bad.png", c.bytes);
+    EXPECT_EQ(tazzle::LoadLevelTextFromPng("bad.png"), "");
+    EXPECT_EQ(tazzle::LoadLevelXmlFromPng(nullptr, "bad.png"), nullptr);
+  }
+  EXPECT_EQ(tazzle::LoadLevelTextFromPng("missing.png"), "");
+  // A huge file is refused without being read.
+  Write("huge.png", png);
+  fs::resize_file("huge.png", static_cast<uintmax_t>(tazzle::kMaxLevelPictureBytes) + 1);
+  EXPECT_EQ(tazzle::LoadLevelTextFromPng("huge.png"), "");
+}
+
+}  // namespace
+}  // namespace tazzle_test
