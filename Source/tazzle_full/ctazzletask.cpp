@@ -178,7 +178,17 @@ Impl::CTazzleTaskImpl(const std::string& startArgument)
   m_levelMap->levelCallback = this;
 
   if (startArgument == kOpenMapArgument) {
-    OpenMap("", false);
+    // A new player (no level completed yet) starts in the first level; a
+    // returning one on the map, at the level played last.
+    CTazzleLevelList* list = CTazzleLevelList::GetSingletonPtr();
+    bool anyCompleted = false;
+    for (int i = 1; i < list->GetLevelCount() && !anyCompleted; ++i)
+      anyCompleted = !list->GetLevelFilename(i).empty() && list->IsCompleted(i);
+    const std::string first = list->GetFirstUncompletedLevel();
+    if (anyCompleted || first.empty())
+      OpenMap("", false);
+    else
+      StartLevel(first);
   } else if (startArgument == kPlaybackArgument) {
     m_playback = true;
     m_forcedLevelEnd = false;
@@ -614,6 +624,8 @@ void Impl::OpenMap(const std::string& levelFile, bool starWonAnimation) {
   const std::string level =
       levelFile.empty() ? CTazzleLevelList::GetSingletonPtr()->LastPlayedLevel : levelFile;
   if (CPhysicsTask* physics = GetPhysicsTask()) physics->ClearLevel();
+  // The level's tutorial goes with the level: its page is not left over the map.
+  if (m_tutorialRunner.Get() != nullptr) ReleaseTutorial();
   m_levelMap->SetCurrentLevel(level);
   m_levelMap->Open(starWonAnimation);
   RaisePause();
