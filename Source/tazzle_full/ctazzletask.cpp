@@ -185,10 +185,12 @@ Impl::CTazzleTaskImpl(const std::string& startArgument)
     for (int i = 1; i < list->GetLevelCount() && !anyCompleted; ++i)
       anyCompleted = !list->GetLevelFilename(i).empty() && list->IsCompleted(i);
     const std::string first = list->GetFirstUncompletedLevel();
+    // The level starts in the first frame the game is not paused (a popup
+    // opened at start-up keeps it waiting).
     if (anyCompleted || first.empty())
       OpenMap("", false);
     else
-      StartLevel(first);
+      m_pendingStartLevel = first;
   } else if (startArgument == kPlaybackArgument) {
     m_playback = true;
     m_forcedLevelEnd = false;
@@ -231,6 +233,11 @@ void Impl::Update() {
   if (m_tutorialRunner.Get() != nullptr) {
     m_tutorialRunner->Update();
     if (m_tutorialRunner->IsDone()) ReleaseTutorial();
+  }
+  if (m_pauseCount == 0 && !m_pendingStartLevel.empty()) {
+    std::string level;
+    level.swap(m_pendingStartLevel);
+    StartLevel(level);
   }
   if (m_pauseCount == 0) {
     m_gameplay.Update();

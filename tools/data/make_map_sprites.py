@@ -108,8 +108,8 @@ def sea_background():
     image = to_image(surface)
     save_png(image, ui("tazzle_map_background.png"))
     write_text(ui("tazzle_map_background.xml"), base_xml(
-        "The sea behind the level map: 1024 x 768, drawn on the screen behind everything.",
-        "tazzle_map_background.png", w, h, 20000))
+        "The sea behind the level map: 1024 x 768 on the screen, before the game's black backdrop.",
+        "tazzle_map_background.png", w, h, 15000))
 
 
 def island_background(name, colour, offset_x, seed, comment):

@@ -206,7 +206,7 @@ void CIslandSelector::BuildIsland(int index, const CIslandEntry& island, int sta
     const vemo::CRect<int> placed = lockSprite->GetRect();
     icon = LoadSpriteFile("data/gfx/ui/map_icon_text.xml");
     if (icon) {
-      Enlarge(icon.Get(), kSeaTextScale);
+      icon->Scale(kSeaTextScale, kSeaTextScale);
       icon->SetText(std::to_string(island.star_amount));
       icon->SetPosition(
           static_cast<int>(static_cast<float>(placed.x) +
@@ -257,7 +257,7 @@ void CIslandSelector::BuildIsland(int index, const CIslandEntry& island, int sta
       vemo::CSmartPtr<vemo::CSprite> progress = LoadSpriteFile("data/gfx/ui/island_x_of_x_text.xml");
       if (progress) {
         const CTazzleLevelList* list = CTazzleLevelList::GetSingletonPtr();
-        Enlarge(progress.Get(), kSeaTextScale);
+        progress->Scale(kSeaTextScale, kSeaTextScale);
         progress->SetText(GetIslandProgressText(list->CountCompletedLevelsOnIsland(island.island_id),
                                                 CountSolvedAllWaysOnIsland(island.island_id),
                                                 list->CountLevelsOnIsland(island.island_id)));

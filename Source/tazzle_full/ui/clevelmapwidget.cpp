@@ -146,6 +146,8 @@ void CLevelMapWidget::MakeMouseController() {
 }
 
 void CLevelMapWidget::DeleteMouseController() {
+  // The box under the pointer lets its thumbnail go first.
+  if (mouseController != nullptr) LeaveHoveredBox(&boxes);
   delete mouseController;
   mouseController = nullptr;
 }

@@ -133,6 +133,7 @@ void CTazzleLevelMap::Open(bool starWonAnimation) {
     list->SetLevelIsland(entry.LevelFilename, entry.island_id);
   map.BuildMapScreen(map.levelEntries, map.connections, starWonAnimation);
   map.WriteIslandCameraReport();
+  vemo::CLog::GetSingletonPtr()->Debug() << "Map opened at: " << map.currentLevelFile << std::endl;
 }
 
 void CTazzleLevelMap::Close() {

@@ -427,6 +427,7 @@ void Impl::OpenSeaView() {
       if (ballRoller->shadow) ballRoller->shadow->SetCenterPositionXY(-100000, -100000);
     }
   }
+  vemo::CLog::GetSingletonPtr()->Debug() << "Map shows the sea" << std::endl;
   if (mapHints) mapHints->OnTutorialEvent(2);
 }
 
@@ -581,6 +582,7 @@ void Impl::SwitchToIsland(int island) {
     for (CCheapWidget* box : widget.boxes.widgets) widget.FadeSprite(box->sprite, false, kFadeLength, 255);
   }
   sea.Hide();
+  vemo::CLog::GetSingletonPtr()->Debug() << "Map shows island " << island << std::endl;
   if (mapHints) mapHints->OnTutorialEvent(1);
 }
 

@@ -422,6 +422,21 @@ TEST_F(LevelMapTest, AColourChangeOnTheMapIsKeptWhenItOpensAgain) {
   EXPECT_EQ(log.Count("WE DID IT! Map Drawings"), 1);
 }
 
+// Under the sanitizers: fifty openings and closings, each with a few frames
+// and a click, leave nothing behind that is used after it went.
+TEST_F(LevelMapTest, FiftyOpeningsAndClosings) {
+  CTazzleLevelList::GetSingletonPtr()->SetCompleted(kFirst, true);
+  for (int i = 0; i < 50; ++i) {
+    OpenAt(kFirst, i % 2 == 0);
+    Frames(2);
+    Widget().OnLevelBoxClicked(i % 3);
+    Frames(2);
+    map->Close();
+  }
+  EXPECT_FALSE(map->IsShown());
+  EXPECT_EQ(tazzle::GetMapStarCounter(), nullptr);
+}
+
 TEST_F(LevelMapTest, AFadeInDuringAFadeOutReversesIt) {
   OpenAt(kFirst, false);
   tazzle::CLevelMapWidget& widget = Widget();
