@@ -90,10 +90,6 @@ constexpr int kSeaDepth = 59;
 constexpr int kTextDepth = 58;
 constexpr int kHideLength = 1500;
 
-int StarCount() {
-  return CTazzleLevelList::GetSingletonPtr()->GetStarManager().GetStarCount(true);
-}
-
 void Enlarge(vemo::CSprite* sprite, float factor) {
   const vemo::CRect<int> rect = sprite->GetRect();
   sprite->Resize(static_cast<int>(static_cast<float>(rect.w) * factor),
@@ -161,7 +157,7 @@ void CIslandSelector::Build(bool animateStars) {
     seaDrawing->Scale(vemo::CVector2<float>(kSeaMapEnlarge, kSeaMapEnlarge), corner);
   }
 
-  const int stars = StarCount();
+  const int stars = GetMapStarCount();
   const int starsAtLastReveal = CTazzleLevelList::GetSingletonPtr()->starsAtLastIslandReveal;
   for (int k = 0; k < static_cast<int>(islands.size()); ++k)
     BuildIsland(k, islands[k], stars, starsAtLastReveal);
@@ -279,7 +275,11 @@ void CIslandSelector::BuildIsland(int index, const CIslandEntry& island, int sta
   parts->AddSprite(picture);
   if (lockSprite) parts->AddSprite(lockSprite);
   if (icon) parts->AddSprite(icon);
-  collection->SetRect(picture->GetRect());
+  // The button is hit where the picture shows: its rectangle at its scale.
+  vemo::CRect<int> area = picture->GetRect();
+  area.w = static_cast<int>(static_cast<float>(area.w) * picture->GetScale().x);
+  area.h = static_cast<int>(static_cast<float>(area.h) * picture->GetScale().y);
+  collection->SetRect(area);
   CCheapWidget* button = islandButtons.AddWidget(collection);
   button->id = index;
 }
@@ -291,7 +291,7 @@ void CIslandSelector::BuildRouteDrawings(int current, bool animateHarbour) {
   }
   const int now = static_cast<int>(timer.GetMilliseconds());
   routeDrawings[0].drawing = DrawingHandle(new CTazzleDrawingDataCollection);
-  const int stars = StarCount();
+  const int stars = GetMapStarCount();
   for (const CIslandEntry& island : islands) {
     if (island.island_id == current || island.star_amount > stars) continue;
     std::unique_ptr<CTazzleDrawingData> found = FindSeaRoute(seaRoutes, current, island.island_id);
@@ -311,7 +311,7 @@ void CIslandSelector::BuildRouteDrawings(int current, bool animateHarbour) {
 }
 
 void CIslandSelector::OnIslandClicked(int index) {
-  const CIslandClick click = DecideIslandClick(islands, index, StarCount(), destinationIsland,
+  const CIslandClick click = DecideIslandClick(islands, index, GetMapStarCount(), destinationIsland,
                                               CGlobalOptions::GetSingletonPtr()->gameplayOptions->showFloatingMovingBoat);
   switch (click.outcome) {
     case CIslandClick::kIgnored:

@@ -33,10 +33,6 @@ constexpr int kDrawingDepth = 59;
 constexpr int kBoxTextX = 362;
 constexpr int kBoxTextY = 730;
 
-bool MapEditing() {
-  return CGlobalOptions::GetSingletonPtr()->debugOptions->mapEditing;
-}
-
 CSimpleUpdatable* AddAnimation(SimpleUpdatableList* list, const vemo::CSmartPtr<vemo::CSprite>& sprite,
                                ISimpleAnimation* animation, int duration, bool pingPong) {
   auto* entry = new CSimpleUpdatable(sprite);
@@ -54,6 +50,14 @@ void LeaveHoveredBox(CCheapWidgetGroup* group) {
 }
 
 }  // namespace
+
+bool IsMapEditing() {
+  return CGlobalOptions::GetSingletonPtr()->debugOptions->mapEditing;
+}
+
+int GetMapStarCount() {
+  return CTazzleLevelList::GetSingletonPtr()->GetStarManager().GetStarCount(true);
+}
 
 std::string GetSmallThumbnailName(const std::string& levelFile) {
   return "cache/" + std::filesystem::path(levelFile).stem().string() + "_small_thumb.png";
@@ -159,7 +163,7 @@ void CLevelMapWidget::DeleteBoxes() {
 }
 
 void CLevelMapWidget::SetIsland(int island) {
-  currentIsland = MapEditing() ? -1 : island;
+  currentIsland = IsMapEditing() ? -1 : island;
   islandDrawing = nullptr;
   CTazzleDrawingResourceManager::CDrawingResource* entry =
       GetCachedDrawing(drawingResources, GetIslandDrawingFileName(currentIsland));
@@ -341,7 +345,7 @@ void CLevelMapWidget::PlaySolution(const std::string& levelFile, const std::stri
 
 void CLevelMapWidget::UpdateCameraManager() {
   tazzle::UpdateCameraManager(&cameraManager, &levelEntries, ballRoller, currentIsland,
-                              xmlResources, MapEditing());
+                              xmlResources, IsMapEditing());
 }
 
 void CLevelMapWidget::FadeSprite(const vemo::CSmartPtr<vemo::CSprite>& sprite, bool fadeOut,

@@ -55,6 +55,11 @@ inline constexpr const char* kMapArrowSprite = "data/gfx/ui/map_arrow.xml";
 // The map fades to black over this long before the chosen level starts.
 inline constexpr unsigned int kMapLeaveMilliseconds = 1400;
 
+// The debug option mapEditing.
+bool IsMapEditing();
+// The player's star count (solution stars recounted when none are known).
+int GetMapStarCount();
+
 // "cache/" + the level file's base name + "_small_thumb.png".
 std::string GetSmallThumbnailName(const std::string& levelFile);
 // The sprite files of a level's two award flags; none are awarded yet.

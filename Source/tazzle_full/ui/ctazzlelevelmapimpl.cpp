@@ -45,16 +45,8 @@ constexpr int kIslandCount = 9;
 // The draw cursor with its colour overlay.
 constexpr int kDrawCursor = 1;
 
-bool MapEditing() {
-  return CGlobalOptions::GetSingletonPtr()->debugOptions->mapEditing;
-}
-
 COptionsGameplay& Gameplay() {
   return *CGlobalOptions::GetSingletonPtr()->gameplayOptions;
-}
-
-int StarCount() {
-  return CTazzleLevelList::GetSingletonPtr()->GetStarManager().GetStarCount(true);
 }
 
 float Length(const vemo::CVector2<float>& v) {
@@ -110,7 +102,7 @@ Impl::~CTazzleLevelMapImpl() {
     entry->tree = XmlTreeHandle(vemo::XmlWriteNode(&colorScheme, "ColorScheme"));
     entry->changed = true;
   }
-  if (MapEditing() && levelMapWidget) {
+  if (IsMapEditing() && levelMapWidget) {
     CLevelMapData data;
     data.levels = levelMapWidget->levelEntries;
     data.connections = levelMapWidget->connections;
@@ -139,7 +131,7 @@ void Impl::OnMouseMove(int x, int y) {
 
 void Impl::ReadMapData() {
   CLevelMapData data;
-  LoadLevelMapData(&data, mapDataFile, MapEditing());
+  LoadLevelMapData(&data, mapDataFile, IsMapEditing());
   levelEntries = std::move(data.levels);
   connections = std::move(data.connections);
 }
@@ -194,7 +186,7 @@ void Impl::BuildMapScreen(const std::vector<CLevelEntry>& entries,
                               static_cast<float>(entry.GfxPosition.y));
   }
 
-  const int stars = StarCount();
+  const int stars = GetMapStarCount();
   CTazzleLevelList* list = CTazzleLevelList::GetSingletonPtr();
   const bool newlyOpen = IsIslandNewlyOpen(stars, list->starsAtLastIslandReveal);
   if (currentIndex != -1) {
@@ -203,18 +195,18 @@ void Impl::BuildMapScreen(const std::vector<CLevelEntry>& entries,
     data.connections = newConnections;
     ballRoller = vemo::CSmartPtr<CBallRoller>(new CBallRoller(data, currentIndex));
     islandSelector->BuildRouteDrawings(currentIsland, false);
-    const bool play = MapEditing() ? starWon : (starWon && !newlyOpen);
+    const bool play = IsMapEditing() ? starWon : (starWon && !newlyOpen);
     if (play) PlayStarAnimation(entries[currentIndex]);
     widget.ballRoller = ballRoller;
     widget.UpdateCameraManager();
   }
 
-  if (MapEditing() && widget.cameraManager && widget.cameraManager->currentIsland != 0) {
+  if (IsMapEditing() && widget.cameraManager && widget.cameraManager->currentIsland != 0) {
     widget.cameraManager->SetIsland(0, kFadeLength);
   }
   islandSelector->cameraManager = widget.cameraManager;
 
-  if (!MapEditing() && newlyOpen && starWon) {
+  if (!IsMapEditing() && newlyOpen && starWon) {
     islandRevealed = true;
     if (!widget.leaving) {
       widget.leaving = true;
@@ -347,7 +339,7 @@ void Impl::UpdateBall() {
   if (!ball.arrived) RollBall(&ball);
   if (!ball.arrived) return;
   CLevelMapWidget& widget = *levelMapWidget;
-  if (widget.leaving || MapEditing()) return;
+  if (widget.leaving || IsMapEditing()) return;
   if (!IsSeaMapName(widget.levelToLoad)) {
     widget.leaving = true;
     widget.leaveStart = static_cast<int>(widget.timer.GetMilliseconds());
