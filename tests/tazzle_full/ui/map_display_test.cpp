@@ -81,10 +81,12 @@ Blob FindBigStar(const vemo_test::CScreenshot& shot) {
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
       if (x < 130 && y < 60) continue;
+      // The pointer (the pencil has a yellow body) rests in this corner.
+      if (x > 520 && y > 250 && y < 360) continue;
       // Yellow at any brightness of the fade-in: red well above blue, green
       // near red. Not the land, the boxes, the ball or the ink.
       const Rgb p = shot.At(x, y);
-      if (p.r < 60 || p.r - p.b < 0.6 * p.r || p.g < 0.75 * p.r) continue;
+      if (p.r < 25 || p.r - p.b < 0.6 * p.r || p.g < 0.75 * p.r) continue;
       ++blob.count;
       blob.x += x;
       blob.y += y;
@@ -145,9 +147,9 @@ class MapDisplay : public ::testing::Test {
           shot = xvfb.QuickShot(home.Path() + "/map.xwd");
           if (!shot.IsValid()) return false;
           const Blob star = FindBigStar(shot);
-          if (stars != nullptr && star.count > 80) stars->push_back(star);
+          if (stars != nullptr && star.count > 40) stars->push_back(star);
           shown = shown || (Find(shot, kSea, 10).count > 2000 && Find(shot, colour, 10).count > 150);
-          return shown && (stars == nullptr || star.count <= 80);
+          return shown && (stars == nullptr || star.count <= 40);
         },
         90.0);
     return shot;
@@ -166,7 +168,11 @@ TEST_F(MapDisplay, ANewPlayerWinsTheFirstLevelAndTheMapShowsIt) {
   // Not the map: the first level.
   ASSERT_TRUE(run.WaitForLogLine(std::string("Loaded level: ") + kFirst, 60.0)) << run.Log();
   EXPECT_EQ(run.Log().find("Map opened at: "), std::string::npos);
-  ASSERT_TRUE(run.WaitForLogLine(std::string("Map opened at: ") + kFirst, 240.0)) << run.Log();
+  // The pointer goes out of the way (and away from the window's edges,
+  // where it would scroll the map) once the level is won.
+  ASSERT_TRUE(run.WaitForLogLine(std::string("Level finished: ") + kFirst, 240.0)) << run.Log();
+  xvfb.Xdotool("mousemove 560 300");
+  ASSERT_TRUE(run.WaitForLogLine(std::string("Map opened at: ") + kFirst, 60.0)) << run.Log();
   EXPECT_NE(run.Log().find("CLevelMapWidget::DoStarAnimation - called"), std::string::npos);
   std::vector<Blob> stars;
   const vemo_test::CScreenshot shot = WaitForMap(kCompleted, &stars);
