@@ -178,7 +178,19 @@ Impl::CTazzleTaskImpl(const std::string& startArgument)
   m_levelMap->levelCallback = this;
 
   if (startArgument == kOpenMapArgument) {
-    OpenMap("", false);
+    // A new player (no level completed yet) starts in the first level; a
+    // returning one on the map, at the level played last.
+    CTazzleLevelList* list = CTazzleLevelList::GetSingletonPtr();
+    bool anyCompleted = false;
+    for (int i = 1; i < list->GetLevelCount() && !anyCompleted; ++i)
+      anyCompleted = !list->GetLevelFilename(i).empty() && list->IsCompleted(i);
+    const std::string first = list->GetFirstUncompletedLevel();
+    // The level starts in the first frame the game is not paused (a popup
+    // opened at start-up keeps it waiting).
+    if (anyCompleted || first.empty())
+      OpenMap("", false);
+    else
+      m_pendingStartLevel = first;
   } else if (startArgument == kPlaybackArgument) {
     m_playback = true;
     m_forcedLevelEnd = false;
@@ -221,6 +233,11 @@ void Impl::Update() {
   if (m_tutorialRunner.Get() != nullptr) {
     m_tutorialRunner->Update();
     if (m_tutorialRunner->IsDone()) ReleaseTutorial();
+  }
+  if (m_pauseCount == 0 && !m_pendingStartLevel.empty()) {
+    std::string level;
+    level.swap(m_pendingStartLevel);
+    StartLevel(level);
   }
   if (m_pauseCount == 0) {
     m_gameplay.Update();
@@ -614,6 +631,8 @@ void Impl::OpenMap(const std::string& levelFile, bool starWonAnimation) {
   const std::string level =
       levelFile.empty() ? CTazzleLevelList::GetSingletonPtr()->LastPlayedLevel : levelFile;
   if (CPhysicsTask* physics = GetPhysicsTask()) physics->ClearLevel();
+  // The level's tutorial goes with the level: its page is not left over the map.
+  if (m_tutorialRunner.Get() != nullptr) ReleaseTutorial();
   m_levelMap->SetCurrentLevel(level);
   m_levelMap->Open(starWonAnimation);
   RaisePause();

@@ -31,6 +31,7 @@ cd "$here"
 "$PYTHON" make_levels.py
 "$PYTHON" make_dev_sprites.py
 "$PYTHON" make_map_data.py
+"$PYTHON" make_map_sprites.py
 
 cd "$root/game"
 "$PYTHON" "$here/check_ogf.py" --quiet data/fonts/*.ogf

@@ -15,7 +15,7 @@ The camera of an island view holds the scene offset that shows the view
 Writes under game/data/map/:
 - map_data.xml, island_data.xml, islands_and_cameras.xml, sea_routes.xml,
   map_colors.xml;
-- camera_island00.xml (the whole plane, for map editing), camera_island01_stars00.xml
+- camera_island00.xml (the sea view), camera_island01_stars00.xml
   and camera_island01_stars05.xml (island 1 before and after its harbour
   view opens), camera_island02.xml;
 - island01.png, island02.png: the islands on the sea map (stored at 0.2925 of
@@ -138,8 +138,9 @@ CAMERAS = [
      "Island 1 once island 2 is open: the whole island.", (0, 0, REGION[0], REGION[1])),
     ("data/map/camera_island02.xml", 2, 0, None,
      "Island 2: the whole island.", (2000, 0, 2000 + REGION[0], REGION[1])),
+    # The sea map's islands lie at 3.4188 times their place in island_data.xml.
     ("data/map/camera_island00.xml", 0, 0, None,
-     "Map editing: both islands.", (0, 0, 2000 + REGION[0], REGION[1])),
+     "The sea view: the sea map with both islands.", (52, 9, 1076, 777)),
 ]
 
 
@@ -325,8 +326,10 @@ def island_data_xml():
             island, 0 if island == 1 else ISLAND2_STARS))
         out.append("    <ImageFile>data/map/island%02d.png</ImageFile>\n" % island)
         out.append('    <GfxPosition x="%d" y="%d"/>\n' % (x, y))
-        out.append('    <LockPosition x="%s" y="%s"/>\n' % (fmt(x + w * 0.5), fmt(y + h * 0.45)))
-        out.append('    <TextPosition x="%s" y="%s"/>\n' % (fmt(x + w * 0.5), fmt(y + h + 8)))
+        # The lock's centre and the name's top-left corner, from the picture's
+        # top-left corner (the name is 60 units wide, centred under it).
+        out.append('    <LockPosition x="%s" y="%s"/>\n' % (fmt(w * 0.5), fmt(h * 0.45)))
+        out.append('    <TextPosition x="%s" y="%s"/>\n' % (fmt(w * 0.5 - 30), fmt(h + 2)))
         out.append("  </IslandEntry>\n")
     out.append("</IslandData>\n")
     return "".join(out)

@@ -13,17 +13,35 @@
 // Main thread only.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tazzle_full/ccheapwidgetgroup.h"
+#include "tazzle_full/simpleanimations.h"
 #include "tazzle_full/ui/clevelboxclick.h"
 #include "tazzle_full/ui/clevelmapdata.h"
+#include "tazzle_full/ui/cmousemovecamera.h"
+#include "tazzle_full/utils/cxmlresourcemanager.h"
 #include "tazzle_full/utils/solutionsummary.h"
+#include "vemo/gfx/sprite.h"
+#include "vemo/utils/signalslot/slotholder.h"
+#include "vemo/utils/smartptr/smartptr.h"
+#include "vemo/utils/timer/timer.h"
 
 namespace tazzle {
 
 class CTazzleDrawingData;
+class CCheapMouseController;
+
+inline constexpr const char* kSeaDrawingFile = "data/map/sea_drawing.xml";
+inline constexpr const char* kSeaRoutesFile = "data/map/sea_routes.xml";
+inline constexpr const char* kBoatSprite = "data/gfx/ui/map_select_seastuff.xml";
+// The sea map is stored at this scale of its shown size.
+inline constexpr float kSeaMapScale = 0.2925f;
+inline constexpr float kSeaMapEnlarge = 3.4188035f;
+inline constexpr float kSeaTextScale = 2.5641026f;
 
 struct CIslandLock {
   bool locked = false;
@@ -57,5 +75,74 @@ CIslandClick DecideIslandClick(const std::vector<CIslandEntry>& islands, int ind
 // reversed; null when there is none. The caller owns it.
 std::unique_ptr<CTazzleDrawingData> FindSeaRoute(const std::vector<CSeaRoute>& routes, int a,
                                                  int b);
+
+// CIslandSelector: the sea map the player reaches through a harbour box: the
+// sea drawing, one button per island with its star lock or its name and
+// progress, and the routes the player may sail. A click on an island with
+// too few stars shows a message box; on an open island the boat sails there
+// along the routes (or the map switches at once without the floating boat),
+// and the map screen then shows that island (its update moves the boat and
+// reads chosen island). A lock the stars opened since the last reveal opens
+// with an animation. The map screen makes one per opening and reads and
+// writes the fields below.
+class CIslandSelector : public vemo::CSlotHolder {
+ public:
+  struct CRouteDrawing {
+    DrawingHandle drawing;
+    vemo::CSmartPtr<vemo::CSprite> sprite;
+    int revealTime = 0;
+  };
+
+  CIslandSelector();
+  ~CIslandSelector();
+  CIslandSelector(const CIslandSelector&) = delete;
+  CIslandSelector& operator=(const CIslandSelector&) = delete;
+
+  vemo::CSlotHolder& GetSlotHolder() { return *this; }
+
+  void Build(bool animate);
+  void BuildRouteDrawings(int current, bool animate);
+  void OnIslandClicked(int index);
+  void Show(int duration);
+  void Hide();
+  void FadeSprite(const vemo::CSmartPtr<vemo::CSprite>& sprite, bool fadeOut, int duration);
+  void AddSeaDrawing(const vemo::CSmartPtr<vemo::CSprite>& sprite, CTazzleDrawingData* drawing);
+
+  bool hidden = true;
+  std::vector<CIslandEntry> islands;
+  std::vector<vemo::CSmartPtr<vemo::CSprite>> seaSprites;
+  std::vector<vemo::CSmartPtr<vemo::CSprite>> textSprites;
+  std::vector<vemo::CSmartPtr<vemo::CSprite>> openingTextSprites;
+  int chosenIsland = -1;
+  int pendingIsland = -1;
+  CTazzleDrawingDataCollection* seaDrawing = nullptr;
+  bool openingAnimation = false;
+  vemo::CSmartPtr<vemo::CSprite> boat;
+  vemo::CVector2<float> boatPosition{0.0f, 0.0f};
+  vemo::CVector2<float> boatVelocity{0.0f, 0.0f};
+  vemo::CVector2<float> boatSpritePosition{0.0f, 0.0f};
+  std::vector<vemo::CVector2<float>> route;
+  int routeIndex = 0;
+  int destinationIsland = -1;
+  int currentIsland = -1;
+  bool animate = false;
+  std::map<int, vemo::CVector2<float>> harbours;
+  std::unique_ptr<vemo::CVector2<float>> boatTarget;
+  CRouteDrawing routeDrawings[2];
+  std::vector<CSeaRoute> seaRoutes;
+  vemo::CTimer timer;
+  int lastStep = 0;
+  CCheapWidgetGroup islandButtons;
+  CCheapMouseController* mouseController = nullptr;
+  vemo::CSmartPtr<CCameraManager> cameraManager;
+  SimpleUpdatableList animations;
+  int animationDelay = 0;
+  CXmlResourceManager* xmlResources = nullptr;
+  CTazzleDrawingResourceManager* drawingResources = nullptr;
+
+ private:
+  void BuildIsland(int index, const CIslandEntry& island, int stars, int starsAtLastReveal);
+  void DeleteMouseController();
+};
 
 }  // namespace tazzle

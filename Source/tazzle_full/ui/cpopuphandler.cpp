@@ -89,6 +89,7 @@ class CPopUpHandler::CPopUpWindow : public vemo::ui::CWidget {
 CPopUpHandler::CPopUpHandler() = default;
 
 CPopUpHandler::~CPopUpHandler() {
+  SetCurrentPopUp(nullptr);
   for (PopUp& popUp : m_popUps) {
     if (popUp.window == nullptr) continue;
     popUp.window->Detach();
@@ -165,7 +166,23 @@ void CPopUpHandler::ForgetWindow(CPopUpWindow* window) {
     if (popUp.window == window) popUp.window = nullptr;
 }
 
+CPopUpHandler::ICurrentPopUp::~ICurrentPopUp() {
+  if (m_handler != nullptr && m_handler->m_current == this) m_handler->m_current = nullptr;
+}
+
+void CPopUpHandler::SetCurrentPopUp(ICurrentPopUp* popUp) {
+  if (popUp == m_current) return;
+  ICurrentPopUp* old = m_current;
+  m_current = popUp;
+  if (popUp != nullptr) popUp->m_handler = this;
+  if (old != nullptr) {
+    old->m_handler = nullptr;
+    delete old;
+  }
+}
+
 void CPopUpHandler::Update() {
+  if (m_current != nullptr && m_current->Update()) SetCurrentPopUp(nullptr);
   // One click per pass, the newest popup's first; the click may open or close
   // popups, so the list is not walked any further.
   for (auto it = m_popUps.rbegin(); it != m_popUps.rend(); ++it) {
@@ -177,7 +194,7 @@ void CPopUpHandler::Update() {
 }
 
 bool CPopUpHandler::IsFinished() const {
-  return m_popUps.empty();
+  return m_popUps.empty() && m_current == nullptr;
 }
 
 void CPopUpHandler::ClosePopUp() {

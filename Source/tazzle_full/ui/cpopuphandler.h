@@ -89,6 +89,24 @@ class CPopUpHandler {
   // The window's report that the desktop deletes it.
   void ForgetWindow(CPopUpWindow* window);
 
+  // A popup its caller built (the level solutions). The handler owns it
+  // from SetCurrentPopUp on (a second one replaces and deletes the first):
+  // its Update, called from the handler's, glides it in and answers true
+  // once it is closed, and the handler then deletes it; the handler is not
+  // finished while it is there and deletes it when it goes. A popup deleted
+  // by someone else drops out of the handler as it goes.
+  class ICurrentPopUp {
+   public:
+    virtual ~ICurrentPopUp();
+    virtual bool Update() = 0;
+
+   private:
+    friend class CPopUpHandler;
+    CPopUpHandler* m_handler = nullptr;
+  };
+  void SetCurrentPopUp(ICurrentPopUp* popUp);
+  ICurrentPopUp* GetCurrentPopUp() const { return m_current; }
+
  private:
   void BuildWindow(PopUp* popUp);
   // The popup's button: runs its script (message box) and closes it.
@@ -98,6 +116,7 @@ class CPopUpHandler {
 
   std::vector<PopUp> m_popUps;
   int m_nextId = 1;
+  ICurrentPopUp* m_current = nullptr;
 };
 
 }  // namespace tazzle

@@ -145,6 +145,11 @@ void CTextSprite::SetAlpha(unsigned char alpha) {
   if (myBackdrop != nullptr) myBackdrop->SetAlpha(alpha);
 }
 
+void CTextSprite::SetVisible(bool visible) {
+  CSprite::SetVisible(visible);
+  if (myBackdrop != nullptr) myBackdrop->SetVisible(visible);
+}
+
 void CTextSprite::SetPosition(int x, int y) {
   CSprite::SetPosition(x, y);
   if (myBackdrop != nullptr) myBackdrop->SetPosition(x, y);

@@ -68,6 +68,8 @@ class CTextSprite : public CSprite {
   void Resize(int w, int h) override;
   void Scale(float sx, float sy) override;
   void SetAlpha(unsigned char alpha) override;
+  // The backdrop shows and hides with the text.
+  void SetVisible(bool visible) override;
   void SetPosition(int x, int y) override;
   void PlayAnimation(const std::string& name) override;
   void SetText(const std::string& text) override;

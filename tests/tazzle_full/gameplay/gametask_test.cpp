@@ -2,7 +2,7 @@
 // pauses from several sources nest and never go below 0, the key command
 // lines are compared exactly, a level is finished once, a won level fades out
 // and the next one loads, the map opens once, a level past the end of the
-// list reopens the map rather than loading an empty name, a win is kept
+// list opens the map rather than loading an empty name, a win is kept
 // whatever is pressed during its fade and the cursor always comes back, a
 // pause lets a stroke end but none begin, "AddAGamePin()" pins under the
 // mouse, the game's sounds reach the audio task (a stand-in for it) where
@@ -42,6 +42,7 @@
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/utils/timer/fakeclock.h"
 #include "vemo/utils/timer/globalapptimer.h"
+#include "vemo/xml/xmlfile.h"
 
 namespace {
 
@@ -67,6 +68,14 @@ std::string LevelText(float starX) {
 class GameTaskTest : public ::testing::Test {
  protected:
   GameTaskTest() : clock(vemo::testing::InstallFakeClock(10000)) {
+    // A won level leads straight to the next one (the map waits for a click),
+    // and at once: no star counter animates the star first.
+    tazzle::COptionsGameplay* gameplay = tazzle::CGlobalOptions::GetSingletonPtr()->gameplayOptions;
+    gameplay->showMapAfterLevelFinish = false;
+    gameplay->showStarCounter = false;
+    // Every level start restores the options from this copy.
+    tazzle::CGlobalOptions::GetSingletonPtr()->gameplaySnapshot =
+        vemo::XmlWriteNode(gameplay, "GameplayOptions");
     std::filesystem::create_directories("data/levels");
     std::ofstream("data/levels/won.xml") << LevelText(0.0f);
     std::ofstream("data/levels/far.xml") << LevelText(10.0f);
@@ -223,10 +232,14 @@ TEST_F(GameTaskTest, PastTheLastLevelTheMapOpensAtTheLevelJustWon) {
   EXPECT_EQ(log.Count("Loaded level: "), 0);
   EXPECT_TRUE(impl->GetLevelMap().IsShown());
   EXPECT_EQ(impl->GetPauseCount(), 1);
-  // The map hands back a level to play: never an empty name.
-  Frame(20);
+  // The map waits for the player: no level, and never an empty name, loads
+  // by itself.
+  for (int i = 0; i < 10; ++i) Frame(20);
   EXPECT_EQ(log.Count("Loaded level: "), 0);
-  EXPECT_EQ(log.Count("Loaded level: data/levels/won.xml"), 2);
+  EXPECT_EQ(log.Count("Loaded level: data/levels/won.xml"), 1);
+  EXPECT_TRUE(impl->GetLevelMap().IsShown());
+  impl->LoadLevel("data/levels/won.xml");
+  EXPECT_FALSE(impl->GetLevelMap().IsShown());
   EXPECT_EQ(impl->GetPauseCount(), 0);
 }
 

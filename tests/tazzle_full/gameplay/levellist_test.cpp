@@ -1,6 +1,5 @@
-// The level list read from the installed list and the player's copy, its
-// progress written back through the per-user folder, and the level map's
-// stand-in handing the next level to its callback.
+// The level list read from the installed list and the player's copy, and its
+// progress written back through the per-user folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/itazzlelevelcallback.h"
 #include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/ui/ctazzlelevelmap.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "vemo/io/userfolders.h"
 
@@ -159,68 +156,6 @@ TEST_F(LevelListTest, AnUnreadablePlayersCopyIsMovedAsideBeforeANewOneIsWritten)
     }
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(PlayerCopy())));
     EXPECT_NE(ReadFile(PlayerCopy()).find("<LevelList "), std::string::npos);
-  }
-}
-
-class RecordingCallback : public tazzle::ITazzleLevelCallback {
- public:
-  void LoadLevel(const std::string& levelFile) override { loaded.push_back(levelFile); }
-  void PlaySolution(const std::string&, const std::string&) override {}
-  std::vector<std::string> loaded;
-};
-
-TEST_F(LevelListTest, TheMapHandsTheCurrentOrFirstUncompletedLevelOnceAfterOpen) {
-  tazzle::CTazzleLevelMap map;
-  RecordingCallback callback;
-  map.levelCallback = &callback;
-  map.Update();
-  EXPECT_TRUE(callback.loaded.empty());
-  EXPECT_FALSE(map.IsStarCounterBusy());
-
-  // At start the current level is the placeholder: the first uncompleted one.
-  List()->SetCompleted("data/levels/a.xml", true);
-  map.Open(false);
-  EXPECT_TRUE(map.IsShown());
-  map.Update();
-  map.Update();
-  ASSERT_EQ(callback.loaded.size(), 1u);
-  EXPECT_EQ(callback.loaded[0], "data/levels/b.xml");
-
-  // Later the list's current level.
-  map.Close();
-  List()->SetCurrentLevel("data/levels/c.xml");
-  map.Open(true);
-  map.Update();
-  ASSERT_EQ(callback.loaded.size(), 2u);
-  EXPECT_EQ(callback.loaded[1], "data/levels/c.xml");
-}
-
-TEST_F(LevelListTest, TheMapSkipsFinishedLevelsWhateverWasPlayedLast) {
-  struct Case {
-    const char* current;
-    std::vector<const char*> completed;
-    const char* picked;
-  } cases[] = {
-      // A new run: the current level is the placeholder, the level played
-      // last does not count.
-      {"", {"data/levels/a.xml"}, "data/levels/b.xml"},
-      // The current level finished: the next unfinished one after it.
-      {"data/levels/a.xml", {"data/levels/a.xml"}, "data/levels/b.xml"},
-      // None after it: the first unfinished one from the start.
-      {"data/levels/c.xml", {"data/levels/c.xml"}, "data/levels/a.xml"},
-      // All finished: the current level again.
-      {"data/levels/b.xml",
-       {"data/levels/a.xml", "data/levels/b.xml", "data/levels/c.xml"},
-       "data/levels/b.xml"},
-  };
-  for (const Case& c : cases) {
-    // A fresh list each time: the last one's progress went to the player's copy.
-    tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
-    std::filesystem::remove(PlayerCopy());
-    List()->LastPlayedLevel = "data/levels/c.xml";
-    List()->SetCurrentLevel(c.current);
-    for (const char* level : c.completed) List()->SetCompleted(level, true);
-    EXPECT_EQ(tazzle::CTazzleLevelMap::PickLevel(), c.picked) << c.current;
   }
 }
 

@@ -1,9 +1,12 @@
 // The shipped levels played as a new player plays them: the built game under
 // Xvfb with a temporary HOME, run from the game folder with a start-up script
 // that starts the platform tasks, the debug task and the game task on one
-// level, and the debug task replaying that level's mouse recording. The level
-// is won when the game moves on: the log shows "Loaded level: " with the next
-// level, and the player's level list marks the level completed.
+// level, and the debug task replaying that level's mouse recording. The
+// player's gameplay options send a won level straight to the next one, not
+// to the map. The level is won when the game moves on: the log shows
+// "Loaded level: " with the next level (after the last level, which opens the
+// map, "Level finished: " with the level), and the player's level list marks
+// the level completed.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -13,6 +16,7 @@
 #include <string>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/gameplayoptionsfile.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -60,6 +64,8 @@ class LevelsDisplay : public ::testing::TestWithParam<int> {
     std::filesystem::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/" + recording,
                                home.Path() + "/.Tazzle/" + recording);
     vemo_test::WriteFile(home.Path() + "/play.txt", Script(level, recording));
+    tazzle_test::WriteGameplayOption(home.Path(), TAZZLE_SHIPPED_GAME_DIR,
+                                     "showMapAfterLevelFinish", "0");
   }
 
   std::string PlayerLevelList() const {
@@ -104,10 +110,11 @@ int RateTextPixels(const vemo_test::CScreenshot& shot) {
   return red;
 }
 
-// The level after the last one is the first not yet completed: in a fresh
-// HOME that is the first level.
-int NextLevel(int level) {
-  return level < kLevelCount ? level + 1 : 1;
+// The line that tells the level was won: the next level loads; after the last
+// one the map opens instead.
+std::string WonLine(int level) {
+  return level < kLevelCount ? "Loaded level: " + LevelFile(level + 1)
+                             : "Level finished: " + LevelFile(level) + " at step ";
 }
 
 TEST_P(LevelsDisplay, TheRecordingWinsTheLevelAndTheGameMovesOn) {
@@ -117,8 +124,7 @@ TEST_P(LevelsDisplay, TheRecordingWinsTheLevelAndTheGameMovesOn) {
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + LevelFile(level), 60.0)) << run.Log();
   const vemo_test::CScreenshot start = xvfb.Screenshot("level_start");
   EXPECT_TRUE(start.IsValid());
-  const std::string next = "Loaded level: " + LevelFile(NextLevel(level));
-  const bool won = run.WaitForLogLine(next, 240.0);
+  const bool won = run.WaitForLogLine(WonLine(level), 240.0);
   xvfb.Screenshot("level_end");
   ASSERT_TRUE(won) << run.Log();
   EXPECT_TRUE(MarkedCompleted(PlayerLevelList(), level)) << PlayerLevelList();
@@ -139,6 +145,8 @@ TEST(FirstLevelDisplay, WinningFadesToBlackAndTheSecondLevelFadesIn) {
   std::filesystem::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/" + recording,
                              home.Path() + "/.Tazzle/" + recording);
   vemo_test::WriteFile(home.Path() + "/play.txt", Script(1, recording));
+  tazzle_test::WriteGameplayOption(home.Path(), TAZZLE_SHIPPED_GAME_DIR, "showMapAfterLevelFinish",
+                                   "0");
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
                              TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + LevelFile(1), 60.0)) << run.Log();

@@ -1,9 +1,10 @@
 // The shipped start-up script as a new player meets it: the built game under
 // Xvfb with a temporary HOME, run from the game folder. It registers the
 // manager and the game task, starts at the first level, the first level's
-// recording (replayed by the debug task) wins it and the second one loads;
-// at exit the solution manager's file is written, and a second run with the
-// same HOME starts at the second level. A third run drops a text file onto
+// recording (replayed by the debug task) wins it and, with the player's
+// option to skip the map after a level, the second one loads; at exit the
+// solution manager's file is written, and a second run with the same HOME
+// starts on the map at the level played last. A third run drops a text file onto
 // the game: the message box shows over the paused game until its button is
 // clicked, and only then does the level start.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/gameplayoptionsfile.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -44,6 +46,9 @@ TEST(ShippedStartUp, FirstLevelIsWonAndTheNextRunStartsAtTheSecond) {
   vemo_test::WriteFile(home.Path() + "/play.txt",
                        "load(autoexec.txt)\nsetfocuslose(0)\n"
                        "Debug::PlaybackInput(\"tutorial_draw_a_box.txt\")\n");
+  // A won level leads straight to the next one, not to the map.
+  tazzle_test::WriteGameplayOption(home.Path(), TAZZLE_SHIPPED_GAME_DIR, "showMapAfterLevelFinish",
+                                   "0");
   {
     vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt",
                                true, TAZZLE_SHIPPED_GAME_DIR);
@@ -68,15 +73,17 @@ TEST(ShippedStartUp, FirstLevelIsWonAndTheNextRunStartsAtTheSecond) {
     vemo_test::WriteFile(home.Path() + "/again.txt", "load(autoexec.txt)\nsetfocuslose(0)\n");
     vemo_test::CProgramRun again(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/again.txt",
                                  true, TAZZLE_SHIPPED_GAME_DIR);
-    ASSERT_TRUE(again.WaitForLogLine("Loaded level: ", 60.0)) << again.Log();
-    // The level fades in over 3 s of game time, slow on a loaded machine.
+    // A returning player starts on the map, at the level played last.
+    ASSERT_TRUE(again.WaitForLogLine("Map opened at: ", 60.0)) << again.Log();
+    // The map fades in over 3 s of game time, slow on a loaded machine.
     vemo_test::WaitUntil([] { return false; }, 8.0);
     xvfb.Screenshot("manager_second_run");
     EXPECT_EQ(again.Stop(SIGTERM), 0) << again.Output();
     const std::string log = again.Log();
-    const size_t first = log.find("Loaded level: ");
+    const size_t first = log.find("Map opened at: ");
     EXPECT_EQ(log.substr(first, log.find('\n', first) - first),
-              "Loaded level: data/levels/level_02.xml");
+              "Map opened at: data/levels/level_02.xml");
+    EXPECT_EQ(log.find("Loaded level: "), std::string::npos) << log;
   }
 }
 

@@ -1,0 +1,417 @@
+#include "tazzle_full/ui/clevelmapwidget.h"
+
+#include <filesystem>
+
+#include "tazzle_full/blackfader.h"
+#include "tazzle_full/ccheapmousecontroller.h"
+#include "tazzle_full/ccheapwidget.h"
+#include "tazzle_full/drawingrenderer.h"
+#include "tazzle_full/numericfilter.h"
+#include "tazzle_full/options/cglobaloptions.h"
+#include "tazzle_full/options/coptionsdebug.h"
+#include "tazzle_full/ui/clevelboxclick.h"
+#include "tazzle_full/ui/clevelsolutionswidget.h"
+#include "tazzle_full/ui/cmapdrawings.h"
+#include "tazzle_full/ui/cpopuphandler.h"
+#include "tazzle_full/ui/cstarcounter.h"
+#include "tazzle_full/ui/ctazzlelevelmap.h"
+#include "tazzle_full/utils/ctazzlelevellist.h"
+#include "tazzle_full/utils/solutionsummary.h"
+#include "vemo/gfx/spritecollection.h"
+#include "vemo/input/mouse.h"
+#include "vemo/io/userfolders.h"
+#include "vemo/ui/desktopwidget.h"
+#include "vemo/utils/random/random.h"
+#include "vemo/utils/string/stringutils.h"
+
+namespace tazzle {
+
+namespace {
+
+constexpr int kPathsAlpha = 128;
+constexpr int kDrawingDepth = 59;
+// The name of the box under the pointer, on the screen.
+constexpr int kBoxTextX = 362;
+constexpr int kBoxTextY = 730;
+
+CSimpleUpdatable* AddAnimation(SimpleUpdatableList* list, const vemo::CSmartPtr<vemo::CSprite>& sprite,
+                               ISimpleAnimation* animation, int duration, bool pingPong) {
+  auto* entry = new CSimpleUpdatable(sprite);
+  entry->SetAnimation(animation, duration);
+  entry->pingPong = pingPong;
+  list->push_back(entry);
+  return entry;
+}
+
+// Tells the hovered box that the pointer left and clears hovered and pressed.
+void LeaveHoveredBox(CCheapWidgetGroup* group) {
+  if (group->hovered != nullptr) group->hovered->SetMouseState(false);
+  group->hovered = nullptr;
+  group->pressed = nullptr;
+}
+
+}  // namespace
+
+bool IsMapEditing() {
+  return CGlobalOptions::GetSingletonPtr()->debugOptions->mapEditing;
+}
+
+int GetMapStarCount() {
+  return CTazzleLevelList::GetSingletonPtr()->GetStarManager().GetStarCount(true);
+}
+
+std::string GetSmallThumbnailName(const std::string& levelFile) {
+  return "cache/" + std::filesystem::path(levelFile).stem().string() + "_small_thumb.png";
+}
+
+std::string GetIslandBackgroundFileName(int island) {
+  return "data/gfx/ui/map_island" + std::to_string(island) + "_background.xml";
+}
+
+CSimpleUpdatable* FindOrAddSpriteAnimation(SimpleUpdatableList* list,
+                                           const vemo::CSmartPtr<vemo::CSprite>& sprite) {
+  for (CSimpleUpdatable* entry : *list)
+    if (entry->sprite.Get() == sprite.Get()) return entry;
+  auto* entry = new CSimpleUpdatable(sprite);
+  list->push_back(entry);
+  return entry;
+}
+
+void FadeListSprite(SimpleUpdatableList* list, const vemo::CSmartPtr<vemo::CSprite>& sprite,
+                    bool fadeOut, int duration, int alpha) {
+  if (!sprite) return;
+  CSimpleUpdatable* entry = nullptr;
+  for (CSimpleUpdatable* candidate : *list) {
+    if (candidate->sprite.Get() != sprite.Get()) continue;
+    entry = candidate;
+    break;
+  }
+  if (entry == nullptr) {
+    entry = new CSimpleUpdatable(sprite);
+    list->push_back(entry);
+  } else if (fadeOut && entry->pingPong) {
+    // A rocking or bobbing sprite stops: every entry of it ends, the first
+    // one takes the fade.
+    for (CSimpleUpdatable* other : *list)
+      if (other->sprite.Get() == sprite.Get()) other->finished = true;
+  }
+  if (entry->animation == nullptr || entry->finished) {
+    entry->SetAnimation(new animations::CAlphaSetter(fadeOut ? alpha : 0, fadeOut ? 0 : alpha,
+                                                     GetNumericFilter(1)),
+                        duration);
+  } else {
+    entry->reversing = !entry->reversing;
+  }
+}
+
+CTazzleDrawingResourceManager::CDrawingResource* GetCachedDrawing(
+    CTazzleDrawingResourceManager* manager, const std::string& fileName) {
+  if (manager == nullptr) return nullptr;
+  const std::string key = vemo::StringToLower(fileName);
+  CTazzleDrawingResourceManager::CDrawingResource* entry = manager->FindDrawing(key);
+  if (entry != nullptr) return entry;
+  return manager->AddDrawing(key, DrawingHandle(manager->GetDrawing(key)));
+}
+
+void SetMapInputBlocked(CCheapMouseController* controller,
+                        const vemo::CSmartPtr<CCameraManager>& cameraManager, bool block) {
+  if (controller != nullptr) {
+    controller->enabled = !block;
+    if (block) LeaveHoveredBox(controller->group);
+  }
+  if (cameraManager) cameraManager->SetInputBlocked(block);
+}
+
+CLevelMapWidget::CLevelMapWidget()
+    : CWidget(vemo::ui::CDesktopWidget::GetSingletonPtr(),
+              vemo::CRect<int>(-10000, -10000, 20000, 20000), false, "loadgame Window", "") {
+  MakeMouseController();
+}
+
+CLevelMapWidget::~CLevelMapWidget() {
+  if (owner != nullptr && *owner == this) *owner = nullptr;
+  SetMapPopUpHandler(nullptr);
+  DeleteSimpleUpdatables(animations);
+  cameraManager = vemo::CSmartPtr<CCameraManager>();
+  DeleteMouseController();
+  DeleteBoxes();
+  ballRoller = vemo::CSmartPtr<CBallRoller>();
+}
+
+void CLevelMapWidget::MakeMouseController() {
+  DeleteMouseController();
+  mouseController = new CCheapMouseController(&boxes);
+  mouseController->cameraTransform = true;
+  mouseController->maxDesktopChildren = 1;
+  vemo::CMouse::GetSingletonPtr()->AddMouseable(mouseController);
+}
+
+void CLevelMapWidget::DeleteMouseController() {
+  // The box under the pointer lets its thumbnail go first.
+  if (mouseController != nullptr) LeaveHoveredBox(&boxes);
+  delete mouseController;
+  mouseController = nullptr;
+}
+
+void CLevelMapWidget::DeleteBoxes() {
+  boxes.hovered = nullptr;
+  boxes.pressed = nullptr;
+  while (!boxes.widgets.empty()) boxes.RemoveWidget(boxes.widgets.back());
+}
+
+void CLevelMapWidget::SetIsland(int island) {
+  currentIsland = IsMapEditing() ? -1 : island;
+  islandDrawing = nullptr;
+  CTazzleDrawingResourceManager::CDrawingResource* entry =
+      GetCachedDrawing(drawingResources, GetIslandDrawingFileName(currentIsland));
+  if (entry == nullptr) return;
+  islandDrawing = entry->drawing.Get();
+  if (islandDrawing == nullptr) return;
+  vemo::CSmartPtr<vemo::CSprite> sprite = CreateDrawing(islandDrawing, 0, 1.0f);
+  if (!sprite) return;
+  sprite->SetZ(kDrawingDepth);
+  mapSprites.push_back(sprite);
+}
+
+void CLevelMapWidget::AddIslandDrawing(const vemo::CSmartPtr<vemo::CSprite>& sprite,
+                                       CTazzleDrawingData* drawing) {
+  if (sprite && drawing != nullptr) {
+    CTazzleDrawingResourceManager::CDrawingResource* entry =
+        GetCachedDrawing(drawingResources, GetIslandDrawingFileName(currentIsland));
+    if (islandDrawing == nullptr && entry != nullptr) {
+      if (!entry->drawing) entry->drawing = DrawingHandle(new CTazzleDrawingDataCollection);
+      islandDrawing = entry->drawing.Get();
+    }
+    if (islandDrawing != nullptr) islandDrawing->AddDrawing(drawing);
+    mapSprites.push_back(sprite);
+  }
+  CTazzleDrawingResourceManager::CDrawingResource* entry =
+      GetCachedDrawing(drawingResources, GetIslandDrawingFileName(currentIsland));
+  if (entry != nullptr) entry->changed = true;
+}
+
+void CLevelMapWidget::BuildLevelBoxes(const std::vector<CLevelEntry>& entries,
+                                      const std::vector<CLevelConnection>& newConnections) {
+  levelEntries = entries;
+  connections = newConnections;
+  awardFlags.clear();
+  if (!boxTextSprite) {
+    boxTextSprite = LoadSpriteFile(kBoxTextSprite);
+    if (boxTextSprite) {
+      boxTextSprite->SetUseCamera(false);
+      boxTextSprite->SetPosition(kBoxTextX - boxTextSprite->GetRect().w / 2, kBoxTextY);
+    }
+  }
+  INumericFilter* smooth = GetNumericFilter(1);
+  for (int i = 0; i < static_cast<int>(levelEntries.size()); ++i) {
+    const CLevelEntry& entry = levelEntries[i];
+    if (!IsBoxOnIsland(entry, currentIsland)) continue;
+    const int type = GetEffectiveBoxType(entry, currentIsland);
+    const CLevelBoxLook look = GetLevelBoxLook(levelEntries, connections, i, currentIsland);
+    vemo::CSmartPtr<vemo::CSprite> sprite = LoadSpriteFile(look.spriteFile);
+    CCheapWidget* box = boxes.AddWidget(sprite);
+    const float x = static_cast<float>(entry.GfxPosition.x);
+    const float y = static_cast<float>(entry.GfxPosition.y);
+    if (sprite) {
+      box->id = i;
+      sprite->SetCenterPositionXY(entry.GfxPosition.x, entry.GfxPosition.y);
+      if (look.thumbnail) MakeThumbnail(box, entry, type);
+      if (look.arrow) {
+        vemo::CSmartPtr<vemo::CSprite> arrow = LoadSpriteFile(kMapArrowSprite);
+        if (arrow) {
+          AddAnimation(&animations, arrow,
+                       new animations::CMover(x + 5.0f, y - 50.5f, x + 5.0f, y - 100.5f, smooth,
+                                              false),
+                       500, true);
+          mapSprites.push_back(arrow);
+        }
+      }
+    }
+    if (look.awardFlags) AddAwardFlags(entry.LevelFilename, entry.GfxPosition);
+    if (sprite && look.rocking) {
+      AddAnimation(&animations, sprite, new animations::CRotator(-0.15f, 0.15f, smooth),
+                   1000 + vemo::RandomInt(-150, 150), true);
+    }
+  }
+  vemo::CSmartPtr<vemo::CSprite> background =
+      LoadSpriteFile(GetIslandBackgroundFileName(currentIsland));
+  if (background) backgroundSprites.push_back(background);
+  for (CCheapWidget* box : boxes.widgets)
+    box->onClick.Connect(this, &CLevelMapWidget::OnLevelBoxClicked, mySlotHolder);
+}
+
+void CLevelMapWidget::MakeThumbnail(CCheapWidget* box, const CLevelEntry& entry, int type) {
+  vemo::CSmartPtr<vemo::CSprite> collection(new vemo::CSpriteCollection);
+  auto* parts = static_cast<vemo::CSpriteCollection*>(collection.Get());
+  vemo::CSmartPtr<vemo::CSprite> frame = LoadSpriteFile(kThumbnailFrameSprite);
+  if (frame) {
+    frame->Resize(207, 159);
+    frame->SetZ(53);
+    frame->SetRotationCenter(103.5f, 79.5f);
+    frame->SetCenterPositionXY(0, 0);
+    parts->AddSprite(frame);
+  }
+  const bool seaBox = type == kLevelEntrySeaMap || type == kLevelEntrySeaMapExit;
+  std::string picture = seaBox ? std::string(kSeaThumbnail) : GetSmallThumbnailName(entry.LevelFilename);
+  // A level without a thumbnail yet shows the frame alone.
+  std::error_code error;
+  if (!seaBox && !std::filesystem::exists(vemo::GetReadPath(picture), error)) picture.clear();
+  vemo::CSmartPtr<vemo::CSprite> image =
+      picture.empty() ? vemo::CSmartPtr<vemo::CSprite>() : LoadSpriteFile(picture);
+  if (image) {
+    image->Resize(192, 144);
+    image->SetZ(52);
+    image->SetRotationCenter(96.0f, 72.0f);
+    image->SetCenterPositionXY(0, 0);
+    parts->AddSprite(image);
+  }
+  collection->SetVisible(false);
+  box->hoverSprite = collection;
+  box->SetTextSprite(boxTextSprite, CTazzleLevelList::GetSingletonPtr()->GetLevelName(
+                                        entry.LevelFilename));
+}
+
+void CLevelMapWidget::AddAwardFlags(const std::string& levelFile,
+                                    const vemo::CVector2<int>& position) {
+  const std::pair<std::string, std::string> files = CreateLevelAwardFlag(levelFile);
+  CAwardRecord record;
+  record.levelFile = levelFile;
+  const std::string* names[] = {&files.first, &files.second};
+  for (int i = 0; i < 2; ++i) {
+    if (names[i]->empty()) continue;
+    vemo::CSmartPtr<vemo::CSprite> flag = LoadSpriteFile(*names[i]);
+    if (!flag) continue;
+    flag->SetRotationCenter(55.0f, 91.0f);
+    flag->SetAngle(i == 0 ? -0.45f : 0.45f);
+    flag->SetCenterPositionXY(position.x, position.y + 45);
+    mapSprites.push_back(flag);
+    (i == 0 ? record.first : record.second) = flag.Get();
+  }
+  awardFlags.push_back(record);
+}
+
+void CLevelMapWidget::RefreshLevelBox(const std::string& levelFile) {
+  const CLevelEntry* found = nullptr;
+  for (const CLevelEntry& entry : levelEntries) {
+    if (entry.LevelFilename != levelFile) continue;
+    found = &entry;
+    break;
+  }
+  if (found == nullptr) return;
+  // The old flags and their record go before the new ones come.
+  for (size_t r = 0; r < awardFlags.size();) {
+    if (awardFlags[r].levelFile != levelFile) {
+      ++r;
+      continue;
+    }
+    for (size_t s = 0; s < mapSprites.size();) {
+      vemo::CSprite* sprite = mapSprites[s].Get();
+      if (sprite != nullptr && (sprite == awardFlags[r].first || sprite == awardFlags[r].second)) {
+        mapSprites[s] = mapSprites.back();
+        mapSprites.pop_back();
+      } else {
+        ++s;
+      }
+    }
+    awardFlags.erase(awardFlags.begin() + static_cast<long>(r));
+  }
+  AddAwardFlags(levelFile, found->GfxPosition);
+}
+
+void CLevelMapWidget::RefreshStars() {
+  const bool grew = CTazzleLevelList::GetSingletonPtr()->GetStarManager().UpdateSolutionStars();
+  if (CStarCounter* counter = GetMapStarCounter()) counter->ShowCount(grew);
+  if (CStarCounter* counter = GetInLevelStarCounter()) counter->ShowCount(grew);
+}
+
+void CLevelMapWidget::LoadLevel(const std::string& levelFile) {
+  if (!leaving) {
+    leaving = true;
+    leaveStart = static_cast<int>(timer.GetMilliseconds());
+    FadeToBlack(kMapLeaveMilliseconds);
+  }
+  levelToLoad = levelFile;
+  withSolution = false;
+}
+
+void CLevelMapWidget::PlaySolution(const std::string& levelFile, const std::string& solutionFile) {
+  LoadLevel(levelFile);
+  solutionToPlay = solutionFile;
+  withSolution = true;
+}
+
+void CLevelMapWidget::UpdateCameraManager() {
+  tazzle::UpdateCameraManager(&cameraManager, &levelEntries, ballRoller, currentIsland,
+                              xmlResources, IsMapEditing());
+}
+
+void CLevelMapWidget::FadeSprite(const vemo::CSmartPtr<vemo::CSprite>& sprite, bool fadeOut,
+                                 int duration, int alpha) {
+  FadeListSprite(&animations, sprite, fadeOut, duration, alpha);
+}
+
+void CLevelMapWidget::FadeOutAll(int duration) {
+  if (fadingOut) return;
+  fadingOut = true;
+  if (mouseController != nullptr) mouseController->enabled = false;
+  LeaveHoveredBox(&boxes);
+  FadeSprite(pathsSprite, true, duration, kPathsAlpha);
+  FadeSprite(newPathSprite, true, duration, 255);
+  for (const auto& sprite : mapSprites) FadeSprite(sprite, true, duration, 255);
+  for (const auto& sprite : backgroundSprites) FadeSprite(sprite, true, duration, 255);
+  for (CCheapWidget* box : boxes.widgets) FadeSprite(box->sprite, true, duration, 255);
+}
+
+void CLevelMapWidget::BuildConnectionDrawings() {
+  paths = DrawingHandle(new CTazzleDrawingDataCollection);
+  newPath = DrawingHandle(new CTazzleDrawingDataCollection);
+  tazzle::BuildConnectionDrawings(levelEntries, connections, currentLevel, currentIsland,
+                                  paths.Get(), newPath.Get());
+  SetSlowDrawing(false, 2000);
+  vemo::CSmartPtr<vemo::CSprite> sprite = CreateDrawing(paths.Get(), 0, 1.0f);
+  if (sprite.Get() != pathsSprite.Get()) pathsSprite = sprite;
+  if (pathsSprite) {
+    pathsSprite->SetAlpha(kPathsAlpha);
+    pathsSprite->SetZ(kDrawingDepth);
+  }
+  SetSlowDrawing(false, 2000);
+  newPathSprite = vemo::CSmartPtr<vemo::CSprite>();
+}
+
+void CLevelMapWidget::OnLevelBoxClicked(int index) {
+  const CLevelBoxClick click = ClickLevelBox(levelEntries, index, ballRoller.Get());
+  if (click.outcome == CLevelBoxClick::kIgnored) return;
+  if (click.outcome == CLevelBoxClick::kRefused) {
+    // A box that cannot be entered says so; a click while the map acts on an
+    // earlier one is simply not taken.
+    if (levelEntries[index].type == kLevelEntryLocked) ShowRefusal();
+    return;
+  }
+  levelToLoad = click.levelToLoad;
+  if (click.handOverBoxSprite) {
+    for (CCheapWidget* box : boxes.widgets) {
+      if (!box->sprite || box->id != index) continue;
+      vemo::CSmartPtr<vemo::CSprite>& slot = GetMapSpriteHandOver();
+      if (slot.Get() != box->sprite.Get()) {
+        slot = box->sprite;
+        box->sprite = vemo::CSmartPtr<vemo::CSprite>();
+      }
+      break;
+    }
+  }
+  if (click.openSolutions) {
+    auto* handler = new CPopUpHandler;
+    SetMapPopUpHandler(handler);
+    auto* popup = new CLevelSolutionsWidget(this, levelEntries[index].LevelFilename);
+    popup->CreateLayout();
+    popup->ConnectEvents();
+    handler->SetCurrentPopUp(popup);
+  }
+}
+
+void CLevelMapWidget::ShowRefusal() {
+  const CMessageBoxTexts texts = GetRefusedClickMessage();
+  ShowMapMessageBox(texts);
+}
+
+}  // namespace tazzle

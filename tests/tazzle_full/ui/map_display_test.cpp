@@ -1,0 +1,277 @@
+// The level map as the player sees it: the built game under Xvfb with a
+// temporary HOME and the shipped start-up script, run from the game folder,
+// in the 640 x 480 window at the top left of the screen (which shows the
+// 1024 x 768 scene).
+//
+// - A new player starts in the first level; its recording wins it and the
+//   map opens on island 1: the sea, the completed box of the first level
+//   with the ball on it and the big star rising from it, the open box of the
+//   second level with its arrow, the boxes out of reach, the path between
+//   the first two boxes and the star count at the top left. The player's
+//   list holds the level's star. A click on the second box starts it.
+// - A returning player with two stars clicks island 1's harbour: the sea
+//   view shows the islands and island 2's lock, and a click on island 2
+//   shows the message box that asks for more stars. With five stars the
+//   island is open and a click sends the boat, after which island 2 shows.
+// The map's sprites have a colour each (tools/data/make_map_sprites.py), so
+// each is found by its colour wherever the camera looks.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/xvfbsession.h"
+#include "vemo/io/temphome.h"
+
+namespace {
+
+using Rgb = vemo_test::CScreenshot::SRgb;
+
+const Rgb kSea{150, 200, 228};
+const Rgb kCompleted{70, 160, 80};
+const Rgb kOpen{236, 120, 48};
+const Rgb kUnreachable{150, 150, 150};
+const Rgb kBall{222, 86, 56};
+const Rgb kArrow{160, 60, 190};
+const Rgb kCounterStar{250, 190, 20};
+const Rgb kInk{43, 45, 66};
+const Rgb kBoat{52, 100, 200};
+const Rgb kLock{150, 30, 40};
+
+const char kFirst[] = "data/levels/tutorial_draw_a_box.xml";
+const char kSecond[] = "data/levels/level_02.xml";
+
+bool Near(const Rgb& p, const Rgb& c, int tolerance) {
+  return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
+         std::abs(p.b - c.b) <= tolerance;
+}
+
+struct Blob {
+  int count = 0;
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// The pixels of the window's region near a colour, and their centre.
+Blob Find(const vemo_test::CScreenshot& shot, const Rgb& colour, int tolerance = 12, int x0 = 0,
+          int y0 = 0, int x1 = 640, int y1 = 480) {
+  Blob blob;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      if (!Near(shot.At(x, y), colour, tolerance)) continue;
+      ++blob.count;
+      blob.x += x;
+      blob.y += y;
+    }
+  if (blob.count > 0) {
+    blob.x /= blob.count;
+    blob.y /= blob.count;
+  }
+  return blob;
+}
+
+// The big star: strongly yellow pixels (its yellow over the land, fading),
+// away from the star counter at the top left.
+Blob FindBigStar(const vemo_test::CScreenshot& shot) {
+  Blob blob;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      if (x < 130 && y < 60) continue;
+      // The pointer (the pencil has a yellow body) rests in this corner.
+      if (x > 520 && y > 250 && y < 360) continue;
+      // Yellow at any brightness of the fade-in: red well above blue, green
+      // near red. Not the land, the boxes, the ball or the ink.
+      const Rgb p = shot.At(x, y);
+      if (p.r < 25 || p.r - p.b < 0.6 * p.r || p.g < 0.75 * p.r) continue;
+      ++blob.count;
+      blob.x += x;
+      blob.y += y;
+    }
+  if (blob.count > 0) {
+    blob.x /= blob.count;
+    blob.y /= blob.count;
+  }
+  return blob;
+}
+
+std::string Click(const Blob& blob) {
+  return "mousemove " + std::to_string(static_cast<int>(blob.x)) + " " +
+         std::to_string(static_cast<int>(blob.y)) + " sleep 0.3 click 1";
+}
+
+// The player's level list with the first `completed` levels completed, the
+// first level played last and `stars` stars of the first level collected.
+std::string PlayerList(int completed, int stars) {
+  std::string text = "<LevelList show_map=\"1\" version=\"2\">\n"
+                     "  <LastPlayedLevel>data/levels/tutorial_draw_a_box.xml</LastPlayedLevel>\n";
+  for (int i = 1; i <= 10; ++i) {
+    const std::string file = i == 1 ? std::string(kFirst)
+                                    : "data/levels/level_" + std::string(i < 10 ? "0" : "") +
+                                          std::to_string(i) + ".xml";
+    text += "  <Level position=\"" + std::to_string(i) + "\" filename=\"" + file +
+            "\" completed=\"" + (i <= completed ? "1" : "0") + "\"/>\n";
+  }
+  text += "  <StarManager>\n";
+  for (int s = 0; s < stars; ++s)
+    text += "    <StarData id=\"data/levels/tutorial_draw_a_box.xml_s" + std::to_string(s) +
+            "\" value=\"1\"/>\n";
+  return text + "  </StarManager>\n</LevelList>\n";
+}
+
+class MapDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(xvfb.IsRunning());
+    // Mesa keeps two blocks to the end (see the other display tests).
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    std::filesystem::create_directories(home.Path() + "/.Tazzle/data");
+  }
+  // The shipped script, with focus loss off (the window never has the focus
+  // here), and more lines.
+  void WriteScript(const std::string& more) {
+    vemo_test::WriteFile(home.Path() + "/play.txt",
+                         "load(autoexec.txt)\nsetfocuslose(0)\n" + more);
+  }
+  // Pictures until the map has faded in: the sea shows and so does `colour`.
+  // With `stars`, the pictures go on while the big star shows, each place of
+  // it noted.
+  vemo_test::CScreenshot WaitForMap(const Rgb& colour, std::vector<Blob>* stars = nullptr) {
+    vemo_test::CScreenshot shot;
+    bool shown = false;
+    vemo_test::WaitUntil(
+        [&] {
+          shot = xvfb.QuickShot(home.Path() + "/map.xwd");
+          if (!shot.IsValid()) return false;
+          const Blob star = FindBigStar(shot);
+          if (stars != nullptr && star.count > 40) stars->push_back(star);
+          shown = shown || (Find(shot, kSea, 10).count > 2000 && Find(shot, colour, 10).count > 150);
+          return shown && (stars == nullptr || star.count <= 40);
+        },
+        90.0);
+    return shot;
+  }
+
+  vemo_test::CXvfbSession xvfb;
+  vemo_test::CTempFolder home;
+};
+
+TEST_F(MapDisplay, ANewPlayerWinsTheFirstLevelAndTheMapShowsIt) {
+  std::filesystem::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/tutorial_draw_a_box.txt",
+                             home.Path() + "/.Tazzle/tutorial_draw_a_box.txt");
+  WriteScript("Debug::PlaybackInput(\"tutorial_draw_a_box.txt\")\n");
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  // Not the map: the first level.
+  ASSERT_TRUE(run.WaitForLogLine(std::string("Loaded level: ") + kFirst, 60.0)) << run.Log();
+  EXPECT_EQ(run.Log().find("Map opened at: "), std::string::npos);
+  // The pointer goes out of the way (and away from the window's edges,
+  // where it would scroll the map) once the level is won.
+  ASSERT_TRUE(run.WaitForLogLine(std::string("Level finished: ") + kFirst, 240.0)) << run.Log();
+  xvfb.Xdotool("mousemove 560 300");
+  ASSERT_TRUE(run.WaitForLogLine(std::string("Map opened at: ") + kFirst, 60.0)) << run.Log();
+  EXPECT_NE(run.Log().find("CLevelMapWidget::DoStarAnimation - called"), std::string::npos);
+  std::vector<Blob> stars;
+  const vemo_test::CScreenshot shot = WaitForMap(kCompleted, &stars);
+  xvfb.Screenshot("map_island1");
+  ASSERT_TRUE(shot.IsValid());
+
+  const Blob completed = Find(shot, kCompleted);
+  const Blob open = Find(shot, kOpen);
+  const Blob unreachable = Find(shot, kUnreachable, 6);
+  EXPECT_GT(completed.count, 150);
+  EXPECT_GT(open.count, 300);
+  EXPECT_GT(unreachable.count, 300);
+  // The ball on the first box, the arrow over the second.
+  EXPECT_GT(Find(shot, kBall, 20, static_cast<int>(completed.x) - 40,
+                 static_cast<int>(completed.y) - 50, static_cast<int>(completed.x) + 40,
+                 static_cast<int>(completed.y) + 30)
+                .count,
+            50);
+  EXPECT_GT(Find(shot, kArrow, 16, static_cast<int>(open.x) - 30, static_cast<int>(open.y) - 90,
+                 static_cast<int>(open.x) + 40, static_cast<int>(open.y) - 10)
+                .count,
+            30);
+  // The path between them: dark strokes along the middle of the way.
+  int path = 0;
+  for (double t = 0.3; t <= 0.7; t += 0.02) {
+    const int x = static_cast<int>(completed.x + (open.x - completed.x) * t);
+    const int y = static_cast<int>(completed.y + (open.y - completed.y) * t);
+    for (int dy = -12; dy <= 12; ++dy) {
+      const Rgb p = shot.At(x, y + dy);
+      if (p.r < 150 && p.g < 150 && std::abs(p.r - p.g) < 30) ++path;
+    }
+  }
+  EXPECT_GT(path, 20);
+  // The star count at the top left: its star and its ink.
+  EXPECT_GT(Find(shot, kCounterStar, 20, 0, 0, 60, 50).count, 50);
+  EXPECT_GT(Find(shot, kInk, 30, 36, 5, 120, 45).count, 10);
+  // The big star rose above the first box while the map faded in, higher in
+  // each later picture until it had faded out (the last picture has none).
+  ASSERT_GE(stars.size(), 1u);
+  EXPECT_LT(stars.front().y, completed.y);
+  EXPECT_NEAR(stars.front().x, completed.x, 60.0);
+  if (stars.size() >= 2) {
+    EXPECT_LT(stars.back().y, stars.front().y);
+  }
+
+  const std::string list = vemo_test::ReadFile(home.Path() + "/.Tazzle/data/player_level_list.xml");
+  EXPECT_NE(list.find("<StarData id=\"data/levels/tutorial_draw_a_box.xml_s0\" value=\"1\""),
+            std::string::npos)
+      << list;
+
+  xvfb.Xdotool(Click(open));
+  EXPECT_TRUE(run.WaitForLogLine(std::string("Loaded level: ") + kSecond, 60.0)) << run.Log();
+  EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
+}
+
+TEST_F(MapDisplay, TheHarbourOpensTheSeaAndIslandTwoNeedsFiveStars) {
+  for (int stars : {2, 5}) {
+    SCOPED_TRACE(stars);
+    vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml", PlayerList(2, stars));
+    WriteScript("");
+    vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt",
+                               true, TAZZLE_SHIPPED_GAME_DIR);
+    ASSERT_TRUE(run.WaitForLogLine(std::string("Map opened at: ") + kFirst, 90.0)) << run.Log();
+    const vemo_test::CScreenshot island = WaitForMap(kBoat);
+    const Blob harbour = Find(island, kBoat);
+    ASSERT_GT(harbour.count, 100);
+    xvfb.Xdotool(Click(harbour));
+    ASSERT_TRUE(run.WaitForLogLine("Map shows the sea", 60.0)) << run.Log();
+    // The sea view fades in over 1500 ms of game time.
+    vemo_test::CScreenshot sea;
+    const bool locked = stars < 5;
+    const Rgb second = locked ? kLock : Rgb{120, 70, 30};
+    vemo_test::WaitUntil(
+        [&] {
+          sea = xvfb.QuickShot(home.Path() + "/sea.xwd");
+          return sea.IsValid() && Find(sea, second, 20).count > 100 &&
+                 Find(sea, {40, 90, 40}, 20).count > 100;
+        },
+        60.0);
+    xvfb.Screenshot(locked ? "sea_locked" : "sea_open");
+    // Both islands' names or locks: island 1's name, island 2's lock or name.
+    EXPECT_GT(Find(sea, {40, 90, 40}, 20).count, 100);
+    // The lock stands on the island's picture, the name below it.
+    Blob target = Find(sea, second, 20);
+    ASSERT_GT(target.count, 100);
+    if (!locked) target.y -= 80;
+    xvfb.Xdotool(Click(target));
+    if (locked) {
+      EXPECT_TRUE(run.WaitForLogLine("Sorry, this island needs 5 stars.", 60.0)) << run.Log();
+      EXPECT_NE(run.Log().find("Opened popup: popup_messagebox"), std::string::npos);
+      vemo_test::WaitUntil([] { return false; }, 3.0);
+      xvfb.Screenshot("sea_message");
+    } else {
+      EXPECT_TRUE(run.WaitForLogLine("Map shows island 2", 120.0)) << run.Log();
+      vemo_test::WaitUntil([] { return false; }, 3.0);
+      xvfb.Screenshot("island2");
+    }
+    EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
+  }
+}
+
+}  // namespace
