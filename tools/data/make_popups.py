@@ -441,8 +441,8 @@ if __name__ == "__main__":
     make_cards()
     make_key("message_box_button", 109, 43, SANS_16, "The message box's button")
     make_key("options_language_button", 160, 52, BOLD_24, "The language button")
-    make_key("options_close_button", 123, 54, BOLD_24, "The options box's close button")
-    make_key("options_credits_button", 158, 52, BOLD_24, "The credits button")
+    make_key("options_close_button", 123, 54, SANS_16, "The options box's close button")
+    make_key("options_credits_button", 158, 52, SANS_16, "The credits button")
     write_text(ui("new_star_close.xml"),
                "<!-- The new-star box's OK: the message box's key and label. -->\n"
                + text_sprite(109, 43, SANS_16, "center", font_y=9, font_h=20,
