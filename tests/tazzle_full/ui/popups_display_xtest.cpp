@@ -127,6 +127,14 @@ class PopUpsDisplay : public ::testing::Test {
     Pause(1.0);
   }
   void OpenPopUps() { xvfb.Xdotool(Key("F5")); }
+  // Draws a stroke on the paper under the message box, moves the pointer
+  // away and tells how much of the paper there changed since `before`.
+  int StrokeChanges(const vemo_test::CScreenshot& before, const std::string& name) {
+    xvfb.Xdotool(Stroke(600, 450));
+    xvfb.Xdotool(At(900, 100));
+    Pause(2.0);
+    return Changed(before, xvfb.Screenshot(name), 560, 760, 430, 620);
+  }
   void Pause(double seconds) {
     vemo_test::WaitUntil([] { return false; }, seconds);
   }
@@ -149,22 +157,14 @@ TEST_F(PopUpsDisplay, TheMessageBoxStandsOverTheLevelUntilEnterClosesIt) {
 
   // A stroke on the paper under the box (once drawn, it falls onto the
   // platform below): the level is paused under the box and takes no input.
-  xvfb.Xdotool(Stroke(600, 450));
-  xvfb.Xdotool(At(900, 100));
-  Pause(1.0);
-  const vemo_test::CScreenshot behind = xvfb.Screenshot("stroke_behind_the_box");
-  EXPECT_LT(Changed(box, behind, 560, 760, 430, 620), 20);
+  EXPECT_LT(StrokeChanges(box, "stroke_behind_the_box"), 20);
 
   xvfb.Xdotool(Key("Return"));
   ASSERT_TRUE(run->WaitForLogLine("Popups closed", 20.0)) << run->Log();
   Pause(1.0);
   const vemo_test::CScreenshot closed = xvfb.Screenshot("message_box_closed");
   EXPECT_FALSE(ShowsMessageBox(closed));
-  xvfb.Xdotool(Stroke(600, 450));
-  xvfb.Xdotool(At(900, 100));
-  Pause(2.0);
-  const vemo_test::CScreenshot drawn = xvfb.Screenshot("stroke_after_the_box");
-  EXPECT_GT(Changed(closed, drawn, 560, 760, 430, 620), 100);
+  EXPECT_GT(StrokeChanges(closed, "stroke_after_the_box"), 100);
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
 }
 
