@@ -13,8 +13,8 @@ namespace tazzle {
 
 namespace {
 
-const char kTitleSprite[] = "data/gui/popup_title.xml";
-const char kButtonSprite[] = "data/gui/popup_button.xml";
+const char kTitleSprite[] = "data/gfx/ui/message_box_title.xml";
+const char kButtonSprite[] = "data/gfx/ui/message_box_button.xml";
 constexpr int kMargin = 30;
 constexpr int kTitleTop = 30;
 constexpr int kTitleHeight = 32;
@@ -24,11 +24,6 @@ constexpr int kButtonGap = 12;
 constexpr int kFirstButtonTop = 90;
 // Solutions beyond this many have no room on the sheet.
 constexpr int kMaxSolutionButtons = 10;
-
-void SetWidgetText(vemo::ui::CWidget* widget, const std::string& text) {
-  vemo::CSmartPtr<vemo::CSprite> sprite = widget->GetSprite();
-  if (sprite) sprite->SetText(text);
-}
 
 }  // namespace
 
@@ -42,7 +37,7 @@ class CLevelSolutionsWidget::CNotingButton : public vemo::ui::CButtonWidget {
                       true, name, kButtonSprite) {
     SetDraggable(false);
     SetDoubleClickEnabled(false);
-    SetWidgetText(this, text);
+    CPopUpBox::SetChildText(this, text);
   }
   void Connect() { onClick.Connect(this, &CNotingButton::OnClicked, mySlotHolder); }
   void OnClicked() { clicked = true; }
@@ -57,14 +52,10 @@ class CLevelSolutionsWidget::CNotingButton : public vemo::ui::CButtonWidget {
 
 CLevelSolutionsWidget::CLevelSolutionsWidget(ILevelBoxInterface* levelBoxes,
                                              const std::string& levelFile)
-    : CWidget(vemo::ui::CDesktopWidget::GetSingletonPtr(),
-              vemo::CRect<int>(kLeft, kTop, kWidth, kHeight), false, "solutions",
-              kSolutionsBackground),
+    : CPopUpBox(vemo::ui::CDesktopWidget::GetSingletonPtr(), Position(kLeft, kStartTop),
+                Position(kLeft, kTop), kWidth, kHeight, "solutions", kSolutionsBackground),
       m_levelBoxes(levelBoxes),
-      m_levelFile(levelFile) {
-  // It starts above the screen.
-  MoveTo(vemo::CVector2<int>(kLeft, kStartTop));
-}
+      m_levelFile(levelFile) {}
 
 CLevelSolutionsWidget::~CLevelSolutionsWidget() = default;
 
@@ -72,7 +63,7 @@ void CLevelSolutionsWidget::CreateLayout() {
   auto* title = new vemo::ui::CWidget(
       this, vemo::CRect<int>(kMargin, kTitleTop, kWidth - 2 * kMargin, kTitleHeight), true,
       "solutions: title", kTitleSprite);
-  SetWidgetText(title, CTazzleLevelList::GetSingletonPtr()->GetLevelName(m_levelFile));
+  CPopUpBox::SetChildText(title, CTazzleLevelList::GetSingletonPtr()->GetLevelName(m_levelFile));
   int top = kFirstButtonTop;
   m_playButton =
       new CNotingButton(this, top, "solutions: play", GetLocalizedText("LOL_PLAY_LEVEL"));
@@ -97,15 +88,9 @@ void CLevelSolutionsWidget::ConnectEvents() {
   for (CNotingButton* button : m_solutionButtons) button->Connect();
 }
 
-bool CLevelSolutionsWidget::Update() {
-  if (m_closed) return true;
-  // Glides down, a fifth of the way each frame.
-  const int y = GetRect().y;
-  if (y != kTop) {
-    int step = (kTop - y) / 5;
-    if (step == 0) step = kTop > y ? 1 : -1;
-    MoveTo(vemo::CVector2<int>(kLeft, y + step));
-  }
+void CLevelSolutionsWidget::Update() {
+  CPopUpBox::Update();
+  if (m_closed) return;
   if (m_playButton != nullptr && m_playButton->TakeClick()) {
     PlayLevel();
   } else if (m_closeButton != nullptr && m_closeButton->TakeClick()) {
@@ -118,8 +103,9 @@ bool CLevelSolutionsWidget::Update() {
       }
     }
   }
-  return m_closed;
 }
+
+void CLevelSolutionsWidget::OnEscPressed() { Close(); }
 
 void CLevelSolutionsWidget::PlayLevel() {
   if (m_levelBoxes != nullptr) m_levelBoxes->LoadLevel(m_levelFile);
@@ -135,6 +121,7 @@ void CLevelSolutionsWidget::PlaySolution(int index) {
 void CLevelSolutionsWidget::Close() {
   if (m_closed) return;
   m_closed = true;
+  RequestClose();
   if (m_levelBoxes != nullptr) m_levelBoxes->RefreshStars();
 }
 

@@ -1,16 +1,16 @@
 // CLevelSolutionsWidget: the popup a click on a completed level box opens on
 // the map: the level's name, a "play level" button and one button per
 // solution the solution manager lists for the level, and a close button.
-// It glides down from above the screen into place. "Play level" asks the
-// map to start the level, a solution button to play that solution; both and
-// the close button then close the popup, and closing tells the map to
-// refresh its star counters.
+// It is a popup box: it slides down from above the screen into place.
+// "Play level" asks the map to start the level, a solution button to play
+// that solution; both and the close button then close the popup, and
+// closing tells the map to refresh its star counters.
 //
 // What a caller must know:
 //  - The popup handler owns it (CPopUpHandler::SetCurrentPopUp) and runs its
-//    Update once a frame; clicks are noted while the widgets handle the
-//    press and carried out in the next Update, never inside the toolkit's
-//    event handling.
+//    Update every step; clicks are noted while the widgets handle the press
+//    and carried out in the next Update, never inside the toolkit's event
+//    handling.
 //  - The level box interface is not owned and must outlive the popup (the
 //    map widget deletes the popup handler before it goes).
 // Main thread only.
@@ -19,8 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/ui/cpopuphandler.h"
-#include "vemo/ui/widget.h"
+#include "tazzle_full/ui/cpopupbox.h"
 
 namespace tazzle {
 
@@ -28,7 +27,7 @@ class ILevelBoxInterface;
 
 inline constexpr const char* kSolutionsBackground = "data/gfx/ui/solutions_background.xml";
 
-class CLevelSolutionsWidget : public vemo::ui::CWidget, public CPopUpHandler::ICurrentPopUp {
+class CLevelSolutionsWidget : public CPopUpBox {
  public:
   // The popup's place when shown and its size.
   static constexpr int kLeft = 270;
@@ -43,9 +42,10 @@ class CLevelSolutionsWidget : public vemo::ui::CWidget, public CPopUpHandler::IC
   // Makes the title and the buttons.
   void CreateLayout();
   void ConnectEvents();
-  // One glide step, and the click noted since the last call; true once the
-  // popup has closed.
-  bool Update() override;
+  // One glide step, and the click noted since the last call.
+  void Update() override;
+  // Esc closes it as the close button does.
+  void OnEscPressed() override;
 
   // What the buttons do (the clicks call them in Update).
   void PlayLevel();

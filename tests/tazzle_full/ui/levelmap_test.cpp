@@ -450,40 +450,4 @@ TEST_F(LevelMapTest, AFadeInDuringAFadeOutReversesIt) {
   EXPECT_TRUE(fade->reversing);
 }
 
-class CountingPopUp : public tazzle::CPopUpHandler::ICurrentPopUp {
- public:
-  explicit CountingPopUp(int* deleted) : m_deleted(deleted) {}
-  ~CountingPopUp() override { ++*m_deleted; }
-  bool Update() override { return closed; }
-  bool closed = false;
-
- private:
-  int* m_deleted;
-};
-
-TEST(PopUpHandlerCurrentPopUp, OwnedUntilClosedOrDeletedElsewhere) {
-  int deleted = 0;
-  {
-    tazzle::CPopUpHandler handler;
-    auto* popup = new CountingPopUp(&deleted);
-    handler.SetCurrentPopUp(popup);
-    EXPECT_FALSE(handler.IsFinished());
-    handler.Update();
-    EXPECT_EQ(deleted, 0);
-    popup->closed = true;
-    handler.Update();
-    EXPECT_EQ(deleted, 1);
-    EXPECT_TRUE(handler.IsFinished());
-    // Deleted by someone else: it drops out.
-    auto* second = new CountingPopUp(&deleted);
-    handler.SetCurrentPopUp(second);
-    delete second;
-    EXPECT_EQ(handler.GetCurrentPopUp(), nullptr);
-    EXPECT_TRUE(handler.IsFinished());
-    // The handler deletes the one it holds when it goes.
-    handler.SetCurrentPopUp(new CountingPopUp(&deleted));
-  }
-  EXPECT_EQ(deleted, 3);
-}
-
 }  // namespace

@@ -261,8 +261,8 @@ TEST_F(MapDisplay, TheHarbourOpensTheSeaAndIslandTwoNeedsFiveStars) {
     if (!locked) target.y -= 80;
     xvfb.Xdotool(Click(target));
     if (locked) {
-      EXPECT_TRUE(run.WaitForLogLine("Sorry, this island needs 5 stars.", 60.0)) << run.Log();
-      EXPECT_NE(run.Log().find("Opened popup: popup_messagebox"), std::string::npos);
+      // The box's texts are the island selector's (its unit tests); here it opens.
+      EXPECT_TRUE(run.WaitForLogLine("Opened popup: popup_messagebox (2)", 60.0)) << run.Log();
       vemo_test::WaitUntil([] { return false; }, 3.0);
       xvfb.Screenshot("sea_message");
     } else {
