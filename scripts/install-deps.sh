@@ -16,6 +16,7 @@ packages=(
   xdotool  # pointer and key input in the display tests
   fonts-dejavu-core
   python3
+  vorbis-tools  # oggenc: encodes the synthesised menu music (tools/data); the game does not link it
   # Benchmark-only peers of benchmarks/peers/; nothing of the game links them.
   libpugixml-dev libtinyxml2-dev libcgal-dev libchipmunk-dev
 )

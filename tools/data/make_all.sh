@@ -30,6 +30,8 @@ cd "$here"
 "$PYTHON" make_levels.py
 "$PYTHON" make_dev_sprites.py
 "$PYTHON" make_map_data.py
+"$PYTHON" make_menus.py
+"$PYTHON" make_menu_music.py
 
 cd "$root/game"
 "$PYTHON" "$here/check_ogf.py" --quiet data/fonts/*.ogf
