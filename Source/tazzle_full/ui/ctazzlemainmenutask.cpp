@@ -330,6 +330,7 @@ void Impl::StartCameraFlight() {
   camera->SetPosition(start.Offset);
   cameraAnimator.AnimateTo(end, kFlightLength);
   RunConsoleCommand(kMusicFlight);
+  vemo::CLog::GetSingletonPtr()->Debug() << "Main menu shown" << std::endl;
 }
 
 void Impl::Update() {
@@ -371,6 +372,8 @@ void Impl::Update() {
 void Impl::Choose() {
   if (chosen) return;
   chosen = true;
+  vemo::CLog::GetSingletonPtr()->Debug()
+      << "Main menu - chosen: " << vemo::EscapeControlCharacters(chosenCommand) << std::endl;
   FadeToBlack(1000);
   choiceTime = timer.GetMilliseconds();
   RunConsoleCommand(MusicFadeOut());

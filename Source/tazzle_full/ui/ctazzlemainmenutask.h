@@ -18,6 +18,8 @@
 //  - Console lines routed to it: "EscPressed()" and "SkipRegisteration()" end
 //    the logo; "RefreshLogin()" rebuilds the welcome panel; every line is
 //    taken (true), whatever it is.
+//  - Log lines: "Main menu shown" when the flight starts, "Main menu -
+//    chosen: " and the line when a choice is made.
 //  - The chosen line runs at the end of Update, after the scene is gone; a
 //    sub-task switch it asks for is carried out by the manager later, so the
 //    task is never deleted inside its own Update.
