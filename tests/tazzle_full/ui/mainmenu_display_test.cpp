@@ -4,6 +4,13 @@
 // their places with no Continue; New game starts the first level about 5 s
 // later. A player whose list has the first level completed gets Continue,
 // and Quit ends the program with 0 about 1.1 s after the click.
+//
+// The pause menu in a level started by a start-up script, with the gameplay
+// option mouseOnlyMenu at 1: the menu button's tab shows at the top right and
+// comes down under the pointer; Esc drops the game menu in from above (quick
+// pictures catch it on its way), without End level for a player with no
+// star; Esc closes it; a click on the tab opens it again, and Options opens
+// the options popup.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -11,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/xvfbsession.h"
 #include "vemo/io/temphome.h"
@@ -124,6 +132,106 @@ TEST(MainMenuDisplay, AReturningPlayerGetsContinueAndQuitEndsTheProgram) {
                " sleep 0.3 click 1");
   ASSERT_TRUE(run.WaitForLogLine("Main menu - chosen: Quit()", 30.0)) << run.Log();
   EXPECT_EQ(run.WaitForExit(60.0), 0) << run.Output();
+}
+
+// How many pixels of the window region are dark ink.
+int InkPixels(const vemo_test::CScreenshot& shot, int x0, int x1, int y0, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const auto p = shot.At(x, y);
+      if (p.r < 90 && p.g < 90 && p.b < 110) ++count;
+    }
+  return count;
+}
+
+// The window row of the pause menu's yellow title tab's top in the column at
+// scene x 470, or -1 when it does not show.
+int TitleTop(const vemo_test::CScreenshot& shot) {
+  const int x = 470 * 640 / 1024;
+  for (int y = 0; y < 480; ++y) {
+    const auto p = shot.At(x, y);
+    if (std::abs(p.r - 247) < 30 && std::abs(p.g - 197) < 30 && std::abs(p.b - 72) < 40) return y;
+  }
+  return -1;
+}
+
+TEST(PauseMenuDisplay, EscAndTheMenuButtonDropTheGameMenuIn) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  vemo_test::CTempFolder home;
+  vemo_test::WriteFile(home.Path() + "/.Tazzle/data/dev/gameplayoptions.xml",
+                       "<GameplayOptions><mouseOnlyMenu>1</mouseOnlyMenu></GameplayOptions>\n");
+  vemo_test::WriteFile(home.Path() + "/start.txt",
+                       "setfocuslose(0)\n"
+                       "taskload(opengl)\n"
+                       "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
+                       "starttask(event, Event, 0)\n"
+                       "starttask(keyboard, Keyboard, 20)\n"
+                       "starttask(mouse, Mouse, 20)\n"
+                       "starttask(ui, UI, 30)\n"
+                       "starttask(gfx, Gfx, 1000)\n"
+                       "starttask(tazzle, Game, 50, Game, \"data/levels/level_02.xml\")\n"
+                       "Keyboard::Bind(escape, \"Game::EscPressed()\")\n");
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
+                             true, TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/level_02.xml", 60.0)) << run.Log();
+  Sleep(6.0);
+  // The tab rests with its three ink lines at scene y 6 to 30; under the
+  // pointer it comes down and they stand at y 34 to 58.
+  const int x0 = 925 * 640 / 1024, x1 = 969 * 640 / 1024;
+  const vemo_test::CScreenshot resting = xvfb.Screenshot("pause_menu_button");
+  EXPECT_GT(InkPixels(resting, x0, x1, 2, 20), 20);
+  EXPECT_LT(InkPixels(resting, x0, x1, 24, 37), 5);
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(947, 10));
+  Sleep(2.0);
+  const vemo_test::CScreenshot raised = xvfb.Screenshot("pause_menu_button_raised");
+  EXPECT_GT(InkPixels(raised, x0, x1, 24, 37), 20);
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(500, 700));
+
+  // Esc drops the menu in: its title comes down to scene y 119.
+  xvfb.Xdotool("key Escape");
+  ASSERT_TRUE(run.WaitForLogLine("Menu opened", 30.0)) << run.Log();
+  std::vector<int> tops;
+  const std::string quick = home.Path() + "/quick.xwd";
+  for (int i = 0; i < 12; ++i) tops.push_back(TitleTop(xvfb.QuickShot(quick)));
+  Sleep(2.0);
+  const vemo_test::CScreenshot open = xvfb.Screenshot("pause_menu_open");
+  const int top = TitleTop(open);
+  EXPECT_NEAR(top, 119 * 480 / 768, 2);
+  bool moving = false;
+  for (int t : tops) moving = moving || t == -1 || t < top - 2;
+  EXPECT_TRUE(moving) << "no picture caught the menu on its way down";
+  // The blue, green and red rows; no star yet, so no yellow End level.
+  const auto row = [&open](int y, vemo_test::CScreenshot::SRgb wash) {
+    const int yy = (y + 25) * 480 / 768;
+    return open.MostlyColour(334 * 640 / 1024, 394 * 640 / 1024, yy - 2, yy + 2, wash, 40);
+  };
+  EXPECT_TRUE(row(269, kBlue));
+  EXPECT_TRUE(row(319, kGreen));
+  EXPECT_FALSE(row(419, kYellow));
+  EXPECT_TRUE(row(469, kRed));
+  xvfb.Xdotool("key Escape");
+  ASSERT_TRUE(run.WaitForLogLine("Menu closed", 30.0)) << run.Log();
+
+  // The tab opens the same menu; Options opens the options popup.
+  Sleep(1.0);
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(947, 10) +
+               " sleep 1.5 click 1");
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] {
+        const std::string log = run.Log();
+        return log.find("Menu opened") != log.rfind("Menu opened");
+      },
+      30.0))
+      << run.Log();
+  Sleep(2.0);
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(511, 344) +
+               " sleep 0.3 click 1");
+  EXPECT_TRUE(run.WaitForLogLine("Opened popup: popup_options", 30.0)) << run.Log();
+  xvfb.Screenshot("pause_menu_options");
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 }
 
 }  // namespace
