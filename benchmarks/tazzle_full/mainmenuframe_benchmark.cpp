@@ -9,9 +9,6 @@
 // Reported: wall time per frame, and the median and the 99th percentile of
 // the single frames (microseconds), to hold against the game's 16 ms frame
 // pacing.
-#include <GL/gl.h>
-#include <GL/glu.h>
-#include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,15 +17,11 @@
 #include <vector>
 
 #include "benchsupport.h"
+#include "gfx/openglbenchwindow.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/ui/ctazzlemainmenutask.h"
-#include "vemo/gfx/gfx.h"
-#include "vemo/gfx/opengl/gfxfactoryopengl.h"
 #include "vemo/gfx/opengl/opengltexture.h"
-#include "vemo/gfx/opengl/pixelscreenopengl.h"
 #include "vemo/gfx/screenlayer.h"
-#include "vemo/gfx/screenlayerimmediatemode.h"
-#include "vemo/gfx/sprite.h"
 #include "vemo/tasks/fakethread.h"
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/ui/desktopwidget.h"
@@ -46,29 +39,17 @@ class CHandClock : public vemo::IGlobalTimerImpl {
 // The window, the graphics objects and the game folder, made once.
 struct SContext {
   SContext() : home("mainmenuframe_benchmark") {
-    ok = SDL_Init(SDL_INIT_VIDEO) == 0 &&
-         SDL_SetVideoMode(640, 480, 0, SDL_OPENGL | SDL_ANYFORMAT) != nullptr &&
-         chdir(TAZZLE_SHIPPED_GAME_DIR) == 0;
+    ok = window.ok && chdir(TAZZLE_SHIPPED_GAME_DIR) == 0;
     if (!ok) return;
-    glViewport(0, 0, 640, 480);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, 1024, 768, 0);
-    Gfx::SetFactory(&factory);
-    Gfx::ScreenSurface = &screen;
-    vemo::CSprite::useBackgroundBuffers = false;
-    vemo::IScreenLayer* strategy = new vemo::CScreenLayerImmediateMode;
-    vemo::CScreenLayer::GetSingletonPtr()->SetImpl(&strategy);
     clock = new CHandClock;
     vemo::SetGlobalTimerImpl(clock);
     vemo::ui::SetWidgetSpriteSource(vemo::ui::GetSpriteFactorySource());
     vemo::ui::CDesktopWidget::GetSingletonPtr()->ResizeXY(1024, 768);
     tazzle::CGlobalOptions::GetSingletonPtr();
   }
-  bool ok = false;
   tazzle_bench::CScratchHome home;
-  vemo::CGfxFactoryOpenGL factory;
-  vemo::CPixelScreenOpenGL screen;
+  bench_support::COpenGLBenchWindow window;
+  bool ok = false;
   CHandClock* clock = nullptr;
 };
 
@@ -83,7 +64,7 @@ void Frame(tazzle::CTazzleMainMenuTask& task) {
   task.Update();
   vemo::OpenGL_UpdateDirtyTextures();
   vemo::CScreenLayer::GetSingletonPtr()->Update();
-  Context().screen.Flip();
+  Context().window.screen.Flip();
   glFinish();
 }
 

@@ -90,6 +90,17 @@ def outline(ctx, width=2.0, colour=INK, alpha=1.0):
     ctx.stroke()
 
 
+def filled_box(w, h, box, radius, colour, line):
+    """A w x h surface with a rounded box (x, y, width, height) filled and
+    outlined in ink; the context stays open for more drawing."""
+    surface, ctx = new_surface(w, h)
+    rounded_rect(ctx, *box, radius)
+    ctx.set_source_rgba(*rgb(colour))
+    ctx.fill_preserve()
+    outline(ctx, line)
+    return surface, ctx
+
+
 def card(w, h, wash, seed, radius=12, margin=4):
     """A paper card with a coloured wash, an ink rim and a soft shadow."""
     rng = random.Random(seed)
@@ -195,11 +206,7 @@ def make_pause_decor():
 
     # The title: a star-yellow tab with "Pause" in ink.
     tw, th = 146, 53
-    surface, ctx = new_surface(tw, th)
-    rounded_rect(ctx, 3, -12, tw - 6, th + 9, 12)
-    ctx.set_source_rgba(*rgb(STAR))
-    ctx.fill_preserve()
-    outline(ctx, 2.5)
+    surface, ctx = filled_box(tw, th, (3, -12, tw - 6, th + 9), 12, STAR, 2.5)
     title = to_image(surface)
     paste_centre(title, font_image("Pause", 24, shadow=False), tw / 2, th / 2 - 2)
     save_png(title, ui("pause_title.png"))
@@ -486,11 +493,7 @@ def make_main_menu_picture():
 def make_main_menu_buttons():
     # The playground button: a sign post card at the bottom right.
     w, h = 190, 96
-    surface, ctx = new_surface(w, h)
-    rounded_rect(ctx, 6, 6, w - 12, h - 30, 10)
-    ctx.set_source_rgba(*rgb(STAR))
-    ctx.fill_preserve()
-    outline(ctx, 2.4)
+    surface, ctx = filled_box(w, h, (6, 6, w - 12, h - 30), 10, STAR, 2.4)
     ctx.rectangle(w / 2 - 5, h - 25, 10, 22)
     ctx.set_source_rgba(*rgb((150, 110, 78)))
     ctx.fill_preserve()
@@ -533,11 +536,7 @@ def make_logo_and_message():
                          (w - tw) // 2, (h - th) // 2, tw, th, -45))
     mw, mh = 640, 200
     message = Image.new("RGBA", (mw, mh), INK + (0,))
-    surface, ctx = new_surface(mw, mh)
-    rounded_rect(ctx, 8, 8, mw - 16, mh - 16, 18)
-    ctx.set_source_rgba(*rgb(PAPER))
-    ctx.fill_preserve()
-    outline(ctx, 3.0)
+    surface, ctx = filled_box(mw, mh, (8, 8, mw - 16, mh - 16), 18, PAPER, 3.0)
     message = Image.alpha_composite(message, soft_shadow(to_image(surface)))
     paste_centre(message, font_image("A new game begins", 44, shadow=False), mw / 2, 80)
     paste_centre(message, font_image("Draw, and let the ball roll to the star.", 22, INK_SOFT,
@@ -575,11 +574,7 @@ def make_logo_and_message():
 
 def make_open_menu():
     w, h = 116, 84
-    surface, ctx = new_surface(w, h)
-    rounded_rect(ctx, 4, -14, w - 8, h + 10, 14)
-    ctx.set_source_rgba(*rgb(PAPER))
-    ctx.fill_preserve()
-    outline(ctx, 2.4)
+    surface, ctx = filled_box(w, h, (4, -14, w - 8, h + 10), 14, PAPER, 2.4)
     save_png(soft_shadow(to_image(surface)), ui("openmenu_background.png"))
     write_text(ui("openmenu_background.xml"),
                plain_xml("The on-screen menu button's tab at the top right.",
@@ -597,11 +592,7 @@ def make_open_menu():
 
 
 def arrow_button(w, h, right):
-    surface, ctx = new_surface(w, h)
-    rounded_rect(ctx, 4, 4, w - 8, h - 8, 10)
-    ctx.set_source_rgba(*rgb(WASHES["blue"][0]))
-    ctx.fill_preserve()
-    outline(ctx, 2.2)
+    surface, ctx = filled_box(w, h, (4, 4, w - 8, h - 8), 10, WASHES["blue"][0], 2.2)
     cx, cy = w / 2, h / 2
     d = 1 if right else -1
     ctx.move_to(cx - d * 9, cy - 16)
@@ -629,11 +620,7 @@ def make_load_menu():
         write_text(ui(name + ".xml"),
                    plain_xml("An arrow of the load-level screen's row.",
                              "data/gfx/ui/%s.png" % name, 0, 0, 60, 86, 110))
-    surface, ctx = new_surface(143, 132)
-    rounded_rect(ctx, 6, 6, 131, 120, 16)
-    ctx.set_source_rgba(*rgb(WASHES["red"][0]))
-    ctx.fill_preserve()
-    outline(ctx, 2.4)
+    surface, ctx = filled_box(143, 132, (6, 6, 131, 120), 16, WASHES["red"][0], 2.4)
     ctx.move_to(48, 42)
     ctx.line_to(95, 90)
     ctx.move_to(95, 42)
