@@ -12,5 +12,7 @@ generator=()
 if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
 # ccache, where it is installed, only speeds up rebuilds.
 if command -v ccache >/dev/null 2>&1; then
+  # Paths relative to the checkout, so that another clone of it hits the cache too.
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
   generator+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
+  ccache  # only speeds up rebuilds
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
@@ -17,6 +18,7 @@ packages=(
   fonts-dejavu-core
   python3
   vorbis-tools  # oggenc: encodes the synthesised menu music (tools/data); the game does not link it
+  openssl  # the test server's throwaway certificates (tests/webserver)
   # Benchmark-only peers of benchmarks/peers/; nothing of the game links them.
   libpugixml-dev libtinyxml2-dev libcgal-dev libchipmunk-dev
 )

@@ -5,7 +5,9 @@
 // that use Qt (here: opening web pages in the desktop's browser).
 //
 // The game's options are made before the script runs and saved after the
-// last task ended, while the log is still there.
+// last task ended, while the log is still there. libcurl is set up before any
+// thread starts; at the end the sharing client's running requests are told to
+// stop and given two seconds, and libcurl is torn down only when none runs.
 //
 // Exit code: 0 when the start-up script ran, 1 when it could not be opened.
 #include <QApplication>
@@ -22,8 +24,10 @@
 #include "tazzle_full/ctazzlegameplaycommands.h"
 #include "tazzle_full/ctazzlegraphicsbridge.h"
 #include "tazzle_full/gamelifetime.h"
+#include "tazzle_full/http/httprequests.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/utils/scriptutils.h"
+#include "tazzle_full/utils/web_api.h"
 #include "vemo/platform/globalopengl.h"
 #include "vemo/tasks/applicationrunner.h"
 
@@ -48,6 +52,7 @@ class CQtOpenFileDialog : public tazzle::IOpenFileDialog {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tazzle::InitHttp();
   QApplication application(argc, argv);
   CQtOpenFileDialog openFileDialog;
   tazzle::SetOpenFileDialog(&openFileDialog);
@@ -79,8 +84,12 @@ int main(int argc, char** argv) {
 
   runner->Run();
   const int exitCode = runner->ScriptFailed() ? 1 : 0;
+  bool requestsEnded = true;
+  if (vemo::CSingleton<tazzle::CWebApiData>::HasInstance())
+    requestsEnded = tazzle::CWebApiData::GetSingletonPtr()->StopRequests(2000);
   tazzle::EndGame();
   runner.reset();
+  if (requestsEnded) tazzle::ShutdownHttp();
   tazzle::SetUrlOpener(nullptr);
   tazzle::COptionsGame::SetFullscreenProvider(nullptr);
   tazzle::SetWireframeSink(nullptr);

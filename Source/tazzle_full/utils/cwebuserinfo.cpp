@@ -1,0 +1,104 @@
+#include "tazzle_full/utils/cwebuserinfo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "tazzle_full/buildsettings.h"
+#include "tazzle_full/options/localizedtexts.h"
+#include "vemo/io/userfolders.h"
+#include "vemo/utils/log/log.h"
+#include "vemo/utils/scrambler/scrambler.h"
+#include "vemo/xml/xmlfile.h"
+
+namespace tazzle {
+
+namespace {
+
+const char kUserInfoFile[] = "updates/userinfo.xml";
+const char kPasswordElement[] = "Password";
+
+// The names the password element may have been written under.
+std::string FindPasswordElement(vemo::CXmlSerializer* serializer) {
+  if (serializer->HasChild(kPasswordElement)) return kPasswordElement;
+  const std::string localised = GetLocalizedText("LOL_PASSWORD_2");
+  if (!localised.empty() && serializer->HasChild(localised)) return localised;
+  if (serializer->HasChild("LOL_PASSWORD_2")) return "LOL_PASSWORD_2";
+  return std::string();
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+    if (written <= 0) return false;
+    done += static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// Writes the text to a new file of mode 0600 beside the target and renames it
+// over the target.
+bool WritePrivateFile(const std::string& path, const std::string& text) {
+  std::string temporaryName = path + ".tmpXXXXXX";
+  const int fd = ::mkostemp(&temporaryName[0], O_CLOEXEC);  // mode 0600
+  if (fd < 0) return false;
+  bool written = WriteAll(fd, text);
+  written = ::fchmod(fd, 0600) == 0 && written;
+  written = ::fsync(fd) == 0 && written;
+  written = ::close(fd) == 0 && written;
+  if (!written || std::rename(temporaryName.c_str(), path.c_str()) != 0) {
+    std::remove(temporaryName.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CWebUserInfo::Serialize(vemo::CXmlSerializer* serializer) {
+  if (serializer == nullptr) return;
+  if (serializer->IsWriting()) {
+    vemo::XmlBindAttribute(serializer, "remember_me", &rememberMe);
+    std::string scrambledEmail = vemo::ScrambleText(email, kUserInfoKey);
+    std::string scrambledHash = vemo::ScrambleText(passwordHash, kUserInfoKey);
+    vemo::XmlBindValue(serializer, "EmailAddress", &scrambledEmail);
+    if (rememberMe) vemo::XmlBindValue(serializer, kPasswordElement, &scrambledHash);
+    return;
+  }
+  if (!serializer->IsReading()) return;
+  vemo::XmlBindAttribute(serializer, "remember_me", &rememberMe);
+  std::string scrambledEmail, scrambledHash;
+  const bool hasEmail = serializer->HasChild("EmailAddress");
+  vemo::XmlBindValue(serializer, "EmailAddress", &scrambledEmail);
+  const std::string passwordElement = rememberMe ? FindPasswordElement(serializer) : std::string();
+  if (!passwordElement.empty()) vemo::XmlBindValue(serializer, passwordElement, &scrambledHash);
+  if (hasEmail) email = vemo::UnscrambleText(scrambledEmail, kUserInfoKey);
+  if (!passwordElement.empty()) passwordHash = vemo::UnscrambleText(scrambledHash, kUserInfoKey);
+}
+
+std::string UserInfoReadPath() { return vemo::GetReadPath(kUserInfoFile); }
+
+void LoadUserInfoFile(CWebUserInfo* info) { LoadUserInfoFile(info, UserInfoReadPath()); }
+
+void LoadUserInfoFile(CWebUserInfo* info, const std::string& path) { vemo::XmlLoadFromFile(info, path); }
+
+bool SaveUserInfoFile(CWebUserInfo* info) {
+  const std::string path = vemo::GetWritePath(kUserInfoFile);
+  // The folder holds nothing but the program's own files; only the player
+  // may list or enter it.
+  ::chmod(vemo::GetFolderFromPath(path).c_str(), 0700);
+  return SaveUserInfoFile(info, path);
+}
+
+bool SaveUserInfoFile(CWebUserInfo* info, const std::string& path) {
+  vemo::CXmlNode* root = vemo::XmlWriteNode(info, "UserInfo");
+  const bool saved = WritePrivateFile(path, vemo::XmlTreeToString(root, false));
+  vemo::CXmlNode::DeleteNode(root);
+  if (!saved) vemo::CLog::GetSingletonPtr()->Error() << "Unable to save the login file " << path << "\n";
+  return saved;
+}
+
+}  // namespace tazzle
