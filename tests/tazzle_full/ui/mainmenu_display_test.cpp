@@ -178,12 +178,13 @@ TEST(PauseMenuDisplay, EscAndTheMenuButtonDropTheGameMenuIn) {
                              true, TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/level_02.xml", 60.0)) << run.Log();
   Sleep(6.0);
-  // The tab rests with its three ink lines at scene y 6 to 30; under the
+  // The tab rests with its three ink lines high up (its bottom edge near y 30,
+  // so the empty band is checked below that); under the
   // pointer it comes down and they stand at y 34 to 58.
   const int x0 = 925 * 640 / 1024, x1 = 969 * 640 / 1024;
   const vemo_test::CScreenshot resting = xvfb.Screenshot("pause_menu_button");
   EXPECT_GT(InkPixels(resting, x0, x1, 2, 20), 20);
-  EXPECT_LT(InkPixels(resting, x0, x1, 24, 37), 5);
+  EXPECT_LT(InkPixels(resting, x0, x1, 34, 41), 5);
   xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(947, 10));
   Sleep(2.0);
   const vemo_test::CScreenshot raised = xvfb.Screenshot("pause_menu_button_raised");
