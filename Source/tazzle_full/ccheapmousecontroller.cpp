@@ -35,12 +35,14 @@ void CCheapMouseController::OnMouseMove(int x, int y) {
 }
 
 void CCheapMouseController::OnMouseButtonDown(int button) {
+  if (button == kLeftButton) m_mouseButtonDown = true;
   if (!Accepts() || button != kLeftButton) return;
   pressPending = true;
   buttonHeld = true;
 }
 
 void CCheapMouseController::OnMouseButtonUp(int button) {
+  if (button == kLeftButton) m_mouseButtonDown = false;
   if (!Accepts() || button != kLeftButton) return;
   releasePending = true;
   buttonHeld = false;
@@ -50,8 +52,22 @@ vemo::CRect<int> CCheapMouseController::GetRect() {
   return vemo::CRect<int>(-100, -100, 1224, 968);
 }
 
+void CCheapMouseController::CatchUpWithTheButton() {
+  const bool accepting = Accepts();
+  const bool resumed = accepting && !m_wasAccepting;
+  m_wasAccepting = accepting;
+  if (!resumed || m_mouseButtonDown) return;
+  // The release came while a popup was open.
+  buttonHeld = false;
+  if (CCheapWidget* widget = group->pressed) {
+    group->pressed = nullptr;
+    widget->SetMouseDown(false);
+  }
+}
+
 void CCheapMouseController::Update() {
   if (group == nullptr) return;
+  CatchUpWithTheButton();
   CCheapWidgetGroup& g = *group;
   g.buttonHeld = buttonHeld;
 

@@ -8,8 +8,11 @@
 // (vemo::CMouse::AddMouseable) after making it; the destructor takes it off
 // again. Events count only while the controller is enabled and the widget
 // desktop has no more children than `maxDesktopChildren` (a popup beside the
-// screen's window silences the buttons). Signal handlers run inside Update
-// and may change the group (through RemoveWidget). Main thread only.
+// screen's window silences the buttons). A release while silenced is not
+// lost for good: the controller keeps following the left button, and when
+// it takes events again with the button up, nothing stays pressed or held.
+// Signal handlers run inside Update and may change the group (through
+// RemoveWidget). Main thread only.
 #pragma once
 
 #include "vemo/input/mouseableimpl.h"
@@ -49,6 +52,12 @@ class CCheapMouseController : public vemo::CMouseableImpl {
 
  private:
   bool Accepts() const;
+  // Takes the button state from the mouse after a silent spell.
+  void CatchUpWithTheButton();
+
+  // The left button as the mouse reported it last, accepted or not.
+  bool m_mouseButtonDown = false;
+  bool m_wasAccepting = true;
 };
 
 }  // namespace tazzle

@@ -12,6 +12,7 @@
 #include "tazzle_full/ctazzletask.h"
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/ui/cpopuphandler.h"
+#include "tazzle_full/ui/ctazzlemainmenutask.h"
 #include "tazzle_full/utils/csolutionmanager.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/io/userfolders.h"
@@ -41,17 +42,6 @@ void QueueSubTaskRequest(vemo::CParameterList* request) {
   }
   g_requestTarget->RequestSubTask(name, rest.GetCount() > 0 ? &rest : nullptr);
 }
-
-// The main menu until the menus exist: starting it ends the program, so
-// leaving a game "to the menu" quits.
-class CTazzleMainMenuTask : public vemo::CTask {
- public:
-  bool InitWithParameters(vemo::CParameterList*) override {
-    vemo::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute("quit", false);
-    return true;
-  }
-  void Update() override {}
-};
 
 const char kLevelMarker[] = "<Level version=\"";
 const char kPlaybackMarker[] = "<Playback version=\"";

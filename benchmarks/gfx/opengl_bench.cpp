@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "openglbenchwindow.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/opengl/gfxfactoryopengl.h"
 #include "vemo/gfx/opengl/opengltexture.h"
@@ -23,25 +24,7 @@
 namespace {
 
 // The window and the graphics objects, made once for every benchmark.
-struct SContext {
-  SContext() {
-    ok = SDL_Init(SDL_INIT_VIDEO) == 0 &&
-         SDL_SetVideoMode(640, 480, 0, SDL_OPENGL | SDL_ANYFORMAT) != nullptr;
-    if (!ok) return;
-    glViewport(0, 0, 640, 480);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, 1024, 768, 0);
-    Gfx::SetFactory(&factory);
-    Gfx::ScreenSurface = &screen;
-    vemo::CSprite::useBackgroundBuffers = false;
-    vemo::IScreenLayer* strategy = new vemo::CScreenLayerImmediateMode;
-    vemo::CScreenLayer::GetSingletonPtr()->SetImpl(&strategy);
-  }
-  bool ok = false;
-  vemo::CGfxFactoryOpenGL factory;
-  vemo::CPixelScreenOpenGL screen;
-};
+struct SContext : bench_support::COpenGLBenchWindow {};
 
 SContext& Context() {
   static SContext* context = new SContext;  // lives to the end of the run

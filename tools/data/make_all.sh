@@ -32,6 +32,8 @@ cd "$here"
 "$PYTHON" make_dev_sprites.py
 "$PYTHON" make_map_data.py
 "$PYTHON" make_map_sprites.py
+"$PYTHON" make_menus.py
+"$PYTHON" make_menu_music.py
 
 cd "$root/game"
 "$PYTHON" "$here/check_ogf.py" --quiet data/fonts/*.ogf

@@ -1,23 +1,34 @@
-// CMainMenuWidget: the button column of the in-game menu, made of the widget
-// toolkit's push buttons. It covers its parent (the desktop) and holds one
-// panel, centred on the screen, with one button under the other: paper
-// buttons with the game's ink font, a warmer look while the pointer is over
-// one. Create*Menu builds one of the three button sets:
-//   game      Close, Restart level, End level, Options, Quit to menu
-//   playback  Close, End playback, Options, Quit to menu
-//   map       Close, Options, Clear maps, Quit to menu
-// The close, restart, end-level (or end-playback) and quit buttons are
-// exposed for their owner to connect to (null when the set has none). The
-// options and clear-maps buttons are the widget's own; they show their
-// texts and do nothing yet.
+// CMainMenuWidget: the one widget behind the game's five menus of large text
+// buttons: the main menu and the pause menus of a game, of a playback, of
+// the level editor and of the level map. A builder fills ten button slots
+// (each a toolkit push button with a look file under data/gfx/ui/ and a
+// localised text) and, for a pause menu, a background and a title. The slots
+// are public for the owner to connect its own click handlers; the widget
+// connects two itself: Options (slot 8) runs "Game::OpenPopUp(popup_options)"
+// and Clear maps (slot 9) deletes the player's own island drawings and
+// reloads the map.
+//
+//   slot  main          game           playback       editor        map
+//   0     Continue*     Close          Close          Close         -
+//   1     New game      -              -              -             -
+//   2     -             End level**    End playback** Load level    Close
+//   3     Level editor  -              -              -             -
+//   4     Quit          Quit to menu   Quit to menu   Quit to menu  Quit to menu
+//   5     -             Restart level  -              Clear level   -
+//   6     -             -              -              Save level    -
+//   7     -             -              -              Upload level  -
+//   8     Options       Options        Options        Options       Options
+//   9     -             -              -              -             Clear maps
+//   *  only when asked for; ** only with one star or more.
 //
 // What a caller must know:
-//  - Update is the slide step, once per animation step (about 17 ms): the
-//    panel moves a fifth of its remaining way to its target, at least one
-//    pixel. A new widget slides down into place from above the screen;
-//    SlideOut sends it 768 pixels up, off the screen.
-//  - The buttons are children of the panel and die with the widget; a click
-//    signal may be emitted while the widget slides.
+//  - Button rectangles are screen rectangles of the 1024 x 768 layout, not
+//    relative to the widget; moving the widget moves them all.
+//  - A pause menu starts 768 pixels above its place and comes down by 0.35
+//    of the remaining way per Update step (steps at least 16 ms apart on the
+//    widget's timer) until the squared distance is 0.1 or less; SlideOut
+//    aims 768 pixels above where the widget stands. The widget never reports
+//    the end of a slide and never deletes itself.
 //  - Without a widget sprite source (tests) the buttons have no sprites and
 //    still hit-test and click.
 // Main thread only.
@@ -27,6 +38,12 @@
 #include <vector>
 
 #include "vemo/ui/widget.h"
+#include "vemo/utils/smartptr/smartptr.h"
+#include "vemo/utils/timer/timer.h"
+
+namespace vemo {
+class CSprite;
+}
 
 namespace vemo::ui {
 class CButtonWidget;
@@ -36,60 +53,85 @@ namespace tazzle {
 
 class CMainMenuWidget : public vemo::ui::CWidget {
  public:
-  // The size of a button and the space between two, in pixels.
-  static constexpr int kButtonWidth = 320;
-  static constexpr int kButtonHeight = 56;
-  static constexpr int kButtonGap = 14;
-  // How far the widget slides in and out.
+  static constexpr int kSlotCount = 10;
+  // How far a pause menu slides in and out.
   static constexpr int kSlideDistance = 768;
 
+  enum Kind { kNone, kMainMenu, kGameMenu, kPlaybackMenu, kEditorMenu, kMapMenu };
+
   CMainMenuWidget(vemo::ui::CWidget* parent, const vemo::CRect<int>& rect, const std::string& name,
-                  int value);
+                  bool pauseMenu);
   ~CMainMenuWidget() override;
 
+  void CreateMainMenu(bool withContinue);
   void CreateGameMenu();
   void CreatePlaybackMenu();
+  void CreateEditorMenu();
   void CreateMapMenu();
 
-  // The slide step.
-  void Update();
+  void SlideIn();
   void SlideOut();
-  bool IsSliding() const;
-  bool IsSlidingOut() const { return m_slidingOut; }
+  // One easing step.
+  void Update();
+  // The highest sprite z of slots 0 to 7 and of the decor, never below -50.
+  int GetTopZ() const;
 
-  vemo::ui::CButtonWidget* GetCloseButton() const { return m_closeButton; }
-  vemo::ui::CButtonWidget* GetRestartButton() const { return m_restartButton; }
-  // End level, or end playback in the playback set.
-  vemo::ui::CButtonWidget* GetEndLevelButton() const { return m_endLevelButton; }
-  vemo::ui::CButtonWidget* GetQuitButton() const { return m_quitButton; }
-  vemo::ui::CButtonWidget* GetOptionsButton() const { return m_optionsButton; }
-  vemo::ui::CButtonWidget* GetClearMapsButton() const { return m_clearMapsButton; }
-  // The text keys of the buttons of the current set, top first.
+  // The slots, filled by the builders (null where a menu has no button).
+  vemo::ui::CButtonWidget* buttons[kSlotCount] = {};
+  // The pause menus' background and title.
+  std::vector<vemo::ui::CButtonWidget*> decor;
+
+  Kind GetKind() const { return m_kind; }
+  bool IsPauseMenu() const { return m_pauseMenu; }
+  bool IsSlidingOut() const { return m_slidingOut; }
+  vemo::CVector2<float> GetTargetPosition() const { return m_target; }
+  vemo::CVector2<float> GetCurrentPosition() const { return m_current; }
+
+  // The buttons by role, for the in-game menu's owner.
+  vemo::ui::CButtonWidget* GetCloseButton() const { return buttons[m_kind == kMapMenu ? 2 : 0]; }
+  vemo::ui::CButtonWidget* GetRestartButton() const { return buttons[5]; }
+  // End level, or end playback in the playback menu.
+  vemo::ui::CButtonWidget* GetEndLevelButton() const {
+    return m_kind == kGameMenu || m_kind == kPlaybackMenu ? buttons[2] : nullptr;
+  }
+  vemo::ui::CButtonWidget* GetQuitButton() const { return buttons[4]; }
+  vemo::ui::CButtonWidget* GetOptionsButton() const { return buttons[8]; }
+  vemo::ui::CButtonWidget* GetClearMapsButton() const { return buttons[9]; }
+  // The text keys of the buttons, in the order they were made.
   const std::vector<std::string>& GetButtonKeys() const { return m_keys; }
-  vemo::ui::CWidget* GetPanel() const { return m_panel; }
-  int GetValue() const { return m_value; }
-  // The panel's top in its resting place.
-  int GetRestingTop() const { return m_restingTop; }
 
  private:
-  // Drops the current set and lays out a panel for `keys`; returns the
-  // buttons in the order of the keys.
-  std::vector<vemo::ui::CButtonWidget*> BuildButtons(const std::vector<std::string>& keys);
-  void OnOptionsClicked();
-  void OnClearMapsClicked();
+  struct CButtonSpec {
+    int slot;
+    int x, y, w, h;
+    const char* look;
+    const char* key;
+  };
+  vemo::ui::CButtonWidget* MakeButton(const CButtonSpec& spec);
+  void MakeButtons(const std::vector<CButtonSpec>& specs);
+  void MakePauseDecor();
+  // Sets the texts of the filled slots.
+  void SetTexts(const std::vector<CButtonSpec>& specs);
+  void ConnectCommonButtons();
+  void Finish(Kind kind, const std::vector<CButtonSpec>& specs, bool slide);
 
-  int m_value;
-  vemo::ui::CWidget* m_panel = nullptr;
-  vemo::ui::CButtonWidget* m_closeButton = nullptr;
-  vemo::ui::CButtonWidget* m_restartButton = nullptr;
-  vemo::ui::CButtonWidget* m_endLevelButton = nullptr;
-  vemo::ui::CButtonWidget* m_quitButton = nullptr;
-  vemo::ui::CButtonWidget* m_optionsButton = nullptr;
-  vemo::ui::CButtonWidget* m_clearMapsButton = nullptr;
-  std::vector<std::string> m_keys;
-  int m_restingTop = 0;
-  int m_targetTop = 0;
+  vemo::CVector2<float> m_target{0.0f, 0.0f};
+  vemo::CVector2<float> m_current{0.0f, 0.0f};
+  vemo::CTimer m_slideTimer;
+  bool m_pauseMenu;
+  Kind m_kind = kNone;
   bool m_slidingOut = false;
+  std::vector<std::string> m_keys;
 };
+
+// The click handlers the widget connects itself.
+void OpenOptionsPopUp();
+void ClearUserDrawnMaps();
+// Maps a widget's rectangle (and its sprite's size) through the game camera,
+// while the widgets are not in screen coordinates; nothing for null.
+void PlaceWidgetUnderCamera(vemo::ui::CWidget* widget);
+// Sprite fades: in from 0 to 255 over 2000 ms, out to 0 over 1200 ms.
+void FadeInSprite(const vemo::CSmartPtr<vemo::CSprite>& sprite);
+void FadeOutSprite(const vemo::CSmartPtr<vemo::CSprite>& sprite);
 
 }  // namespace tazzle

@@ -1,34 +1,24 @@
-// COpenMenuButton: the on-screen menu button of a mouse-only setup. This form shows
-// nothing and is never clicked: WasClicked stays false. It keeps the
-// operations the game task calls, so the game runs the same with or without
-// the drawn button.
-// Owned by the game task; main thread only.
+// COpenMenuButton: the on-screen menu button of a mouse-only setup, a tab at
+// the top right of the game screen that opens the in-game menu. It exists
+// (has a widget) only while the gameplay option mouseOnlyMenu is not 0. With
+// mouseOnlyMenu 1 it rests at y -28, so 56 of its 84 pixels show, and comes
+// fully down to y 0 while the mouse is in (889, -28, 116, 72); with another
+// non-zero value it rests above the screen and comes down only under the
+// mouse. The first slide goes from (889, -100) to (886, -28). Hide sends it
+// up while the menu is open; Show writes "Show called: " and its resting y.
+// Owned by the game task, which steps it and polls WasClicked every frame;
+// see CSlidingButton for the motion. Main thread only.
 #pragma once
 
-#include "vemo/utils/math/vector2.h"
+#include "tazzle_full/ui/cslidingbutton.h"
 
 namespace tazzle {
 
-class COpenMenuButton {
+class COpenMenuButton : public CSlidingButton {
  public:
-  COpenMenuButton() = default;
-  virtual ~COpenMenuButton() = default;
+  using CMenuButtonWidget = CSlidingButtonWidget;
 
-  void Update() {}
-  // Returns and clears the click.
-  bool WasClicked() {
-    const bool clicked = m_clicked;
-    m_clicked = false;
-    return clicked;
-  }
-  void Hide() { m_hidden = true; }
-  void Show() { m_hidden = false; }
-  bool IsHidden() const { return m_hidden; }
-  void OnMouseMove(const vemo::CVector2<int>&) {}
-
- private:
-  bool m_clicked = false;
-  bool m_hidden = false;
+  COpenMenuButton();
 };
 
 }  // namespace tazzle

@@ -1,34 +1,20 @@
-// CStopMenuButton: the on-screen button that ends a solution playback. This form shows
-// nothing and is never clicked: WasClicked stays false. It keeps the
-// operations the game task calls, so the game runs the same with or without
-// the drawn button.
-// Owned by the game task; main thread only.
+// CStopMenuButton: the on-screen button at the bottom right that ends a test
+// play started from the level editor. It rests at y 718, showing 50 of its
+// 107 pixels, and rises to y 662 while the mouse is in (824, 662, 159, 107);
+// its hidden and resting heights are equal, so Hide only stops the rise.
+// Owned by the game task, which steps it and polls WasClicked every frame;
+// see CSlidingButton for the motion. Main thread only.
 #pragma once
 
-#include "vemo/utils/math/vector2.h"
+#include "tazzle_full/ui/cslidingbutton.h"
 
 namespace tazzle {
 
-class CStopMenuButton {
+class CStopMenuButton : public CSlidingButton {
  public:
-  CStopMenuButton() = default;
-  virtual ~CStopMenuButton() = default;
+  using CStopButtonWidget = CSlidingButtonWidget;
 
-  void Update() {}
-  // Returns and clears the click.
-  bool WasClicked() {
-    const bool clicked = m_clicked;
-    m_clicked = false;
-    return clicked;
-  }
-  void Hide() { m_hidden = true; }
-  void Show() { m_hidden = false; }
-  bool IsHidden() const { return m_hidden; }
-  void OnMouseMove(const vemo::CVector2<int>&) {}
-
- private:
-  bool m_clicked = false;
-  bool m_hidden = false;
+  CStopMenuButton();
 };
 
 }  // namespace tazzle

@@ -12,6 +12,7 @@
 #include "tazzle_full/ccheapmousecontroller.h"
 #include "tazzle_full/ccheapwidget.h"
 #include "tazzle_full/ccheapwidgetgroup.h"
+#include "vemo/ui/desktopwidget.h"
 #include "vemo/utils/timer/fakeclock.h"
 
 namespace {
@@ -158,6 +159,40 @@ TEST_F(CheapMouseControllerTest, RemovingAWidgetClearsHoveredAndPressed) {
   Release();
   EXPECT_EQ(notes.notes, std::vector<std::string>({"press 50,50"}));
   EXPECT_EQ(controller.GetRect(), vemo::CRect<int>(-100, -100, 1224, 968));
+}
+
+TEST_F(CheapMouseControllerTest, AReleaseDuringAPopupLeavesNothingPressedOnceItHasGone) {
+  CCheapWidget* button = Button(8, 100, 100, 60, 60);
+  button->draggable = true;
+  MoveTo(110, 120);
+  Press();
+  // A popup beside the screen's window: the release does not reach the group.
+  vemo::ui::CDesktopWidget* desktop = vemo::ui::CDesktopWidget::GetSingletonPtr();
+  auto* window = new vemo::ui::CWidget(desktop, vemo::CRect<int>(0, 0, 10, 10), false, "w", "");
+  auto* popup = new vemo::ui::CWidget(desktop, vemo::CRect<int>(0, 0, 10, 10), false, "p", "");
+  Release();
+  EXPECT_EQ(group.pressed, button);
+  delete popup;
+  controller.Update();
+  EXPECT_EQ(group.pressed, nullptr);
+  EXPECT_FALSE(group.buttonHeld);
+  EXPECT_FALSE(button->mouseDown);
+  // Moving over the button with the button up drags nothing and clicks
+  // nothing; a new press and release click as usual.
+  MoveTo(115, 130);
+  Press();
+  Release();
+  EXPECT_EQ(notes.notes, std::vector<std::string>({"press 110,120", "press 115,130", "click 8"}));
+  // With the button still held when the popup goes, the press goes on.
+  Press();
+  popup = new vemo::ui::CWidget(desktop, vemo::CRect<int>(0, 0, 10, 10), false, "p", "");
+  controller.Update();
+  delete popup;
+  MoveTo(120, 135);
+  EXPECT_EQ(group.pressed, button);
+  EXPECT_EQ(notes.notes.back(), "drag 105,105");
+  delete window;
+  delete desktop;
 }
 
 }  // namespace

@@ -74,6 +74,11 @@ class GameMenuTest : public ::testing::Test {
   void Start(const std::string& argument = "data/levels/fall.xml") {
     impl.reset(new Impl(argument));
   }
+  // One collected star: the game and playback menus then offer to end.
+  void CollectAStar() {
+    tazzle::CTazzleLevelList::GetSingletonPtr()->GetStarManager().SetStarCollected(
+        "data/levels/fall.xml", 0);
+  }
   float BallY() { return impl->GetPhysicsTask()->GetBallPosition().y; }
   void Click(vemo::ui::CButtonWidget* button) {
     ASSERT_NE(button, nullptr);
@@ -165,6 +170,7 @@ TEST_F(GameMenuTest, RestartReloadsInTheNextFrameWhileTheMenuSlidesOut) {
 }
 
 TEST_F(GameMenuTest, QuitThenEndLevelRunsTheEndLevelFirst) {
+  CollectAStar();
   Start();
   impl->ExecuteCommand("MenuOpen()");
   Frames(10);
@@ -184,6 +190,7 @@ TEST_F(GameMenuTest, QuitThenEndLevelRunsTheEndLevelFirst) {
 }
 
 TEST_F(GameMenuTest, EndLevelOpensTheMapAfter700MsAndTheMapPauseStays) {
+  CollectAStar();
   Start();
   impl->ExecuteCommand("MenuOpen()");
   Click(Menu()->GetEndLevelButton());
@@ -206,15 +213,17 @@ TEST_F(GameMenuTest, EachKindOfMenuHasItsButtonSet) {
     bool restart;
     bool endLevel;
   };
+  // The keys in the order the buttons are made.
   const KindCase kCases[] = {
       {"game", "data/levels/fall.xml", false,
-       {"LOL_CLOSE", "LOL_RESTART_LEVEL", "LOL_END_LEVEL", "LOL_OPTIONS", "LOL_QUIT_TO_MENU"}, true,
+       {"LOL_CLOSE", "LOL_RESTART_LEVEL", "LOL_OPTIONS", "LOL_END_LEVEL", "LOL_QUIT_TO_MENU"}, true,
        true},
       {"playback", "?playback?", false,
-       {"LOL_CLOSE", "LOL_END_PLAYBACK", "LOL_OPTIONS", "LOL_QUIT_TO_MENU"}, false, true},
+       {"LOL_CLOSE", "LOL_OPTIONS", "LOL_END_PLAYBACK", "LOL_QUIT_TO_MENU"}, false, true},
       {"map", "data/levels/fall.xml", true,
        {"LOL_CLOSE", "LOL_OPTIONS", "LOL_CLEAR_MAPS", "LOL_QUIT_TO_MENU"}, false, false},
   };
+  CollectAStar();
   for (const KindCase& c : kCases) {
     SCOPED_TRACE(c.name);
     Start(c.start);
@@ -226,16 +235,14 @@ TEST_F(GameMenuTest, EachKindOfMenuHasItsButtonSet) {
     EXPECT_NE(Menu()->GetQuitButton(), nullptr);
     EXPECT_EQ(Menu()->GetRestartButton() != nullptr, c.restart);
     EXPECT_EQ(Menu()->GetEndLevelButton() != nullptr, c.endLevel);
-    // The options and clear-maps buttons do nothing to the menu.
+    // The options button does nothing to the menu.
     Click(Menu()->GetOptionsButton());
-    if (Menu()->GetClearMapsButton() != nullptr) Click(Menu()->GetClearMapsButton());
     EXPECT_FALSE(impl->IsMenuClosing());
-    // Centred on the 1024 x 768 desktop once it has slid in.
+    // In its place on the 1024 x 768 desktop once it has slid in: the quit
+    // button at the pause menus' row.
     Frames(60);
-    const vemo::CRect<int> panel = Menu()->GetPanel()->GetRect();
-    EXPECT_EQ(panel.x + panel.w / 2, 512);
-    EXPECT_EQ(panel.y, Menu()->GetRestingTop());
-    EXPECT_NEAR(panel.y + panel.h / 2, 384, 1);
+    EXPECT_NEAR(Menu()->GetRect().y, 0, 1);
+    EXPECT_NEAR(Menu()->GetQuitButton()->GetRect().y, 469, 1);
     impl.reset();
     EXPECT_EQ(MenusOnDesktop(), 0);
   }
@@ -259,7 +266,7 @@ TEST_F(GameMenuTest, TheOverlayRisesTo175AndFallsByTwoWhileClosing) {
   // The widget slides 768 pixels up, off the screen.
   Frames(38);
   ASSERT_TRUE(impl->HasMenu());
-  EXPECT_LE(Menu()->GetPanel()->GetRect().y + Menu()->GetPanel()->GetRect().h, 0);
+  EXPECT_LE(Menu()->GetRect().y + 565 + 54, 0);
 }
 
 TEST_F(GameMenuTest, TheSystemCursorShowsWhileTheMenuIsOpen) {

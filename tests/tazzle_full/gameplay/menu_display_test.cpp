@@ -33,10 +33,10 @@ const char kLevel[] = "data/levels/tutorial_draw_a_box.xml";
 // comes and goes at its own pace and would tell the two runs apart.
 const char kDrawingLevel[] = "data/levels/level_02.xml";
 
-// The restart button's centre in the 1024 x 768 scene: the second of the
-// game menu's five 56-pixel buttons, 14 pixels apart, centred on the screen.
-constexpr int kRestartX = 512;
-constexpr int kRestartY = (768 - (5 * 56 + 4 * 14)) / 2 + 70 + 28;
+// The restart button's centre in the 1024 x 768 scene: the game menu's
+// blue button of 475 x 50 at (274, 269).
+constexpr int kRestartX = 274 + 475 / 2;
+constexpr int kRestartY = 269 + 25;
 
 std::string Script(bool menu, const std::string& level = kLevel) {
   std::string script =
@@ -96,14 +96,14 @@ int Occurrences(const std::string& text, const std::string& part) {
 }
 
 // The mean brightness (0..255) of the game's window, 640 x 480 at the top
-// left of the screen, leaving out the menu's buttons (scene 352..672 by
-// 216..552, the game menu's panel).
+// left of the screen, leaving out the menu's sheet (scene 274..749 by
+// 119..648).
 double MeanBrightness(const vemo_test::CScreenshot& shot) {
   double sum = 0.0;
   long count = 0;
   for (int y = 0; y < 480; y += 2)
     for (int x = 0; x < 640; x += 2) {
-      if (x >= 220 && x < 420 && y >= 135 && y < 345) continue;
+      if (x >= 170 && x < 470 && y >= 74 && y < 406) continue;
       const auto p = shot.At(x, y);
       sum += (p.r + p.g + p.b) / 3.0;
       ++count;
@@ -174,12 +174,12 @@ TEST(MenuDisplay, TheMenuDarkensTheSceneAndRestartReloadsTheLevel) {
   const double darkened = MeanBrightness(open);
   const double plain = MeanBrightness(gone);
   EXPECT_LT(darkened, plain * 0.8) << darkened << " against " << plain;
-  // The buttons show: the paper of the restart button left of its text
-  // (the button is 320 pixels wide, centred), in the window's scale.
-  const int paperLeft = (kRestartX - 160 + 24) * 640 / 1024;
-  const int paperRight = (kRestartX - 160 + 64) * 640 / 1024;
+  // The buttons show: the blue wash of the restart button left of its text,
+  // in the window's scale.
+  const int paperLeft = (274 + 60) * 640 / 1024;
+  const int paperRight = (274 + 120) * 640 / 1024;
   const int paperY = kRestartY * 480 / 768;
-  EXPECT_TRUE(open.MostlyColour(paperLeft, paperRight, paperY - 4, paperY + 4, {235, 227, 208},
+  EXPECT_TRUE(open.MostlyColour(paperLeft, paperRight, paperY - 4, paperY + 4, {160, 199, 231},
                                 40));
 
   // The level steps again: the solution drawn after the menu rolls the ball

@@ -1,12 +1,15 @@
 // The shipped start-up script as a new player meets it: the built game under
-// Xvfb with a temporary HOME, run from the game folder. It registers the
-// manager and the game task, starts at the first level, the first level's
-// recording (replayed by the debug task) wins it and, with the player's
-// option to skip the map after a level, the second one loads; at exit the
-// solution manager's file is written, and a second run with the same HOME
-// starts on the map at the level played last. A third run drops a text file onto
-// the game: the message box slides in over the paused game and stays until
-// its button is clicked, and only then does the level start.
+// Xvfb with a temporary HOME, run from the game folder. The script opens the
+// main menu; each run here then leaves it for the game on the level map at
+// once (the recordings' times count from the program's start, so the menu's
+// own pace would keep them from winning). The game registers the manager and
+// the game task, starts at the first level, the first level's recording
+// (replayed by the debug task) wins it and, with the player's option to skip
+// the map after a level, the second one loads; at exit the solution manager's
+// file is written, and a second run with the same HOME starts on the map at
+// the level played last. A third run drops a text file onto the game: the
+// message box slides in over the paused game and stays until its button is
+// clicked, and only then does the level start.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -19,6 +22,10 @@
 #include "vemo/io/temphome.h"
 
 namespace {
+
+// The shipped script, then the switch from the main menu to the game.
+const char kShippedStart[] =
+    "load(autoexec.txt)\nGame::StartSubTask( Game, \"?open_map?\");\nsetfocuslose(0)\n";
 
 // The player's list as the game wrote it.
 std::string PlayerList(const std::string& home) {
@@ -44,8 +51,8 @@ TEST(ShippedStartUp, FirstLevelIsWonAndTheNextRunStartsAtTheSecond) {
                              home.Path() + "/.Tazzle/tutorial_draw_a_box.txt");
   // The shipped script itself, then the recording.
   vemo_test::WriteFile(home.Path() + "/play.txt",
-                       "load(autoexec.txt)\nsetfocuslose(0)\n"
-                       "Debug::PlaybackInput(\"tutorial_draw_a_box.txt\")\n");
+                       std::string(kShippedStart) +
+                           "Debug::PlaybackInput(\"tutorial_draw_a_box.txt\")\n");
   // A won level leads straight to the next one, not to the map.
   tazzle_test::WriteGameplayOption(home.Path(), TAZZLE_SHIPPED_GAME_DIR, "showMapAfterLevelFinish",
                                    "0");
@@ -70,7 +77,7 @@ TEST(ShippedStartUp, FirstLevelIsWonAndTheNextRunStartsAtTheSecond) {
     // The shipped script again; focus loss is switched off only so that the
     // screenshot shows the level (the window never gets the focus here, and
     // the game would stand still, black, under its fade).
-    vemo_test::WriteFile(home.Path() + "/again.txt", "load(autoexec.txt)\nsetfocuslose(0)\n");
+    vemo_test::WriteFile(home.Path() + "/again.txt", kShippedStart);
     vemo_test::CProgramRun again(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/again.txt",
                                  true, TAZZLE_SHIPPED_GAME_DIR);
     // A returning player starts on the map, at the level played last.
@@ -95,7 +102,7 @@ TEST(ShippedStartUp, ADroppedTextFileShowsTheMessageBoxOverThePausedGame) {
   const std::string notes = home.Path() + "/notes.txt";
   vemo_test::WriteFile(notes, "Just some notes.\n");
   vemo_test::WriteFile(home.Path() + "/drop.txt",
-                       "load(autoexec.txt)\nsetfocuslose(0)\nGame::DragNDropFile(\"" + notes +
+                       std::string(kShippedStart) + "Game::DragNDropFile(\"" + notes +
                            "\")\n");
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/drop.txt",
                              true, TAZZLE_SHIPPED_GAME_DIR);

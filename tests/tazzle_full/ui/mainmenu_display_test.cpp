@@ -1,0 +1,238 @@
+// The main menu as a new player meets it: the built game under Xvfb (dummy
+// audio) with a fresh HOME, from the shipped start-up script. The logo shows
+// first; Esc starts the flight, and the four buttons of a new player stand at
+// their places with no Continue; New game starts the first level about 5 s
+// later. A player whose list has the first level completed gets Continue,
+// and Quit ends the program with 0 about 1.1 s after the click.
+//
+// The pause menu in a level started by a start-up script, with the gameplay
+// option mouseOnlyMenu at 1: the menu button's tab shows at the top right and
+// comes down under the pointer; Esc drops the game menu in from above (quick
+// pictures catch it on its way), without End level for a player with no
+// star; Esc closes it; a click on the tab opens it again, and Options opens
+// the options popup.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/xvfbsession.h"
+#include "vemo/io/temphome.h"
+
+namespace {
+
+// The shipped script; focus loss is switched off because the window never
+// gets the focus here, and the menu would stand still.
+const char kScript[] = "load(autoexec.txt)\nsetfocuslose(0)\n";
+
+// A scene point of the 1024 x 768 layout as an xdotool point of the 640 x 480
+// window.
+std::string WindowPoint(int x, int y) {
+  return std::to_string(x * 640 / 1024) + " " + std::to_string(y * 480 / 768);
+}
+
+// Whether the left part of the main-menu row at scene y shows the wash.
+bool ShowsButton(const vemo_test::CScreenshot& shot, int y, vemo_test::CScreenshot::SRgb wash) {
+  const int x0 = (261 + 30) * 640 / 1024;
+  const int x1 = (261 + 110) * 640 / 1024;
+  const int yy = (y + 30) * 480 / 768;
+  return shot.MostlyColour(x0, x1, yy - 3, yy + 3, wash, 40);
+}
+
+const vemo_test::CScreenshot::SRgb kBlue{160, 200, 232};
+const vemo_test::CScreenshot::SRgb kGreen{170, 214, 150};
+const vemo_test::CScreenshot::SRgb kYellow{248, 220, 134};
+const vemo_test::CScreenshot::SRgb kRed{240, 164, 142};
+
+void Sleep(double seconds) {
+  vemo_test::WaitUntil([] { return false; }, seconds);
+}
+
+TEST(MainMenuDisplay, ANewPlayerSeesTheLogoThenTheMenuAndNewGameStartsTheFirstLevel) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  // Mesa's own blocks would fail the leak check at exit (see levels_display_test.cpp).
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  vemo_test::CTempFolder home;
+  vemo_test::WriteFile(home.Path() + "/start.txt", kScript);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
+                             true, TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Registered task: menu", 60.0)) << run.Log();
+  ASSERT_TRUE(run.WaitForLogLine("Creating OpenGL device [OK]", 60.0)) << run.Log();
+  // The logo's page fills the window (its corner is paper); it lasts 4.5 s
+  // from the menu's start, much of which a loaded machine spends starting.
+  const std::string quick = home.Path() + "/quick.xwd";
+  vemo_test::WaitUntil(
+      [&] {
+        const vemo_test::CScreenshot shot = xvfb.QuickShot(quick);
+        return shot.MostlyColour(10, 60, 10, 60, {246, 238, 218}, 20) ||
+               run.Log().find("Main menu shown") != std::string::npos;
+      },
+      30.0);
+  const vemo_test::CScreenshot logo = xvfb.Screenshot("mainmenu_logo");
+  if (run.Log().find("Main menu shown") == std::string::npos)
+    EXPECT_TRUE(logo.MostlyColour(10, 60, 10, 60, {246, 238, 218}, 20));
+  xvfb.Xdotool("key Escape");
+  ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 30.0)) << run.Log();
+  // The flight fades in from black over 4 s.
+  Sleep(6.0);
+  const vemo_test::CScreenshot menu = xvfb.Screenshot("mainmenu_new_player");
+  ASSERT_TRUE(menu.IsValid());
+  EXPECT_FALSE(ShowsButton(menu, 349, kBlue));  // no Continue
+  EXPECT_TRUE(ShowsButton(menu, 413, kGreen));
+  EXPECT_TRUE(ShowsButton(menu, 473, kYellow));
+  EXPECT_TRUE(ShowsButton(menu, 537, kBlue));
+  EXPECT_TRUE(ShowsButton(menu, 656, kRed));
+
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(512, 443) +
+               " sleep 0.3 click 1");
+  ASSERT_TRUE(run.WaitForLogLine("Main menu - chosen: ", 60.0)) << run.Log();
+  const auto chosen = std::chrono::steady_clock::now();
+  ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/tutorial_draw_a_box.xml", 60.0))
+      << run.Log();
+  const double waited =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - chosen).count();
+  // The message shows for 3 s after its 950 ms fade, then the 1.1 s choice.
+  EXPECT_LT(waited, 30.0);
+  Sleep(4.0);
+  xvfb.Screenshot("mainmenu_first_level");
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+}
+
+TEST(MainMenuDisplay, AReturningPlayerGetsContinueAndQuitEndsTheProgram) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  vemo_test::CTempFolder home;
+  // The player's list with the first level completed.
+  std::string list =
+      vemo_test::ReadWholeFile(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/level_list.xml");
+  const std::string first = "filename=\"data/levels/tutorial_draw_a_box.xml\"";
+  const size_t at = list.find(first);
+  ASSERT_NE(at, std::string::npos);
+  const size_t flag = list.find("completed=\"0\"", at);
+  ASSERT_NE(flag, std::string::npos);
+  list.replace(flag, 13, "completed=\"1\"");
+  vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml", list);
+  vemo_test::WriteFile(home.Path() + "/start.txt", kScript);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
+                             true, TAZZLE_SHIPPED_GAME_DIR);
+  // The logo ends by itself after 4.5 s.
+  ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 90.0)) << run.Log();
+  Sleep(6.0);
+  const vemo_test::CScreenshot menu = xvfb.Screenshot("mainmenu_returning_player");
+  EXPECT_TRUE(ShowsButton(menu, 349, kBlue));
+  EXPECT_TRUE(ShowsButton(menu, 413, kGreen));
+
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(512, 686) +
+               " sleep 0.3 click 1");
+  ASSERT_TRUE(run.WaitForLogLine("Main menu - chosen: Quit()", 30.0)) << run.Log();
+  EXPECT_EQ(run.WaitForExit(60.0), 0) << run.Output();
+}
+
+// How many pixels of the window region are dark ink.
+int InkPixels(const vemo_test::CScreenshot& shot, int x0, int x1, int y0, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const auto p = shot.At(x, y);
+      if (p.r < 90 && p.g < 90 && p.b < 110) ++count;
+    }
+  return count;
+}
+
+// The window row of the pause menu's yellow title tab's top in the column at
+// scene x 470, or -1 when it does not show.
+int TitleTop(const vemo_test::CScreenshot& shot) {
+  const int x = 470 * 640 / 1024;
+  for (int y = 0; y < 480; ++y) {
+    const auto p = shot.At(x, y);
+    if (std::abs(p.r - 247) < 30 && std::abs(p.g - 197) < 30 && std::abs(p.b - 72) < 40) return y;
+  }
+  return -1;
+}
+
+TEST(PauseMenuDisplay, EscAndTheMenuButtonDropTheGameMenuIn) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  vemo_test::CTempFolder home;
+  vemo_test::WriteFile(home.Path() + "/.Tazzle/data/dev/gameplayoptions.xml",
+                       "<GameplayOptions><mouseOnlyMenu>1</mouseOnlyMenu></GameplayOptions>\n");
+  vemo_test::WriteFile(home.Path() + "/start.txt",
+                       "setfocuslose(0)\n"
+                       "taskload(opengl)\n"
+                       "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
+                       "starttask(event, Event, 0)\n"
+                       "starttask(keyboard, Keyboard, 20)\n"
+                       "starttask(mouse, Mouse, 20)\n"
+                       "starttask(ui, UI, 30)\n"
+                       "starttask(gfx, Gfx, 1000)\n"
+                       "starttask(tazzle, Game, 50, Game, \"data/levels/level_02.xml\")\n"
+                       "Keyboard::Bind(escape, \"Game::EscPressed()\")\n");
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
+                             true, TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/level_02.xml", 60.0)) << run.Log();
+  Sleep(6.0);
+  // The tab rests with its three ink lines high up (its bottom edge near y 30,
+  // so the empty band is checked below that); under the
+  // pointer it comes down and they stand at y 34 to 58.
+  const int x0 = 925 * 640 / 1024, x1 = 969 * 640 / 1024;
+  const vemo_test::CScreenshot resting = xvfb.Screenshot("pause_menu_button");
+  EXPECT_GT(InkPixels(resting, x0, x1, 2, 20), 20);
+  EXPECT_LT(InkPixels(resting, x0, x1, 34, 41), 5);
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(947, 10));
+  Sleep(2.0);
+  const vemo_test::CScreenshot raised = xvfb.Screenshot("pause_menu_button_raised");
+  EXPECT_GT(InkPixels(raised, x0, x1, 24, 37), 20);
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(500, 700));
+
+  // Esc drops the menu in: its title comes down to scene y 119.
+  xvfb.Xdotool("key Escape");
+  ASSERT_TRUE(run.WaitForLogLine("Menu opened", 30.0)) << run.Log();
+  std::vector<int> tops;
+  const std::string quick = home.Path() + "/quick.xwd";
+  for (int i = 0; i < 12; ++i) tops.push_back(TitleTop(xvfb.QuickShot(quick)));
+  Sleep(2.0);
+  const vemo_test::CScreenshot open = xvfb.Screenshot("pause_menu_open");
+  const int top = TitleTop(open);
+  EXPECT_NEAR(top, 119 * 480 / 768, 2);
+  bool moving = false;
+  for (int t : tops) moving = moving || t == -1 || t < top - 2;
+  EXPECT_TRUE(moving) << "no picture caught the menu on its way down";
+  // The blue, green and red rows; no star yet, so no yellow End level.
+  const auto row = [&open](int y, vemo_test::CScreenshot::SRgb wash) {
+    const int yy = (y + 25) * 480 / 768;
+    return open.MostlyColour(334 * 640 / 1024, 394 * 640 / 1024, yy - 2, yy + 2, wash, 40);
+  };
+  EXPECT_TRUE(row(269, kBlue));
+  EXPECT_TRUE(row(319, kGreen));
+  EXPECT_FALSE(row(419, kYellow));
+  EXPECT_TRUE(row(469, kRed));
+  xvfb.Xdotool("key Escape");
+  ASSERT_TRUE(run.WaitForLogLine("Menu closed", 30.0)) << run.Log();
+
+  // The tab opens the same menu; Options opens the options popup.
+  Sleep(1.0);
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(947, 10) +
+               " sleep 1.5 click 1");
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] {
+        const std::string log = run.Log();
+        return log.find("Menu opened") != log.rfind("Menu opened");
+      },
+      30.0))
+      << run.Log();
+  Sleep(2.0);
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(511, 344) +
+               " sleep 0.3 click 1");
+  EXPECT_TRUE(run.WaitForLogLine("Opened popup: popup_options", 30.0)) << run.Log();
+  xvfb.Screenshot("pause_menu_options");
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+}
+
+}  // namespace
