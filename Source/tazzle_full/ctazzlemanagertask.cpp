@@ -173,12 +173,12 @@ void CTazzleManagerTask::Update() {
     StartSubTask(name, parameters.get());
   }
   if (m_popUpHandler != nullptr) {
+    // A handler that finishes in its update goes in the same frame.
+    if (!m_popUpHandler->IsFinished()) m_popUpHandler->Update();
     if (m_popUpHandler->IsFinished()) {
       delete m_popUpHandler;
       m_popUpHandler = nullptr;
       if (m_subTask != nullptr && m_hardPopUp) m_subTask->OnResume();
-    } else {
-      m_popUpHandler->Update();
     }
   }
   if (m_subTask != nullptr && !(m_popUpHandler != nullptr && m_hardPopUp)) m_subTask->Update();

@@ -1,16 +1,25 @@
 #include "tazzle_full/ui/cpopuphandler.h"
 
+#include <sstream>
+#include <utility>
+
 #include "tazzle_full/options/localizedtexts.h"
-#include "vemo/tasks/applicationfactory.h"
-#include "vemo/tasks/console.h"
-#include "vemo/ui/buttonwidget.h"
+#include "tazzle_full/ui/cmessagebox.h"
+#include "tazzle_full/ui/cnewstarbox.h"
+#include "tazzle_full/ui/coptionsbox.h"
+#include "tazzle_full/ui/cslideshow.h"
+#include "tazzle_full/utils/clevelstats.h"
+#include "tazzle_full/utils/scriptutils.h"
+#include "vemo/designpatterns/singleton/singleton.h"
 #include "vemo/ui/desktopwidget.h"
-#include "vemo/ui/uistate.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/timer/globalapptimer.h"
 
 namespace tazzle {
 
 namespace {
+
+using Position = IPopUpWindow::Position;
 
 struct NamedPopUp {
   int type;
@@ -24,77 +33,94 @@ const NamedPopUp kPopUpNames[] = {
     {11, "popup_levelsolutions"}, {12, "popup_newstarbox"},
 };
 
-// The sheet and its parts, in pixels of the sheet.
-const char kSheetPicture[] = "data/gui/background.png";
-const char kTitleSprite[] = "data/gui/popup_title.xml";
-const char kTextSprite[] = "data/gui/popup_text.xml";
-const char kButtonSprite[] = "data/gui/popup_button.xml";
-constexpr int kSheetWidth = 440;
-constexpr int kSheetHeight = 210;
-constexpr int kMargin = 20;
-constexpr int kTitleTop = 18;
-constexpr int kTitleHeight = 32;
-constexpr int kTextTop = 60;
-constexpr int kTextHeight = 80;
-constexpr int kButtonWidth = 140;
-constexpr int kButtonHeight = 36;
-constexpr int kButtonBottom = 18;
+// The off-screen and on-screen positions of the boxes that are not built
+// yet; each of them opens a message box there that names the popup.
+struct PlacedPopUp {
+  unsigned int type;
+  Position out;
+  Position in;
+};
 
-// The area the popups are centred in: the desktop while widgets use screen
-// coordinates (the graphics draw, and the mouse reports, in its 1024 x 768
-// whatever the window's size), else the game's scene.
-vemo::CRect<int> ScreenArea() {
-  const vemo::CRect<int>& desktop = vemo::ui::CDesktopWidget::GetSingletonPtr()->GetRect();
-  if (vemo::ui::UsesScreenCoordinates() && desktop.w > 0 && desktop.h > 0) return desktop;
-  return vemo::CRect<int>(0, 0, 1024, 768);
+const PlacedPopUp kStandInPlaces[] = {
+    {CPopUpHandler::kLogin, {276.0f, -300.0f}, {276.0f, 250.0f}},
+    {CPopUpHandler::kConnecting, {251.0f, -300.0f}, {251.0f, 250.0f}},
+    {CPopUpHandler::kUpload, {276.0f, -550.0f}, {274.0f, 170.0f}},
+    {CPopUpHandler::kOffline, {276.0f, -300.0f}, {276.0f, 250.0f}},
+    {CPopUpHandler::kLevelSolutions, {270.0f, -800.0f}, {270.0f, 60.0f}},
+};
+
+// Where the sign-up box stands when its texts give no position.
+const Position kRegisterDefaultIn(265.0f, 250.0f);
+constexpr float kRegisterOutY = -400.0f;
+
+// A sign-up coordinate: the number the text starts with, else 0.
+float ReadCoordinate(const std::string& text) {
+  std::istringstream in(text);
+  float value = 0.0f;
+  if (!(in >> value)) return 0.0f;
+  return value;
 }
 
-void SetWidgetText(vemo::ui::CWidget* widget, const std::string& text) {
-  vemo::CSmartPtr<vemo::CSprite> sprite = widget->GetSprite();
-  if (sprite) sprite->SetText(text);
+// Screen-sized and of no use of its own: as the desktop's newest child it
+// takes the mouse events of every widget made before it.
+class CGuiStopEvents : public vemo::ui::CWidget {
+ public:
+  explicit CGuiStopEvents(CPopUpHandler* owner)
+      : CWidget(vemo::ui::CDesktopWidget::GetSingletonPtr(), vemo::CRect<int>(0, 0, 1024, 768),
+                false, "stop_events", ""),
+        m_owner(owner) {
+    myLayoutMode = 0;
+  }
+  ~CGuiStopEvents() override {
+    if (m_owner != nullptr) m_owner->ForgetStopWidget();
+  }
+  void Detach() { m_owner = nullptr; }
+
+ private:
+  CPopUpHandler* m_owner;
+};
+
+IPopUpWindow* MakeMessageBox(const std::vector<std::string>& texts, const Position& out,
+                             const Position& in) {
+  if (texts.size() < 2) {
+    vemo::CLog::GetSingletonPtr()->Warning()
+        << "CPopUpHandler - a message box needs a text and a command; none opened" << std::endl;
+    return nullptr;
+  }
+  const std::string title = texts.size() > 2 ? texts[2] : std::string("Error:");
+  const std::string address = texts.size() > 3 ? texts[3] : std::string();
+  return new CMessageBox(vemo::ui::CDesktopWidget::GetSingletonPtr(), texts[0], texts[1], title,
+                         address, out, in);
+}
+
+// The message box that stands in for a box that is not built yet.
+IPopUpWindow* MakeStandIn(unsigned int type, const Position& out, const Position& in) {
+  return MakeMessageBox({GetLocalizedText("LOL_NOT_AVAILABLE_YET"), std::string(),
+                         CPopUpHandler::GetPopUpName(static_cast<int>(type))},
+                        out, in);
 }
 
 }  // namespace
 
-// The sheet tells its handler when it dies, whoever deletes it, and notes the
-// clicks of its button for the handler's next Update.
-class CPopUpHandler::CPopUpWindow : public vemo::ui::CWidget {
- public:
-  CPopUpWindow(CPopUpHandler* owner, int id, const vemo::CRect<int>& rect)
-      : CWidget(vemo::ui::CDesktopWidget::GetSingletonPtr(), rect, false, "popup", kSheetPicture),
-        m_owner(owner),
-        m_id(id) {}
-  ~CPopUpWindow() override {
-    if (m_owner != nullptr) m_owner->ForgetWindow(this);
-  }
-
-  void ConnectButton(vemo::ui::CButtonWidget* button) {
-    button->onClick.Connect(this, &CPopUpWindow::OnButtonClicked, mySlotHolder);
-  }
-  void OnButtonClicked() { m_clicked = true; }
-  bool TakeClick() {
-    const bool clicked = m_clicked;
-    m_clicked = false;
-    return clicked;
-  }
-  void Detach() { m_owner = nullptr; }
-  int GetId() const { return m_id; }
-
- private:
-  CPopUpHandler* m_owner;
-  int m_id;
-  bool m_clicked = false;
-};
-
-CPopUpHandler::CPopUpHandler() = default;
+CPopUpHandler::CPopUpHandler() : m_timer(vemo::CGlobalAppTimer::GetSingletonPtr()) {
+  // The fader of the screens behind would stay transparent for the handler's
+  // whole life, so none is made.
+  m_stopWidget = new CGuiStopEvents(this);
+  vemo::ui::CDesktopWidget::GetSingletonPtr()->SetClampChildren(false);
+}
 
 CPopUpHandler::~CPopUpHandler() {
-  for (PopUp& popUp : m_popUps) {
-    if (popUp.window == nullptr) continue;
-    popUp.window->Detach();
-    delete popUp.window;
-    popUp.window = nullptr;
+  if (m_stopWidget != nullptr) {
+    auto* stop = static_cast<CGuiStopEvents*>(m_stopWidget);
+    stop->Detach();
+    m_stopWidget = nullptr;
+    delete stop;
   }
+  m_current = nullptr;
+  m_previous = nullptr;
+  m_current.Release();
+  m_previous.Release();
+  DeleteRetired();
 }
 
 std::string CPopUpHandler::GetPopUpName(int type) {
@@ -103,120 +129,128 @@ std::string CPopUpHandler::GetPopUpName(int type) {
   return std::string();
 }
 
-void CPopUpHandler::OpenPopUp(int type, const std::vector<std::string>& arguments) {
-  PopUp popUp;
-  popUp.id = m_nextId++;
-  popUp.type = type;
-  popUp.arguments = arguments;
-  if (type == kMessageBox) {
-    if (arguments.size() < 2) {
-      vemo::CLog::GetSingletonPtr()->Warning()
-          << "CPopUpHandler - a message box needs a text and a command; none opened"
-          << std::endl;
-      return;
-    }
-    popUp.text = arguments[0];
-    popUp.buttonScript = arguments[1];
-    popUp.title = arguments.size() > 2 ? arguments[2] : "Error:";
-  } else {
-    popUp.title = GetPopUpName(type);
-    if (popUp.title.empty()) popUp.title = "popup " + std::to_string(type);
-    popUp.text = GetLocalizedText("LOL_NOT_AVAILABLE_YET");
-  }
-  popUp.buttonText = GetLocalizedText("LOL_CLOSE");
-  vemo::CLog::GetSingletonPtr()->Debug() << "Opened popup: " << GetPopUpName(type) << " (" << type
-                                         << ") " << popUp.title << ": " << popUp.text << std::endl;
-  BuildWindow(&popUp);
-  m_popUps.push_back(popUp);
-}
-
-void CPopUpHandler::BuildWindow(PopUp* popUp) {
-  const vemo::CRect<int> area = ScreenArea();
-  const vemo::CRect<int> rect(area.x + (area.w - kSheetWidth) / 2,
-                              area.y + (area.h - kSheetHeight) / 2, kSheetWidth, kSheetHeight);
-  auto* window = new CPopUpWindow(this, popUp->id, rect);
-  const int inner = kSheetWidth - 2 * kMargin;
-  auto* title =
-      new vemo::ui::CWidget(window, vemo::CRect<int>(kMargin, kTitleTop, inner, kTitleHeight),
-                            true, "popup: title", kTitleSprite);
-  SetWidgetText(title, popUp->title);
-  auto* text = new vemo::ui::CWidget(window, vemo::CRect<int>(kMargin, kTextTop, inner, kTextHeight),
-                                     true, "popup: text", kTextSprite);
-  SetWidgetText(text, popUp->text);
-  auto* button = new vemo::ui::CButtonWidget(
-      window,
-      vemo::CRect<int>((kSheetWidth - kButtonWidth) / 2,
-                       kSheetHeight - kButtonBottom - kButtonHeight, kButtonWidth, kButtonHeight),
-      true, "popup: button", kButtonSprite);
-  button->SetDraggable(false);
-  button->SetDoubleClickEnabled(false);
-  SetWidgetText(button, popUp->buttonText);
-  window->ConnectButton(button);
-  popUp->window = window;
-}
-
-vemo::ui::CWidget* CPopUpHandler::GetWindow(int index) const {
-  if (index < 0 || index >= static_cast<int>(m_popUps.size())) return nullptr;
-  return m_popUps[index].window;
-}
-
-void CPopUpHandler::ForgetWindow(CPopUpWindow* window) {
-  for (PopUp& popUp : m_popUps)
-    if (popUp.window == window) popUp.window = nullptr;
+void CPopUpHandler::DeleteRetired() {
+  // Taken out first: a popup's destructor reports back to this handler.
+  std::vector<PopUpHandle> retired;
+  retired.swap(m_retired);
+  retired.clear();
 }
 
 void CPopUpHandler::Update() {
-  // One click per pass, the newest popup's first; the click may open or close
-  // popups, so the list is not walked any further.
-  for (auto it = m_popUps.rbegin(); it != m_popUps.rend(); ++it) {
-    if (it->window != nullptr && it->window->TakeClick()) {
-      Confirm(it->id);
-      return;
-    }
+  DeleteRetired();
+  // Requests that opened nothing leave a handler without a popup; it ends
+  // rather than keep its stop widget over the screen.
+  if (!m_current && !m_previous) {
+    m_finished = true;
+    return;
   }
+  if (m_timer.GetDeltaMilliseconds() < kStepMilliseconds) return;
+  m_timer.MarkUpdate();
+
+  if (m_current) {
+    // Its own update may replace or close it (a slide show's last line).
+    m_current->Update();
+    if (m_current && m_current->IsCloseRequested()) ClosePopUp();
+  }
+  if (m_previous) {
+    m_previous->Update();
+    if (m_previous && !m_previous->IsMoving()) m_previous = nullptr;
+  }
+  if (m_closing && !m_current && !m_previous) m_finished = true;
 }
 
 bool CPopUpHandler::IsFinished() const {
-  return m_popUps.empty();
+  return m_finished;
 }
 
 void CPopUpHandler::ClosePopUp() {
-  if (!m_popUps.empty()) Close(m_popUps.back().id);
+  if (!m_current) return;
+  m_current->OnEscPressed();
+  if (m_current && !m_current->IsMoving()) {
+    m_closing = true;
+    SetCurrentPopUp(nullptr);
+  }
 }
 
 void CPopUpHandler::EnterPressed() {
-  if (!m_popUps.empty()) Confirm(m_popUps.back().id);
+  if (m_current && !m_current->IsMoving()) m_current->OnEnterPressed();
 }
 
-int CPopUpHandler::IndexOf(int id) const {
-  for (int i = 0; i < static_cast<int>(m_popUps.size()); ++i)
-    if (m_popUps[i].id == id) return i;
-  return -1;
-}
-
-void CPopUpHandler::Confirm(int id) {
-  const int index = IndexOf(id);
-  if (index < 0) return;
-  const std::string script =
-      m_popUps[index].type == kMessageBox ? m_popUps[index].buttonScript : std::string();
-  // The script first: it may close this popup itself (then the box is not
-  // closed twice, which would close the one below) or open another one.
-  if (!script.empty())
-    vemo::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute(script, false);
-  Close(id);
-}
-
-void CPopUpHandler::Close(int id) {
-  const int index = IndexOf(id);
-  if (index < 0) return;
-  CPopUpWindow* window = m_popUps[index].window;
-  vemo::CLog::GetSingletonPtr()->Debug() << "Closed popup: " << GetPopUpName(m_popUps[index].type)
-                                         << " (" << m_popUps[index].type << ")" << std::endl;
-  m_popUps.erase(m_popUps.begin() + index);
-  if (window != nullptr) {
-    window->Detach();
-    delete window;
+void CPopUpHandler::SetCurrentPopUp(IPopUpWindow* popUp) {
+  if (m_current) {
+    m_current->MoveOut();
+    if (m_previous != m_current) {
+      // The one still sliding away goes at the next Update, not inside this
+      // call, which may come from one of its own buttons.
+      if (m_previous) m_retired.push_back(std::move(m_previous));
+      m_previous = m_current;
+    }
   }
+  if (popUp != m_current.Get()) m_current = popUp;
+  if (m_current) {
+    m_current->SetOwner(this);
+    m_current->MoveIn();
+  }
+}
+
+void CPopUpHandler::OnPopUpDestroyed(IPopUpWindow* popUp) {
+  // Destroyed as a widget (its desktop went): the handles let go of it
+  // without deleting it again (their deletor sees it being destroyed).
+  if (m_current.Get() == popUp) m_current.Release();
+  if (m_previous.Get() == popUp) m_previous.Release();
+  for (PopUpHandle& retired : m_retired)
+    if (retired.Get() == popUp) retired.Release();
+}
+
+void CPopUpHandler::OpenPopUpWithTexts(unsigned int type, const std::string& first,
+                                       const std::string& second) {
+  OpenPopUp(type, {first, second});
+}
+
+void CPopUpHandler::OpenPopUp(unsigned int type, const std::vector<std::string>& texts) {
+  vemo::ui::CDesktopWidget::GetSingletonPtr()->SetClampChildren(false);
+  if (type <= kLastPopUpType) {
+    IPopUpWindow* made = BuildPopUp(type, texts);
+    if (made != nullptr) {
+      vemo::CLog::GetSingletonPtr()->Debug()
+          << "Opened popup: " << GetPopUpName(static_cast<int>(type)) << " (" << type << ")"
+          << std::endl;
+      SetCurrentPopUp(made);
+    }
+  }
+  m_closing = false;
+}
+
+IPopUpWindow* CPopUpHandler::BuildPopUp(unsigned int type, const std::vector<std::string>& texts) {
+  const std::string first = !texts.empty() ? texts[0] : std::string();
+  const std::string second = texts.size() > 1 ? texts[1] : std::string();
+  vemo::ui::CWidget* desktop = vemo::ui::CDesktopWidget::GetSingletonPtr();
+  const Position messageOut(251.0f, -300.0f);
+  const Position messageIn(251.0f, 250.0f);
+  switch (type) {
+    case kTimePlayed: {
+      const unsigned int played = vemo::CSingleton<CLevelStats>::GetSingletonPtr()->time;
+      *vemo::CLog::GetSingletonPtr() << "Time: " << played << std::endl;
+      return new CMessageBox(desktop, FormatTime(played), "Game::ClosePopUp()",
+                             GetLocalizedText("LOL_TIME:"), std::string(), messageOut, messageIn);
+    }
+    case kSlideshow:
+      return new CSlideShow(first);
+    case kOptions:
+      return new COptionsBox(desktop);
+    case kNewStarBox:
+      return new CNewStarBox(desktop);
+    case kRegister: {
+      Position in = kRegisterDefaultIn;
+      if (!first.empty() && !second.empty()) in = Position(ReadCoordinate(first), ReadCoordinate(second));
+      return MakeStandIn(type, Position(in.x, kRegisterOutY), in);
+    }
+    default:
+      break;
+  }
+  for (const PlacedPopUp& place : kStandInPlaces)
+    if (place.type == type) return MakeStandIn(type, place.out, place.in);
+  return MakeMessageBox(texts, messageOut, messageIn);
 }
 
 }  // namespace tazzle

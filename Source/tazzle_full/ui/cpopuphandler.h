@@ -1,31 +1,30 @@
-// CPopUpHandler: the popups open above the running sub-task, newest on top.
-// This is the plain handler the game ships for now. Each popup is a sheet of
-// widgets on the widget desktop, centred on the screen: the message box
-// (popup 2) shows its title, its message and one button that confirms it;
-// every other popup shows its name and a close button. Closing takes the
-// newest popup away; the handler is finished once none is left.
-//
-// Arguments of the message box, in order: message, button script, title, and
-// a web address that is not used here. With fewer than two no box opens;
-// with two the title is "Error:".
-//
-// Confirming the message box (its button or Enter) runs its script through
-// the application console and then closes the box, unless the script closed
-// it already; the other popups' buttons and Enter close them.
+// CPopUpHandler: the open popups of one screen. It builds a popup from its
+// number and a list of texts (OpenPopUp), or takes one made elsewhere
+// (SetCurrentPopUp), slides the new popup in while the one before slides
+// out, keeps the mouse away from every widget made before it (a screen-sized
+// stop widget on the desktop), hands Esc and Enter to the current popup, and
+// deletes each popup once it has left the screen. The owner updates it every
+// frame and deletes it once IsFinished: after a close, when no popup is left,
+// or at the first Update that finds it holding no popup at all (requests
+// that opened nothing).
 //
 // What a caller must know:
-//  - A button click is only noted while the widgets handle the press; it is
-//    carried out at the handler's next Update, so no script runs, and no
-//    popup is deleted, inside the widgets' own event handling.
-//  - The widgets belong to the desktop while shown; when the desktop deletes
-//    them (the UI task ended) the popup stays open without them.
-// Main thread only. A script may close or open popups, but it must not delete
-// the handler while its own call is on the stack (the manager deletes
-// handlers only in its Update).
+//  - Update acts at most once every 17 ms of its timer, a child of the
+//    application timer, so popups stand still while the window has no focus.
+//  - A popup that is replaced while it is still sliding away, or that the
+//    handler lets go of, is deleted only at a later Update, never inside the
+//    call that replaced it: a button's line may open or close popups from
+//    inside that button's click.
+//  - SetCurrentPopUp takes ownership of the popup.
+//  - Deleting the handler deletes its stop widget and its popups.
+// Main thread only.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "tazzle_full/ui/ipopupwindow.h"
+#include "vemo/utils/timer/timer.h"
 
 namespace vemo::ui {
 class CWidget;
@@ -33,7 +32,7 @@ class CWidget;
 
 namespace tazzle {
 
-class CPopUpHandler {
+class CPopUpHandler : public IPopUpOwner {
  public:
   enum PopUpType {
     kLogin = 0,
@@ -48,56 +47,55 @@ class CPopUpHandler {
     kLevelSolutions = 11,
     kNewStarBox = 12,
   };
-
-  class CPopUpWindow;
-
-  struct PopUp {
-    int id = 0;
-    int type = 0;
-    std::vector<std::string> arguments;
-    std::string title;
-    std::string text;
-    std::string buttonScript;
-    std::string buttonText;
-    // The sheet on the desktop; null once the desktop deleted it.
-    CPopUpWindow* window = nullptr;
-  };
+  // The highest popup number; a larger one opens nothing.
+  static constexpr unsigned int kLastPopUpType = 12;
+  // The least time between two steps, in milliseconds of the handler's timer.
+  static constexpr unsigned int kStepMilliseconds = 17;
 
   CPopUpHandler();
-  ~CPopUpHandler();
+  virtual ~CPopUpHandler();
   CPopUpHandler(const CPopUpHandler&) = delete;
   CPopUpHandler& operator=(const CPopUpHandler&) = delete;
 
-  void OpenPopUp(int type, const std::vector<std::string>& arguments);
-  // Carries out a button click noted since the last call.
-  void Update();
-  bool IsFinished() const;
-  // Takes the newest popup away.
-  void ClosePopUp();
-  // Confirms the newest popup, as its button does.
-  void EnterPressed();
+  virtual void Update();
+  virtual bool IsFinished() const;
+  // Esc: the current popup's OnEscPressed, then, when it stands still, it
+  // slides out and the handler finishes once nothing is left.
+  virtual void ClosePopUp();
+  // Enter: the current popup's OnEnterPressed, when it stands still.
+  virtual void EnterPressed();
 
-  const std::vector<PopUp>& GetPopUps() const { return m_popUps; }
-  // The widgets of a popup (its sheet; the title, text and button are its
-  // children named "popup: title", "popup: text" and "popup: button"), null
-  // when it has none.
-  vemo::ui::CWidget* GetWindow(int index) const;
+  void OpenPopUp(unsigned int type, const std::vector<std::string>& texts);
+  void OpenPopUpWithTexts(unsigned int type, const std::string& first, const std::string& second);
+  // Makes `popUp` (may be null) current and slides it in; the one that was
+  // current slides out.
+  void SetCurrentPopUp(IPopUpWindow* popUp);
+
+  IPopUpWindow* GetCurrentPopUp() const { return m_current.Get(); }
+  IPopUpWindow* GetPreviousPopUp() const { return m_previous.Get(); }
+  // Null once the desktop deleted it.
+  vemo::ui::CWidget* GetStopWidget() const { return m_stopWidget; }
+  vemo::CTimer& GetTimer() { return m_timer; }
 
   // The name of a popup number ("popup_messagebox"), empty for an unknown one.
   static std::string GetPopUpName(int type);
 
-  // The window's report that the desktop deletes it.
-  void ForgetWindow(CPopUpWindow* window);
+  void OnPopUpDestroyed(IPopUpWindow* popUp) override;
+  // The stop widget's report that it is being deleted.
+  void ForgetStopWidget() { m_stopWidget = nullptr; }
 
  private:
-  void BuildWindow(PopUp* popUp);
-  // The popup's button: runs its script (message box) and closes it.
-  void Confirm(int id);
-  void Close(int id);
-  int IndexOf(int id) const;
+  IPopUpWindow* BuildPopUp(unsigned int type, const std::vector<std::string>& texts);
+  void DeleteRetired();
 
-  std::vector<PopUp> m_popUps;
-  int m_nextId = 1;
+  bool m_finished = false;
+  bool m_closing = false;
+  vemo::CTimer m_timer;
+  PopUpHandle m_current;
+  PopUpHandle m_previous;
+  // Popups let go of since the last Update: deleted at its start.
+  std::vector<PopUpHandle> m_retired;
+  vemo::ui::CWidget* m_stopWidget = nullptr;
 };
 
 }  // namespace tazzle

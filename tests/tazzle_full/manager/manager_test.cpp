@@ -20,6 +20,8 @@
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/support/popupscene.h"
+#include "tazzle_full/ui/cmessagebox.h"
 #include "tazzle_full/ui/cpopuphandler.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
@@ -27,7 +29,8 @@
 #include "vemo/tasks/taskfactory.h"
 #include "vemo/ui/buttonwidget.h"
 #include "vemo/ui/desktopwidget.h"
-#include "vemo/ui/widgetspritesource.h"
+#include "vemo/utils/timer/fakeclock.h"
+#include "vemo/utils/timer/globalapptimer.h"
 
 namespace {
 
@@ -73,6 +76,22 @@ struct CRecorders {
   std::vector<std::string> names;
 };
 
+// One frame of the manager 17 ms after the one before (the popup handler's
+// step), `count` times.
+void RunFrames(tazzle::CTazzleManagerTask* manager, int count) {
+  for (int i = 0; i < count; ++i) {
+    static_cast<vemo::testing::CFakeClock*>(vemo::GetGlobalTimerImpl())
+        ->Advance(tazzle::CPopUpHandler::kStepMilliseconds);
+    manager->Update();
+  }
+}
+
+// Frames until the popup handler has gone; false when it stays for 100.
+bool RunFramesUntilNoHandler(tazzle::CTazzleManagerTask* manager) {
+  for (int i = 0; i < 100 && manager->GetPopUpHandler() != nullptr; ++i) RunFrames(manager, 1);
+  return manager->GetPopUpHandler() == nullptr;
+}
+
 class ManagerTest : public ::testing::Test {
  protected:
   ManagerTest() {
@@ -87,9 +106,13 @@ class ManagerTest : public ::testing::Test {
   ~ManagerTest() override { manager.reset(); }
 
   bool Line(const std::string& line) { return manager->ExecuteCommand(line); }
+  void Frames(int count) { RunFrames(manager.get(), count); }
+  bool FramesUntilNoHandler() { return RunFramesUntilNoHandler(manager.get()); }
 
+  tazzle_test::CFakeAppClock clock;
   tazzle_test::CGameTestEnvironment env;
   tazzle_test::CLogRecorder log;
+  tazzle_test::CTextSpriteSource sprites;
   std::unique_ptr<tazzle::CTazzleManagerTask> manager;
   CFakeSubTask* fake = nullptr;
 };
@@ -141,32 +164,32 @@ TEST_F(ManagerTest, HardPopUpsStopTheSubTaskAndSoftOnesDoNot) {
   EXPECT_TRUE(Line("OpenPopUp(\"popup_options\")"));
   ASSERT_NE(manager->GetPopUpHandler(), nullptr);
   EXPECT_EQ(fake->pauses, 1);
-  manager->Update();
-  manager->Update();
+  Frames(2);
   EXPECT_EQ(fake->updates, 0);
   // A soft popup into the same handler keeps the hard mode.
   EXPECT_TRUE(Line("OpenPopUpSoft(popup_register, 543, 371)"));
-  const auto& popUps = manager->GetPopUpHandler()->GetPopUps();
-  ASSERT_EQ(popUps.size(), 2u);
-  EXPECT_EQ(popUps[1].type, 7);
-  EXPECT_EQ(popUps[1].arguments, (std::vector<std::string>{"543", "371"}));
+  tazzle::IPopUpWindow* box = manager->GetPopUpHandler()->GetCurrentPopUp();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetInPosition(), tazzle::IPopUpWindow::Position(543.0f, 371.0f));
   EXPECT_EQ(fake->pauses, 1);
 
-  // Esc goes to the popup, not to the sub-task.
+  // Esc goes to the popup, not to the sub-task; it closes the box once the
+  // box stands, and the handler goes when the box has left.
   EXPECT_TRUE(Line("EscPressed()"));
+  EXPECT_NE(manager->GetPopUpHandler()->GetCurrentPopUp(), nullptr);  // still sliding in
+  Frames(20);
   EXPECT_TRUE(Line("EscPressed()"));
   EXPECT_TRUE(fake->lines.empty());
-  manager->Update();  // the finished handler goes; resumed and updated at once
-  EXPECT_EQ(manager->GetPopUpHandler(), nullptr);
+  EXPECT_TRUE(FramesUntilNoHandler());
   EXPECT_EQ(fake->resumes, 1);
-  EXPECT_EQ(fake->updates, 1);
+  EXPECT_EQ(fake->updates, 1);  // resumed and updated in the frame the handler went
 
   EXPECT_TRUE(Line("OpenPopUpSoft(popup_timeplayed)"));
-  manager->Update();
-  EXPECT_EQ(fake->updates, 2);
+  Frames(20);
+  EXPECT_EQ(fake->updates, 21);
   EXPECT_EQ(fake->pauses, 1);
   EXPECT_TRUE(Line("ClosePopUp"));
-  manager->Update();
+  EXPECT_TRUE(FramesUntilNoHandler());
   EXPECT_EQ(fake->resumes, 1);
 }
 
@@ -176,152 +199,30 @@ TEST_F(ManagerTest, PopUpNamesAndNumbers) {
   EXPECT_EQ(tazzle::CTazzleManagerTask::GetPopUpIndex("Popup_Messagebox"), 0);
   EXPECT_TRUE(Line("OpenPopUp()"));
   ASSERT_NE(manager->GetPopUpHandler(), nullptr);
-  EXPECT_EQ(manager->GetPopUpHandler()->GetPopUps().at(0).type, 0);
+  auto* box = dynamic_cast<tazzle::CMessageBox*>(manager->GetPopUpHandler()->GetCurrentPopUp());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(tazzle::CPopUpBox::GetChildText(box->GetLabels()[0]), "popup_login");
 }
 
-TEST_F(ManagerTest, TheMessageBoxIsConfirmedByEnterAndOtherPopUpsClose) {
+TEST_F(ManagerTest, TheMessageBoxIsConfirmedByEnterOnceItStandsAndAOneTextRequestEndsAtOnce) {
   CRecorders recorders({"Recorder"});
   manager->OpenPopUp(2, {"Hello", "Recorder::Clicked();", "Title", ""}, true);
-  const auto& popUps = manager->GetPopUpHandler()->GetPopUps();
-  ASSERT_EQ(popUps.size(), 1u);
-  EXPECT_EQ(popUps[0].text, "Hello");
-  EXPECT_EQ(popUps[0].title, "Title");
+  EXPECT_TRUE(Line("EnterPressed()"));  // still sliding in: nothing
+  EXPECT_TRUE(g_routed["Recorder"].empty());
+  Frames(20);
   EXPECT_TRUE(Line("EnterPressed()"));
   EXPECT_EQ(g_routed["Recorder"], (std::vector<std::string>{"Clicked()"}));
   EXPECT_TRUE(fake->lines.empty());
-  // Confirming runs the script and closes the box.
-  EXPECT_TRUE(popUps.empty());
-
-  // With two texts the box is titled "Error:".
-  manager->OpenPopUp(6, {}, true);
-  manager->OpenPopUp(2, {"Sure?", "Recorder::Sure();"}, true);
-  ASSERT_EQ(popUps.size(), 2u);
-  EXPECT_EQ(popUps[1].title, "Error:");
-  EXPECT_TRUE(Line("EnterPressed()"));
-  EXPECT_EQ(g_routed["Recorder"].back(), "Sure()");
-  EXPECT_EQ(popUps.size(), 1u);
-  // Any other popup shows its name and closes on Enter.
-  EXPECT_EQ(popUps.back().title, "popup_options");
-  EXPECT_EQ(popUps.back().text, tazzle::GetLocalizedText("LOL_NOT_AVAILABLE_YET"));
-  EXPECT_TRUE(Line("EnterPressed()"));
-  EXPECT_TRUE(popUps.empty());
-  manager->Update();
-  EXPECT_EQ(manager->GetPopUpHandler(), nullptr);
+  EXPECT_TRUE(FramesUntilNoHandler());
   EXPECT_EQ(fake->resumes, 1);
 
-  // A message box needs a text and a command: with one text none opens.
+  // A message box needs a text and a command: with one text none opens, and
+  // the handler goes in the next frame.
   manager->OpenPopUp(2, {"Only a text"}, true);
-  EXPECT_TRUE(manager->GetPopUpHandler()->GetPopUps().empty());
+  EXPECT_EQ(manager->GetPopUpHandler()->GetCurrentPopUp(), nullptr);
   manager->Update();
   EXPECT_EQ(manager->GetPopUpHandler(), nullptr);
-}
-
-// A sprite that keeps its text, so the popups' widgets can be read back.
-class CTextKeepingSprite : public vemo::CSprite {
- public:
-  explicit CTextKeepingSprite(std::string file) : file(std::move(file)) {}
-  void SetZ(int z) override { m_z = z; }
-  int GetZ() const override { return m_z; }
-  void SetPosition(int x, int y) override {
-    m_rect.x = x;
-    m_rect.y = y;
-  }
-  void Resize(int w, int h) override {
-    m_rect.w = w;
-    m_rect.h = h;
-  }
-  vemo::CRect<int> GetRect() const override { return m_rect; }
-  void PlayAnimation(const std::string&) override {}
-  void SetUseCamera(bool) override {}
-  void SetText(const std::string& text) override { m_text = text; }
-  std::string GetText() const override { return m_text; }
-  std::string file;
-
- private:
-  int m_z = 0;
-  vemo::CRect<int> m_rect;
-  std::string m_text;
-};
-
-struct CTextSpriteSource : public vemo::ui::IWidgetSpriteSource {
-  CTextSpriteSource() { vemo::ui::SetWidgetSpriteSource(this); }
-  ~CTextSpriteSource() override { vemo::ui::SetWidgetSpriteSource(nullptr); }
-  vemo::CSmartPtr<vemo::CSprite> LoadSprite(const std::string& fileName) override {
-    return vemo::CSmartPtr<vemo::CSprite>(new CTextKeepingSprite(fileName));
-  }
-};
-
-std::string PartText(vemo::ui::CWidget* window, const std::string& name, std::string* file) {
-  vemo::ui::CWidget* part = window->FindByName(name);
-  if (part == nullptr || !part->GetSprite()) return "<none>";
-  *file = static_cast<CTextKeepingSprite*>(part->GetSprite().Get())->file;
-  return part->GetSprite()->GetText();
-}
-
-TEST_F(ManagerTest, PopUpsAreCentredSheetsOfWidgetsAndTheirButtonActsAtTheNextUpdate) {
-  CTextSpriteSource sprites;
-  CRecorders recorders({"Recorder"});
-  // The size the UI task gives the desktop, which keeps its children inside.
-  vemo::ui::CDesktopWidget::GetSingletonPtr()->ResizeXY(1024, 768);
-  manager->OpenPopUp(2, {"Hello there", "Recorder::Clicked();", "Greeting", ""}, true);
-  manager->OpenPopUp(12, {}, true);
-  tazzle::CPopUpHandler* handler = manager->GetPopUpHandler();
-  ASSERT_NE(handler, nullptr);
-  const std::string close = tazzle::GetLocalizedText("LOL_CLOSE");
-  struct Part {
-    const char* name;
-    std::string box;
-    std::string other;
-    const char* file;
-  } parts[] = {
-      {"popup: title", "Greeting", "popup_newstarbox", "data/gui/popup_title.xml"},
-      {"popup: text", "Hello there", tazzle::GetLocalizedText("LOL_NOT_AVAILABLE_YET"),
-       "data/gui/popup_text.xml"},
-      {"popup: button", close, close, "data/gui/popup_button.xml"},
-  };
-  for (int index = 0; index < 2; ++index) {
-    vemo::ui::CWidget* window = handler->GetWindow(index);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->GetParent(), vemo::ui::CDesktopWidget::GetSingletonPtr());
-    // Centred on the game's 1024 x 768 while no screen exists.
-    const vemo::CRect<int> rect = window->GetRect();
-    EXPECT_EQ(rect.x * 2 + rect.w, 1024);
-    EXPECT_EQ(rect.y * 2 + rect.h, 768);
-    for (const Part& part : parts) {
-      std::string file;
-      EXPECT_EQ(PartText(window, part.name, &file), index == 0 ? part.box : part.other)
-          << part.name;
-      EXPECT_EQ(file, part.file);
-    }
-  }
-  // The box's button: nothing inside the click, the script at the next
-  // Update, then the box goes; the popup above stays.
-  auto* button =
-      dynamic_cast<vemo::ui::CButtonWidget*>(handler->GetWindow(0)->FindByName("popup: button"));
-  ASSERT_NE(button, nullptr);
-  button->onClick.Emit();
-  EXPECT_TRUE(g_routed["Recorder"].empty());
-  manager->Update();
-  EXPECT_EQ(g_routed["Recorder"], (std::vector<std::string>{"Clicked()"}));
-  ASSERT_EQ(handler->GetPopUps().size(), 1u);
-  EXPECT_EQ(handler->GetPopUps()[0].type, 12);
-  // The other popup's button closes it.
-  static_cast<vemo::ui::CButtonWidget*>(handler->GetWindow(0)->FindByName("popup: button"))
-      ->onClick.Emit();
-  manager->Update();
-  EXPECT_TRUE(handler->GetPopUps().empty());
-  EXPECT_EQ(g_routed["Recorder"].size(), 1u);
-  EXPECT_TRUE(vemo::ui::CDesktopWidget::GetSingletonPtr()->FindByName("popup") == nullptr);
-  manager->Update();
-  EXPECT_EQ(manager->GetPopUpHandler(), nullptr);
-
-  // The desktop may delete the widgets first (its UI task ended): the popup
-  // stays open without them, and closing it later is safe.
-  manager->OpenPopUp(6, {}, true);
-  delete manager->GetPopUpHandler()->GetWindow(0);
-  EXPECT_EQ(manager->GetPopUpHandler()->GetWindow(0), nullptr);
-  EXPECT_TRUE(Line("EscPressed()"));
-  EXPECT_TRUE(manager->GetPopUpHandler()->GetPopUps().empty());
+  EXPECT_EQ(fake->resumes, 2);
 }
 
 TEST_F(ManagerTest, OptionVariablesAreBoundToTheLiveOptionsInAnyCase) {
@@ -394,11 +295,13 @@ TEST_F(DropTest, UnknownFilesAndRefusedIdsOpenTheMessageBoxOverAPausedSubTask) {
     log.Clear();
     EXPECT_TRUE(Line("DragNDropFile(\"" + name + "\")"));
     ASSERT_NE(manager->GetPopUpHandler(), nullptr) << name;
-    const auto& box = manager->GetPopUpHandler()->GetPopUps().back();
-    EXPECT_EQ(box.type, 2);
-    EXPECT_EQ(box.text, tazzle::GetLocalizedText("LOL_UNKNOWN_FILE_FORMAT!SORRY"));
-    EXPECT_EQ(box.title, tazzle::GetLocalizedText("LOL_ERROR"));
-    EXPECT_EQ(box.buttonScript, "Game::ClosePopUp();");
+    auto* box = dynamic_cast<tazzle::CMessageBox*>(manager->GetPopUpHandler()->GetCurrentPopUp());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(tazzle::CPopUpBox::GetChildText(box->GetLabels()[1]),
+              tazzle::GetLocalizedText("LOL_UNKNOWN_FILE_FORMAT!SORRY"));
+    EXPECT_EQ(tazzle::CPopUpBox::GetChildText(box->GetLabels()[0]),
+              tazzle::GetLocalizedText("LOL_ERROR"));
+    EXPECT_EQ(box->GetCommand(), "Game::ClosePopUp();");
     EXPECT_EQ(fake->pauses, 1);
     manager->Update();
     EXPECT_EQ(fake->updates, 0);
@@ -474,6 +377,7 @@ class KernelManagerTest : public ::testing::Test {
     vemo::CTaskFactory::GetSingletonPtr()->CleanDeadTasks();
   }
 
+  tazzle_test::CFakeAppClock clock;
   tazzle_test::CGameTestEnvironment env;
   tazzle_test::CLogRecorder log;
   tazzle::CTazzleManagerTask* manager = nullptr;
@@ -514,29 +418,28 @@ TEST_F(KernelManagerTest, APopUpButtonMaySwitchTheSubTaskAndCloseItsOwnBox) {
   ASSERT_NE(manager, nullptr);
   CFakeSubTask* fake = new CFakeSubTask;
   manager->SetSubTaskForTesting(fake);
-  manager->OpenPopUp(6, {}, true);
-  // The box's script closes the box itself: the popup below stays open.
+  // The box's line closes the box itself.
   manager->OpenPopUp(2, {"Sure?", "Game::ClosePopUp();"}, true);
+  RunFrames(manager, 20);
   EXPECT_TRUE(manager->ExecuteCommand("EnterPressed()"));
-  ASSERT_EQ(manager->GetPopUpHandler()->GetPopUps().size(), 1u);
-  EXPECT_EQ(manager->GetPopUpHandler()->GetPopUps()[0].type, 6);
+  EXPECT_EQ(manager->GetPopUpHandler()->GetCurrentPopUp(), nullptr);
+  EXPECT_TRUE(RunFramesUntilNoHandler(manager));
 
   // A button that starts a level while the game is paused under the popup.
   manager->OpenPopUp(2, {"Play?", "Game::StartSubTask( Game, \"data/levels/dropped.xml\" )"},
                      true);
-  auto* button = static_cast<vemo::ui::CButtonWidget*>(
-      manager->GetPopUpHandler()->GetWindow(1)->FindByName("popup: button"));
-  button->onClick.Emit();
-  manager->Update();  // the script runs; the switch waits
+  RunFrames(manager, 20);
+  auto* box = dynamic_cast<tazzle::CMessageBox*>(manager->GetPopUpHandler()->GetCurrentPopUp());
+  ASSERT_NE(box, nullptr);
+  const int updates = fake->updates;  // one, in the frame the first box went
+  box->GetCloseButton()->onClick.Emit();  // the line runs; the switch waits
   EXPECT_EQ(manager->GetSubTask(), fake);
-  EXPECT_EQ(fake->updates, 0);
-  manager->Update();  // the switch: the new game is paused like the old one
+  EXPECT_EQ(fake->updates, updates);
+  RunFrames(manager, 1);  // the switch: the new game is paused like the old one
   ASSERT_NE(manager->GetSubTask(), nullptr);
   EXPECT_NE(manager->GetSubTask(), fake);
   EXPECT_EQ(log.Count("Loaded level: data/levels/dropped.xml"), 1);
-  EXPECT_TRUE(manager->ExecuteCommand("EscPressed()"));
-  manager->Update();
-  EXPECT_EQ(manager->GetPopUpHandler(), nullptr);
+  EXPECT_TRUE(RunFramesUntilNoHandler(manager));
   auto* game = dynamic_cast<tazzle::CTazzleTask*>(manager->GetSubTask());
   ASSERT_NE(game, nullptr);
   ASSERT_NE(game->GetImpl(), nullptr);
