@@ -321,6 +321,7 @@ void CWebInterface::OnLoginFailed(const std::string& message) {
 void CWebInterface::OnCreateAccountDone() {
   vemo::CLog::GetSingletonPtr()->Debug() << "Register successful!" << std::endl;
   GameOptions()->registeredUser = true;
+  ++myAccountsCreated;
   // The typed passwords are not kept once the account exists.
   myRegisterForm.password.clear();
   myRegisterForm.retypedPassword.clear();

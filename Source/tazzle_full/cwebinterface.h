@@ -111,6 +111,8 @@ class CWebInterface : public vemo::CSingleton<CWebInterface> {
   CUserInfo& GetUserInfo() { return myUserInfo; }
   CRegisterFormData& GetRegisterForm() { return myRegisterForm; }
   bool IsRegisterBoxPlaced() const { return myRegisterBoxPlaced; }
+  // How many accounts were made in this run.
+  unsigned int GetAccountsCreated() const { return myAccountsCreated; }
 
  private:
   struct CAwaited {
@@ -133,6 +135,7 @@ class CWebInterface : public vemo::CSingleton<CWebInterface> {
   CUserInfo myUserInfo;
   CRegisterFormData myRegisterForm;
   bool myRegisterBoxPlaced = false;
+  unsigned int myAccountsCreated = 0;
   std::map<std::string, CPendingDownload> myPendingDownloads;
   std::string myNewAccountEmail;
   std::string myNewAccountHash;
