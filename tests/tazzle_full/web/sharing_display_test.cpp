@@ -5,6 +5,8 @@
 // the account, the log says "Register successful!" and "Login successful!"
 // in that order, and the account message box shows. The remembered login
 // file is private and holds no password element (remember me was not set).
+// The login starts the update downloader: the canned update lands in the
+// per-user "temp" folder with mode 0600, beside its checksum and record.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -76,6 +78,25 @@ TEST(SharingDisplay, ANewPlayerSignsUpThroughTheBoxes) {
   EXPECT_TRUE(Has(log, "Opened popup: popup_connecting (1)")) << log;
   EXPECT_TRUE(Has(log, "Opened popup: popup_messagebox (2)")) << log;
   EXPECT_FALSE(Has(log, "pass1")) << log;
+  // Automatic updates are on by default: the login starts the update
+  // downloader, which keeps the canned update privately in "temp".
+  EXPECT_TRUE(Has(log, "Starting the automatic patch downloading\t[done]")) << log;
+  const std::string temp = home.Path() + "/.Tazzle/temp";
+  std::string update;
+  vemo_test::WaitUntil(
+      [&] {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(temp, ignored))
+          if (entry.path().extension() == ".bin") update = entry.path().string();
+        return !update.empty() && std::filesystem::exists(home.Path() + "/.Tazzle/updates/update_info.xml");
+      },
+      20.0);
+  ASSERT_FALSE(update.empty());
+  struct stat updateStatus {};
+  ASSERT_EQ(stat(update.c_str(), &updateStatus), 0);
+  EXPECT_EQ(updateStatus.st_mode & 0777, 0600u);
+  EXPECT_EQ(vemo_test::ReadWholeFile(update), "canned update");
+  EXPECT_TRUE(std::filesystem::exists(home.Path() + "/.Tazzle/updates/checksum.txt"));
   bool madeAccount = false;
   for (const std::string& request : server.Requests())
     madeAccount = madeAccount || (Has(request, "subjoin") && Has(request, "newbie"));
