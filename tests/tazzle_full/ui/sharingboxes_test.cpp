@@ -242,3 +242,33 @@ TEST_F(SharingBoxesTest, TheOfflineBoxSetsTheOptionByItsCheckBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SharingTexts, EveryKeyOfTheBoxesAndTheirMessagesIsShippedWithoutADoubleQuote) {
+  const std::string locale = ReadFile(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/locales/en.xml");
+  ASSERT_FALSE(locale.empty());
+  const char* keys[] = {
+      "LOL_YOU_MUST_BE", "LOL_EMAIL", "LOL_PASSWORD", "LOL_PLAY_OFFLINE", "LOL_REGISTER", "LOL_LOGIN",
+      "LOL_REMEMBER_ME", "LOL_TROUBLE_SIGNING_IN?", "LOL_CREATE_YOUR_ACCOUNT", "LOL_EMAIL_ADDRESS",
+      "LOL_USER_NAME", "LOL_PASSWORD_2", "LOL_RE-TYPE_PASSWORD", "LOL_I_AGREE_TO", "LOL_SKIP", "LOL_SUBMIT",
+      "LOL_TIME_TO_SHARE", "LOL_LEVEL_NAME", "LOL_DESCRIPTION", "LOL_TAGS", "LOL_SEPARATE_TAGS_WITH",
+      "LOL_CANCEL", "LOL_UPLOAD", "LOL_SOME_OF_THE", "LOL_PERMANENTLY_OFFLINE", "LOL_PLEASE_ENTER_A",
+      "LOL_PLEASE_ENTER_YOUR", "LOL_PLEASE_ENTER_AT", "LOL_SORRY,_BUT_YOUR", "LOL_PLEASE_ENTER_YOUR_2",
+      "LOL_SORRY_BUT_YOU", "LOL_SORRY,_EMAIL_ADDRESS", "LOL_SORRY,_COULDN'T_REGISTER", "LOL_CONNECTING_TO...",
+      "LOL_UPLOADING_LEVEL...", "LOL_DOWNLOADING_LEVEL...", "LOL_CREATING_AN_ACCOUNT...", "LOL_YOUR_ACCOUNT_HAS",
+      "LOL_NEW_ACCOUNT!", "LOL_UPLOAD_SUCCESSFUL!", "LOL_YOUR_LEVEL_HAS", "LOL_LEVEL_SHARED!",
+      "LOL_SORRY,_UPLOAD_FAILED", "LOL_SORRY,_DOWNLOAD_FAILED", "LOL_NO_REPLY_FROM"};
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    const size_t at = locale.find("id=\"" + std::string(key) + "\">");
+    ASSERT_NE(at, std::string::npos);
+    const size_t start = locale.find('>', at) + 1;
+    const std::string text = locale.substr(start, locale.find("</Entry>", start) - start);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find('"'), std::string::npos);
+    EXPECT_EQ(text.find("&quot;"), std::string::npos);
+  }
+}
+
+}  // namespace
