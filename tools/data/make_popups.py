@@ -298,30 +298,11 @@ def make_checkbox():
 # ---------------------------------------------------------------------------
 # Texts and lettering.
 
-def draw_text(canvas, font, text, x, y, colour=INK):
-    """One line as the game's font draws it (glyphs on the line bottom)."""
-    line = font["line_height"]
-    for c in text:
-        if c == " ":
-            x += font["space"]
-            continue
-        if c not in font["glyphs"]:
-            continue
-        (gx, gy, w, h), _ = font["glyphs"][c]
-        if w and h:
-            glyph = font["image"].crop((gx, gy, gx + w, gy + h))
-            tinted = Image.new("RGBA", glyph.size, colour + (0,))
-            tinted.putalpha(glyph.getchannel("A"))
-            canvas.alpha_composite(tinted, (x, y + line - h))
-        x += w
-
-
-def text_width(font, text):
-    return sum(font["space"] if c == " " else font["glyphs"].get(c, ((0, 0, 0, 0), 0))[0][2]
-               for c in text)
-
-
 def make_texts(bold):
+    # The tutorials' script imports this one at its top, so its helpers come
+    # in here only when they are needed.
+    from make_tutorials import draw_text, text_width
+
     texts = [
         ("message_box_title.xml", "The message box's title: one centred line of sans_bold_24.",
          text_sprite(424, 30, BOLD_24, "center")),
@@ -367,6 +348,8 @@ SLIDES = [
 
 
 def slide_picture(title, lines, drawing, index, bold, body):
+    from make_tutorials import draw_text, text_width
+
     w, h = 640, 400
     image = card(w, h, 40 + index)
     surface, ctx = new_surface(w, h)
@@ -441,8 +424,8 @@ if __name__ == "__main__":
     make_cards()
     make_key("message_box_button", 109, 43, SANS_16, "The message box's button")
     make_key("options_language_button", 160, 52, BOLD_24, "The language button")
-    make_key("options_close_button", 123, 54, BOLD_24, "The options box's close button")
-    make_key("options_credits_button", 158, 52, BOLD_24, "The credits button")
+    make_key("options_close_button", 123, 54, SANS_16, "The options box's close button")
+    make_key("options_credits_button", 158, 52, SANS_16, "The credits button")
     write_text(ui("new_star_close.xml"),
                "<!-- The new-star box's OK: the message box's key and label. -->\n"
                + text_sprite(109, 43, SANS_16, "center", font_y=9, font_h=20,

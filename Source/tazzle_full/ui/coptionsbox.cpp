@@ -12,6 +12,7 @@
 #include "vemo/ui/checkboxwidget.h"
 #include "vemo/ui/desktopwidget.h"
 #include "vemo/ui/sliderwidget.h"
+#include "vemo/utils/log/log.h"
 
 namespace tazzle {
 
@@ -46,8 +47,15 @@ COptionsGame* GameOptions() {
   return CGlobalOptions::GetSingletonPtr()->gameOptions;
 }
 
+// The box's console lines go to the log as well: they are what the player's
+// choices did.
+void RunLine(const std::string& line) {
+  vemo::CLog::GetSingletonPtr()->Debug() << "Options box: " << line << std::endl;
+  RunConsoleCommand(line);
+}
+
 void RunVolumeLine(const char* command, float value) {
-  RunConsoleCommand(std::string(command) + FormatConsoleNumber(value) + ")");
+  RunLine(std::string(command) + FormatConsoleNumber(value) + ")");
 }
 
 }  // namespace
@@ -194,7 +202,7 @@ void COptionsBox::RefreshTexts() {
 }
 
 void COptionsBox::OnCreditsClicked() {
-  RunConsoleCommand(kCreditsLine);
+  RunLine(kCreditsLine);
 }
 
 void COptionsBox::ApplyOptions() {
@@ -209,13 +217,12 @@ void COptionsBox::ApplyOptions() {
   game->fullscreen = m_fullscreen->IsChecked() ? 2 : 0;
   game->automaticUpdates = m_automaticUpdates->IsChecked();
   game->touchpadControlsInUse = m_tablet->IsChecked();
-  RunConsoleCommand("Game::ApplyGameOptions()");
+  RunLine("Game::ApplyGameOptions()");
   // Without a desktop the widgets are being torn down (the program ends):
   // no box is opened then.
   if (languageChanged && vemo::ui::CDesktopWidget::HasInstance())
-    RunConsoleCommand("Game::OpenPopUp(\"popup_messagebox\", " +
-                      QuoteConsoleText(GetLocalizedText("LOL_LANGUAGE_CHANGE_MESSAGE")) +
-                      ", \"\", \"\")");
+    RunLine("Game::OpenPopUp(\"popup_messagebox\", " +
+            QuoteConsoleText(GetLocalizedText("LOL_LANGUAGE_CHANGE_MESSAGE")) + ", \"\", \"\")");
 }
 
 }  // namespace tazzle

@@ -153,7 +153,10 @@ void CPopUpHandler::Update() {
     m_previous->Update();
     if (m_previous && !m_previous->IsMoving()) m_previous = nullptr;
   }
-  if (m_closing && !m_current && !m_previous) m_finished = true;
+  if (m_closing && !m_current && !m_previous) {
+    m_finished = true;
+    vemo::CLog::GetSingletonPtr()->Debug() << "Popups closed" << std::endl;
+  }
 }
 
 bool CPopUpHandler::IsFinished() const {

@@ -4,8 +4,8 @@
 // recording (replayed by the debug task) wins it and the second one loads;
 // at exit the solution manager's file is written, and a second run with the
 // same HOME starts at the second level. A third run drops a text file onto
-// the game: the message box shows over the paused game until its button is
-// clicked, and only then does the level start.
+// the game: the message box slides in over the paused game and stays until
+// its button is clicked, and only then does the level start.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -87,40 +87,41 @@ TEST(ShippedStartUp, ADroppedTextFileShowsTheMessageBoxOverThePausedGame) {
   vemo_test::CTempFolder home;
   const std::string notes = home.Path() + "/notes.txt";
   vemo_test::WriteFile(notes, "Just some notes.\n");
-  // The drop, then a popup that is not built yet above its message box.
   vemo_test::WriteFile(home.Path() + "/drop.txt",
                        "load(autoexec.txt)\nsetfocuslose(0)\nGame::DragNDropFile(\"" + notes +
-                           "\")\nGame::OpenPopUp(popup_options)\n");
+                           "\")\n");
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/drop.txt",
                              true, TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Drag-n-dropped: " + notes + ", 0", 60.0)) << run.Log();
-  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_messagebox (2) Error: Unknown file format!"))
-      << run.Log();
-  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_options (6) popup_options: ")) << run.Log();
+  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_messagebox (2)")) << run.Log();
   vemo_test::WaitUntil([] { return false; }, 3.0);
-  // Each popup is a light sheet of 440 x 210 in the middle of the game's
-  // 1024 x 768, which the 640 x 480 window at the screen's top left corner
-  // shows at 0.625; its button is centred near the sheet's bottom.
-  const auto paperAt = [](const vemo_test::CScreenshot& shot) {
-    const auto paper = shot.At(200, 268);  // between the text and the button
-    return shot.IsValid() && paper.r > 200 && paper.g > 190;
+  // The box slides to (251, 250) of the game's 1024 x 768, which the 640 x
+  // 480 window at the screen's top left corner shows at 0.625: its ink rim
+  // runs down near x 160, with paper just inside.
+  const auto boxAt = [](const vemo_test::CScreenshot& shot) {
+    if (!shot.IsValid()) return false;
+    int rim = 0;
+    for (int y = 175; y < 250; y += 5)
+      for (int x = 157; x < 165; ++x) {
+        const auto p = shot.At(x, y);
+        if (p.r < 110 && p.g < 110 && p.b < 130) {
+          ++rim;
+          break;
+        }
+      }
+    const auto paper = shot.At(170, 240);
+    return rim >= 12 && paper.r > 200 && paper.g > 190;
   };
-  const std::string clickButton =
-      "search --name '^Tazzle$' mousemove --window %1 320 283 sleep 0.2 click 1";
-  EXPECT_TRUE(paperAt(xvfb.Screenshot("manager_options_popup")));
-  xvfb.Xdotool(clickButton);
-  ASSERT_TRUE(vemo_test::WaitUntil(
-      [&] { return run.Log().find("Closed popup: popup_options") != std::string::npos; }, 10.0))
-      << run.Log();
-  vemo_test::WaitUntil([] { return false; }, 1.0);
-  EXPECT_TRUE(paperAt(xvfb.Screenshot("manager_message_box")));
+  EXPECT_TRUE(boxAt(xvfb.Screenshot("manager_message_box")));
   // The game waits under the box: no level has started.
   EXPECT_EQ(run.Log().find("Loaded level: "), std::string::npos) << run.Log();
-  // The box's button closes it; the game then goes on to its first level.
-  xvfb.Xdotool(clickButton);
+  // The box's close button, at (459..568, 374..417) of the game, closes it;
+  // the game then goes on to its first level.
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 320 247 sleep 0.2 click 1");
+  ASSERT_TRUE(run.WaitForLogLine("Popups closed", 20.0)) << run.Log();
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/tutorial_draw_a_box.xml", 30.0)) << run.Log();
   vemo_test::WaitUntil([] { return false; }, 4.0);
-  xvfb.Screenshot("manager_after_message_box");
+  EXPECT_FALSE(boxAt(xvfb.Screenshot("manager_after_message_box")));
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 }
 

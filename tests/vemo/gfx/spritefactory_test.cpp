@@ -274,7 +274,6 @@ class ShippedSpritesTest : public SpriteFactoryTest {
     gfx.factory.AddImage("data/gui/text_input_field.png", 256, 20);
     gfx.factory.AddImage("data/fonts/sans_16.png", 256, 120);
     gfx.factory.AddImage("data/fonts/sans_bold_24.png", 416, 180);
-    gfx.factory.AddImage("data/gui/popup_button.png", 140, 36);
     gfx.factory.AddImage("data/gui/menu_button.png", 320, 56);
     log.lines.clear();
   }
