@@ -5,7 +5,8 @@ Each box is the popups' paper card at its widget's size with its lettered
 title; labels and links are text sprites in the shipped fonts; inputs are
 light form fields with a pencilled rim; buttons are the popups' three-look
 paper keys; the check boxes show an empty or ticked square. Everything is
-drawn by the helpers of make_popups.py, so the boxes match the others.
+drawn by the helpers of make_popups.py (lettering by make_tutorials.py's), so
+the boxes match the others.
 
 Writes under game/data/gfx/ui/:
 - login_box_background (.png + .xml, 472 x 261), login_box_title.png,
@@ -34,8 +35,9 @@ import os
 from PIL import Image
 
 from check_ogf import load_ogf
-from make_popups import (BOLD_24, GAME, SANS_12, SANS_16, card, draw_text, looks_sprite, make_key,
-                         plain_sprite, text_sprite, text_width, ui)
+from make_popups import (BOLD_24, GAME, SANS_12, SANS_16, card, looks_sprite, make_key, plain_sprite,
+                         text_sprite, ui)
+from make_tutorials import draw_text, text_width
 from tazzle_art import (INK, INK_SOFT, LEAF, SKY, STAR, WHITE, new_surface, rgb, rounded_rect,
                         save_png, to_image, write_text)
 
