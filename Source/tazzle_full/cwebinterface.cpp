@@ -57,7 +57,9 @@ CWebInterface::CWebInterface() {
 
 CWebInterface::~CWebInterface() {
   // The scheduler deletes the job at its next visit; it must not step a
-  // web interface that is gone.
+  // web interface that is gone. At program exit the kernel may have
+  // deleted it already.
+  if (!vemo::CAutoList<vemo::CFakeThread>::Contains(myUpdater)) return;
   myUpdater->Forget();
   myUpdater->Kill();
 }
@@ -77,6 +79,16 @@ std::string CWebInterface::CachedLevelPath(const std::string& levelId) {
 void CWebInterface::Await(CAwaited* request) {
   request->awaited = true;
   request->start = Now();
+}
+
+bool CWebInterface::TakeAwaited(CAwaited* request, const char* kind) {
+  if (!request->awaited) {
+    // It came after its time-out.
+    vemo::CLog::GetSingletonPtr()->Debug() << "A " << kind << " result came that nothing waits for" << std::endl;
+    return false;
+  }
+  request->awaited = false;
+  return true;
 }
 
 bool CWebInterface::TimedOut(const CAwaited& request, unsigned int limit, unsigned int now) const {
@@ -102,11 +114,7 @@ void CWebInterface::HandleFinished() {
   for (const CWebApiData::CFinishedRequest& done : api->TakeFinishedRequests()) {
     switch (done.kind) {
       case CWebApiData::RequestKind::kLogin: {
-        if (!myLogin.awaited) {
-          vemo::CLog::GetSingletonPtr()->Debug() << "A login result came that nothing waits for" << std::endl;
-          break;
-        }
-        myLogin.awaited = false;
+        if (!TakeAwaited(&myLogin, "login")) break;
         const CWebApiData::CUserData& user = api->GetUserData();
         if (!user.loginFailed && !user.id.empty() && !user.session.empty() && !done.error.failed)
           OnLoginDone();
@@ -117,12 +125,7 @@ void CWebInterface::HandleFinished() {
         break;
       }
       case CWebApiData::RequestKind::kCreateAccount:
-        if (!myAccount.awaited) {
-          vemo::CLog::GetSingletonPtr()->Debug()
-              << "An account result came that nothing waits for" << std::endl;
-          break;
-        }
-        myAccount.awaited = false;
+        if (!TakeAwaited(&myAccount, "account")) break;
         if (done.result.status != CWebApiData::REQUEST_REFUSED && !done.error.failed)
           OnCreateAccountDone();
         else if (done.error.failed)
@@ -131,12 +134,7 @@ void CWebInterface::HandleFinished() {
           OnCreateAccountFailed(GetLocalizedText("LOL_SORRY,_COULDN'T_REGISTER"));
         break;
       case CWebApiData::RequestKind::kUpload:
-        if (!myUpload.awaited) {
-          vemo::CLog::GetSingletonPtr()->Debug()
-              << "An upload result came that nothing waits for" << std::endl;
-          break;
-        }
-        myUpload.awaited = false;
+        if (!TakeAwaited(&myUpload, "upload")) break;
         if (done.result.status != CWebApiData::REQUEST_REFUSED && !done.error.failed)
           OnUploadDone(done.result.data);
         else

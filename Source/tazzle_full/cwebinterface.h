@@ -125,6 +125,8 @@ class CWebInterface : public vemo::CSingleton<CWebInterface> {
   };
 
   void Await(CAwaited* request);
+  // Whether the result is awaited; it then is no more.
+  bool TakeAwaited(CAwaited* request, const char* kind);
   bool TimedOut(const CAwaited& request, unsigned int limit, unsigned int now) const;
   void HandleFinished();
   void CheckTimeouts();

@@ -238,9 +238,14 @@ TEST_F(WebInterfaceTest, ADownloadThatNeverDeliversFailsAfterMoreThanTwentySecon
   EXPECT_FALSE(web->IsAwaitingDownload());
   EXPECT_TRUE((scene.log.Count("Download failed :(") > 0));
   EXPECT_EQ(Game().back(), Box("LOL_SORRY,_DOWNLOAD_FAILED", "Game::ClosePopUp()"));
+  // The worker may reach the server only now on a loaded machine.
   int downloads = 0;
-  for (const std::string& request : server.Requests())
-    downloads += request.find("api_download.php") != std::string::npos;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (downloads == 0 && std::chrono::steady_clock::now() < deadline) {
+    for (const std::string& request : server.Requests())
+      downloads += request.find("api_download.php") != std::string::npos;
+    if (downloads == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   EXPECT_EQ(downloads, 1);
   server.SetFault("none");
 }
