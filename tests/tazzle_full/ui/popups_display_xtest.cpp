@@ -109,6 +109,19 @@ bool ShowsMessageBox(const vemo_test::CScreenshot& shot) {
   return rim >= 10 && inside.r > 200 && inside.g > 190 && inside.b > 150;
 }
 
+// Takes screenshots until one shows what is looked for (a box glides in over
+// frames, and a loaded machine runs few of them a second): the last one taken.
+template <typename Shows>
+vemo_test::CScreenshot ShotShowing(vemo_test::CXvfbSession& xvfb, const std::string& name,
+                                   Shows shows, double seconds = 30.0) {
+  vemo_test::CScreenshot shot;
+  vemo_test::WaitUntil([&] {
+    shot = xvfb.Screenshot(name);
+    return shows(shot);
+  }, seconds);
+  return shot;
+}
+
 class PopUpsDisplay : public ::testing::Test {
  protected:
   PopUpsDisplay() { setenv("ASAN_OPTIONS", "detect_leaks=0", 1); }
@@ -149,7 +162,7 @@ TEST_F(PopUpsDisplay, TheMessageBoxStandsOverTheLevelUntilEnterClosesIt) {
   Start("Game::OpenPopUp(\"popup_messagebox\", \"Hello\", \"Game::ClosePopUp()\", \"Title\")\n");
   OpenPopUps();
   ASSERT_TRUE(run->WaitForLogLine("Opened popup: popup_messagebox (2)", 60.0)) << run->Log();
-  Pause(2.0);
+  ShotShowing(xvfb, "message_box", ShowsMessageBox);
   xvfb.Xdotool(At(900, 100));
   Pause(0.5);
   const vemo_test::CScreenshot box = xvfb.Screenshot("message_box");
@@ -191,8 +204,7 @@ TEST_F(PopUpsDisplay, TheOptionsBoxPlaysTheVolumeSwitchesTheLanguageAndAppliesAt
   Start("Game::OpenPopUp(popup_options)\n");
   OpenPopUps();
   ASSERT_TRUE(run->WaitForLogLine("Opened popup: popup_options (6)", 60.0)) << run->Log();
-  Pause(2.5);
-  EXPECT_TRUE(ShowsOptionsBox(xvfb.Screenshot("options_box")));
+  EXPECT_TRUE(ShowsOptionsBox(ShotShowing(xvfb, "options_box", ShowsOptionsBox)));
 
   // The effect slider's track runs from x 523 to 690: a click at 643 plays
   // about 0.72.
@@ -211,8 +223,7 @@ TEST_F(PopUpsDisplay, TheOptionsBoxPlaysTheVolumeSwitchesTheLanguageAndAppliesAt
                                   "Sprache gilt ueberall nach einem Neustart.\", \"\", \"\")"))
       << run->Log();
   ASSERT_TRUE(run->WaitForLogLine("Opened popup: popup_messagebox (2)")) << run->Log();
-  Pause(2.0);
-  EXPECT_TRUE(ShowsMessageBox(xvfb.Screenshot("language_message")));
+  EXPECT_TRUE(ShowsMessageBox(ShotShowing(xvfb, "language_message", ShowsMessageBox)));
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
 
   const std::string saved =
@@ -270,7 +281,7 @@ TEST_F(PopUpsDisplay, TheSlideShowShowsItsSlidesInTurnThenItsLineOpensTheOptions
   ASSERT_TRUE(vemo_test::WaitUntil(
       [&] { return CountMatches(run->Log(), "Opened popup: popup_slideshow") == 3; }, 60.0))
       << run->Log();
-  // Quick looks over twelve seconds at the middle of the slides (the ball of
+  // Quick looks over thirty seconds at the middle of the slides (the ball of
   // the first, the star of the second) and at the options box's heading
   // band: each is seen first in that order. TAZZLE_KEEP_SCREENSHOTS keeps
   // the first picture of each.
@@ -280,7 +291,7 @@ TEST_F(PopUpsDisplay, TheSlideShowShowsItsSlidesInTurnThenItsLineOpensTheOptions
   double seen[3] = {-1.0, -1.0, -1.0};
   const char* names[3] = {"slide_1", "slide_2", "after_the_slides"};
   for (int shot = 0; seen[2] < 0 && std::chrono::steady_clock::now() - started <
-                                        std::chrono::seconds(12);
+                                        std::chrono::seconds(30);
        ++shot) {
     const std::string file = home.Path() + "/shot" + std::to_string(shot) + ".xwd";
     const auto pixels = ScreenPixels(xvfb, file, points);
