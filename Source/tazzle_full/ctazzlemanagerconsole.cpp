@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "tazzle_full/cwebinterface.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgame.h"
@@ -280,8 +281,7 @@ void CConsoleImpl::ApplyGameOptions() {
 }
 
 void CConsoleImpl::DownloadAndPlayLevel(const std::string& id) {
-  vemo::CLog::GetSingletonPtr()->Error()
-      << "DownloadAndPlayLevel - level sharing is not available: " << id << std::endl;
+  CWebInterface::GetSingletonPtr()->DownloadAndPlayLevel(id);
 }
 
 }  // namespace tazzle

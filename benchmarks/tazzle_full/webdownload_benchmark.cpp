@@ -1,17 +1,28 @@
 // The sharing client's download path end to end on the loopback test server:
 // a 1 MB level PNG fetched by a worker through DownloadFile and taken over by
 // Poll, as the web interface polls every 10 ms (here: as often as it can);
-// and an idle Poll, which the web interface pays on every step.
+// and an idle Poll, which the web interface pays on every step. And the
+// player's path: DownloadAndPlayLevel of a shared level's id by the web
+// interface, stepped as its 10 ms job does (here: as often as it can), until
+// it hands the cached file to the manager ("Game::DragNDropFile(...)", kept
+// by a recording "Game" task).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "tazzle_full/buildsettings.h"
+#include "tazzle_full/cwebinterface.h"
 #include "tazzle_full/http/httprequests.h"
+#include "tazzle_full/utils/md5.h"
 #include "tazzle_full/utils/web_api.h"
 #include "tazzle_full/web/webtestserver.h"
+#include "vemo/tasks/fakethread.h"
+#include "vemo/tasks/task.h"
+#include "vemo/tasks/taskfactory.h"
 #include "vemo/threads/threads.h"
 #include "vemo/utils/scrambler/scrambler.h"
 
@@ -39,6 +50,7 @@ class CWebBench {
     tazzle::CWebApiData::SetSingletonPtr(nullptr);
     tazzle::ShutdownHttp();
   }
+  const tazzle_test::CWebTestServer& Server() const { return myServer; }
   std::string Url() const { return myServer.Base() + "level.png?level_id=big"; }
   std::string Target() const { return myHome.Path() + "/big.png"; }
   bool Started() const { return myServer.Started(); }
@@ -71,5 +83,53 @@ void BM_IdlePoll(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(api->Poll());
 }
 BENCHMARK(BM_IdlePoll);
+
+// Keeps the last line routed to it.
+struct CLastLineTask : public vemo::CTask {
+  void Update() override {}
+  bool ExecuteCommand(const std::string& line) override {
+    last = line;
+    return true;
+  }
+  static std::string last;
+};
+std::string CLastLineTask::last;
+const vemo::CTaskPlugFactory::RegisterMaker<CLastLineTask> s_lastLineMaker("bench_last_line");
+
+void BM_DownloadAndPlayLevel(benchmark::State& state) {
+  CWebBench bench;
+  if (!bench.Started()) {
+    state.SkipWithError("the test server did not start");
+    return;
+  }
+  vemo::CTaskFactory::GetSingletonPtr()->StartTask("bench_last_line", "Game", 10, nullptr);
+  tazzle::CWebApiData* api = tazzle::CWebApiData::GetSingletonPtr();
+  bench.Server().AddAccount("ann%40example.org", tazzle::MD5Hex("pw"), "ann");
+  api->LoginWithHash("ann@example.org", tazzle::MD5Hex("pw"));
+  for (int i = 0; i < 2000 && !api->Poll(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!api->GetUserData().loggedIn) {
+    state.SkipWithError("the login failed");
+    return;
+  }
+  tazzle::CWebInterface::SetSingletonPtr(new tazzle::CWebInterface);
+  tazzle::CWebInterface* web = tazzle::CWebInterface::GetSingletonPtr();
+  const std::string cached = tazzle::CWebInterface::CachedLevelPath("big");
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(cached);
+    CLastLineTask::last.clear();
+    state.ResumeTiming();
+    web->DownloadAndPlayLevel("big");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!web->IsIdle() && std::chrono::steady_clock::now() < deadline) web->Update();
+    if (CLastLineTask::last != "DragNDropFile(\"" + cached + "\")") state.SkipWithError("the level was not handed on");
+  }
+  tazzle::CWebInterface::SetSingletonPtr(nullptr);
+  vemo::CFakeThread::UpdateAll(0);
+  vemo::CTaskFactory::GetSingletonPtr()->StopTask("Game");
+  vemo::CTaskFactory::GetSingletonPtr()->CleanDeadTasks();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kLevelBytes));
+}
+BENCHMARK(BM_DownloadAndPlayLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -18,7 +18,8 @@ Fault modes: 404, 500, 503 (that HTTP status), truncated (a body cut short of
 its Content-Length), huge (a 500 MB body), stall (a reply that stops after a
 few bytes for 60 s), garbage (200 with broken lines), broken_level (a download
 of broken XML), not_png (a download that is no PNG), redirect_file (302 to
-file:///etc/passwd), redirect_http (302 to plain http).
+file:///etc/passwd), redirect_http (302 to plain http), bad_update (an update
+reply whose checksum the update file does not match).
 
 With --https DIR it serves HTTPS with a certificate made there by openssl,
 signed by a throwaway CA whose certificate is DIR/ca.pem.
@@ -196,8 +197,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif url.path == "/api_download.php":
             self.handle_download(urllib.parse.parse_qs(url.query, keep_blank_values=True))
         elif url.path == "/update.php":
-            self.send_lines("update_from:00.00.55", "update_to:00.00.56", "file:update.bin",
-                            "checksum:" + hashlib.md5(b"canned update").hexdigest(), "extension:bin")
+            # The file's whole address, on this server; "bad_update" gives a
+            # checksum that the file does not match.
+            checksum = hashlib.md5(b"canned update").hexdigest()
+            if mode == "bad_update":
+                checksum = hashlib.md5(b"another update").hexdigest()
+            scheme = "https" if isinstance(self.connection, ssl.SSLSocket) else "http"
+            self.send_lines("update_from:00.00.55", "update_to:00.00.56",
+                            "file:%s://127.0.0.1:%d/update.bin" % (scheme, self.server.server_port),
+                            "checksum:" + checksum, "extension:bin")
         elif url.path == "/update.bin":
             self.send_body(b"canned update", content_type="application/octet-stream")
         elif url.path == "/level.png":

@@ -22,6 +22,7 @@ cd "$here"
 "$PYTHON" make_fonts.py
 "$PYTHON" make_gui.py
 "$PYTHON" make_popups.py
+"$PYTHON" make_sharing_boxes.py
 "$PYTHON" make_system_font.py
 "$PYTHON" make_cursors.py
 "$PYTHON" make_effects.py

@@ -4,10 +4,15 @@
 #include <utility>
 
 #include "tazzle_full/options/localizedtexts.h"
+#include "tazzle_full/ui/cconnectingtobox.h"
+#include "tazzle_full/ui/cloginbox.h"
 #include "tazzle_full/ui/cmessagebox.h"
+#include "tazzle_full/ui/cofflinebox.h"
 #include "tazzle_full/ui/cnewstarbox.h"
 #include "tazzle_full/ui/coptionsbox.h"
+#include "tazzle_full/ui/cregisterbox.h"
 #include "tazzle_full/ui/cslideshow.h"
+#include "tazzle_full/ui/cupload.h"
 #include "tazzle_full/utils/clevelstats.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/designpatterns/singleton/singleton.h"
@@ -42,16 +47,8 @@ struct PlacedPopUp {
 };
 
 const PlacedPopUp kStandInPlaces[] = {
-    {CPopUpHandler::kLogin, {276.0f, -300.0f}, {276.0f, 250.0f}},
-    {CPopUpHandler::kConnecting, {251.0f, -300.0f}, {251.0f, 250.0f}},
-    {CPopUpHandler::kUpload, {276.0f, -550.0f}, {274.0f, 170.0f}},
-    {CPopUpHandler::kOffline, {276.0f, -300.0f}, {276.0f, 250.0f}},
     {CPopUpHandler::kLevelSolutions, {270.0f, -800.0f}, {270.0f, 60.0f}},
 };
-
-// Where the sign-up box stands when its texts give no position.
-const Position kRegisterDefaultIn(265.0f, 250.0f);
-constexpr float kRegisterOutY = -400.0f;
 
 // A sign-up coordinate: the number the text starts with, else 0.
 float ReadCoordinate(const std::string& text) {
@@ -243,10 +240,18 @@ IPopUpWindow* CPopUpHandler::BuildPopUp(unsigned int type, const std::vector<std
       return new COptionsBox(desktop);
     case kNewStarBox:
       return new CNewStarBox(desktop);
+    case kLogin:
+      return new CLoginBox(desktop);
+    case kConnecting:
+      return new CConnectingToBox(desktop, first, second);
+    case kUpload:
+      return new CUpload(desktop, first);
+    case kOffline:
+      return new COfflineBox(desktop);
     case kRegister: {
-      Position in = kRegisterDefaultIn;
-      if (!first.empty() && !second.empty()) in = Position(ReadCoordinate(first), ReadCoordinate(second));
-      return MakeStandIn(type, Position(in.x, kRegisterOutY), in);
+      if (!first.empty() && !second.empty())
+        return new CRegisterBox(desktop, ReadCoordinate(first), ReadCoordinate(second), true);
+      return new CRegisterBox(desktop, CRegisterBox::kDefaultX, CRegisterBox::kDefaultY, false);
     }
     default:
       break;

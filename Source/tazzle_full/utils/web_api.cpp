@@ -409,9 +409,10 @@ int WebApiDownloadThread(void* data) {
     CSharedData* shared = job->shared;
     Publish(shared, CWebApiData::RequestKind::kDownload, error,
             [shared, fetched, job](CWebApiData::CFinishedRequest* finished) {
-              if (!fetched) return;
-              shared->downloadedFiles.push_back(job->localPath);
+              // A failed download names its file too, so the waiting side
+              // knows which one ended.
               finished->fileName = job->localPath;
+              if (fetched) shared->downloadedFiles.push_back(job->localPath);
             });
   });
 }

@@ -23,6 +23,7 @@
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/support/popupscene.h"
+#include "tazzle_full/ui/cloginbox.h"
 #include "tazzle_full/ui/cmessagebox.h"
 #include "tazzle_full/ui/cpopuphandler.h"
 #include "vemo/tasks/applicationfactory.h"
@@ -201,9 +202,8 @@ TEST_F(ManagerTest, PopUpNamesAndNumbers) {
   EXPECT_EQ(tazzle::CTazzleManagerTask::GetPopUpIndex("Popup_Messagebox"), 0);
   EXPECT_TRUE(Line("OpenPopUp()"));
   ASSERT_NE(manager->GetPopUpHandler(), nullptr);
-  auto* box = dynamic_cast<tazzle::CMessageBox*>(manager->GetPopUpHandler()->GetCurrentPopUp());
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(tazzle::CPopUpBox::GetChildText(box->GetLabels()[0]), "popup_login");
+  // A request without a name opens popup 0, the login box.
+  EXPECT_NE(dynamic_cast<tazzle::CLoginBox*>(manager->GetPopUpHandler()->GetCurrentPopUp()), nullptr);
 }
 
 TEST_F(ManagerTest, TheMessageBoxIsConfirmedByEnterOnceItStandsAndAOneTextRequestEndsAtOnce) {

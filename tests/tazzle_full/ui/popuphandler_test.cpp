@@ -257,10 +257,6 @@ TEST_F(PopUpHandlerTest, BoxesNotBuiltYetStandInAsMessageBoxesThatNameThem) {
     const char* name;
     Position out, in;
   } cases[] = {
-      {0, "popup_login", {276.0f, -300.0f}, {276.0f, 250.0f}},
-      {1, "popup_connecting", {251.0f, -300.0f}, {251.0f, 250.0f}},
-      {3, "popup_upload", {276.0f, -550.0f}, {274.0f, 170.0f}},
-      {10, "popup_offline", {276.0f, -300.0f}, {276.0f, 250.0f}},
       {11, "popup_levelsolutions", {270.0f, -800.0f}, {270.0f, 60.0f}},
   };
   CPopUpHandler handler;

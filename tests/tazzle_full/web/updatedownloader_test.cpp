@@ -1,0 +1,206 @@
+// The update downloader: the reply rules, the kept update's check and the
+// checksum file's first line (tables), the record written as escaped XML,
+// and the task against the loopback test server: once per run and only
+// logged in, the canned update kept private in "temp" with its checksum and
+// record, no request while that update is kept, and a file that does not
+// match its checksum removed with the earlier record left as it was.
+#include "tazzle_full/cupdatedownloadertask.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tazzle_full/http/httprequests.h"
+#include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/utils/md5.h"
+#include "tazzle_full/utils/updatedownload.h"
+#include "tazzle_full/utils/web_api.h"
+#include "tazzle_full/web/webtestserver.h"
+#include "vemo/threads/threads.h"
+#include "vemo/xml/xmlfile.h"
+
+namespace {
+
+using tazzle::CUpdateDownloadInfo;
+using tazzle::CUpdateInfo;
+using tazzle::ParseUpdateReply;
+using tazzle_test::ReadWholeFile;
+using tazzle_test::WriteWholeFile;
+
+const std::string kSum = "0123456789abcdef0123456789abcdef";
+
+TEST(UpdateReply, TheRulesOfTheReply) {
+  const std::string good = "update_from:1\nupdate_to:2\nfile:https://u.example/f\nchecksum:" + kSum + "\n";
+  struct Case {
+    std::string reply;
+    bool valid;
+    std::string file, extension;
+  } cases[] = {
+      {good, true, "https://u.example/f", "tmp"},
+      {"update_from:1\r\nupdate_to:2\r\nfile:https://a/1\r\nfile:https://a/2\r\nchecksum:" + kSum +
+           "  \r\nextension:zip\r\n",
+       true, "https://a/2", "zip"},
+      {"update_from:1\nupdate_to:2\nfile:https://a\nchecksum: " + kSum + "\n", false, "https://a", "tmp"},
+      {good + "extension:../x\n", false, "https://u.example/f", "../x"},
+      {"update_from:1/2\nupdate_to:2\nfile:x\nchecksum:" + kSum, false, "x", "tmp"},
+      {"update_from:1\" a=\"b\nupdate_to:2\nfile:x\nchecksum:" + kSum, false, "x", "tmp"},
+      {"update_from:1\nupdate_to:<2\nfile:x\nchecksum:" + kSum, false, "x", "tmp"},
+      {good + "extension:a&b\n", false, "https://u.example/f", "a&b"},
+      {"update_to:2\nfile:x\nchecksum:" + kSum, false, "x", "tmp"},
+      {"", false, "", "tmp"},
+      {"<html>error</html>", false, "", "tmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    const CUpdateDownloadInfo info = ParseUpdateReply(c.reply);
+    EXPECT_EQ(info.valid, c.valid);
+    EXPECT_EQ(info.file, c.file);
+    EXPECT_EQ(info.extension, c.extension);
+  }
+}
+
+class UpdateFiles : public ::testing::Test {
+ protected:
+  tazzle_test::CGameTestEnvironment env;
+  std::string Path(const std::string& name) const { return env.Path() + "/" + name; }
+};
+
+TEST_F(UpdateFiles, TheKeptUpdateCountsOnlyForItsVersionAndWhileIntact) {
+  WriteWholeFile(Path("update.bin"), "bytes");
+  WriteWholeFile(Path("sum.txt"), "\n   \n " + tazzle::MD5Hex("bytes") + " \r\nsomething else\n");
+  EXPECT_EQ(tazzle::ReadFirstLine(Path("sum.txt")), tazzle::MD5Hex("bytes"));
+  EXPECT_EQ(tazzle::ReadFirstLine(Path("missing.txt")), "");
+  CUpdateInfo kept;
+  kept.updateFromVersion = "1";
+  kept.updateVersion = "2";
+  kept.checksumFile = Path("sum.txt");
+  kept.fileName = Path("update.bin");
+  EXPECT_TRUE(tazzle::CheckUpdateFile("1", kept));
+  EXPECT_FALSE(tazzle::CheckUpdateFile("2", kept));
+  EXPECT_FALSE(tazzle::CheckUpdateFile("0", kept));
+  WriteWholeFile(Path("update.bin"), "bytez");
+  EXPECT_FALSE(tazzle::CheckUpdateFile("1", kept));
+  std::filesystem::remove(Path("update.bin"));
+  EXPECT_FALSE(tazzle::CheckUpdateFile("1", kept));
+}
+
+TEST_F(UpdateFiles, TheRecordIsEscapedAndPrivate) {
+  CUpdateDownloadInfo info;
+  info.checksum = kSum;
+  info.checksumFilePath = Path("checksum.txt");
+  info.updateRecordPath = Path("update_info.xml");
+  // The engine's reader ends a tag at any ">", even inside a value.
+  info.localFile = "/odd \"name\" & <more";
+  info.updateFrom = "1";
+  info.updateTo = "2";
+  ASSERT_TRUE(tazzle::WriteUpdateInfo(info));
+  EXPECT_EQ(ReadWholeFile(info.checksumFilePath), kSum + "\n");
+  CUpdateInfo back;
+  vemo::XmlLoadFromFile(&back, info.updateRecordPath);
+  EXPECT_EQ(back.fileName, info.localFile);
+  EXPECT_EQ(back.checksumFile, info.checksumFilePath);
+  EXPECT_EQ(back.updateFromVersion, "1");
+  EXPECT_EQ(back.updateVersion, "2");
+  struct stat status {};
+  ASSERT_EQ(stat(info.updateRecordPath.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+class UpdateDownloader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tazzle::InitHttp();
+    ASSERT_TRUE(server.Started());
+    tazzle::CUpdateDownloaderTask::ResetForTesting();
+    std::filesystem::create_directories(env.UserFile("updates"));
+    WriteWholeFile(env.UserFile("updates/server.xml"), "<Server crypted=\"0\"><ServerAddress>" + server.Base() +
+                                                           "</ServerAddress><UpdateServer>" + server.Base() +
+                                                           "update.php</UpdateServer></Server>\n");
+    WriteWholeFile(env.Path() + "/version.xml", "<VersionInfo current_version=\"00.00.55\"/>\n");
+    tazzle::CWebApiData::SetSingletonPtr(new tazzle::CWebApiData);
+  }
+  void TearDown() override {
+    EXPECT_TRUE(vemo::WaitForThreads(20000));
+    tazzle::CWebApiData::SetSingletonPtr(nullptr);
+    tazzle::CUpdateDownloaderTask::ResetForTesting();
+    tazzle::ShutdownHttp();
+  }
+  void LogIn() {
+    server.AddAccount("ann%40example.org", tazzle::MD5Hex("pw"), "ann");
+    tazzle::CWebApiData* api = tazzle::CWebApiData::GetSingletonPtr();
+    api->LoginWithHash("ann@example.org", tazzle::MD5Hex("pw"));
+    for (int i = 0; i < 2000 && !api->Poll(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(api->GetUserData().loggedIn);
+  }
+  // Starts the task as the kernel does and waits for its worker.
+  void Start() {
+    tazzle::CUpdateDownloaderTask task;
+    EXPECT_FALSE(task.Init());
+    ASSERT_TRUE(vemo::WaitForThreads(20000));
+  }
+  int UpdateRequests() const {
+    int count = 0;
+    for (const std::string& request : server.Requests()) count += request.find("/update.php") != std::string::npos;
+    return count;
+  }
+  std::vector<std::string> TempFiles() const {
+    std::vector<std::string> files;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(env.UserFile("temp"), ignored))
+      files.push_back(entry.path().string());
+    return files;
+  }
+
+  tazzle_test::CGameTestEnvironment env;
+  tazzle_test::CLogRecorder log;
+  tazzle_test::CWebTestServer server;
+};
+
+TEST_F(UpdateDownloader, OnceLoggedInTheCannedUpdateIsKeptAndNotAskedForAgain) {
+  Start();
+  EXPECT_FALSE(tazzle::CUpdateDownloaderTask::WasStarted());
+  EXPECT_EQ(UpdateRequests(), 0);
+  LogIn();
+  Start();
+  EXPECT_EQ(log.Count("Starting the automatic patch downloading\t[done]"), 1);
+  const std::vector<std::string> files = TempFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(ReadWholeFile(files[0]), "canned update");
+  EXPECT_NE(files[0].find("c00.00.55c00.00.56.bin"), std::string::npos) << files[0];
+  struct stat status {};
+  ASSERT_EQ(stat(files[0].c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  EXPECT_EQ(ReadWholeFile(env.UserFile("updates/checksum.txt")), tazzle::MD5Hex("canned update") + "\n");
+  CUpdateInfo kept;
+  vemo::XmlLoadFromFile(&kept, env.UserFile("updates/update_info.xml"));
+  EXPECT_EQ(kept.fileName, files[0]);
+  const std::vector<std::string> requests = server.Requests();
+  const std::string& request = requests[requests.size() - 2];
+  EXPECT_NE(request.find("v=00.00.55"), std::string::npos) << request;
+  EXPECT_NE(request.find("\"app_v\": \"00.00.55\""), std::string::npos) << request;
+  EXPECT_NE(request.find("\"platform\": \"linux\""), std::string::npos) << request;
+  // A second start in the run does nothing; the next run asks nothing.
+  Start();
+  EXPECT_EQ(UpdateRequests(), 1);
+  tazzle::CUpdateDownloaderTask::ResetForTesting();
+  Start();
+  EXPECT_EQ(UpdateRequests(), 1);
+  for (const auto& line : log.lines) EXPECT_EQ(line.first.find("session"), std::string::npos) << line.first;
+}
+
+TEST_F(UpdateDownloader, AFileThatDoesNotMatchItsChecksumIsRemovedAndTheRecordStays) {
+  WriteWholeFile(env.UserFile("updates/update_info.xml"), "<UpdateInfo update_version=\"9\"/>\n");
+  LogIn();
+  server.SetFault("bad_update");
+  Start();
+  server.SetFault("none");
+  EXPECT_TRUE(TempFiles().empty());
+  EXPECT_EQ(ReadWholeFile(env.UserFile("updates/update_info.xml")), "<UpdateInfo update_version=\"9\"/>\n");
+  EXPECT_FALSE(std::filesystem::exists(env.UserFile("updates/checksum.txt")));
+  EXPECT_EQ(log.Count("The downloaded update does not match its checksum; it was removed"), 1);
+}
+
+}  // namespace
