@@ -81,10 +81,6 @@ std::string GetUserId() {
   return g_userId;
 }
 
-std::string ReadWebIdFromPng(const std::string&) {
-  return std::string();
-}
-
 bool IsValidWebId(const std::string& id) {
   if (id.empty() || id.size() > 64) return false;
   for (char c : id) {

@@ -103,7 +103,8 @@ void CreateLevelThumbnails();
 void UpdateLevelMapData();
 // The player's identity, kept in memory only.
 std::string GetUserId();
-// The shared-level id stored in a PNG; empty when there is none.
+// The shared-level id stored in a PNG; empty when there is none (defined
+// with the level pictures, utils/levelpicture.cpp).
 std::string ReadWebIdFromPng(const std::string& path);
 // Whether a shared-level id may be passed on: [A-Za-z0-9_-]{1,64}.
 bool IsValidWebId(const std::string& id);
