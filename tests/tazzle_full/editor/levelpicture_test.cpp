@@ -365,5 +365,61 @@ TEST_F(LevelPictureTest, TheFirstWebIdCounts) {
   EXPECT_EQ(surroundings.log.Count("error: 28"), 1);
 }
 
+// A picture of width x height whose pixel (x, y) is (x, y, 7, 255).
+std::vector<unsigned char> Numbered(int width, int height) {
+  std::vector<unsigned char> rgba;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      rgba.insert(rgba.end(), {static_cast<unsigned char>(x), static_cast<unsigned char>(y), 7, 255});
+  return rgba;
+}
+
+TEST_F(LevelPictureTest, AnUploadKeepsTheKeysAndAddsItsOwnOnceAtTheEnd) {
+  const std::vector<unsigned char> pixels = Numbered(256, 192);
+  ASSERT_TRUE(vemo::WritePngFile("up.png", 256, 192, pixels.data(),
+                                 vemo::PngTexts{{"WebId", "old"},
+                                                {"TazzleLevel", "L"},
+                                                {"LodePNG", "2"},
+                                                {"LevelName", "old name"},
+                                                {"Checksum", "C"},
+                                                {"LevelDesc", "old"}}));
+  ASSERT_TRUE(tazzle::PrepareUploadPng("up.png", "id-7", "th.png", "", "New"));
+  vemo::PngImage level;
+  ASSERT_EQ(vemo::DecodePngFile("up.png", &level), 0);
+  EXPECT_EQ(level.texts, (Keys{{"TazzleLevel", "L"},
+                               {"Checksum", "C"},
+                               {"WebId", "id-7"},
+                               {"LevelName", ""},
+                               {"LevelDesc", "New"}}));
+  EXPECT_EQ(level.rgba, pixels);
+  vemo::PngImage thumbnail;
+  ASSERT_EQ(vemo::DecodePngFile("th.png", &thumbnail), 0);
+  EXPECT_EQ(thumbnail.width, 128);
+  EXPECT_EQ(thumbnail.height, 96);
+  EXPECT_EQ(thumbnail.texts, (Keys{{"WebId", "id-7"}}));
+  // Every second pixel of every second row.
+  EXPECT_EQ(thumbnail.rgba[4 * (128 * 10 + 20)], 40);
+  EXPECT_EQ(thumbnail.rgba[4 * (128 * 10 + 20) + 1], 20);
+}
+
+TEST_F(LevelPictureTest, ASmallUploadLeavesTheThumbnailTransparentBeyondItsBytes) {
+  // 100 x 10: the offsets run on into the following rows and stop at 1000 pixels.
+  ASSERT_TRUE(vemo::WritePngFile("small.png", 100, 10, Numbered(100, 10).data(), vemo::PngTexts{}));
+  ASSERT_TRUE(tazzle::PrepareUploadPng("small.png", "w", "th.png", "n", "d"));
+  vemo::PngImage thumbnail;
+  ASSERT_EQ(vemo::DecodePngFile("th.png", &thumbnail), 0);
+  const auto at = [&](int tx, int ty) { return &thumbnail.rgba[4 * (128 * ty + tx)]; };
+  EXPECT_EQ(at(60, 0)[0], 20);  // source pixel 120: column 20 of row 1
+  EXPECT_EQ(at(60, 0)[1], 1);
+  EXPECT_EQ(at(0, 5)[3], 0);    // pixel 4000 lies beyond the source
+  EXPECT_EQ(at(127, 95)[3], 0);
+
+  surroundings.log.Clear();
+  Write("text.png", "no png");
+  EXPECT_FALSE(tazzle::PrepareUploadPng("text.png", "w", "none.png", "n", "d"));
+  EXPECT_FALSE(fs::exists("none.png"));
+  EXPECT_EQ(surroundings.log.Count("error: 28"), 1);
+}
+
 }  // namespace
 }  // namespace tazzle_test
