@@ -57,8 +57,6 @@ const char kLevelMarker[] = "<Level version=\"";
 const char kPlaybackMarker[] = "<Playback version=\"";
 const char kWebIdMarker[] = "WebId";
 
-std::string g_userId;
-
 }  // namespace
 
 const long long CTazzleManagerTask::kMaxDroppedFileSize = 64LL * 1024 * 1024;
@@ -74,11 +72,6 @@ void CreateLevelThumbnails() {
 void UpdateLevelMapData() {
   vemo::CLog::GetSingletonPtr()->Error()
       << "DevUpdateLevelMap - level map data is not available yet" << std::endl;
-}
-
-std::string GetUserId() {
-  if (g_userId.empty()) g_userId = "local-player";
-  return g_userId;
 }
 
 bool IsValidWebId(const std::string& id) {

@@ -28,6 +28,7 @@ namespace vemo {
 class CXmlNode;
 }
 
+#include "tazzle_full/buildsettings.h"
 #include "tazzle_full/utils/cerrorinfo.h"
 
 namespace tazzle {
@@ -35,7 +36,7 @@ namespace tazzle {
 class CPhysicsTask;
 
 inline constexpr const char* kLevelPictureVersion = "1.0.0";
-inline constexpr const char* kTazzleVersion = "00.00.55";
+inline constexpr const char* kTazzleVersion = kGameVersion;
 inline constexpr int kLevelPictureWidth = 256;
 inline constexpr int kLevelPictureHeight = 192;
 inline constexpr long long kMaxLevelPictureBytes = 16LL * 1024 * 1024;
