@@ -13,6 +13,7 @@
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/ui/cpopuphandler.h"
 #include "tazzle_full/utils/csolutionmanager.h"
+#include "tazzle_full/utils/cwebfilecache.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/tasks/applicationfactory.h"
@@ -159,7 +160,8 @@ void CTazzleManagerTask::Update() {
 }
 
 void CTazzleManagerTask::Exit() {
-  // The web file cache writes nothing while sharing is not available.
+  // The shared levels on disk are remembered for the next run.
+  CWebFileCache::Get()->Save();
   CSolutionManager::GetSingletonPtr()->Save(vemo::GetWritePath(CSolutionManager::kFileName));
   if (m_listening) {
     vemo::CEventBridge::GetSingletonPtr()->RemoveWindowListener(this);
