@@ -14,6 +14,7 @@
 #include "tazzle_full/ui/cpopuphandler.h"
 #include "tazzle_full/ui/ctazzlemainmenutask.h"
 #include "tazzle_full/utils/csolutionmanager.h"
+#include "tazzle_full/utils/cwebfilecache.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/tasks/applicationfactory.h"
@@ -47,8 +48,6 @@ const char kLevelMarker[] = "<Level version=\"";
 const char kPlaybackMarker[] = "<Playback version=\"";
 const char kWebIdMarker[] = "WebId";
 
-std::string g_userId;
-
 }  // namespace
 
 const long long CTazzleManagerTask::kMaxDroppedFileSize = 64LL * 1024 * 1024;
@@ -64,15 +63,6 @@ void CreateLevelThumbnails() {
 void UpdateLevelMapData() {
   vemo::CLog::GetSingletonPtr()->Error()
       << "DevUpdateLevelMap - level map data is not available yet" << std::endl;
-}
-
-std::string GetUserId() {
-  if (g_userId.empty()) g_userId = "local-player";
-  return g_userId;
-}
-
-std::string ReadWebIdFromPng(const std::string&) {
-  return std::string();
 }
 
 bool IsValidWebId(const std::string& id) {
@@ -160,7 +150,8 @@ void CTazzleManagerTask::Update() {
 }
 
 void CTazzleManagerTask::Exit() {
-  // The web file cache writes nothing while sharing is not available.
+  // The shared levels on disk are remembered for the next run.
+  CWebFileCache::Get()->Save();
   CSolutionManager::GetSingletonPtr()->Save(vemo::GetWritePath(CSolutionManager::kFileName));
   if (m_listening) {
     vemo::CEventBridge::GetSingletonPtr()->RemoveWindowListener(this);

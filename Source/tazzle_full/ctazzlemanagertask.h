@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "tazzle_full/utils/userid.h"  // GetUserId, asked for at the start
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/task.h"
 #include "vemo/tasks/windowlistener.h"
@@ -101,9 +102,8 @@ void LoadSolutionsFromDirectory(CSolutionManager* manager, const std::string& fo
 // of the game exist: each logs that it is not available and changes nothing.
 void CreateLevelThumbnails();
 void UpdateLevelMapData();
-// The player's identity, kept in memory only.
-std::string GetUserId();
-// The shared-level id stored in a PNG; empty when there is none.
+// The shared-level id stored in a PNG; empty when there is none (defined
+// with the level pictures, utils/levelpicture.cpp).
 std::string ReadWebIdFromPng(const std::string& path);
 // Whether a shared-level id may be passed on: [A-Za-z0-9_-]{1,64}.
 bool IsValidWebId(const std::string& id);

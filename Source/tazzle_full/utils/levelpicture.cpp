@@ -1,7 +1,5 @@
 #include "tazzle_full/utils/levelpicture.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "vemo/gfx/pixel.h"
 #include "vemo/gfx/pixeldata.h"
 #include "vemo/gfx/png/pngfile.h"
+#include "vemo/gfx/png/pngread.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/utils/digest/digest.h"
 #include "vemo/utils/log/log.h"
@@ -31,7 +30,8 @@ namespace {
 using TextKeys = vemo::PngTexts;
 
 constexpr int kChecksumLength = 32;
-const unsigned char kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+const char kLevelStart[] = "<Level version=\"";
+const char kLevelEnd[] = "</Level>";
 
 vemo::CLog* Log() {
   return vemo::CLog::GetSingletonPtr();
@@ -103,48 +103,12 @@ bool WriteOrSay(const std::string& fileName, int width, int height,
 // ---------------------------------------------------------------------------
 // Reading
 
-uint32_t BigEndian(const unsigned char* p) {
-  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-         (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
-}
-
-// The uncompressed text keys of a PNG file in file order, found by walking
-// its chunks; the pixels are never decoded. False for a file that cannot be
-// read, is too large or is no PNG (a chunk cut short, a CRC that does not
-// match).
-bool ReadTextKeys(const std::string& fileName, TextKeys* keys) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxLevelPictureBytes) return false;
-  in.seekg(0, std::ios::beg);
-  std::vector<unsigned char> bytes(static_cast<size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
-  if (bytes.size() < sizeof kPngSignature ||
-      !std::equal(kPngSignature, kPngSignature + sizeof kPngSignature, bytes.begin()))
-    return false;
-  size_t at = sizeof kPngSignature;
-  while (at + 12 <= bytes.size()) {
-    const uint32_t length = BigEndian(&bytes[at]);
-    if (length > bytes.size() - at - 12) return false;
-    const unsigned char* type = &bytes[at + 4];
-    const unsigned char* data = type + 4;
-    const uint32_t stored = BigEndian(data + length);
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, length + 4);
-    if (crc != stored) return false;
-    const std::string name(reinterpret_cast<const char*>(type), 4);
-    if (name == "tEXt") {
-      const char* text = reinterpret_cast<const char*>(data);
-      size_t zero = 0;
-      while (zero < length && text[zero] != '\0') ++zero;
-      if (zero > 0 && zero < length)
-        keys->emplace_back(std::string(text, zero), std::string(text + zero + 1, length - zero - 1));
-    }
-    at += 12 + length;
-    if (name == "IEND") return true;
-  }
-  return false;
+// Decodes a level picture's chunks (never its pixels: the readers use the
+// text keys alone) and logs "error: " with the number when it fails.
+int DecodeTexts(const std::string& fileName, vemo::PngImage* image) {
+  const int error = vemo::DecodePngFile(fileName, image, false);
+  if (error != 0) Log()->Error() << "error: " << error << std::endl;
+  return error;
 }
 
 }  // namespace
@@ -170,34 +134,76 @@ bool SaveLevelImageToPng(CPhysicsTask* physicsTask, const std::string& fileName,
                     DrawLevel(physicsTask, width, height, scaleX, scaleY), TextKeys());
 }
 
-std::string LoadLevelTextFromPng(const std::string& fileName) {
-  TextKeys keys;
-  if (!ReadTextKeys(fileName, &keys)) {
-    Log()->Error() << "error: the file is no level picture: " << Escaped(fileName) << std::endl;
+std::string LoadLevelTextFromPng(const std::string& fileName, CErrorInfo* error) {
+  vemo::PngImage image;
+  const int n = DecodeTexts(fileName, &image);
+  if (n == vemo::kPngErrorTextChunk) return ExtractLevelText(fileName);
+  if (n != 0) {
+    if (error != nullptr) {
+      error->message = "File read error: " + std::to_string(n);
+      error->failed = true;
+    }
     return std::string();
   }
   std::string level;
   std::string checksum;
   std::string version;
-  for (const auto& key : keys) {
+  for (const auto& key : image.texts) {
     if (key.first == "TazzleLevel") level = key.second;
     if (key.first == "Checksum") checksum = key.second;
     if (key.first == "TazzleVersion") version = key.second;
   }
   // Byte by byte; the longer of two texts that start alike is the greater.
-  if (version.compare(kTazzleVersion) > 0)
-    Log()->Error() << "error: The level requires newer version of the game: " << Escaped(version)
-                   << std::endl;
+  if (version.compare(kTazzleVersion) > 0) {
+    const std::string newer = "The level requires newer version of the game: " + version;
+    Log()->Error() << "error: " << Escaped(newer) << std::endl;
+    if (error != nullptr) {
+      error->message = newer;
+      error->failed = true;
+    }
+  }
   const std::string digest = level.empty() ? std::string() : vemo::DigestString(level, kChecksumLength);
   if (checksum == digest) return level;
   Log()->Error() << "error: checksum didn't match!" << std::endl;
+  if (error != nullptr) {
+    error->message = "File corrupted";
+    error->failed = true;
+  }
   return std::string();
 }
 
-vemo::CXmlNode* LoadLevelXmlFromPng(CPhysicsTask*, const std::string& fileName) {
-  const std::string text = LoadLevelTextFromPng(fileName);
-  if (text.empty()) return nullptr;
+std::string LoadLevelTextFromPng(const std::string& fileName) {
+  return LoadLevelTextFromPng(fileName, nullptr);
+}
+
+vemo::CXmlNode* LoadLevelXmlFromPng(const std::string& fileName, CErrorInfo* error) {
+  const std::string text = LoadLevelTextFromPng(fileName, error);
+  if (text.empty() || (error != nullptr && error->failed)) return nullptr;
   return vemo::XmlParseStringToTree(text);
+}
+
+vemo::CXmlNode* LoadLevelXmlFromPng(CPhysicsTask*, const std::string& fileName) {
+  return LoadLevelXmlFromPng(fileName, nullptr);
+}
+
+std::string ReadWebIdFromPng(const std::string& fileName) {
+  vemo::PngImage image;
+  if (DecodeTexts(fileName, &image) != 0) return std::string();
+  for (const auto& key : image.texts)
+    if (key.first == "WebId") return key.second;
+  return std::string();
+}
+
+std::string ExtractLevelText(const std::string& fileName) {
+  const std::vector<unsigned char> bytes = vemo::LoadPngFileBytes(fileName, kMaxLevelPictureBytes);
+  const std::string buffer(bytes.begin(), bytes.end());
+  const size_t start = buffer.find(kLevelStart);
+  if (start == std::string::npos) return std::string();
+  // The end is looked for after the start only: an end marker in front of
+  // the level belongs to something else.
+  const size_t end = buffer.find(kLevelEnd, start);
+  if (end == std::string::npos) return std::string();
+  return buffer.substr(start, end - start) + kLevelEnd;
 }
 
 }  // namespace tazzle

@@ -10,9 +10,15 @@
 // - Writing goes through a temporary file beside the target and a rename: a
 //   save that fails leaves an earlier file whole (and says so in the log).
 // - The readers read the text chunks only, never the pixels, and refuse a
-//   file over kMaxLevelPictureBytes, so a huge picture costs no memory.
+//   file over kMaxLevelPictureBytes or an image over 4096 x 4096, so a huge
+//   picture costs no memory.
 // - A reader that finds no level, a wrong checksum or a file that is no PNG
-//   logs an error line and gives the empty result.
+//   logs an error line and gives the empty result; the optional error record
+//   is set on failure ("File read error: " and the decoder's number, "File
+//   corrupted", "The level requires newer version of the game: ") and left
+//   alone on success.
+// - A text chunk the decoder cannot read (a key without its zero) sends the
+//   text reader to ExtractLevelText, which cuts the level out of the bytes.
 // Main thread only (the writers make sprites).
 #pragma once
 
@@ -22,15 +28,18 @@ namespace vemo {
 class CXmlNode;
 }
 
+#include "tazzle_full/buildsettings.h"
+#include "tazzle_full/utils/cerrorinfo.h"
+
 namespace tazzle {
 
 class CPhysicsTask;
 
 inline constexpr const char* kLevelPictureVersion = "1.0.0";
-inline constexpr const char* kTazzleVersion = "00.00.55";
+inline constexpr const char* kTazzleVersion = kGameVersion;
 inline constexpr int kLevelPictureWidth = 256;
 inline constexpr int kLevelPictureHeight = 192;
-inline constexpr long long kMaxLevelPictureBytes = 32LL * 1024 * 1024;
+inline constexpr long long kMaxLevelPictureBytes = 16LL * 1024 * 1024;
 
 // Writes the level picture with the level inside. False, with an error line,
 // when nothing was written.
@@ -38,10 +47,19 @@ bool SaveLevelToPng(CPhysicsTask* physicsTask, const std::string& fileName);
 // The level's XML text carried by the picture, after the version and
 // checksum tests ("error: checksum didn't match!" gives the empty text; a
 // newer game's level is logged and still given). Empty when there is none.
+std::string LoadLevelTextFromPng(const std::string& fileName, CErrorInfo* error);
 std::string LoadLevelTextFromPng(const std::string& fileName);
-// The level's XML tree carried by the picture, owned by the caller, or null.
-// The physics task is not used.
+// The level's XML tree carried by the picture, owned by the caller, or null;
+// null too when the record is given and ends up failed.
+vemo::CXmlNode* LoadLevelXmlFromPng(const std::string& fileName, CErrorInfo* error);
+// The same without a record; the physics task is not used.
 vemo::CXmlNode* LoadLevelXmlFromPng(CPhysicsTask* physicsTask, const std::string& fileName);
+// The first "WebId" key's value; empty when there is none or the file cannot
+// be decoded (logged as "error: " and the number).
+std::string ReadWebIdFromPng(const std::string& fileName);
+// The rescue reader: the bytes from the first "<Level version=\"" up to the
+// first "</Level>" after it, with "</Level>"; empty when either is missing.
+std::string ExtractLevelText(const std::string& fileName);
 // A plain picture of the level at the size and scales asked (the level's
 // 1024 x 768 scene scaled by the factors, sampled onto width x height),
 // without keys. False, with an error line, when nothing was written.

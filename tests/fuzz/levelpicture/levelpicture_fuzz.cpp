@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "../fuzzsupport.h"
 #include "tazzle_full/cphysicstask.h"
 #include "tazzle_full/utils/levelpicture.h"
+#include "vemo/gfx/png/pngread.h"
 #include "vemo/xml/xmlnode.h"
 
 namespace {
@@ -32,6 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool isPng = size >= 8 && std::string(reinterpret_cast<const char*>(data), 8) ==
                                       std::string("\x89PNG\r\n\x1a\n", 8);
   const std::string text = tazzle::LoadLevelTextFromPng(file);
+  const std::string webId = tazzle::ReadWebIdFromPng(file);
+  fuzzsupport::Check(isPng || webId.empty(), "a web id from a file that is no PNG");
+  // The pixels too, as the upload rewrite decodes them.
+  vemo::PngImage image;
+  if (vemo::DecodePng(std::vector<unsigned char>(data, data + size), &image) == 0)
+    fuzzsupport::Check(image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4,
+                       "decoded pixels of another size");
   fuzzsupport::Check(isPng || text.empty(), "a level text from a file that is no PNG");
   vemo::CXmlNode* root = tazzle::LoadLevelXmlFromPng(task, file);
   fuzzsupport::Check(root == nullptr || !text.empty(), "a tree without a level text");

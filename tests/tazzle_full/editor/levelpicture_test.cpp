@@ -20,6 +20,9 @@
 #include "tazzle_full/cphysicstask.h"
 #include "tazzle_full/editor/editorsupport.h"
 #include "tazzle_full/utils/levelpicture.h"
+#include "tazzle_full/utils/prepareuploadpng.h"
+#include "vemo/gfx/png/pngfile.h"
+#include "vemo/gfx/png/pngread.h"
 #include "vemo/utils/digest/digest.h"
 
 namespace tazzle_test {
@@ -50,9 +53,11 @@ std::string Chunk(const std::string& type, const std::string& data) {
 }
 
 // A PNG of 1 x 1 pixel with the text keys (the pixel data is never read).
-std::string PngWithKeys(const Keys& keys) {
+// `width` and `height` only change the header.
+std::string PngWithKeys(const Keys& keys, uint32_t width = 1, uint32_t height = 1) {
   std::string png = "\x89PNG\r\n\x1a\n";
-  png += Chunk("IHDR", BigEndian(1) + BigEndian(1) + std::string("\x08\x06\x00\x00\x00", 5));
+  png += Chunk("IHDR",
+               BigEndian(width) + BigEndian(height) + std::string("\x08\x06\x00\x00\x00", 5));
   for (const auto& key : keys) png += Chunk("tEXt", key.first + std::string(1, '\0') + key.second);
   png += Chunk("IDAT", std::string("\x78\x9c\x63\x60\x00\x00\x00\x02\x00\x01", 10));
   png += Chunk("IEND", "");
@@ -265,6 +270,155 @@ TEST_F(LevelPictureTest, FilesThatAreNoLevelPicturesGiveNothing) {
   Write("huge.png", png);
   fs::resize_file("huge.png", static_cast<uintmax_t>(tazzle::kMaxLevelPictureBytes) + 1);
   EXPECT_EQ(tazzle::LoadLevelTextFromPng("huge.png"), "");
+}
+
+TEST_F(LevelPictureTest, TheErrorRecordTellsWhyAReaderFailed) {
+  const std::string level = "<Level version=\"1.8.0\"><World/></Level>";
+  const std::string sum = vemo::DigestString(level, 32);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string text;
+    std::string message;  // empty: the record stays cleared
+  };
+  const auto versioned = [&](const std::string& version) {
+    return PngWithKeys({{"TazzleLevel", level}, {"Checksum", sum}, {"TazzleVersion", version}});
+  };
+  const std::string newer = "The level requires newer version of the game: ";
+  const std::vector<Case> kCases = {
+      {"whole", PngWithKeys({{"TazzleLevel", level}, {"Checksum", sum}}), level, ""},
+      {"version 00.00.55", versioned("00.00.55"), level, ""},
+      {"version 00.00.5", versioned("00.00.5"), level, ""},
+      {"version 00.00.56", versioned("00.00.56"), level, newer + "00.00.56"},
+      {"version 00.01.00", versioned("00.01.00"), level, newer + "00.01.00"},
+      {"version 1", versioned("1"), level, newer + "1"},
+      {"version 00.00.55.1", versioned("00.00.55.1"), level, newer + "00.00.55.1"},
+      {"one byte changed",
+       PngWithKeys({{"TazzleLevel", "<Level version=\"1.8.0\"><World/></Levex>"}, {"Checksum", sum}}),
+       "", "File corrupted"},
+      {"empty description",
+       PngWithKeys({{"TazzleLevel", level}, {"Checksum", sum}, {"LevelDesc", ""}}), level, ""},
+      {"text file", level, "", "File read error: 28"},
+      {"huge header", PngWithKeys({{"TazzleLevel", level}, {"Checksum", sum}}, 20000, 20000), "",
+       "File read error: 92"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Write("p.png", c.bytes);
+    tazzle::CErrorInfo error;
+    EXPECT_EQ(tazzle::LoadLevelTextFromPng("p.png", &error), c.text);
+    EXPECT_EQ(error.failed, !c.message.empty());
+    EXPECT_EQ(error.message, c.message);
+    tazzle::CErrorInfo again;
+    vemo::CXmlNode* root = tazzle::LoadLevelXmlFromPng("p.png", &again);
+    EXPECT_EQ(root != nullptr, c.message.empty());
+    vemo::CXmlNode::DeleteNode(root);
+    // Without a record a newer game's level is still given.
+    root = tazzle::LoadLevelXmlFromPng(nullptr, "p.png");
+    EXPECT_EQ(root != nullptr, !c.text.empty());
+    vemo::CXmlNode::DeleteNode(root);
+  }
+}
+
+TEST_F(LevelPictureTest, AKeyWithoutItsZeroTakesTheRescueReader) {
+  const std::string level = "<Level version=\"1.8.0\"><World/></Level>";
+  std::string png = PngWithKeys({{"WebId", "abc"}, {"TazzleLevel", level}, {"Checksum", "wrong"}});
+  // A last text chunk whose key runs to its end.
+  png.insert(png.size() - 12, Chunk("tEXt", "Broken"));
+  Write("p.png", png);
+  tazzle::CErrorInfo error;
+  surroundings.log.Clear();
+  EXPECT_EQ(tazzle::LoadLevelTextFromPng("p.png", &error), level);
+  EXPECT_FALSE(error.failed);
+  EXPECT_EQ(surroundings.log.Count("error: 75"), 1);
+  EXPECT_EQ(tazzle::ReadWebIdFromPng("p.png"), "");
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string text;
+  };
+  const std::vector<Case> kCases = {
+      {"whole", "x" + level + "y", level},
+      {"no end", "<Level version=\"1\">", ""},
+      {"end only before the start", "</Level><Level version=\"1\">", ""},
+      {"an end before and after", "</Level><Level version=\"1\"></Level>",
+       "<Level version=\"1\"></Level>"},
+      {"no start", "</Level>", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Write("raw.bin", c.bytes);
+    EXPECT_EQ(tazzle::ExtractLevelText("raw.bin"), c.text);
+  }
+  EXPECT_EQ(tazzle::ExtractLevelText("missing.bin"), "");
+}
+
+TEST_F(LevelPictureTest, TheFirstWebIdCounts) {
+  Write("p.png", PngWithKeys({{"Comment", "x"}, {"WebId", "first"}, {"WebId", "second"}}));
+  EXPECT_EQ(tazzle::ReadWebIdFromPng("p.png"), "first");
+  Write("p.png", PngWithKeys({{"Comment", "x"}}));
+  EXPECT_EQ(tazzle::ReadWebIdFromPng("p.png"), "");
+  surroundings.log.Clear();
+  Write("p.png", "no png");
+  EXPECT_EQ(tazzle::ReadWebIdFromPng("p.png"), "");
+  EXPECT_EQ(surroundings.log.Count("error: 28"), 1);
+}
+
+// A picture of width x height whose pixel (x, y) is (x, y, 7, 255).
+std::vector<unsigned char> Numbered(int width, int height) {
+  std::vector<unsigned char> rgba;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      rgba.insert(rgba.end(), {static_cast<unsigned char>(x), static_cast<unsigned char>(y), 7, 255});
+  return rgba;
+}
+
+TEST_F(LevelPictureTest, AnUploadKeepsTheKeysAndAddsItsOwnOnceAtTheEnd) {
+  const std::vector<unsigned char> pixels = Numbered(256, 192);
+  ASSERT_TRUE(vemo::WritePngFile("up.png", 256, 192, pixels.data(),
+                                 vemo::PngTexts{{"WebId", "old"},
+                                                {"TazzleLevel", "L"},
+                                                {"LodePNG", "2"},
+                                                {"LevelName", "old name"},
+                                                {"Checksum", "C"},
+                                                {"LevelDesc", "old"}}));
+  ASSERT_TRUE(tazzle::PrepareUploadPng("up.png", "id-7", "th.png", "", "New"));
+  vemo::PngImage level;
+  ASSERT_EQ(vemo::DecodePngFile("up.png", &level), 0);
+  EXPECT_EQ(level.texts, (Keys{{"TazzleLevel", "L"},
+                               {"Checksum", "C"},
+                               {"WebId", "id-7"},
+                               {"LevelName", ""},
+                               {"LevelDesc", "New"}}));
+  EXPECT_EQ(level.rgba, pixels);
+  vemo::PngImage thumbnail;
+  ASSERT_EQ(vemo::DecodePngFile("th.png", &thumbnail), 0);
+  EXPECT_EQ(thumbnail.width, 128);
+  EXPECT_EQ(thumbnail.height, 96);
+  EXPECT_EQ(thumbnail.texts, (Keys{{"WebId", "id-7"}}));
+  // Every second pixel of every second row.
+  EXPECT_EQ(thumbnail.rgba[4 * (128 * 10 + 20)], 40);
+  EXPECT_EQ(thumbnail.rgba[4 * (128 * 10 + 20) + 1], 20);
+}
+
+TEST_F(LevelPictureTest, ASmallUploadLeavesTheThumbnailTransparentBeyondItsBytes) {
+  // 100 x 10: the offsets run on into the following rows and stop at 1000 pixels.
+  ASSERT_TRUE(vemo::WritePngFile("small.png", 100, 10, Numbered(100, 10).data(), vemo::PngTexts{}));
+  ASSERT_TRUE(tazzle::PrepareUploadPng("small.png", "w", "th.png", "n", "d"));
+  vemo::PngImage thumbnail;
+  ASSERT_EQ(vemo::DecodePngFile("th.png", &thumbnail), 0);
+  const auto at = [&](int tx, int ty) { return &thumbnail.rgba[4 * (128 * ty + tx)]; };
+  EXPECT_EQ(at(60, 0)[0], 20);  // source pixel 120: column 20 of row 1
+  EXPECT_EQ(at(60, 0)[1], 1);
+  EXPECT_EQ(at(0, 5)[3], 0);    // pixel 4000 lies beyond the source
+  EXPECT_EQ(at(127, 95)[3], 0);
+
+  surroundings.log.Clear();
+  Write("text.png", "no png");
+  EXPECT_FALSE(tazzle::PrepareUploadPng("text.png", "w", "none.png", "n", "d"));
+  EXPECT_FALSE(fs::exists("none.png"));
+  EXPECT_EQ(surroundings.log.Count("error: 28"), 1);
 }
 
 }  // namespace

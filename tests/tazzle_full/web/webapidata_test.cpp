@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "support/loglines.h"
 #include "tazzle_full/buildsettings.h"
@@ -14,6 +16,8 @@
 #include "tazzle_full/utils/md5.h"
 #include "tazzle_full/utils/webprotocol.h"
 #include "tazzle_full/web/webtestserver.h"
+#include "vemo/gfx/png/pngfile.h"
+#include "vemo/gfx/png/pngread.h"
 #include "vemo/threads/threads.h"
 #include "vemo/utils/scrambler/scrambler.h"
 
@@ -141,13 +145,20 @@ TEST_F(WebApiData, LoginPollsOnceAndKeepsTheAccountUntilAFailedLogin) {
 TEST_F(WebApiData, TwoPartUploadSendsBothPartsAndGivesTheServicesId) {
   LogIn();
   const std::string level = myHome.Path() + "/level_tzl.png";
-  WriteWholeFile(level, std::string("\x89PNG\r\n\x1a\n", 8) + "level bytes");
+  const std::vector<unsigned char> pixels(16 * 12 * 4, 200);
+  ASSERT_TRUE(vemo::WritePngFile(level, 16, 12, pixels.data(), vemo::PngTexts{{"TazzleLevel", "x"}}));
   myApi->UploadLevel(level, "My level", "A short one", "");
   ASSERT_TRUE(PollUntilResult(myApi));
   EXPECT_EQ(myApi->GetRequestStatus().status, CWebApiData::REQUEST_SUCCESS);
   const std::string levelId = myApi->GetRequestStatus().data;
   ASSERT_FALSE(levelId.empty());
-  EXPECT_EQ(myServer.Page("_test/uploads"), levelId + " My level 19\n");
+  // The file sent is the level rewritten with the upload's id.
+  EXPECT_EQ(myServer.Page("_test/uploads"),
+            levelId + " My level " + std::to_string(std::filesystem::file_size(level)) + "\n");
+  vemo::PngImage sent;
+  ASSERT_EQ(vemo::DecodePngFile(level, &sent), 0);
+  ASSERT_EQ(sent.texts.size(), 4u);
+  EXPECT_EQ(sent.texts[2], (std::pair<std::string, std::string>("LevelName", "My level")));
 
   const auto requests = myServer.Requests();
   ASSERT_GE(requests.size(), 3u);
