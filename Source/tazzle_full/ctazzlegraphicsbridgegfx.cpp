@@ -65,6 +65,11 @@ float Fraction(float a, float low, float high) {
   return std::isfinite(fraction) ? fraction : 0.5f;
 }
 
+bool IsInside(const vemo::CVector2<float>& point, const vemo::CRect<int>& rect) {
+  return point.x >= static_cast<float>(rect.x) && point.x <= static_cast<float>(rect.x + rect.w) &&
+         point.y >= static_cast<float>(rect.y) && point.y <= static_cast<float>(rect.y + rect.h);
+}
+
 std::string PictureType(const CTazzleDrawingDataCollection* drawing) {
   if (drawing == nullptr) return "file";
   switch (drawing->GetType()) {
@@ -190,6 +195,12 @@ void CTazzleGraphicsBridge::Serialize(vemo::CXmlSerializer* serializer) {
       const vemo::CRect<int> rect = first->GetRect();
       first->SetRotationCenterXY(TruncToInt(static_cast<double>(rect.w) * cx),
                                  TruncToInt(static_cast<double>(rect.h) * cy));
+      // A straight stroke's drawing turns about the scene's top-left corner,
+      // far off its own picture. The body sits on its picture, so the home
+      // frame is then anchored where the body turns the picture: anchored at
+      // the drawing's point it would throw the picture off the body at the
+      // next save.
+      if (!IsInside(homeCenter, rect)) homeCenter = first->GetCenterPosition();
     }
   }
   if (!IsOpaqueWhite(color)) SetColor(color);

@@ -1,7 +1,8 @@
 // The level file: fixture levels read, written and read again with the same
 // text, the kept elements given back unchanged, the version table, hostile
 // levels as a player would drop them, the saves' failure path, the shipped
-// empty level, and the undo snapshots with their timing lines.
+// empty level, the undo snapshots with their timing lines, and drawn
+// straight lines whose pictures stay on their bodies through a save and load.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,9 @@
 #include "Dynamics/rbBody.h"
 #include "support/recordingpixel.h"
 #include "tazzle_full/cbackgroundhandler.h"
+#include "tazzle_full/cmousecontroller.h"
+#include "tazzle_full/cmousecursor.h"
+#include "tazzle_full/cmousepath.h"
 #include "tazzle_full/cphysicsserializer.h"
 #include "tazzle_full/cphysicstask.h"
 #include "tazzle_full/cphysicstaskimpl.h"
@@ -351,6 +355,58 @@ TEST_F(LevelFileTest, UndoSnapshotsOnlyWithAnEnabledQueueAndSlowOnesAreFlagged) 
   EXPECT_EQ(queue.undoList[0]->GetName(), "Level");
   task->SetUndoQueue(nullptr);
   vemo::SetGlobalTimerImpl(nullptr);
+}
+
+// A straight stroke has no area, so its body stands at the world point of the
+// scene's top-left corner with its boxes far from it. Its picture must stay
+// where the line was drawn, on the body's boxes, before and after the level
+// goes through its file (as it does for every undo step and simulation start).
+TEST_F(LevelFileTest, DrawnStraightLinesKeepTheirPicturesOnTheBodyThroughSaveAndLoad) {
+  const struct {
+    const char* name;
+    vemo::CVector2<float> from, to;
+  } kLines[] = {{"horizontal", {300, 400}, {600, 400}},
+                {"vertical", {700, 200}, {700, 500}},
+                {"diagonal", {200, 600}, {450, 350}}};
+  for (const auto& line : kLines) {
+    SCOPED_TRACE(line.name);
+    LoadText("<Level/>");
+    {
+      tazzle::CMouseController controller;
+      controller.SetPhysicsTask(task.get());
+      tazzle::CMousePath path;
+      for (int i = 0; i <= 10; ++i)
+        path.AddPoint(vemo::CVector2<float>(line.from.x + (line.to.x - line.from.x) * i / 10.0f,
+                                            line.from.y + (line.to.y - line.from.y) * i / 10.0f));
+      controller.CreateObjectFromRecordedPath(path, vemo::CSmartPtr<vemo::CSprite>());
+    }
+    delete tazzle::CMouseCursor::GetSingletonPtr();
+    ASSERT_EQ(Bodies().size(), 1u);
+    const vemo::CVector2<float> middle((line.from.x + line.to.x) * 0.5f,
+                                       (line.from.y + line.to.y) * 0.5f);
+    // Where the body's first box lies on the screen, and where the picture is.
+    auto check = [&](const char* when) {
+      SCOPED_TRACE(when);
+      ASSERT_EQ(Bodies().size(), 1u);
+      rbBody* body = Bodies().front();
+      CTazzleGraphicsBridge* bridge = CTazzleGraphicsBridge::OfBody(body);
+      ASSERT_NE(bridge->GetFirstSprite().Get(), nullptr);
+      vemo::CSprite* sprite = bridge->GetFirstSprite().Get();
+      const vemo::CRect<int> rect = sprite->GetRect();
+      EXPECT_NEAR(rect.x + rect.w * 0.5f, middle.x, 3.0f);
+      EXPECT_NEAR(rect.y + rect.h * 0.5f, middle.y, 3.0f);
+      // The picture turns about the body's position.
+      const vemo::CVector2<float> centre = sprite->GetCenterPosition();
+      EXPECT_NEAR(centre.x, std::trunc(body->m_position.x * 32.0f) + 512.0f, 1.0f);
+      EXPECT_NEAR(centre.y, std::trunc(body->m_position.y * 32.0f) + 584.0f, 1.0f);
+    };
+    check("as drawn");
+    const std::string saved = SaveText();
+    LoadText(saved);
+    check("after a save and load");
+    LoadText(SaveText());
+    check("after a second save and load");
+  }
 }
 
 }  // namespace
