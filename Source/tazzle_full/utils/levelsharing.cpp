@@ -1,20 +1,16 @@
 #include "tazzle_full/utils/levelsharing.h"
 
-#include <ostream>
-
-#include "vemo/utils/log/log.h"
-#include "vemo/utils/string/stringutils.h"
+#include "tazzle_full/cwebinterface.h"
+#include "tazzle_full/utils/web_api.h"
 
 namespace tazzle {
 
 std::string GetSharingUserName() {
-  return std::string();
+  return CWebApiData::GetSingletonPtr()->GetUserData().userName;
 }
 
 void UploadLevelPicture(const std::string& pictureFile) {
-  vemo::CLog::GetSingletonPtr()->Warning()
-      << "CWebInterface - level sharing is not available; not uploaded: "
-      << vemo::EscapeControlCharacters(pictureFile) << std::endl;
+  CWebInterface::GetSingletonPtr()->UploadLevel(pictureFile);
 }
 
 }  // namespace tazzle

@@ -1,8 +1,8 @@
-// What the level editor needs of the level-sharing service while the service
-// is not part of the game: the account's user name (empty while no account
-// exists) and the hand-over of a level picture to upload, which logs that
-// sharing is not available. The editor reaches the service only through
-// these two functions.
+// What the level editor needs of the level-sharing service: the account's
+// user name (empty while nobody is logged in) and the hand-over of a level
+// picture to the web interface for upload (which asks for a login first
+// when there is none). The editor reaches the service only through these
+// two functions.
 // Main thread only.
 #pragma once
 
