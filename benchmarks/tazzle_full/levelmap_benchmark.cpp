@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "gfx/openglbenchwindow.h"
 #include "tazzle_full/ui/cislandselector.h"
 #include "tazzle_full/ui/clevelmapwidget.h"
 #include "tazzle_full/ui/ctazzlelevelmap.h"
@@ -34,26 +35,14 @@ const char kFirst[] = "data/levels/tutorial_draw_a_box.xml";
 struct SContext {
   SContext() {
     char home[] = "/tmp/levelmap_benchXXXXXX";
-    if (mkdtemp(home) == nullptr) return;
+    if (!window.ok || mkdtemp(home) == nullptr) return;
     setenv("HOME", home, 1);
     if (chdir(TAZZLE_SHIPPED_GAME_DIR) != 0) return;
-    ok = SDL_Init(SDL_INIT_VIDEO) == 0 &&
-         SDL_SetVideoMode(640, 480, 0, SDL_OPENGL | SDL_ANYFORMAT) != nullptr;
-    if (!ok) return;
-    glViewport(0, 0, 640, 480);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, 1024, 768, 0);
-    Gfx::SetFactory(&factory);
-    Gfx::ScreenSurface = &screen;
-    vemo::CSprite::useBackgroundBuffers = false;
-    vemo::IScreenLayer* strategy = new vemo::CScreenLayerImmediateMode;
-    vemo::CScreenLayer::GetSingletonPtr()->SetImpl(&strategy);
+    ok = true;
     tazzle::CTazzleLevelList::GetSingletonPtr()->SetCompleted(kFirst, true);
   }
+  bench_support::COpenGLBenchWindow window;
   bool ok = false;
-  vemo::CGfxFactoryOpenGL factory;
-  vemo::CPixelScreenOpenGL screen;
 };
 
 SContext& Context() {
@@ -64,7 +53,7 @@ SContext& Context() {
 void DrawFrame() {
   vemo::OpenGL_UpdateDirtyTextures();
   vemo::CScreenLayer::GetSingletonPtr()->Update();
-  Context().screen.Flip();
+  Context().window.screen.Flip();
   glFinish();
 }
 

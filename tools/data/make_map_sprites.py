@@ -361,7 +361,40 @@ def counter_star():
            soft_shadow(to_image(surface)), 12)
 
 
+AWARD_FLAGS = (
+    ("single", (60, 110, 220), "solved with a single object"),
+    ("no_pins", (40, 170, 110), "solved without pins"),
+    ("awesome", (240, 180, 20), "solved in an awesome way"),
+    ("all", (170, 70, 200), "solved in all three ways"),
+)
+
+
+def award_flag(kind, colour, meaning):
+    """A pennant on a pole; the pole's foot (55, 91) is the turning point."""
+    w, h = 110, 92
+    surface, ctx = new_surface(w, h)
+    ctx.move_to(57, 14)
+    ctx.line_to(92, 24)
+    ctx.line_to(57, 36)
+    ctx.close_path()
+    ctx.set_source_rgba(*rgb(colour))
+    ctx.fill_preserve()
+    ctx.set_line_width(2.0)
+    ctx.set_source_rgba(*rgb(INK))
+    ctx.stroke()
+    ctx.set_line_width(3.0)
+    ctx.move_to(55, 90)
+    ctx.line_to(55, 10)
+    ctx.stroke()
+    ctx.arc(55, 9, 3, 0, math.tau)
+    ctx.fill()
+    sprite("map_flag_" + kind, "The award flag of a level box %s: 110 x 92, turning about "
+           "the pole's foot." % meaning, to_image(surface), 56)
+
+
 def main():
+    for kind, colour, meaning in AWARD_FLAGS:
+        award_flag(kind, colour, meaning)
     sea_background()
     island_background("map_island1_background", ISLAND1, 0, 1,
                       "The land of island 1: 1600 x 1050 pale green at the island's place.")

@@ -130,11 +130,13 @@ class MapDisplay : public ::testing::Test {
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     std::filesystem::create_directories(home.Path() + "/.Tazzle/data");
   }
-  // The shipped script, with focus loss off (the window never has the focus
-  // here), and more lines.
+  // The shipped script, leaving its main menu for the game at once (the
+  // recordings' times count from the program's start), with focus loss off
+  // (the window never has the focus here), and more lines.
   void WriteScript(const std::string& more) {
     vemo_test::WriteFile(home.Path() + "/play.txt",
-                         "load(autoexec.txt)\nsetfocuslose(0)\n" + more);
+                         "load(autoexec.txt)\nGame::StartSubTask( Game, \"?open_map?\");\n"
+                         "setfocuslose(0)\n" + more);
   }
   // Pictures until the map has faded in: the sea shows and so does `colour`.
   // With `stars`, the pictures go on while the big star shows, each place of
