@@ -69,7 +69,7 @@ bool CWebInterface::IsLoggedIn() const {
 }
 
 bool CWebInterface::IsIdle() const {
-  return !myLogin.awaited && !myAccount.awaited && !myUpload.awaited && myPendingDownloads.empty();
+  return !myLogin.Awaited() && !myAccount.Awaited() && !myUpload.Awaited() && myPendingDownloads.empty();
 }
 
 std::string CWebInterface::CachedLevelPath(const std::string& levelId) {
@@ -77,22 +77,22 @@ std::string CWebInterface::CachedLevelPath(const std::string& levelId) {
 }
 
 void CWebInterface::Await(CAwaited* request) {
-  request->awaited = true;
+  ++request->outstanding;
   request->start = Now();
 }
 
 bool CWebInterface::TakeAwaited(CAwaited* request, const char* kind) {
-  if (!request->awaited) {
+  if (!request->Awaited()) {
     // It came after its time-out.
     vemo::CLog::GetSingletonPtr()->Debug() << "A " << kind << " result came that nothing waits for" << std::endl;
     return false;
   }
-  request->awaited = false;
+  --request->outstanding;
   return true;
 }
 
 bool CWebInterface::TimedOut(const CAwaited& request, unsigned int limit, unsigned int now) const {
-  return request.awaited && now - request.start > limit;
+  return request.Awaited() && now - request.start > limit;
 }
 
 void CWebInterface::MessageBox(const std::string& message, const std::string& buttonLine) {
@@ -157,15 +157,15 @@ void CWebInterface::HandleFinished() {
 void CWebInterface::CheckTimeouts() {
   const unsigned int now = Now();
   if (TimedOut(myLogin, kRequestTimeoutMilliseconds, now)) {
-    myLogin.awaited = false;
+    myLogin.outstanding = 0;
     OnLoginFailed(GetLocalizedText("LOL_NO_REPLY_FROM"));
   }
   if (TimedOut(myAccount, kRequestTimeoutMilliseconds, now)) {
-    myAccount.awaited = false;
+    myAccount.outstanding = 0;
     OnCreateAccountFailed(GetLocalizedText("LOL_NO_REPLY_FROM"));
   }
   if (TimedOut(myUpload, kUploadTimeoutMilliseconds, now)) {
-    myUpload.awaited = false;
+    myUpload.outstanding = 0;
     OnUploadFailed();
   }
   bool downloadTimedOut = false;

@@ -97,9 +97,9 @@ class CWebInterface : public vemo::CSingleton<CWebInterface> {
 
   bool IsLoggedIn() const;
   // True while a request of that kind is awaited.
-  bool IsAwaitingLogin() const { return myLogin.awaited; }
-  bool IsAwaitingAccount() const { return myAccount.awaited; }
-  bool IsAwaitingUpload() const { return myUpload.awaited; }
+  bool IsAwaitingLogin() const { return myLogin.Awaited(); }
+  bool IsAwaitingAccount() const { return myAccount.Awaited(); }
+  bool IsAwaitingUpload() const { return myUpload.Awaited(); }
   bool IsAwaitingDownload() const { return !myPendingDownloads.empty(); }
   bool IsIdle() const;
 
@@ -115,9 +115,13 @@ class CWebInterface : public vemo::CSingleton<CWebInterface> {
   unsigned int GetAccountsCreated() const { return myAccountsCreated; }
 
  private:
+  // Requests of one kind in flight: a second login (the new account's) may
+  // start while a first (the remembered one) is still awaited, and each
+  // result is taken as what it is.
   struct CAwaited {
-    bool awaited = false;
+    int outstanding = 0;
     unsigned int start = 0;
+    bool Awaited() const { return outstanding > 0; }
   };
   struct CPendingDownload {
     std::string line;

@@ -50,7 +50,9 @@ bool IsCacheFile(const std::string& fileName) {
 }  // namespace
 
 CWebFileCache::CWebFileCache() {
-  vemo::XmlLoadFromFile(this, vemo::GetReadPath(kCacheFile));
+  // A new player has no cache yet: that is no reason for a warning.
+  const std::string file = vemo::GetReadPath(kCacheFile);
+  if (vemo::FileExists(file)) vemo::XmlLoadFromFile(this, file);
 }
 
 CWebFileCache::~CWebFileCache() {
@@ -58,8 +60,10 @@ CWebFileCache::~CWebFileCache() {
 }
 
 CWebFileCache* CWebFileCache::Get() {
-  static std::unique_ptr<CWebFileCache> instance(new CWebFileCache());
-  return instance.get();
+  // Made on first use and kept to the end of the program: the manager saves
+  // it when it ends, and a save from a static destructor could outlive the log.
+  static CWebFileCache* instance = new CWebFileCache();
+  return instance;
 }
 
 void CWebFileCache::Save() {

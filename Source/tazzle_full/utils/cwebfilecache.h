@@ -14,8 +14,10 @@
 // - Ids and file names are escaped in the file ("&", "<", ">", quotes) and
 //   unescaped on reading, as the ids hold outside text.
 // - Find does not look at the disk; Exists does. Add keeps the first name.
-// - The one instance (Get) is made on first use, saved by the manager task
-//   at exit and again by its destructor at program exit. Main thread.
+// - The one instance (Get) is made on first use, lives to the end of the
+//   program and is saved by the manager task at exit; an instance made by
+//   hand saves itself when it is destroyed. A missing file is an empty
+//   cache, with no warning. Main thread.
 #pragma once
 
 #include <map>

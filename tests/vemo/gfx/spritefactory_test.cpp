@@ -273,6 +273,7 @@ class ShippedSpritesTest : public SpriteFactoryTest {
     gfx.factory.AddImage("data/gfx/ui/options_slider_bar.png", 240, 14);
     gfx.factory.AddImage("data/gui/text_input_field.png", 256, 20);
     gfx.factory.AddImage("data/fonts/sans_16.png", 256, 120);
+    gfx.factory.AddImage("data/fonts/sans_12.png", 192, 96);
     gfx.factory.AddImage("data/fonts/sans_bold_24.png", 416, 180);
     gfx.factory.AddImage("data/gui/menu_button.png", 320, 56);
     log.lines.clear();
@@ -328,7 +329,9 @@ TEST_F(ShippedSpritesTest, EveryShippedDescriptionLoads) {
     ++descriptions;
     log.lines.clear();
     auto sprite = Load(path);
-    EXPECT_EQ(Complaints(), 0);
+    std::string said;
+    for (const auto& line : log.lines) said += line.first;
+    EXPECT_EQ(Complaints(), 0) << said;
   }
   EXPECT_GE(descriptions, 3);
 }
