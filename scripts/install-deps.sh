@@ -17,7 +17,6 @@ packages=(
   xdotool  # pointer and key input in the display tests
   fonts-dejavu-core
   python3
-  vorbis-tools  # oggenc: encodes the synthesised menu music (tools/data); the game does not link it
   openssl  # the test server's throwaway certificates (tests/webserver)
   # Benchmark-only peers of benchmarks/peers/; nothing of the game links them.
   libpugixml-dev libtinyxml2-dev libcgal-dev libchipmunk-dev
