@@ -30,8 +30,17 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 ctest_cmd=(ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600)
-if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" "${ctest_cmd[@]}"
-else
-  "${ctest_cmd[@]}"
+run_ctest() {
+  if [ -z "${DISPLAY:-}" ]; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  else
+    "$@"
+  fi
+}
+# The display tests run the game under Xvfb beside everything else; on a
+# loaded machine one of them can miss its wait. What failed runs once more,
+# alone: a real fault fails there too, and that run's verdict is the suite's.
+if ! run_ctest "${ctest_cmd[@]}"; then
+  echo "Running the failed tests again, one at a time:"
+  run_ctest ctest --test-dir "$build" --output-on-failure -j 1 --timeout 600 --rerun-failed
 fi

@@ -14,7 +14,9 @@ namespace tazzle {
 namespace {
 
 constexpr char kUserIdFile[] = "userid.txt";
-constexpr std::string::size_type kMaxUserIdLength = 128;
+// The longest identity the game makes: 16 to 32 random characters behind the
+// scrambler's two lead bytes, four hexadecimal digits each.
+constexpr std::string::size_type kMaxUserIdLength = 4 * (32 + 2);
 
 std::string& ProgramCache() {
   static std::string cache;

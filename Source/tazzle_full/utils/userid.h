@@ -5,7 +5,7 @@
 // level editor stamps it into the levels it saves; the manager task asks for
 // it at its start, so the file exists from the first run on.
 //
-// A line read from the file is used only when it is 1 to 128 hexadecimal
+// A line read from the file is used only when it is 1 to 136 hexadecimal
 // digits; anything else (an empty, damaged or planted file) gives a new
 // identity, which replaces the file through a temporary file and a rename.
 // A file that cannot be written still gives an identity for the run.

@@ -2,7 +2,9 @@
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
+#include <signal.h>
 
+#include <csignal>
 #include <ostream>
 
 #include "vemo/platform/cursorpictures.h"
@@ -19,6 +21,24 @@ namespace {
 // Process-wide: the window is the process's one window.
 bool g_dragAndDropSetUp = false;
 
+// Set by SIGTERM and SIGINT; read and cleared by the pump on the main thread.
+volatile std::sig_atomic_t g_terminateRequested = 0;
+
+extern "C" void OnTerminateSignal(int) {
+  g_terminateRequested = 1;
+}
+
+// Replaces SDL's handlers of the two signals (installed when SDL started)
+// with the flag.
+void InstallTerminateHandlers() {
+  struct sigaction action = {};
+  action.sa_handler = OnTerminateSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
 }  // namespace
 
 CTaskEventOpenGL::CTaskEventOpenGL() : myEventBridge(CEventBridge::GetSingletonPtr()) {
@@ -34,6 +54,7 @@ bool CTaskEventOpenGL::Init() {
   myEventBridge->SetMouseHardware(this);
   SDL_EnableUNICODE(1);
   SetupDragAndDrop();
+  InstallTerminateHandlers();
   *CLog::GetSingletonPtr() << "Event pump started" << std::endl;
   return true;
 }
@@ -49,6 +70,10 @@ void CTaskEventOpenGL::Update() {
   }
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  if (g_terminateRequested != 0) {
+    g_terminateRequested = 0;
+    CKernel::GetSingletonPtr()->Quit();
+  }
 }
 
 void CTaskEventOpenGL::HandleEvent(const SDL_Event& event) {

@@ -4,8 +4,11 @@
 // others arrive as 0), mouse motion mapped from window pixels into the
 // internal 1024 x 768 picture through the shared screen state, buttons as the
 // masks 1, 2, 4, 8, 16 (others 0), resizes in window pixels, and the quit
-// request (closing the window, or SIGTERM, which SDL turns into one) to the
-// kernel. System window events go to the window's drop target (XDND).
+// request (closing the window, SIGTERM or SIGINT) to the kernel. The two
+// signals set a flag of the pump's own, which its next Update hands on:
+// SDL's own handler pushes a quit event from inside the signal, and a signal
+// that comes while the queue is being read can lose that event. System
+// window events go to the window's drop target (XDND).
 //
 // It is also the platform's mouse hardware: installed in the bridge by Init
 // and taken out by Exit, it shows and hides the cursor, grabs the input and

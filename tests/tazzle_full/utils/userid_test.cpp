@@ -35,7 +35,7 @@ TEST(UserId, TheFirstRunWritesOneLineThatLaterRunsReadBack) {
 
 TEST(UserId, AFileThatHoldsNoIdentityGivesANewOne) {
   tazzle_test::CGameTestEnvironment env;
-  const std::string kLines[] = {"", "\n", "not hex\n", "12ab/../x\n", std::string(129, 'a') + "\n"};
+  const std::string kLines[] = {"", "\n", "not hex\n", "12ab/../x\n", std::string(137, 'a') + "\n"};
   for (const std::string& line : kLines) {
     SCOPED_TRACE(line);
     vemo_test::WriteFile(UserFile(), line);
@@ -43,11 +43,16 @@ TEST(UserId, AFileThatHoldsNoIdentityGivesANewOne) {
     EXPECT_TRUE(tazzle::IsValidUserId(id));
     EXPECT_EQ(vemo_test::ReadFile(UserFile()), id + "\n");
   }
-  vemo_test::WriteFile(UserFile(), std::string(128, 'F') + "\nmore");
-  EXPECT_EQ(tazzle::ReadUserIdFile(), std::string(128, 'F'));
+  // Every identity the game makes is one it takes back, the longest too.
+  for (int i = 0; i < 200; ++i) {
+    vemo_test::WriteFile(UserFile(), "");
+    EXPECT_TRUE(tazzle::IsValidUserId(tazzle::ReadUserIdFile()));
+  }
+  vemo_test::WriteFile(UserFile(), std::string(136, 'F') + "\nmore");
+  EXPECT_EQ(tazzle::ReadUserIdFile(), std::string(136, 'F'));
   // The per-user file wins over one in the working directory.
   vemo_test::WriteFile("userid.txt", "0000\n");
-  EXPECT_EQ(tazzle::ReadUserIdFile(), std::string(128, 'F'));
+  EXPECT_EQ(tazzle::ReadUserIdFile(), std::string(136, 'F'));
 }
 
 }  // namespace
