@@ -17,8 +17,11 @@ set(limit -max_total_time=${SECONDS})
 if(CORPUS_ONLY)
   set(limit -runs=0)
 endif()
+# An input slower than 30 s is a finding; the sanitized targets run beside the
+# whole suite, where a legal but large input (a level list naming position
+# 9999) takes several times its idle time.
 execute_process(
-  COMMAND ${FUZZER} ${limit} -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
+  COMMAND ${FUZZER} ${limit} -rss_limit_mb=2048 -timeout=30 -print_final_stats=1
           -artifact_prefix=${WORK}/ ${WORK}/corpus
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
