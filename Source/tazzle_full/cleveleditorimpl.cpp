@@ -4,6 +4,7 @@
 #include <ctime>
 #include <ostream>
 
+#include "tazzle_full/buildsettings.h"
 #include "tazzle_full/ccamera.h"
 #include "tazzle_full/cphysicsserializer.h"
 #include "tazzle_full/ceditormousecontroller.h"
@@ -434,7 +435,7 @@ void CLevelEditor::CLevelEditorImpl::FillMetaData() {
   std::tm local{};
   if (localtime_r(&now, &local) != nullptr) std::strftime(date, sizeof date, kDateCreatedFormat, &local);
   meta->DateCreated = date;
-  meta->GameVersion = kEditorGameVersion;
+  meta->GameVersion = kGameVersion;
 }
 
 bool CLevelEditor::CLevelEditorImpl::LoadLevel(const std::string& fileName) {

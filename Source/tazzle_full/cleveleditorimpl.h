@@ -44,8 +44,6 @@ struct CEditorBackground {
 inline constexpr const char* kEditorColorsFile = "data/editor/editor_colors.xml";
 inline constexpr const char* kEditorCameraFile = "data/editor/camera_editor.xml";
 inline constexpr const char* kPlayableCameraFile = "data/editor/camera_playable.xml";
-// The game version the editor stamps into the levels it saves.
-inline constexpr const char* kEditorGameVersion = "00.00.55";
 // How DateCreated is written (strftime).
 inline constexpr const char* kDateCreatedFormat = "%a,%b %d,%I:%M %p";
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "tazzle_full/buildsettings.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/utils/digest/digest.h"
 #include "vemo/utils/random/random.h"
@@ -12,8 +13,6 @@ namespace tazzle {
 
 namespace {
 
-// The game's version text as the checksum record carries it.
-const char kGameVersion[] = "00.00.55";
 constexpr int kRecordDigestLength = 24;
 
 // Not all printable on purpose: the key is no text a player types in.

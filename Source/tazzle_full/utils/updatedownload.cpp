@@ -130,7 +130,7 @@ int UpdateDownloadThread(void* data) {
   const CFormFields fields = {{"id", job->userId},
                               {"session", job->session},
                               {"v", job->installedVersion},
-                              {"app_v", kApplicationVersion},
+                              {"app_v", kGameVersion},
                               {"platform", "linux"}};
   const std::string reply = HttpPostForm(url, fields, nullptr);
   std::string shown = reply.substr(0, kUpdateDebugLineBytes);
