@@ -252,6 +252,9 @@ class CProgramRun {
               const std::string& script, bool withDisplay = true,
               const std::string& workingFolder = std::string())
       : m_home(home), m_suppressions(FindSuppressions()) {
+    // A run in a home used before must not find the last run's log lines
+    // while its own log is not yet written.
+    std::remove((home + "/.Tazzle/log.txt").c_str());
     m_pid = fork();
     if (m_pid == 0) {
       // The program's working folder: the temporary home unless given.

@@ -32,4 +32,9 @@ void DeathToASprite(CSmartPtr<CSprite>& handle, unsigned int delay) {
   job->Start();
 }
 
+void ReleaseDyingSprites() {
+  for (CFakeThread* thread : CFakeThread::Snapshot())
+    if (dynamic_cast<CDeathToASprite*>(thread) != nullptr) delete thread;
+}
+
 }  // namespace vemo

@@ -15,4 +15,9 @@ namespace vemo {
 
 void DeathToASprite(CSmartPtr<CSprite>& handle, unsigned int delay);
 
+// Lets go at once of every sprite still waiting for its delay: the graphics
+// teardown calls it, so that a program ending within a delay leaves no
+// texture behind it.
+void ReleaseDyingSprites();
+
 }  // namespace vemo

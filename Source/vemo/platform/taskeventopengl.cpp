@@ -72,6 +72,7 @@ void CTaskEventOpenGL::Update() {
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
   if (g_terminateRequested != 0) {
     g_terminateRequested = 0;
+    *CLog::GetSingletonPtr() << "Terminate signal: quitting" << std::endl;
     CKernel::GetSingletonPtr()->Quit();
   }
 }

@@ -1,6 +1,7 @@
 #include "vemo/platform/taskgfx.h"
 
 #include "vemo/gfx/animationupdator.h"
+#include "vemo/gfx/deathtoasprite.h"
 #include "vemo/gfx/screenlayer.h"
 #include "vemo/utils/timer/globalapptimer.h"
 
@@ -36,6 +37,7 @@ void CTaskGfx::Update() {
 
 void CTaskGfx::Exit() {
   myAnimationTimer.Pause();
+  ReleaseDyingSprites();
   if (CScreenLayer::HasInstance()) delete CScreenLayer::GetSingletonPtr();
 }
 

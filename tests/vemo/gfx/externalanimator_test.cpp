@@ -226,6 +226,30 @@ TEST_F(ExternalAnimatorTest, DeathToASpriteReleasesNoEarlierThanItsDelay) {
   EXPECT_TRUE(vemo::CFakeThread::Snapshot().empty());
 }
 
+// The graphics teardown lets go of a sprite whose delay has not run out, and
+// leaves every other fake thread alone.
+TEST_F(ExternalAnimatorTest, ReleasingDyingSpritesEndsTheirDelaysAtOnce) {
+  vemo::CSmartPtr<CSprite> handle(new CSprite(Load("a.png")));
+  vemo_test::CDeathWatch watch;
+  handle->AddMasker(&watch);
+  vemo::DeathToASprite(handle, 60000);
+  handle.Release();
+  struct CIdle : vemo::CFakeThread {
+    void Update() override {}
+  };
+  CIdle* idle = new CIdle;
+  idle->Start();
+  vemo::CFakeThread::UpdateAll(0);
+  EXPECT_FALSE(watch.died);
+  vemo::ReleaseDyingSprites();
+  EXPECT_TRUE(watch.died);
+  ASSERT_EQ(vemo::CFakeThread::Snapshot().size(), 1u);
+  EXPECT_EQ(vemo::CFakeThread::Snapshot()[0], idle);
+  idle->Kill();
+  vemo::CFakeThread::UpdateAll(0);
+  EXPECT_TRUE(vemo::CFakeThread::Snapshot().empty());
+}
+
 TEST_F(ExternalAnimatorTest, DeathToASpriteLeavesASpriteOthersStillHold) {
   vemo::CSmartPtr<CSprite> handle(new CSprite(Load("a.png")));
   vemo_test::CDeathWatch watch;
