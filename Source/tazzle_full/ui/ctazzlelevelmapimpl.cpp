@@ -109,6 +109,20 @@ float DistanceToSegment(const vemo::CVector2<float>& a, const vemo::CVector2<flo
   return Length(vemo::CVector2<float>(p.x - nearest.x, p.y - nearest.y));
 }
 
+// The island view's drawn sprites: its map sprites but the arrows over the
+// open boxes and the award flags, which the eraser leaves alone.
+std::vector<vemo::CSmartPtr<vemo::CSprite>> ErasableSprites(const CLevelMapWidget& widget) {
+  std::vector<vemo::CSmartPtr<vemo::CSprite>> sprites;
+  for (const vemo::CSmartPtr<vemo::CSprite>& sprite : widget.mapSprites) {
+    if (!sprite || sprite->GetName() == kMapArrowSprite) continue;
+    bool flag = false;
+    for (const CLevelMapWidget::CAwardRecord& record : widget.awardFlags)
+      flag = flag || sprite.Get() == record.first || sprite.Get() == record.second;
+    if (!flag) sprites.push_back(sprite);
+  }
+  return sprites;
+}
+
 CXmlResourceManager::CXmlResource* ColorSchemeEntry(CXmlResourceManager* resources) {
   if (resources == nullptr) return nullptr;
   return resources->GetXml(vemo::StringToLower(kMapColorsFile));
@@ -132,8 +146,9 @@ Impl::CTazzleLevelMapImpl(ITazzleLevelCallback* callback, CXmlResourceManager* x
 }
 
 void Impl::ApplyDrawingColor(const vemo::CColor<unsigned char>& color) {
-  // The canvas takes the bytes in the other order, as in a level.
-  strokeCanvas->SetColor(color.b, color.g, color.r, color.a);
+  // Canvas and cursor take the colour as it is, as in a level: the pencil
+  // shows the colour the stroke will have.
+  strokeCanvas->SetColor(color);
   CMouseCursor::GetSingletonPtr()->SetColor(color);
 }
 
@@ -240,7 +255,7 @@ void Impl::OnMouseButtonDown(int button) {
   if (IsIslandViewShown()) {
     SetShownViewBlocked(true);
     if (!drawingEnabled) return;
-    drawingBoard.mySprites = levelMapWidget->mapSprites;
+    drawingBoard.mySprites = ErasableSprites(*levelMapWidget);
     drawingBoard.myDrawingData = levelMapWidget->islandDrawing;
     drawingBoard.myScale = 1.0f;
   } else {

@@ -13,7 +13,7 @@
 //   view shows the islands and island 2's lock, and a click on island 2
 //   shows the message box that asks for more stars. With five stars the
 //   island is open and a click sends the boat, after which island 2 shows.
-// - A new player draws a stroke on island 1: its ink shows, and stays after
+// - A player draws a stroke on island 1: its ink shows, and stays after
 //   the map is closed and opened again ("c" is bound to the line that does
 //   it) and in a second run; the island's drawing file in the player's
 //   folder holds it. A right-button drag over it rubs it out, and once the
@@ -105,11 +105,11 @@ Blob FindBigStar(const vemo_test::CScreenshot& shot) {
   return blob;
 }
 
-// The points of the strokes drawn in the map's first ink colour (the drawing
-// keeps the canvas's byte order: red and blue exchanged) in a drawing file.
+// The points of the strokes drawn in the map's first ink colour in a
+// drawing file.
 int InkPointsInDrawingFile(const std::string& text) {
   int points = 0;
-  const std::string colour = "<Color r=\"196\" g=\"84\" b=\"52\"";
+  const std::string colour = "_hex=\"C45434FF\"";
   for (size_t at = text.find(colour); at != std::string::npos; at = text.find(colour, at + 1)) {
     const size_t begin = text.find("<Points>", at);
     const size_t end = text.find("</Points>", begin);
@@ -322,6 +322,8 @@ TEST_F(MapDisplay, AStrokeOnTheMapStaysFromOneVisitAndOneRunToTheNextAndRubsOut)
     return xvfb.QuickShot(home.Path() + "/shot.xwd");
   };
 
+  // A player who has just won the first level (a new one starts in it).
+  vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml", PlayerList(1, 0));
   int drawn = 0;
   {
     WriteScript(more);
@@ -340,11 +342,14 @@ TEST_F(MapDisplay, AStrokeOnTheMapStaysFromOneVisitAndOneRunToTheNextAndRubsOut)
     ASSERT_TRUE(run.WaitForLogLine("WE DID IT! Map Drawings", 30.0)) << run.Log();
     const vemo_test::CScreenshot reopened = settle("map_stroke_reopened");
     EXPECT_GT(inkInBand(reopened), drawn / 2);
-    EXPECT_GT(InkPointsInDrawingFile(vemo_test::ReadFile(drawingFile)), 5);
+    // The files are written after that line. A straight stroke keeps its
+    // two ends.
+    EXPECT_TRUE(vemo_test::WaitUntil(
+        [&] { return InkPointsInDrawingFile(vemo_test::ReadFile(drawingFile)) >= 2; }, 30.0));
     EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
   }
   const int stored = InkPointsInDrawingFile(vemo_test::ReadFile(drawingFile));
-  ASSERT_GT(stored, 5);
+  ASSERT_GE(stored, 2);
   {
     WriteScript(more);
     vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt",
@@ -358,7 +363,9 @@ TEST_F(MapDisplay, AStrokeOnTheMapStaysFromOneVisitAndOneRunToTheNextAndRubsOut)
     EXPECT_LT(inkInBand(rubbed), drawn / 4);
     xvfb.Xdotool("key c");
     ASSERT_TRUE(run.WaitForLogLine("WE DID IT! Map Drawings", 30.0)) << run.Log();
-    EXPECT_LT(InkPointsInDrawingFile(vemo_test::ReadFile(drawingFile)), stored / 2);
+    EXPECT_TRUE(vemo_test::WaitUntil(
+        [&] { return InkPointsInDrawingFile(vemo_test::ReadFile(drawingFile)) == 0; }, 30.0));
+    EXPECT_TRUE(std::filesystem::exists(drawingFile));
     EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
   }
 }

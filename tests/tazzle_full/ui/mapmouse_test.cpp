@@ -36,8 +36,8 @@ constexpr int kMiddle = 2;
 constexpr int kRight = 4;
 constexpr int kWheelUp = 8;
 constexpr int kWheelDown = 16;
-// The map's first ink as a drawing stores it (the canvas's byte order).
-const char kInkHex[] = "_hex=\"3454C4FF\"";
+// The map's first ink (52, 84, 196) as a drawing stores it.
+const char kInkHex[] = "_hex=\"C45434FF\"";
 
 class MapMouseTest : public ::testing::Test {
  protected:
@@ -167,9 +167,7 @@ TEST_F(MapMouseTest, TheWheelAndTheMiddleButtonStepThroughTheColours) {
     screen.colorScheme.current = s.from;
     screen.OnMouseButtonDown(s.button);
     EXPECT_EQ(screen.colorScheme.current, s.to) << s.from << " " << s.button;
-    // The canvas takes the colour with red and blue exchanged.
-    const vemo::CColor<unsigned char>& c = s.to == 0 ? red : green;
-    EXPECT_EQ(screen.strokeCanvas->GetColor(), vemo::CColor<unsigned char>(c.b, c.g, c.r, c.a));
+    EXPECT_EQ(screen.strokeCanvas->GetColor(), s.to == 0 ? red : green);
   }
   // Without colours the colour stays black.
   screen.colorScheme.colors.clear();
@@ -237,6 +235,12 @@ TEST_F(MapMouseTest, AStrokeIsKeptInTheIslandsDrawingFileAndAnEraseRubsItOut) {
     EXPECT_TRUE(stroke->DrawingPoints.empty());
     EXPECT_FALSE(drawing->Children.front()->DrawingPoints.empty());
     EXPECT_TRUE(screen.drawingBoard.mySprites.empty());
+    // The eraser takes the drawings, not the arrow over the open box.
+    screen.OnMouseButtonDown(kRight);
+    EXPECT_FALSE(screen.drawingBoard.mySprites.empty());
+    for (const auto& sprite : screen.drawingBoard.mySprites)
+      EXPECT_NE(sprite->GetName(), tazzle::kMapArrowSprite);
+    screen.OnMouseButtonUp(kRight);
     scene.map.reset();
   }
   EXPECT_EQ(written.find(kInkHex), written.rfind(kInkHex));
