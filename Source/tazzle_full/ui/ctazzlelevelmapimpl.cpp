@@ -318,22 +318,20 @@ void Impl::OnMouseButtonUp(int button) {
 }
 
 void Impl::NextDrawingColor() {
-  const int count = static_cast<int>(colorScheme.colors.size());
-  if (count == 0) {
-    ApplyDrawingColor(kOpaqueBlack);
-    return;
-  }
-  colorScheme.current = (colorScheme.current + 1) % count;
-  ApplyDrawingColor(colorScheme.colors[colorScheme.current]);
+  StepDrawingColor(1);
 }
 
 void Impl::PrevDrawingColor() {
+  StepDrawingColor(-1);
+}
+
+void Impl::StepDrawingColor(int step) {
   const int count = static_cast<int>(colorScheme.colors.size());
   if (count == 0) {
     ApplyDrawingColor(kOpaqueBlack);
     return;
   }
-  colorScheme.current -= 1;
+  colorScheme.current = (colorScheme.current + step) % count;
   if (colorScheme.current < 0) colorScheme.current += count;
   ApplyDrawingColor(colorScheme.colors[colorScheme.current]);
 }

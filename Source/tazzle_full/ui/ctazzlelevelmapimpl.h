@@ -133,6 +133,8 @@ class CTazzleLevelMap::CTazzleLevelMapImpl : public vemo::CMouseableImpl {
   void SetShownViewBlocked(bool block);
   void FinishStroke();
   void ApplyDrawingColor(const vemo::CColor<unsigned char>& color);
+  // The colour `step` places on (wrapping), black without colours.
+  void StepDrawingColor(int step);
 };
 
 }  // namespace tazzle
