@@ -80,29 +80,7 @@ void CCheapMouseController::Update() {
           vemo::CVector2<int>(static_cast<int>(point.x), static_cast<int>(point.y)));
     }
     handledPosition = newestPosition;
-    g.mousePosition = point;
-    if (g.hovered != nullptr && !g.hovered->HitTest(point)) {
-      CCheapWidget* left = g.hovered;
-      g.hovered = nullptr;
-      left->SetMouseState(false);
-    }
-    if (CCheapWidget* held = g.pressed) {
-      const bool onIt = held->HitTest(point);
-      if (held->draggable && onIt && g.buttonHeld)
-        held->onDrag.Emit(static_cast<int>(point.x + g.grabOffset.x),
-                          static_cast<int>(point.y + g.grabOffset.y));
-      // A handler may have removed the widget.
-      if (g.pressed == held) held->SetMouseDown(onIt);
-    }
-    if (g.hovered == nullptr) {
-      for (CCheapWidget* widget : g.widgets) {
-        if (widget->HitTest(point)) {
-          g.hovered = widget;
-          widget->SetMouseState(true);
-          break;
-        }
-      }
-    }
+    g.UpdateHover(point);
     moved = true;
   }
 

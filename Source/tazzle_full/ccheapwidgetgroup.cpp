@@ -40,4 +40,28 @@ void CCheapWidgetGroup::RemoveWidget(CCheapWidget* widget) {
   delete widget;
 }
 
+void CCheapWidgetGroup::UpdateHover(const vemo::CVector2<float>& point) {
+  mousePosition = point;
+  if (hovered != nullptr && !hovered->HitTest(point)) {
+    CCheapWidget* left = hovered;
+    hovered = nullptr;
+    left->SetMouseState(false);
+  }
+  if (CCheapWidget* held = pressed) {
+    const bool onIt = held->HitTest(point);
+    if (held->draggable && onIt && buttonHeld)
+      held->onDrag.Emit(static_cast<int>(point.x + grabOffset.x),
+                        static_cast<int>(point.y + grabOffset.y));
+    // A handler may have removed the widget.
+    if (pressed == held) held->SetMouseDown(onIt);
+  }
+  if (hovered != nullptr) return;
+  for (CCheapWidget* widget : widgets) {
+    if (!widget->HitTest(point)) continue;
+    hovered = widget;
+    widget->SetMouseState(true);
+    break;
+  }
+}
+
 }  // namespace tazzle

@@ -39,6 +39,12 @@ class CCheapWidgetGroup {
   // Takes the widget out (the last one fills its place), clears hovered and
   // pressed when they name it, and deletes it.
   void RemoveWidget(CCheapWidget* widget);
+  // The pointer is at `point` (in the space of the hit tests): the hovered
+  // widget that no longer holds it is left; the pressed one is dragged along
+  // (a draggable one under the pointer while the button is held) and told
+  // whether the pointer is still on it; with none hovered, the first widget
+  // under the pointer becomes hovered. Drag handlers may remove widgets.
+  void UpdateHover(const vemo::CVector2<float>& point);
 
   std::vector<CCheapWidget*> widgets;
   CCheapWidget* hovered = nullptr;

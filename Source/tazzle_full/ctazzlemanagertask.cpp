@@ -60,11 +60,6 @@ void CreateLevelThumbnails() {
       << "DevCreateThumbnails - level thumbnails are not available yet" << std::endl;
 }
 
-void UpdateLevelMapData() {
-  vemo::CLog::GetSingletonPtr()->Error()
-      << "DevUpdateLevelMap - level map data is not available yet" << std::endl;
-}
-
 bool IsValidWebId(const std::string& id) {
   if (id.empty() || id.size() > 64) return false;
   for (char c : id) {

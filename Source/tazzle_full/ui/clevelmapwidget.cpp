@@ -20,7 +20,10 @@
 #include "vemo/gfx/spritecollection.h"
 #include "vemo/input/mouse.h"
 #include "vemo/io/userfolders.h"
+#include "vemo/gfx/gfx.h"
 #include "vemo/ui/desktopwidget.h"
+#include "vemo/ui/mouseevent.h"
+#include "vemo/ui/uistate.h"
 #include "vemo/utils/random/random.h"
 #include "vemo/utils/string/stringutils.h"
 
@@ -33,6 +36,13 @@ constexpr int kDrawingDepth = 59;
 // The name of the box under the pointer, on the screen.
 constexpr int kBoxTextX = 362;
 constexpr int kBoxTextY = 730;
+// Map editing: the edit button over a box, the picture of a button over a
+// box out of reach, the drag button that moves a box.
+constexpr int kEditButtonHalf = 29;
+constexpr const char* kEditButtonUnreachable = "data/gfx/ui/map_unreachables.png";
+constexpr unsigned int kMoveBoxButtons = 4;
+constexpr int kEditingThumbnailAlpha = 200;
+constexpr int kEditingThumbnailDepth = 53;
 
 CSimpleUpdatable* AddAnimation(SimpleUpdatableList* list, const vemo::CSmartPtr<vemo::CSprite>& sprite,
                                ISimpleAnimation* animation, int duration, bool pingPong) {
@@ -130,6 +140,7 @@ CLevelMapWidget::CLevelMapWidget()
 
 CLevelMapWidget::~CLevelMapWidget() {
   if (owner != nullptr && *owner == this) *owner = nullptr;
+  DeleteEditButtons();
   SetMapPopUpHandler(nullptr);
   DeleteSimpleUpdatables(animations);
   cameraManager = vemo::CSmartPtr<CCameraManager>();
@@ -157,6 +168,105 @@ void CLevelMapWidget::DeleteBoxes() {
   boxes.hovered = nullptr;
   boxes.pressed = nullptr;
   while (!boxes.widgets.empty()) boxes.RemoveWidget(boxes.widgets.back());
+}
+
+void CLevelMapWidget::AddEditButton(int index, const std::string& spriteFile) {
+  const vemo::CVector2<int>& p = levelEntries[index].GfxPosition;
+  auto* button = new vemo::ui::CModifiedButtonWidget(
+      this,
+      vemo::CRect<int>(p.x - kEditButtonHalf, p.y - kEditButtonHalf, 2 * kEditButtonHalf,
+                       2 * kEditButtonHalf),
+      false, "load_button", spriteFile, index);
+  button->SetDraggable(true);
+  button->SetDragButtons(kMoveBoxButtons);
+  // A drag reports how far the button has to go; it goes.
+  button->onDrag.Connect(static_cast<vemo::ui::CWidget*>(button), &vemo::ui::CWidget::MoveByXY,
+                         mySlotHolder);
+  editButtons.push_back(button);
+}
+
+void CLevelMapWidget::DeleteEditButtons() {
+  for (vemo::ui::CModifiedButtonWidget* button : editButtons) delete button;
+  editButtons.clear();
+  dragStart = -1;
+}
+
+bool CLevelMapWidget::HandleEvent(vemo::ui::IEvent& event) {
+  const vemo::ui::CWidgetGuard guard(*this);
+  const bool handled = CWidget::HandleEvent(event);
+  if (!guard.IsAlive() || !IsMapEditing()) return handled;
+  if (event.type != vemo::ui::IEvent::event_mouse_button_down &&
+      event.type != vemo::ui::IEvent::event_mouse_button_up)
+    return handled;
+  const auto& mouse = static_cast<const vemo::ui::CMouseEvent&>(event);
+  if ((mouse.buttons & 1) == 0) return handled;
+  vemo::CVector2<int> point(mouse.x, mouse.y);
+  if (!vemo::ui::UsesScreenCoordinates()) point = Gfx::GetCamera()->InverseTransform(point);
+  const auto under = [&point](const vemo::ui::CModifiedButtonWidget* button) {
+    const vemo::CRect<int>& r = button->GetRect();
+    return button->IsDraggable() && point.x >= r.x && point.x < r.x + r.w && point.y >= r.y &&
+           point.y < r.y + r.h;
+  };
+  if (event.type == vemo::ui::IEvent::event_mouse_button_down) {
+    dragStart = -1;
+    for (const vemo::ui::CModifiedButtonWidget* button : editButtons) {
+      if (!under(button)) continue;
+      dragStart = button->GetId();
+      break;
+    }
+    return handled;
+  }
+  if (dragStart == -1) return handled;
+  for (const vemo::ui::CModifiedButtonWidget* button : editButtons) {
+    if (!under(button)) continue;
+    // The box it started on ends the search: no path to itself.
+    if (button->GetId() == dragStart) break;
+    CLevelConnection link;
+    link.id_first = dragStart;
+    link.id_second = button->GetId();
+    connections.push_back(link);
+    BuildConnectionDrawings();
+    break;
+  }
+  dragStart = -1;
+  return handled;
+}
+
+void CLevelMapWidget::OnEditButtonMoved() {
+  if (IsMapEditing()) {
+    const int count = static_cast<int>(levelEntries.size());
+    for (const vemo::ui::CModifiedButtonWidget* button : editButtons) {
+      if (!button->IsDraggable() || button->GetId() < 0 || button->GetId() >= count) continue;
+      const vemo::CRect<int>& r = button->GetRect();
+      levelEntries[button->GetId()].GfxPosition =
+          vemo::CVector2<int>(r.x + static_cast<int>(r.w * 0.5f), r.y + static_cast<int>(r.h * 0.5f));
+    }
+    for (CCheapWidget* box : boxes.widgets) {
+      if (box->id < 0 || box->id >= count || !box->sprite) continue;
+      const vemo::CVector2<int>& p = levelEntries[box->id].GfxPosition;
+      box->sprite->SetCenterPositionXY(p.x, p.y);
+    }
+  }
+  ShowEditingThumbnails();
+  if (IsMapEditing() && !CGlobalOptions::GetSingletonPtr()->debugOptions->mapEditingRedrawConnections)
+    return;
+  BuildConnectionDrawings();
+}
+
+void CLevelMapWidget::ShowEditingThumbnails() {
+  if (!IsMapEditing()) return;
+  backgroundSprites.clear();
+  for (const CLevelEntry& entry : levelEntries) {
+    if (!entry.completed || (currentIsland != -1 && entry.island_id != currentIsland)) continue;
+    vemo::CSmartPtr<vemo::CSprite> thumbnail = LoadSpriteFile(GetSmallThumbnailName(entry.LevelFilename));
+    if (!thumbnail) continue;
+    thumbnail->SetAlpha(kEditingThumbnailAlpha);
+    thumbnail->Resize(192, 144);
+    thumbnail->SetPosition(entry.GfxPosition.x - 96,
+                           static_cast<int>(static_cast<float>(entry.GfxPosition.y) - 139.5f));
+    thumbnail->SetZ(kEditingThumbnailDepth);
+    backgroundSprites.push_back(thumbnail);
+  }
 }
 
 void CLevelMapWidget::SetIsland(int island) {
@@ -203,6 +313,7 @@ void CLevelMapWidget::BuildLevelBoxes(const std::vector<CLevelEntry>& entries,
     }
   }
   INumericFilter* smooth = GetNumericFilter(1);
+  DeleteEditButtons();
   for (int i = 0; i < static_cast<int>(levelEntries.size()); ++i) {
     const CLevelEntry& entry = levelEntries[i];
     if (!IsBoxOnIsland(entry, currentIsland)) continue;
@@ -210,6 +321,10 @@ void CLevelMapWidget::BuildLevelBoxes(const std::vector<CLevelEntry>& entries,
     const CLevelBoxLook look = GetLevelBoxLook(levelEntries, connections, i, currentIsland);
     vemo::CSmartPtr<vemo::CSprite> sprite = LoadSpriteFile(look.spriteFile);
     CCheapWidget* box = boxes.AddWidget(sprite);
+    if (IsMapEditing())
+      AddEditButton(i, type == kLevelEntrySeaMap || type == kLevelEntrySeaMapExit
+                           ? look.spriteFile
+                           : std::string(kEditButtonUnreachable));
     const float x = static_cast<float>(entry.GfxPosition.x);
     const float y = static_cast<float>(entry.GfxPosition.y);
     if (sprite) {
@@ -238,6 +353,11 @@ void CLevelMapWidget::BuildLevelBoxes(const std::vector<CLevelEntry>& entries,
   if (background) backgroundSprites.push_back(background);
   for (CCheapWidget* box : boxes.widgets)
     box->onClick.Connect(this, &CLevelMapWidget::OnLevelBoxClicked, mySlotHolder);
+  for (vemo::ui::CModifiedButtonWidget* button : editButtons) {
+    button->onClick.Connect(this, &CLevelMapWidget::OnLevelBoxClicked, mySlotHolder);
+    button->onDragEnd.Connect(this, &CLevelMapWidget::OnEditButtonMoved, mySlotHolder);
+  }
+  ShowEditingThumbnails();
 }
 
 void CLevelMapWidget::MakeThumbnail(CCheapWidget* box, const CLevelEntry& entry, int type) {

@@ -17,6 +17,12 @@
 //    black; the map screen hands the choice to the game 1400 ms later.
 //  - The widget deletes the map popup handler when it goes, so no popup
 //    outlives the boxes it talks to.
+//  - Under the debug option mapEditing every box also gets a toolkit button
+//    for editing: a drag with the right button moves the box (its paths
+//    follow under mapEditingRedrawConnections), a left drag from one box to
+//    another adds a path between them, and completed boxes show their
+//    thumbnails. The edits live in levelEntries and connections, which the
+//    map screen writes to the "_out" copy of the map data when it closes.
 // Main thread only.
 #pragma once
 
@@ -30,6 +36,7 @@
 #include "tazzle_full/ui/cmousemovecamera.h"
 #include "tazzle_full/utils/cxmlresourcemanager.h"
 #include "vemo/gfx/sprite.h"
+#include "vemo/ui/modifiedbuttonwidget.h"
 #include "vemo/ui/widget.h"
 #include "vemo/utils/smartptr/smartptr.h"
 #include "vemo/utils/timer/timer.h"
@@ -108,6 +115,14 @@ class CLevelMapWidget : public vemo::ui::CWidget, public ILevelBoxInterface {
   void DeleteMouseController();
   // Deletes every box (no box hovered or pressed any more).
   void DeleteBoxes();
+  // Map editing: a left press on an edit button starts a new path, its
+  // release on another box's button adds it.
+  bool HandleEvent(vemo::ui::IEvent& event) override;
+  // An edit button was dropped: the boxes take their buttons' places and
+  // the paths and thumbnails follow.
+  void OnEditButtonMoved();
+  // Map editing: the thumbnails of the completed boxes, over the boxes.
+  void ShowEditingThumbnails();
 
   virtual void RefreshLevelBox(const std::string& levelFile) override;
   virtual void RefreshStars() override;
@@ -145,8 +160,14 @@ class CLevelMapWidget : public vemo::ui::CWidget, public ILevelBoxInterface {
   SimpleUpdatableList animations;
   CXmlResourceManager* xmlResources = nullptr;
   CTazzleDrawingResourceManager* drawingResources = nullptr;
+  // Map editing: children of the widget, one per box, carrying the entry
+  // index; and the index a left drag started on (-1: none).
+  std::vector<vemo::ui::CModifiedButtonWidget*> editButtons;
+  int dragStart = -1;
 
  private:
+  void AddEditButton(int index, const std::string& spriteFile);
+  void DeleteEditButtons();
   void AddAwardFlags(const std::string& levelFile, const vemo::CVector2<int>& position);
   void MakeThumbnail(CCheapWidget* box, const CLevelEntry& entry, int type);
   // The messages of a refused click.

@@ -170,7 +170,7 @@ void CTazzleLevelMap::SetDrawingEnabled(bool enabled) {
 }
 
 void CTazzleLevelMap::RemovePathAtMousePos() {
-  // Drawing and erasing on the map are not part of the game yet.
+  if (m_screen) m_screen->RemovePathAtMousePos();
 }
 
 void CTazzleLevelMap::ShowStarCounter() {

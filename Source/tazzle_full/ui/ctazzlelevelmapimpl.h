@@ -10,6 +10,15 @@
 // the map has faded to black (1400 ms), hands the choice to the level
 // callback, or takes the player out to the sea view for a harbour box.
 //
+// The player draws on the map as in a level: the screen sees every mouse
+// event first (a global mouseable). A left stroke that does not start on a
+// box, an island button or under a popup is stamped on the stroke canvas and
+// becomes part of the island's drawing (or of the sea drawing when the sea
+// is shown and the gameplay option mapCanWeDrawOnZoomOut allows it); the
+// right button erases drawn lines through the drawing board; the wheel and
+// the middle button step through the map's colours. The drawings are saved
+// when the level map object flushes its drawing cache.
+//
 // What a caller must know:
 //  - The level callback is called at most once; the level map object's
 //    callback closes the map (deleting this screen) from inside Update, so
@@ -24,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "tazzle_full/cdrawingboard.h"
+#include "tazzle_full/cmousepath.h"
 #include "tazzle_full/ui/ctazzlelevelmap.h"
 #include "tazzle_full/ui/cballroller.h"
 #include "tazzle_full/ui/clevelmapdata.h"
@@ -35,6 +46,7 @@ namespace tazzle {
 
 class CIslandSelector;
 class CLevelMapWidget;
+class CStrokeCanvas;
 
 inline constexpr const char* kMapColorsFile = "data/map/map_colors.xml";
 inline constexpr const char* kMapBackgroundSprite = "data/gfx/ui/tazzle_map_background.xml";
@@ -51,6 +63,17 @@ class CTazzleLevelMap::CTazzleLevelMapImpl : public vemo::CMouseableImpl {
   CTazzleLevelMapImpl& operator=(const CTazzleLevelMapImpl&) = delete;
 
   void OnMouseMove(int x, int y) override;
+  void OnMouseButtonDown(int button) override;
+  void OnMouseButtonUp(int button) override;
+  void NextDrawingColor();
+  void PrevDrawingColor();
+  // Map editing: takes out the connection nearest the pointer, when one
+  // passes closer than 500 units, and redraws the paths.
+  void RemovePathAtMousePos();
+  // Which view takes the mouse: the island view while it is not fading out,
+  // else the sea view while it is not hidden.
+  bool IsIslandViewShown() const;
+  bool IsSeaViewShown() const;
 
   // Reads "data/map/map_data.xml" (the map data file) into the entries.
   void ReadMapData();
@@ -80,6 +103,15 @@ class CTazzleLevelMap::CTazzleLevelMapImpl : public vemo::CMouseableImpl {
   std::vector<CLevelConnection> connections;
   bool drawingEnabled = true;
   vemo::CVector2<int> mouseScreenPosition;
+  vemo::CVector2<float> mouseScenePosition{0.0f, 0.0f};
+  CMousePath mousePath;
+  // Owned; the stroke being drawn, in screen pixels.
+  CStrokeCanvas* strokeCanvas = nullptr;
+  bool strokeStarted = false;
+  bool eraseStarted = false;
+  bool leftButtonHeld = false;
+  bool rightButtonHeld = false;
+  CDrawingBoard drawingBoard;
   CColorCollection colorScheme;
   vemo::CSmartPtr<CMapHints> mapHints;
   CXmlResourceManager* xmlResources;
@@ -95,6 +127,14 @@ class CTazzleLevelMap::CTazzleLevelMapImpl : public vemo::CMouseableImpl {
   void UpdateBall();
   void OpenSeaView();
   void DeleteLevelMapWidget();
+  // The press test: whether a press at the pointer belongs to the map
+  // (no box, island button or popup under it).
+  bool PressIsForTheMap();
+  void SetShownViewBlocked(bool block);
+  void FinishStroke();
+  void ApplyDrawingColor(const vemo::CColor<unsigned char>& color);
+  // The colour `step` places on (wrapping), black without colours.
+  void StepDrawingColor(int step);
 };
 
 }  // namespace tazzle

@@ -24,6 +24,7 @@
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/support/shippedmapscene.h"
 #include "tazzle_full/ui/cislandselector.h"
 #include "tazzle_full/ui/clevelboxclick.h"
 #include "tazzle_full/ui/clevelmapwidget.h"
@@ -51,20 +52,7 @@ using Screen = tazzle::CTazzleLevelMap::CTazzleLevelMapImpl;
 const char kFirst[] = "data/levels/tutorial_draw_a_box.xml";
 const char kSecond[] = "data/levels/level_02.xml";
 
-// The width and height of a PNG file, from its header.
-bool PngSize(const fs::path& path, int* width, int* height) {
-  std::ifstream in(path, std::ios::binary);
-  unsigned char header[24];
-  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
-  const auto word = [&header](int at) {
-    return static_cast<int>((static_cast<std::uint32_t>(header[at]) << 24) |
-                            (static_cast<std::uint32_t>(header[at + 1]) << 16) |
-                            (static_cast<std::uint32_t>(header[at + 2]) << 8) | header[at + 3]);
-  };
-  *width = word(16);
-  *height = word(20);
-  return true;
-}
+using tazzle_test::PngSize;
 
 class RecordingCallback : public tazzle::ITazzleLevelCallback {
  public:

@@ -13,6 +13,11 @@
 //   view shows the islands and island 2's lock, and a click on island 2
 //   shows the message box that asks for more stars. With five stars the
 //   island is open and a click sends the boat, after which island 2 shows.
+// - A player draws a stroke on island 1: its ink shows, and stays after
+//   the map is closed and opened again ("c" is bound to the line that does
+//   it) and in a second run; the island's drawing file in the player's
+//   folder holds it. A right-button drag over it rubs it out, and once the
+//   map closes the file holds the erased points no more.
 // The map's sprites have a colour each (tools/data/make_map_sprites.py), so
 // each is found by its colour wherever the camera looks.
 #include <gtest/gtest.h>
@@ -41,6 +46,8 @@ const Rgb kCounterStar{250, 190, 20};
 const Rgb kInk{43, 45, 66};
 const Rgb kBoat{52, 100, 200};
 const Rgb kLock{150, 30, 40};
+// The map's first ink colour (data/map/map_colors.xml).
+const Rgb kMapInk{52, 84, 196};
 
 const char kFirst[] = "data/levels/tutorial_draw_a_box.xml";
 const char kSecond[] = "data/levels/level_02.xml";
@@ -96,6 +103,20 @@ Blob FindBigStar(const vemo_test::CScreenshot& shot) {
     blob.y /= blob.count;
   }
   return blob;
+}
+
+// The points of the strokes drawn in the map's first ink colour in a
+// drawing file.
+int InkPointsInDrawingFile(const std::string& text) {
+  int points = 0;
+  const std::string colour = "_hex=\"C45434FF\"";
+  for (size_t at = text.find(colour); at != std::string::npos; at = text.find(colour, at + 1)) {
+    const size_t begin = text.find("<Points>", at);
+    const size_t end = text.find("</Points>", begin);
+    if (begin == std::string::npos || end == std::string::npos) break;
+    for (size_t i = begin; i < end; ++i) points += text[i] == ';' ? 1 : 0;
+  }
+  return points;
 }
 
 std::string Click(const Blob& blob) {
@@ -272,6 +293,79 @@ TEST_F(MapDisplay, TheHarbourOpensTheSeaAndIslandTwoNeedsFiveStars) {
       vemo_test::WaitUntil([] { return false; }, 3.0);
       xvfb.Screenshot("island2");
     }
+    EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
+  }
+}
+
+TEST_F(MapDisplay, AStrokeOnTheMapStaysFromOneVisitAndOneRunToTheNextAndRubsOut) {
+  const std::string drawingFile = home.Path() + "/.Tazzle/data/map/island01_drawing.xml";
+  const std::string more = "Keyboard::Bind(c, \"Game::ClearUserDrawnMaps()\")\n";
+  // A band across the middle of the window, away from the boxes of island 1
+  // and from the edges (where the pointer scrolls the map).
+  const int x0 = 230, x1 = 420, y = 140;
+  const auto inkInBand = [&](const vemo_test::CScreenshot& shot) {
+    return Find(shot, kMapInk, 40, x0 - 10, y - 15, x1 + 10, y + 15).count;
+  };
+  std::string stroke = "mousemove " + std::to_string(x0) + " " + std::to_string(y) +
+                       " sleep 0.3 mousedown 1";
+  for (int x = x0 + 10; x <= x1; x += 10)
+    stroke += " sleep 0.05 mousemove " + std::to_string(x) + " " + std::to_string(y);
+  stroke += " sleep 0.3 mouseup 1 sleep 0.3 mousemove 560 300";
+  std::string rub = stroke;
+  for (size_t at = rub.find("mousedown 1"); at != std::string::npos; at = rub.find("mousedown 1"))
+    rub.replace(at, 11, "mousedown 3");
+  for (size_t at = rub.find("mouseup 1"); at != std::string::npos; at = rub.find("mouseup 1"))
+    rub.replace(at, 9, "mouseup 3");
+  const auto settle = [this](const char* name) {
+    vemo_test::WaitUntil([] { return false; }, 2.0);
+    xvfb.Screenshot(name);
+    return xvfb.QuickShot(home.Path() + "/shot.xwd");
+  };
+
+  // A player who has just won the first level (a new one starts in it).
+  vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml", PlayerList(1, 0));
+  int drawn = 0;
+  {
+    WriteScript(more);
+    vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt",
+                               true, TAZZLE_SHIPPED_GAME_DIR);
+    ASSERT_TRUE(run.WaitForLogLine(std::string("Map opened at: ") + kFirst, 90.0)) << run.Log();
+    xvfb.Xdotool("mousemove 560 300");
+    const vemo_test::CScreenshot before = WaitForMap(kOpen);
+    const int clean = inkInBand(before);
+    xvfb.Xdotool(stroke);
+    const vemo_test::CScreenshot after = settle("map_stroke");
+    drawn = inkInBand(after);
+    EXPECT_GT(drawn, clean + 300) << clean;
+    // Closed and opened again: the drawings go to their files and come back.
+    xvfb.Xdotool("key c");
+    ASSERT_TRUE(run.WaitForLogLine("WE DID IT! Map Drawings", 30.0)) << run.Log();
+    const vemo_test::CScreenshot reopened = settle("map_stroke_reopened");
+    EXPECT_GT(inkInBand(reopened), drawn / 2);
+    // The files are written after that line. A straight stroke keeps its
+    // two ends.
+    EXPECT_TRUE(vemo_test::WaitUntil(
+        [&] { return InkPointsInDrawingFile(vemo_test::ReadFile(drawingFile)) >= 2; }, 30.0));
+    EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
+  }
+  const int stored = InkPointsInDrawingFile(vemo_test::ReadFile(drawingFile));
+  ASSERT_GE(stored, 2);
+  {
+    WriteScript(more);
+    vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt",
+                               true, TAZZLE_SHIPPED_GAME_DIR);
+    ASSERT_TRUE(run.WaitForLogLine("Map opened at: ", 90.0)) << run.Log();
+    xvfb.Xdotool("mousemove 560 300");
+    const vemo_test::CScreenshot again = WaitForMap(kOpen);
+    EXPECT_GT(inkInBand(again), drawn / 2);
+    xvfb.Xdotool(rub);
+    const vemo_test::CScreenshot rubbed = settle("map_stroke_rubbed");
+    EXPECT_LT(inkInBand(rubbed), drawn / 4);
+    xvfb.Xdotool("key c");
+    ASSERT_TRUE(run.WaitForLogLine("WE DID IT! Map Drawings", 30.0)) << run.Log();
+    EXPECT_TRUE(vemo_test::WaitUntil(
+        [&] { return InkPointsInDrawingFile(vemo_test::ReadFile(drawingFile)) == 0; }, 30.0));
+    EXPECT_TRUE(std::filesystem::exists(drawingFile));
     EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
   }
 }
