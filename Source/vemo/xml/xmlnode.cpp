@@ -1,10 +1,10 @@
 #include "vemo/xml/xmlnode.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <typeinfo>
 #include <utility>
+
+#include "vemo/utils/string/numbertext.h"
 
 namespace vemo {
 
@@ -50,65 +50,6 @@ void DecodePredefinedEntities(std::string_view text, std::string& decoded) {
   }
 }
 
-// The text "%.6g" gives of a float in the "C" locale (the classic-locale
-// stream's form), written at `out`; the end of the text, or null where the
-// general formatter must do it (the exponent form, values that are not
-// finite). A float times a power of ten up to 10^12 is exact in a double (24
-// bits of mantissa and at most 28 of 5^k), so rounding that product to an
-// integer rounds the value's exact decimal expansion, ties to even, as
-// printf does.
-char* FormatFloat(float value, char* out) {
-  double v = value;
-  if (!std::isfinite(v)) return nullptr;
-  char* p = out;
-  if (std::signbit(v)) {
-    *p++ = '-';
-    v = -v;
-  }
-  if (v == 0.0) {
-    *p++ = '0';
-    return p;
-  }
-  if (v < 1e-4 || v >= 999999.5) return nullptr;
-  static const double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,
-                                        1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
-  // The decimal exponent of the value rounded to 6 digits: the estimate from
-  // the logarithm, corrected until the rounded digits are 6.
-  int exponent = static_cast<int>(std::floor(std::log10(v)));
-  double rounded = 0.0;
-  for (int attempt = 0;; ++attempt) {
-    if (attempt == 4 || exponent < -4 || exponent > 5) return nullptr;
-    rounded = std::nearbyint(v * kPowersOfTen[5 - exponent]);
-    if (rounded >= 1e6)
-      ++exponent;
-    else if (rounded < 1e5)
-      --exponent;
-    else
-      break;
-  }
-  unsigned int number = static_cast<unsigned int>(rounded);
-  char digits[6];
-  for (int i = 5; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  }
-  int last = 5;  // trailing zeros of the fraction are dropped
-  while (last > 0 && digits[last] == '0') --last;
-  if (exponent >= 0) {
-    for (int i = 0; i <= exponent; ++i) *p++ = digits[i];
-    if (last > exponent) {
-      *p++ = '.';
-      for (int i = exponent + 1; i <= last; ++i) *p++ = digits[i];
-    }
-  } else {
-    *p++ = '0';
-    *p++ = '.';
-    for (int i = 0; i < -exponent - 1; ++i) *p++ = '0';
-    for (int i = 0; i <= last; ++i) *p++ = digits[i];
-  }
-  return p;
-}
-
 }  // namespace
 
 namespace xml_detail {
@@ -117,31 +58,15 @@ namespace xml_detail {
 // exactly as the classic-locale stream behind ToString formats them (printf's
 // "%.6g" in the "C" locale for floating point).
 char* FormatNumber(const CAnyContainer& value, char* out) {
-  constexpr std::size_t kRoom = 32;
   const std::type_info& type = value.GetType();
-  std::to_chars_result end{nullptr, std::errc()};
-  if (type == typeid(float)) {
-    const float number = value.Get<float>();
-    if (char* written = FormatFloat(number, out)) return written;
-    end = std::to_chars(out, out + kRoom, static_cast<double>(number), std::chars_format::general,
-                        6);
-  } else if (type == typeid(int)) {
-    end = std::to_chars(out, out + kRoom, value.Get<int>());
-  } else if (type == typeid(double)) {
-    end = std::to_chars(out, out + kRoom, value.Get<double>(), std::chars_format::general, 6);
-  } else if (type == typeid(bool)) {
-    *out = value.Get<bool>() ? '1' : '0';
-    return out + 1;
-  } else if (type == typeid(unsigned int)) {
-    end = std::to_chars(out, out + kRoom, value.Get<unsigned int>());
-  } else if (type == typeid(long)) {
-    end = std::to_chars(out, out + kRoom, value.Get<long>());
-  } else if (type == typeid(unsigned long)) {
-    end = std::to_chars(out, out + kRoom, value.Get<unsigned long>());
-  } else {
-    return nullptr;
-  }
-  return end.ec == std::errc() ? end.ptr : nullptr;
+  if (type == typeid(float)) return WriteNumberText(value.Get<float>(), out);
+  if (type == typeid(int)) return WriteNumberText(value.Get<int>(), out);
+  if (type == typeid(double)) return WriteNumberText(value.Get<double>(), out);
+  if (type == typeid(bool)) return WriteNumberText(value.Get<bool>(), out);
+  if (type == typeid(unsigned int)) return WriteNumberText(value.Get<unsigned int>(), out);
+  if (type == typeid(long)) return WriteNumberText(value.Get<long>(), out);
+  if (type == typeid(unsigned long)) return WriteNumberText(value.Get<unsigned long>(), out);
+  return nullptr;
 }
 
 }  // namespace xml_detail
@@ -306,7 +231,7 @@ void CXmlNode::AddAttribute(const std::string& name, const CAnyContainer& value)
   attribute.name = name;
   attribute.value = value;
   // The written text, made now while the value is at hand.
-  char digits[32];
+  char digits[kNumberTextRoom];
   if (const char* end = xml_detail::FormatNumber(value, digits)) {
     attribute.text.assign(digits, static_cast<std::size_t>(end - digits));
     attribute.hasText = true;

@@ -41,7 +41,7 @@ struct CParsedAttribute {
   std::string_view value;
 };
 // The text of a number, as CAnyContainer::ToString gives it, written at `out`
-// (room for 32 characters) without a stream; the end of the text, or null for
+// (room for kNumberTextRoom characters) without a stream; the end of the text, or null for
 // a value that is no number (a text, say) or needs the stream's formatting.
 char* FormatNumber(const CAnyContainer& value, char* out);
 }  // namespace xml_detail
