@@ -274,7 +274,86 @@ bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
   }
 }
 
+bool TGrdGrid::MarkOuterCellsByFlood() {
+  // The outline's edges by their nodes' slots (lower first), with how often
+  // the outline runs along each: an edge run twice parts nothing.
+  struct Side {
+    int low;
+    int high;
+    int runs;
+    bool met;
+  };
+  TGrdVector<Side> sides;
+  for (const Loop& loop : boundary) {
+    for (const TGrdEdge& e : loop) {
+      const int a = e.node0->slot;
+      const int b = e.node1->slot;
+      sides.push_back({std::min(a, b), std::max(a, b), 1, false});
+    }
+  }
+  if (sides.empty()) return false;
+  auto before = [](const Side& x, const Side& y) {
+    return x.low != y.low ? x.low < y.low : x.high < y.high;
+  };
+  std::sort(sides.begin(), sides.end(), before);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < sides.size(); ++i) {
+    if (kept > 0 && sides[kept - 1].low == sides[i].low && sides[kept - 1].high == sides[i].high)
+      ++sides[kept - 1].runs;
+    else
+      sides[kept++] = sides[i];
+  }
+  sides.resize(kept);
+  auto sideOf = [&](const TGrdTri& cell, int k) -> Side* {
+    const int a = cell.node[k]->slot;
+    const int b = cell.node[(k + 1) % 3]->slot;
+    const Side key{std::min(a, b), std::max(a, b), 0, false};
+    const auto found = std::lower_bound(sides.begin(), sides.end(), key, before);
+    if (found == sides.end() || found->low != key.low || found->high != key.high) return nullptr;
+    return &*found;
+  };
+
+  // From the cells at the box corners, which lie outside, across every side:
+  // a side of the outline turns outside into inside and back.
+  TGrdVector<TGrdTri*> reached;
+  reached.reserve(cells.size());
+  for (TGrdTri* cell : cells) {
+    cell->crossings = -1;
+    if (cell->HasNode(corner0) || cell->HasNode(corner1) || cell->HasNode(corner2) ||
+        cell->HasNode(corner3)) {
+      cell->crossings = 0;
+      reached.push_back(cell);
+    }
+  }
+  for (std::size_t i = 0; i < reached.size(); ++i) {
+    TGrdTri& cell = *reached[i];
+    for (int k = 0; k < 3; ++k) {
+      Side* side = sideOf(cell, k);
+      if (side != nullptr) side->met = true;
+      if (cell.neighbour[k].IsNull()) continue;
+      TGrdTri& next = *cell.neighbour[k];
+      const int parity = cell.crossings ^ (side != nullptr ? side->runs & 1 : 0);
+      if (next.crossings < 0) {
+        next.crossings = parity;
+        reached.push_back(&next);
+      } else if (next.crossings != parity) {
+        return false;
+      }
+    }
+  }
+  if (reached.size() != cells.size()) return false;
+  for (const Side& side : sides)
+    if (!side.met) return false;
+  for (TGrdTri* cell : cells) cell->outside = cell->crossings == 0;
+  return true;
+}
+
 void TGrdGrid::MarkOuterCells() {
+  // When every edge of the outline is an edge of the mesh, the cells are
+  // marked by a flood fill from the box; its parities are those of the
+  // crossing counts. An outline that crosses itself leaves some edge out, and
+  // then each cell counts the edges its ray crosses.
+  if (MarkOuterCellsByFlood()) return;
   // The cells by centroid height, so that each edge tests only the cells level
   // with it. Cells of equal height keep no particular order: only counts result.
   struct Level {
