@@ -279,21 +279,26 @@ bool TGrdGrid::FindCavity(TGrdTriRef c, Front& front, const TGrdPoint& p,
 void TGrdGrid::OrderFront(Front& edges) {
   // The chain grows backwards from the last edge: before each placed edge
   // comes the first unplaced one, in the order the search gave them, that
-  // ends where it begins.
-  const std::size_t n = edges.size();
-  chain.assign(n, edges.back());
-  placed.assign(n, false);
-  placed[n - 1] = true;
-  std::size_t scanFrom = 0;
-  for (std::size_t slot = n - 1; slot > 0; --slot) {
-    const TGrdNodeRef start = chain[slot].node0;
-    while (scanFrom < n && placed[scanFrom]) ++scanFrom;
-    std::size_t e = scanFrom;
-    while (e < n && (placed[e] || edges[e].node1 != start)) ++e;
-    if (e == n) RaiseInter("Cavity: front is not a closed chain !!!", kFrontChainLine);
-    placed[e] = true;
-    chain[slot - 1] = edges[e];
+  // ends where it begins. Per node, the edges ending there wait in that order.
+  const int n = static_cast<int>(edges.size());
+  // The heads stay -1 between insertions; only those of this front are set.
+  if (endingAt.size() < nodes.size()) endingAt.resize(nodes.size(), -1);
+  laterEnding.resize(static_cast<std::size_t>(n));
+  auto at = [](int i) { return static_cast<std::size_t>(i); };
+  for (int i = n - 2; i >= 0; --i) {
+    int& head = endingAt[at(edges[at(i)].node1->slot)];
+    laterEnding[at(i)] = head;
+    head = i;
   }
+  chain.assign(at(n), edges.back());
+  for (int slot = n - 1; slot > 0; --slot) {
+    int& head = endingAt[at(chain[at(slot)].node0->slot)];
+    const int e = head;
+    if (e < 0) RaiseInter("Cavity: front is not a closed chain !!!", kFrontChainLine);
+    head = laterEnding[at(e)];
+    chain[at(slot - 1)] = edges[at(e)];
+  }
+  for (const TGrdEdge& e : edges) endingAt[at(e.node1->slot)] = -1;
   if (chain.front().node0 != chain.back().node1) {
     RaiseInter("Cavity: front is not a closed chain !!!", kFrontChainLine);
   }

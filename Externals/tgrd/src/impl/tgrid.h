@@ -98,6 +98,9 @@ class TGrdGrid {
   // to be made otherwise) when some outline edge is no edge of the mesh or the
   // fill meets a cell from both sides.
   bool MarkOuterCellsByFlood();
+  // Node counts up to which the fill keeps its table of outline edges.
+  static constexpr std::size_t kFloodNodes = 132;
+  TGrdVector<TGrdTri*> floodCells;
   // Forces one outline edge into the mesh; false when its walk ran out of cells.
   bool RecoverEdge(const TGrdEdge& s, NodeIndex& index);
 
@@ -107,7 +110,9 @@ class TGrdGrid {
   // that insertions after the first allocate nothing for them.
   Front front;
   Front chain;
-  TGrdVector<bool> placed;
+  // Per node slot the first front edge ending there, and per edge the next.
+  TGrdVector<int> endingAt;
+  TGrdVector<int> laterEnding;
   // Cells taken out of the mesh, each still in its list element: every
   // insertion removes a cavity and makes a fan of about as many cells, and
   // these spare both allocations of a cell. Freed with the grid.

@@ -274,65 +274,72 @@ bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
   }
 }
 
+namespace {
+// How often the outline runs along the edge between two nodes, by their
+// slots; all zero between runs.
+thread_local std::vector<int> t_runsBetween;
+}  // namespace
+
 bool TGrdGrid::MarkOuterCellsByFlood() {
-  // The outline's edges by their nodes' slots (lower first), with how often
-  // the outline runs along each: an edge run twice parts nothing.
-  struct Side {
-    int low;
-    int high;
-    int runs;
-    bool met;
-  };
-  TGrdVector<Side> sides;
+  // How often the outline runs along the edge between two nodes, by their
+  // slots, in a table for the node counts the game makes: an edge run twice
+  // parts nothing. The table's entry goes negative once the fill met the edge.
+  const std::size_t count = nodes.size();
+  if (count > kFloodNodes || boundary.empty() || corner0.IsNull()) return false;
+  // The table stays zero between runs; only the outline's entries are set.
+  std::vector<int>& runsBetween = t_runsBetween;
+  if (runsBetween.size() < kFloodNodes * kFloodNodes)
+    runsBetween.assign(kFloodNodes * kFloodNodes, 0);
+  struct Reset {
+    std::vector<int>& table;
+    const TGrdList<Loop>& loops;
+    std::size_t count;
+    ~Reset() {
+      for (const Loop& loop : loops)
+        for (const TGrdEdge& e : loop) {
+          const std::size_t a = static_cast<std::size_t>(e.node0->slot);
+          const std::size_t b = static_cast<std::size_t>(e.node1->slot);
+          table[std::min(a, b) * count + std::max(a, b)] = 0;
+        }
+    }
+  } reset{runsBetween, boundary, count};
+  int outlineEdges = 0;
   for (const Loop& loop : boundary) {
     for (const TGrdEdge& e : loop) {
-      const int a = e.node0->slot;
-      const int b = e.node1->slot;
-      sides.push_back({std::min(a, b), std::max(a, b), 1, false});
+      const std::size_t a = static_cast<std::size_t>(e.node0->slot);
+      const std::size_t b = static_cast<std::size_t>(e.node1->slot);
+      if (runsBetween[std::min(a, b) * count + std::max(a, b)]++ == 0) ++outlineEdges;
     }
   }
-  if (sides.empty()) return false;
-  auto before = [](const Side& x, const Side& y) {
-    return x.low != y.low ? x.low < y.low : x.high < y.high;
-  };
-  std::sort(sides.begin(), sides.end(), before);
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < sides.size(); ++i) {
-    if (kept > 0 && sides[kept - 1].low == sides[i].low && sides[kept - 1].high == sides[i].high)
-      ++sides[kept - 1].runs;
-    else
-      sides[kept++] = sides[i];
-  }
-  sides.resize(kept);
-  auto sideOf = [&](const TGrdTri& cell, int k) -> Side* {
-    const int a = cell.node[k]->slot;
-    const int b = cell.node[(k + 1) % 3]->slot;
-    const Side key{std::min(a, b), std::max(a, b), 0, false};
-    const auto found = std::lower_bound(sides.begin(), sides.end(), key, before);
-    if (found == sides.end() || found->low != key.low || found->high != key.high) return nullptr;
-    return &*found;
-  };
+  if (outlineEdges == 0) return false;
 
   // From the cells at the box corners, which lie outside, across every side:
   // a side of the outline turns outside into inside and back.
-  TGrdVector<TGrdTri*> reached;
-  reached.reserve(cells.size());
+  TGrdVector<TGrdTri*>& reached = floodCells;
+  reached.clear();
+  const int firstCorner = corner0->slot;
   for (TGrdTri* cell : cells) {
     cell->crossings = -1;
-    if (cell->HasNode(corner0) || cell->HasNode(corner1) || cell->HasNode(corner2) ||
-        cell->HasNode(corner3)) {
+    if (cell->node[0]->slot >= firstCorner || cell->node[1]->slot >= firstCorner ||
+        cell->node[2]->slot >= firstCorner) {
       cell->crossings = 0;
       reached.push_back(cell);
     }
   }
+  int metEdges = 0;
   for (std::size_t i = 0; i < reached.size(); ++i) {
     TGrdTri& cell = *reached[i];
     for (int k = 0; k < 3; ++k) {
-      Side* side = sideOf(cell, k);
-      if (side != nullptr) side->met = true;
+      const std::size_t a = static_cast<std::size_t>(cell.node[k]->slot);
+      const std::size_t b = static_cast<std::size_t>(cell.node[(k + 1) % 3]->slot);
+      int& runs = runsBetween[std::min(a, b) * count + std::max(a, b)];
+      if (runs > 0) {
+        runs = -runs;
+        ++metEdges;
+      }
       if (cell.neighbour[k].IsNull()) continue;
       TGrdTri& next = *cell.neighbour[k];
-      const int parity = cell.crossings ^ (side != nullptr ? side->runs & 1 : 0);
+      const int parity = cell.crossings ^ (-runs & 1);
       if (next.crossings < 0) {
         next.crossings = parity;
         reached.push_back(&next);
@@ -341,9 +348,7 @@ bool TGrdGrid::MarkOuterCellsByFlood() {
       }
     }
   }
-  if (reached.size() != cells.size()) return false;
-  for (const Side& side : sides)
-    if (!side.met) return false;
+  if (reached.size() != cells.size() || metEdges != outlineEdges) return false;
   for (TGrdTri* cell : cells) cell->outside = cell->crossings == 0;
   return true;
 }
