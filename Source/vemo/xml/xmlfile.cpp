@@ -12,6 +12,7 @@
 #include <cstring>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <typeinfo>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "vemo/io/userfolders.h"
+#include "vemo/utils/string/numbertext.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlhandler.h"
 #include "vemo/xml/xmlparser.h"
@@ -93,126 +95,173 @@ namespace xml_detail {
 
 // CXmlStreamHandler's text of a whole tree, built straight into one string:
 // the same start tags (attributes in byte-wise name order, each value followed
-// by a blank), contents, end tags, indentation and line ends. The string is
-// grown ahead of the text and cut to its length at the end.
+// by a blank), contents, end tags, indentation and line ends. The text is
+// written in one walk into blocks that are neither zeroed nor moved, and the
+// string is then sized once, to the text's length, and filled from them.
 class CTreeTextWriter {
  public:
   CTreeTextWriter(std::string& out, bool compact) : m_out(out), m_compact(compact) {}
 
   void Write(const CXmlNode* root) {
-    if (root != nullptr) {
-      std::vector<std::pair<const CXmlNode*, std::size_t>> open;
-      WriteNodeStart(*root);
-      open.emplace_back(root, 0);
-      while (!open.empty()) {
-        auto& top = open.back();
-        const CXmlNode* parent = top.first;
-        if (top.second < parent->m_children.size()) {
-          const CXmlNode* child = parent->m_children[top.second++];
-          // A tree's parts may lie all over the heap: siblings a few ahead
-          // and the next one's attributes are fetched while this one is
-          // written.
-          const std::vector<CXmlNode*>& siblings = parent->m_children;
-          if (top.second + kLookAhead < siblings.size())
-            __builtin_prefetch(siblings[top.second + kLookAhead]);
-          if (top.second < siblings.size()) {
-            const CXmlNode* next = siblings[top.second];
-            if (!next->m_attributes.empty()) __builtin_prefetch(&next->m_attributes[0]);
-          }
-          WriteNodeStart(*child);
-          open.emplace_back(child, 0);
-        } else {
-          --m_depth;
-          const std::string& name = parent->m_name;
-          char* p = Room(IndentWidth() + name.size() + 4);
-          p = Indent(p);
-          *p++ = '<';
-          *p++ = '/';
-          p = Put(p, name);
-          *p++ = '>';
-          EndLine(p);
-          open.pop_back();
-        }
-      }
+    if (root == nullptr) return;
+    Walk(root, [&](const CXmlNode& node, std::size_t depth) { WriteStart(node, depth); },
+         [&](const CXmlNode& node, std::size_t depth) { WriteEnd(node, depth); });
+    Seal();
+    std::size_t total = 0;
+    for (const CBlock& block : m_blocks) total += block.used;
+    m_out.resize(total);
+    char* p = &m_out[0];
+    for (const CBlock& block : m_blocks) {
+      std::memcpy(p, block.text.get(), block.used);
+      p += block.used;
     }
-    m_out.resize(m_used);
   }
 
  private:
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+  struct CBlock {
+    std::unique_ptr<char[]> text;
+    std::size_t used;
+  };
+
+  // Room for `count` more characters in the current block; the place to
+  // write them. Done() marks how far they went.
+  char* Room(std::size_t count) {
+    if (m_next == nullptr || count > static_cast<std::size_t>(m_end - m_next)) {
+      Seal();
+      const std::size_t size = std::max(kBlockSize, count);
+      m_blocks.push_back({std::unique_ptr<char[]>(new char[size]), 0});
+      m_next = m_blocks.back().text.get();
+      m_end = m_next + size;
+    }
+    return m_next;
+  }
+  void Done(char* end) { m_next = end; }
+  void Seal() {
+    if (!m_blocks.empty())
+      m_blocks.back().used = static_cast<std::size_t>(m_next - m_blocks.back().text.get());
+  }
+
   static constexpr std::size_t kLookAhead = 8;
 
-  std::size_t IndentWidth() const { return m_compact ? 0 : 2 * static_cast<std::size_t>(m_depth); }
-
-  // Room for `count` more characters; the place to write them.
-  char* Room(std::size_t count) {
-    if (m_used + count > m_out.size())
-      m_out.resize(std::max(2 * m_out.size(), m_used + count + 4096));
-    return &m_out[m_used];
+  // Depth first: `start` before a node's children, `end` after them.
+  template <class Start, class End>
+  static void Walk(const CXmlNode* root, Start start, End end) {
+    std::vector<std::pair<const CXmlNode*, std::size_t>> open;
+    start(*root, 0);
+    open.emplace_back(root, 0);
+    while (!open.empty()) {
+      auto& top = open.back();
+      const CXmlNode* parent = top.first;
+      const auto& siblings = parent->m_children;
+      if (top.second < siblings.size()) {
+        const CXmlNode* child = siblings[top.second++];
+        // A tree's parts may lie all over the heap: siblings a few ahead and
+        // the next one's attributes are fetched while this one is written.
+        if (top.second + kLookAhead < siblings.size())
+          __builtin_prefetch(siblings[top.second + kLookAhead]);
+        if (top.second < siblings.size()) {
+          const CXmlNode* next = siblings[top.second];
+          if (!next->m_attributes.empty()) __builtin_prefetch(&next->m_attributes[0]);
+        }
+        start(*child, open.size());
+        open.emplace_back(child, 0);
+      } else {
+        end(*parent, open.size() - 1);
+        open.pop_back();
+      }
+    }
   }
-  // Marks the text up to `end` as written.
-  void Done(char* end) { m_used = static_cast<std::size_t>(end - m_out.data()); }
 
-  static char* Put(char* p, const std::string& text) {
+  std::size_t IndentWidth(std::size_t depth) const { return m_compact ? 0 : 2 * depth; }
+  std::size_t LineEnd() const { return m_compact ? 0 : 1; }
+
+  // The text of an attribute value: the kept one, or one made now.
+  std::string_view ValueText(const CXmlNode::CAttribute& attribute) {
+    if (attribute.hasText) return attribute.text;
+    char digits[kNumberTextRoom];
+    const char* end = FormatNumber(attribute.value, digits);
+    m_madeTexts.push_back(end != nullptr
+                              ? std::string(digits, static_cast<std::size_t>(end - digits))
+                              : attribute.value.ToString());
+    return m_madeTexts.back();
+  }
+
+  static char* Put(char* p, std::string_view text) {
     std::memcpy(p, text.data(), text.size());
     return p + text.size();
   }
-  char* Indent(char* p) const {
-    const std::size_t width = IndentWidth();
+  char* Indent(char* p, std::size_t depth) const {
+    const std::size_t width = IndentWidth(depth);
     std::memset(p, ' ', width);
     return p + width;
   }
-  void EndLine(char* p) {
+  char* EndLine(char* p) const {
     if (!m_compact) *p++ = '\n';
-    Done(p);
+    return p;
   }
 
-  void WriteNodeStart(const CXmlNode& node) {
+  void WriteStart(const CXmlNode& node, std::size_t depth) {
     for (std::size_t i = 0; i < node.m_children.size() && i <= kLookAhead; ++i)
       __builtin_prefetch(node.m_children[i]);
-    const std::string& name = node.m_name;
-    char* p = Room(IndentWidth() + name.size() + 3);
-    p = Indent(p);
-    *p++ = '<';
-    p = Put(p, name);
     const std::size_t count = node.m_attributes.size();
+    // The whole start line, then the content line.
+    std::size_t size = IndentWidth(depth) + node.m_name.size() + 3 + LineEnd();
+    m_madeTexts.clear();
+    for (const CXmlNode::CAttribute& attribute : node.m_attributes)
+      size += attribute.name.size() + ValueText(attribute).size() + 4;
+    char* p = Room(size);
+    p = Indent(p, depth);
+    *p++ = '<';
+    p = Put(p, node.m_name);
     if (count > 0) *p++ = ' ';
-    Done(p);
+    std::size_t made = 0;
     for (std::size_t rank = 0; rank < count; ++rank) {
-      const CXmlNode::CAttribute& attribute = node.m_attributes[node.PositionInNameOrder(rank)];
-      // name="value" and a blank; a number takes at most 32 characters.
-      p = Room(attribute.name.size() + 4 + 32);
+      const std::size_t position = node.PositionInNameOrder(rank);
+      const CXmlNode::CAttribute& attribute = node.m_attributes[position];
       p = Put(p, attribute.name);
       *p++ = '=';
       *p++ = '"';
-      char* end = attribute.hasText ? nullptr : FormatNumber(attribute.value, p);
-      if (end == nullptr) {
-        Done(p);
-        const std::string text = attribute.hasText ? std::string() : attribute.value.ToString();
-        const std::string& shown = attribute.hasText ? attribute.text : text;
-        p = Room(shown.size() + 2);
-        end = Put(p, shown);
+      // Texts made above are in position order; they are few, so the one of
+      // this position is looked for.
+      if (attribute.hasText) {
+        p = Put(p, attribute.text);
+      } else {
+        made = 0;
+        for (std::size_t i = 0; i < position; ++i)
+          if (!node.m_attributes[i].hasText) ++made;
+        p = Put(p, m_madeTexts[made]);
       }
-      *end++ = '"';
-      *end++ = ' ';
-      Done(end);
+      *p++ = '"';
+      *p++ = ' ';
     }
-    p = Room(2);
     *p++ = '>';
-    EndLine(p);
-    ++m_depth;
-    const std::string& content = node.m_content;
-    if (!content.empty()) {
-      p = Room(IndentWidth() + content.size() + 1);
-      p = Indent(p);
-      p = Put(p, content);
-      EndLine(p);
+    p = EndLine(p);
+    Done(p);
+    if (!node.m_content.empty()) {
+      p = Room(IndentWidth(depth + 1) + node.m_content.size() + LineEnd());
+      p = Indent(p, depth + 1);
+      p = Put(p, node.m_content);
+      Done(EndLine(p));
     }
+  }
+  void WriteEnd(const CXmlNode& node, std::size_t depth) {
+    char* p = Room(IndentWidth(depth) + node.m_name.size() + 3 + LineEnd());
+    p = Indent(p, depth);
+    *p++ = '<';
+    *p++ = '/';
+    p = Put(p, node.m_name);
+    *p++ = '>';
+    Done(EndLine(p));
   }
 
   std::string& m_out;
   bool m_compact;
-  int m_depth = 0;
-  std::size_t m_used = 0;
+  std::vector<CBlock> m_blocks;
+  char* m_next = nullptr;
+  char* m_end = nullptr;
+  // Texts made for the values of one node that keep none, in position order.
+  std::vector<std::string> m_madeTexts;
 };
 
 }  // namespace xml_detail

@@ -1,5 +1,7 @@
 #include "vemo/xml/xmlhandler.h"
 
+#include <new>
+
 namespace vemo {
 
 CXmlHandler::~CXmlHandler() {
@@ -55,13 +57,30 @@ void CXmlHandler::ParsedContent(std::string_view text) {
 void CXmlHandler::ParsedStartElement(std::string_view name,
                                      const xml_detail::CParsedAttribute* attributes,
                                      std::size_t count) {
-  CXmlNode* node = new CXmlNode(name);
+  xml_detail::CXmlArena* arena = nullptr;
+  if (m_current != nullptr) {
+    arena = m_current->m_arena;
+  } else {
+    // Each top-level element starts a document of its own: a root that a
+    // later one replaces goes with everything it holds.
+    DropUntakenRoot();
+    arena = new xml_detail::CXmlArena;
+  }
+  CXmlNode* node = nullptr;
+  if (arena != nullptr) {
+    void* room = arena->Allocate(sizeof(CXmlNode), alignof(CXmlNode));
+    node = ::new (room) CXmlNode(name, arena);
+  } else {
+    // Below an element that came through the plain events: a pool node.
+    node = CXmlNode::CreateNode();
+    node->m_name.assign(name.data(), name.size());
+  }
   node->m_parent = m_current;
   if (count > 0) node->AdoptParsedAttributes(attributes, count);
   if (m_current != nullptr) {
     m_parsedChildren.push_back(node);
   } else {
-    DropUntakenRoot();
+    if (arena != nullptr) arena->SetRoot(node);
     m_root = node;
   }
   m_openStarts.push_back(m_parsedChildren.size());

@@ -1,10 +1,10 @@
 #include "vemo/xml/xmlnode.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <typeinfo>
 #include <utility>
+
+#include "vemo/utils/string/numbertext.h"
 
 namespace vemo {
 
@@ -50,65 +50,6 @@ void DecodePredefinedEntities(std::string_view text, std::string& decoded) {
   }
 }
 
-// The text "%.6g" gives of a float in the "C" locale (the classic-locale
-// stream's form), written at `out`; the end of the text, or null where the
-// general formatter must do it (the exponent form, values that are not
-// finite). A float times a power of ten up to 10^12 is exact in a double (24
-// bits of mantissa and at most 28 of 5^k), so rounding that product to an
-// integer rounds the value's exact decimal expansion, ties to even, as
-// printf does.
-char* FormatFloat(float value, char* out) {
-  double v = value;
-  if (!std::isfinite(v)) return nullptr;
-  char* p = out;
-  if (std::signbit(v)) {
-    *p++ = '-';
-    v = -v;
-  }
-  if (v == 0.0) {
-    *p++ = '0';
-    return p;
-  }
-  if (v < 1e-4 || v >= 999999.5) return nullptr;
-  static const double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,
-                                        1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
-  // The decimal exponent of the value rounded to 6 digits: the estimate from
-  // the logarithm, corrected until the rounded digits are 6.
-  int exponent = static_cast<int>(std::floor(std::log10(v)));
-  double rounded = 0.0;
-  for (int attempt = 0;; ++attempt) {
-    if (attempt == 4 || exponent < -4 || exponent > 5) return nullptr;
-    rounded = std::nearbyint(v * kPowersOfTen[5 - exponent]);
-    if (rounded >= 1e6)
-      ++exponent;
-    else if (rounded < 1e5)
-      --exponent;
-    else
-      break;
-  }
-  unsigned int number = static_cast<unsigned int>(rounded);
-  char digits[6];
-  for (int i = 5; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  }
-  int last = 5;  // trailing zeros of the fraction are dropped
-  while (last > 0 && digits[last] == '0') --last;
-  if (exponent >= 0) {
-    for (int i = 0; i <= exponent; ++i) *p++ = digits[i];
-    if (last > exponent) {
-      *p++ = '.';
-      for (int i = exponent + 1; i <= last; ++i) *p++ = digits[i];
-    }
-  } else {
-    *p++ = '0';
-    *p++ = '.';
-    for (int i = 0; i < -exponent - 1; ++i) *p++ = '0';
-    for (int i = 0; i <= last; ++i) *p++ = digits[i];
-  }
-  return p;
-}
-
 }  // namespace
 
 namespace xml_detail {
@@ -117,31 +58,15 @@ namespace xml_detail {
 // exactly as the classic-locale stream behind ToString formats them (printf's
 // "%.6g" in the "C" locale for floating point).
 char* FormatNumber(const CAnyContainer& value, char* out) {
-  constexpr std::size_t kRoom = 32;
   const std::type_info& type = value.GetType();
-  std::to_chars_result end{nullptr, std::errc()};
-  if (type == typeid(float)) {
-    const float number = value.Get<float>();
-    if (char* written = FormatFloat(number, out)) return written;
-    end = std::to_chars(out, out + kRoom, static_cast<double>(number), std::chars_format::general,
-                        6);
-  } else if (type == typeid(int)) {
-    end = std::to_chars(out, out + kRoom, value.Get<int>());
-  } else if (type == typeid(double)) {
-    end = std::to_chars(out, out + kRoom, value.Get<double>(), std::chars_format::general, 6);
-  } else if (type == typeid(bool)) {
-    *out = value.Get<bool>() ? '1' : '0';
-    return out + 1;
-  } else if (type == typeid(unsigned int)) {
-    end = std::to_chars(out, out + kRoom, value.Get<unsigned int>());
-  } else if (type == typeid(long)) {
-    end = std::to_chars(out, out + kRoom, value.Get<long>());
-  } else if (type == typeid(unsigned long)) {
-    end = std::to_chars(out, out + kRoom, value.Get<unsigned long>());
-  } else {
-    return nullptr;
-  }
-  return end.ec == std::errc() ? end.ptr : nullptr;
+  if (type == typeid(float)) return WriteNumberText(value.Get<float>(), out);
+  if (type == typeid(int)) return WriteNumberText(value.Get<int>(), out);
+  if (type == typeid(double)) return WriteNumberText(value.Get<double>(), out);
+  if (type == typeid(bool)) return WriteNumberText(value.Get<bool>(), out);
+  if (type == typeid(unsigned int)) return WriteNumberText(value.Get<unsigned int>(), out);
+  if (type == typeid(long)) return WriteNumberText(value.Get<long>(), out);
+  if (type == typeid(unsigned long)) return WriteNumberText(value.Get<unsigned long>(), out);
+  return nullptr;
 }
 
 }  // namespace xml_detail
@@ -150,8 +75,24 @@ CXmlNode* CXmlNode::CreateNode() {
   return new CXmlNode;
 }
 
+CXmlNode::CXmlNode(std::string_view name, xml_detail::CXmlArena* arena)
+    : m_arena(arena),
+      m_name(name, Allocator<char>(arena)),
+      m_content(Allocator<char>(arena)),
+      m_children(Allocator<CXmlNode*>(arena)),
+      m_attributes(Allocator<CAttribute>(arena)),
+      m_nameOrder(Allocator<int>(arena)) {}
+
 void CXmlNode::DeleteNode(CXmlNode* node) {
-  delete node;
+  if (node == nullptr) return;
+  if (node->m_arena == nullptr) {
+    delete node;
+    return;
+  }
+  // A parsed document goes with its root, all at once; an inner node of one
+  // goes with the document.
+  xml_detail::CXmlArena* arena = node->m_arena;
+  if (arena->GetRoot() == node) delete arena;
 }
 
 void CXmlNode::RecycleNode(std::vector<CXmlNode*>& recycled, CXmlNode* node) {
@@ -172,13 +113,21 @@ CXmlNode::~CXmlNode() {
 }
 
 void CXmlNode::Clear() {
-  // Deletes the subtree without recursion: each node's children are taken
-  // over before it goes, so its own Clear finds none.
+  // Deletes the subtree without recursion: each pool node's children are
+  // taken over before it goes, so its own Clear finds none. A parsed
+  // document met on the way goes whole; the nodes of this node's own arena
+  // stay in it (what they hold outside it is given back with the arena).
   std::vector<CXmlNode*> pending;
-  pending.swap(m_children);
+  for (CXmlNode* child : m_children)
+    if (m_arena == nullptr || child->m_arena != m_arena) pending.push_back(child);
+  m_children.clear();
   while (!pending.empty()) {
     CXmlNode* node = pending.back();
     pending.pop_back();
+    if (node->m_arena != nullptr) {
+      DeleteNode(node);
+      continue;
+    }
     pending.insert(pending.end(), node->m_children.begin(), node->m_children.end());
     node->m_children.clear();
     delete node;
@@ -190,14 +139,29 @@ void CXmlNode::Clear() {
   m_nameOrder.clear();
 }
 
+void CXmlNode::NoteOutsideHolding() const {
+  if (m_arena == nullptr || m_holdsOutside) return;
+  m_holdsOutside = true;
+  m_arena->MarkHolding(const_cast<CXmlNode*>(this));
+}
+
+void CXmlNode::ReleaseOutsideParts() {
+  for (CAttribute& attribute : m_attributes) attribute.value = CAnyContainer();
+  for (CXmlNode*& child : m_children) {
+    if (child->m_arena == m_arena) continue;
+    DeleteNode(child);
+    child = nullptr;
+  }
+  m_children.clear();
+  m_holdsOutside = false;
+}
+
 void CXmlNode::SetContentText(std::string_view content) {
   if (DecodeEntities && content.find('&') != std::string_view::npos) {
     // Decoded into a text of its own: `content` may be a view of m_content.
     std::string decoded;
     DecodePredefinedEntities(content, decoded);
-    m_content.swap(decoded);
-  } else if (m_content.empty()) {
-    m_content = std::string(content);
+    m_content.assign(decoded.data(), decoded.size());
   } else {
     m_content.assign(content.data(), content.size());
   }
@@ -217,18 +181,21 @@ void CXmlNode::AddChild(CXmlNode* child) {
   if (child == nullptr) return;
   m_children.push_back(child);
   child->m_parent = this;
+  if (child->m_arena != m_arena) NoteOutsideHolding();
 }
 
 std::string CXmlNode::GetAttributeName(int index) const {
   if (index < 0 || index >= GetAttributeCount()) return std::string();
-  return m_attributes[static_cast<std::size_t>(index)].name;
+  const Text& name = m_attributes[static_cast<std::size_t>(index)].name;
+  return std::string(name.data(), name.size());
 }
 
 const CAnyContainer& CXmlNode::ValueAt(std::size_t position) const {
   const CAttribute& attribute = m_attributes[position];
   if (attribute.pending) {
-    attribute.value = CAnyContainer(attribute.text);
+    attribute.value = CAnyContainer(std::string(attribute.text.data(), attribute.text.size()));
     attribute.pending = false;
+    NoteOutsideHolding();
   }
   return attribute.value;
 }
@@ -270,7 +237,7 @@ int CXmlNode::FindAttribute(std::string_view name) const {
   const std::size_t rank = LowerBoundInNameOrder(name);
   if (rank == count) return -1;
   const std::size_t position = PositionInNameOrder(rank);
-  return m_attributes[position].name == name ? static_cast<int>(position) : -1;
+  return std::string_view(m_attributes[position].name) == name ? static_cast<int>(position) : -1;
 }
 
 bool CXmlNode::HasAttribute(const std::string& name) const {
@@ -292,7 +259,8 @@ CAnyContainer* CXmlNode::GetAttribute(const std::string& name) {
 void CXmlNode::AddAttribute(const std::string& name, const CAnyContainer& value) {
   const std::size_t count = m_attributes.size();
   const std::size_t rank = LowerBoundInNameOrder(name);
-  if (rank < count && m_attributes[PositionInNameOrder(rank)].name == name) return;
+  if (rank < count && std::string_view(m_attributes[PositionInNameOrder(rank)].name) == name)
+    return;
   if (m_nameOrder.empty() && rank < count) {
     // The new name sorts before an earlier one: from now on the order of the
     // names is kept apart.
@@ -302,16 +270,18 @@ void CXmlNode::AddAttribute(const std::string& name, const CAnyContainer& value)
   if (!m_nameOrder.empty())
     m_nameOrder.insert(m_nameOrder.begin() + static_cast<std::ptrdiff_t>(rank),
                        static_cast<int>(count));
-  CAttribute attribute;
-  attribute.name = name;
+  CAttribute attribute{Allocator<char>(m_arena)};
+  attribute.name.assign(name.data(), name.size());
   attribute.value = value;
+  NoteOutsideHolding();
   // The written text, made now while the value is at hand.
-  char digits[32];
+  char digits[kNumberTextRoom];
   if (const char* end = xml_detail::FormatNumber(value, digits)) {
     attribute.text.assign(digits, static_cast<std::size_t>(end - digits));
     attribute.hasText = true;
   } else if (value.GetType() == typeid(std::string)) {
-    attribute.text = value.Get<std::string>();
+    const std::string text = value.Get<std::string>();
+    attribute.text.assign(text.data(), text.size());
     attribute.hasText = true;
   }
   m_attributes.push_back(std::move(attribute));
@@ -321,14 +291,77 @@ void CXmlNode::AdoptParsedAttributes(const xml_detail::CParsedAttribute* attribu
                                      std::size_t count) {
   m_attributes.reserve(count);
   for (std::size_t i = 0; i < count; ++i)
-    m_attributes.emplace_back(attributes[i].name, attributes[i].value);
+    m_attributes.emplace_back(attributes[i].name, attributes[i].value, Allocator<char>(m_arena));
 }
 
 std::map<std::string, int> CXmlNode::GetAttributeIndex() const {
   std::map<std::string, int> index;
   for (std::size_t i = 0; i < m_attributes.size(); ++i)
-    index.emplace(m_attributes[i].name, static_cast<int>(i));
+    index.emplace(std::string(m_attributes[i].name.data(), m_attributes[i].name.size()),
+                  static_cast<int>(i));
   return index;
 }
 
+}  // namespace vemo
+
+namespace vemo {
+namespace xml_detail {
+
+namespace {
+
+constexpr std::size_t kChunkBytes = 64 * 1024 - 64;
+// Chunks kept by a thread for its next document: 4 MB, the arena of a
+// document of about 400 kB (more held idle makes the heap worse for others).
+constexpr std::size_t kKeptChunks = 64;
+
+struct CKeptChunks {
+  std::vector<void*> chunks;
+  ~CKeptChunks() {
+    for (void* chunk : chunks) ::operator delete(chunk);
+  }
+};
+thread_local CKeptChunks t_kept;
+
+}  // namespace
+
+void* CXmlArena::AllocateInNewChunk(std::size_t bytes, std::size_t align) {
+  const std::size_t header = (sizeof(CChunk) + alignof(std::max_align_t) - 1) /
+                             alignof(std::max_align_t) * alignof(std::max_align_t);
+  const std::size_t wanted = bytes + align;
+  CChunk* chunk = nullptr;
+  if (wanted <= kChunkBytes && !t_kept.chunks.empty()) {
+    chunk = static_cast<CChunk*>(t_kept.chunks.back());
+    t_kept.chunks.pop_back();
+    chunk->size = kChunkBytes;
+  } else {
+    const std::size_t size = wanted > kChunkBytes ? wanted : kChunkBytes;
+    chunk = static_cast<CChunk*>(::operator new(header + size));
+    chunk->size = size;
+  }
+  chunk->next = m_chunks;
+  m_chunks = chunk;
+  const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(chunk) + header;
+  const std::uintptr_t start = (begin + (align - 1)) & ~static_cast<std::uintptr_t>(align - 1);
+  m_next = start + bytes;
+  m_end = begin + chunk->size;
+  return reinterpret_cast<void*>(start);
+}
+
+CXmlArena::~CXmlArena() {
+  // Nodes are not destroyed one by one: only what some of them hold outside
+  // the arena is given back, then the chunks go.
+  std::vector<CXmlNode*> holding;
+  holding.swap(m_holding);
+  for (CXmlNode* node : holding) node->ReleaseOutsideParts();
+  while (m_chunks != nullptr) {
+    CChunk* chunk = m_chunks;
+    m_chunks = chunk->next;
+    if (chunk->size == kChunkBytes && t_kept.chunks.size() < kKeptChunks)
+      t_kept.chunks.push_back(chunk);
+    else
+      ::operator delete(chunk);
+  }
+}
+
+}  // namespace xml_detail
 }  // namespace vemo

@@ -5,9 +5,11 @@
 // reads and fills them, and the writer turns them back into text.
 //
 // What a caller must know:
-// - Nodes come from a pool: make them with CreateNode and release a root (or a
-//   node never added anywhere) with DeleteNode. Deleting a node deletes its
-//   whole subtree, iteratively, so very deep trees are released safely.
+// - Nodes made with CreateNode come from a pool; the nodes of a parsed tree
+//   come from the document's arena (xmlarena.h). Either way a root (or a node
+//   never added anywhere) is released with DeleteNode, which deletes the whole
+//   subtree: iteratively for pool nodes, so very deep trees are released
+//   safely, and in one step for a parsed document.
 // - A child has exactly one parent and there is no way to detach it; never
 //   delete a node that a parent still holds.
 // - SetContent decodes the five predefined entities in one left-to-right pass
@@ -28,6 +30,7 @@
 
 #include "vemo/utils/containers/anycontainer.h"
 #include "vemo/utils/memory/memorypoolobject.h"
+#include "vemo/xml/xmlarena.h"
 
 namespace vemo {
 
@@ -41,7 +44,7 @@ struct CParsedAttribute {
   std::string_view value;
 };
 // The text of a number, as CAnyContainer::ToString gives it, written at `out`
-// (room for 32 characters) without a stream; the end of the text, or null for
+// (room for kNumberTextRoom characters) without a stream; the end of the text, or null for
 // a value that is no number (a text, say) or needs the stream's formatting.
 char* FormatNumber(const CAnyContainer& value, char* out);
 }  // namespace xml_detail
@@ -63,9 +66,9 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
   // Deletes every child, drops the attributes and empties name and content.
   void Clear();
 
-  std::string GetName() const { return m_name; }
-  void SetName(const std::string& name) { m_name = name; }
-  std::string GetContent() const { return m_content; }
+  std::string GetName() const { return std::string(m_name.data(), m_name.size()); }
+  void SetName(const std::string& name) { m_name.assign(name.data(), name.size()); }
+  std::string GetContent() const { return std::string(m_content.data(), m_content.size()); }
   void SetContent(const std::string& content) { SetContentText(content); }
 
   CXmlNode* GetParent() const { return m_parent; }
@@ -100,18 +103,27 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
  private:
   friend class CXmlHandler;
   friend class xml_detail::CTreeTextWriter;
+  friend class xml_detail::CXmlArena;
+
+  template <class T>
+  using Allocator = xml_detail::CArenaAllocator<T>;
+  using Text = std::basic_string<char, std::char_traits<char>, Allocator<char>>;
 
   // One attribute. A parsed one holds its text until its container is first
   // asked for; then the container holds the text as a std::string value. An
   // added text or number keeps its written text beside the value, for the
   // writer, until the value is handed out for change.
   struct CAttribute {
-    CAttribute() = default;
-    CAttribute(std::string_view parsedName, std::string_view parsedText)
-        : name(parsedName), text(parsedText), pending(true), hasText(true) {}
+    explicit CAttribute(const Allocator<char>& allocator) : name(allocator), text(allocator) {}
+    CAttribute(std::string_view parsedName, std::string_view parsedText,
+               const Allocator<char>& allocator)
+        : name(parsedName, allocator),
+          text(parsedText, allocator),
+          pending(true),
+          hasText(true) {}
 
-    std::string name;
-    std::string text;
+    Text name;
+    Text text;
     mutable CAnyContainer value;
     // The value is still to be made from the text.
     mutable bool pending = false;
@@ -120,7 +132,8 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
   };
 
   CXmlNode() = default;
-  explicit CXmlNode(std::string_view name) : m_name(name) {}
+  // A node of a parsed document, in its arena.
+  CXmlNode(std::string_view name, xml_detail::CXmlArena* arena);
   CXmlNode(const CXmlNode&) = delete;
   CXmlNode& operator=(const CXmlNode&) = delete;
 
@@ -136,16 +149,25 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
   // Appends a parse's attributes, given in name order without repeats, to a
   // node that has none.
   void AdoptParsedAttributes(const xml_detail::CParsedAttribute* attributes, std::size_t count);
+  // A node of an arena that now holds something outside it tells the arena.
+  void NoteOutsideHolding() const;
+  // Gives back what an arena node holds outside its arena: attribute values
+  // and children that are not of the arena.
+  void ReleaseOutsideParts();
 
+  // The arena of a parsed document's node; null for a node of the pool.
+  xml_detail::CXmlArena* m_arena = nullptr;
+  // Listed with its arena as holding something outside it.
+  mutable bool m_holdsOutside = false;
   CXmlNode* m_parent = nullptr;
-  std::string m_name;
-  std::string m_content;
-  std::vector<CXmlNode*> m_children;
+  Text m_name;
+  Text m_content;
+  std::vector<CXmlNode*, Allocator<CXmlNode*>> m_children;
   // In order of addition.
-  std::vector<CAttribute> m_attributes;
+  std::vector<CAttribute, Allocator<CAttribute>> m_attributes;
   // Positions of m_attributes in byte-wise name order; empty while
   // m_attributes itself is in that order (as a parsed tag's always is).
-  std::vector<int> m_nameOrder;
+  std::vector<int, Allocator<int>> m_nameOrder;
 };
 
 }  // namespace vemo

@@ -181,19 +181,7 @@ XmlReadResult CXmlParser::ParseFile(const std::string& fileName) {
     if (result != XmlReadResult::kRead) {
       LogXmlReadFailure(fileName, result);
     } else {
-      // Line by line, each without its line feed; a last line without one
-      // counts when it holds anything.
-      const std::string_view all(text);
-      std::size_t start = 0;
-      while (start < all.size()) {
-        const std::size_t feed = all.find('\n', start);
-        if (feed == npos) {
-          ParseLine(all.substr(start));
-          break;
-        }
-        ParseLine(all.substr(start, feed - start));
-        start = feed + 1;
-      }
+      ParseLines(text);
     }
   }
   m_handler->EndDocument();
@@ -203,8 +191,23 @@ XmlReadResult CXmlParser::ParseFile(const std::string& fileName) {
 void CXmlParser::ParseString(const std::string& text) {
   if (m_handler == nullptr) return;
   m_handler->StartDocument();
-  ParseInPieces(text);
+  ParseLines(text);
   m_handler->EndDocument();
+}
+
+void CXmlParser::ParseLines(std::string_view text) {
+  // Line by line, each without its line feed; a last line without one
+  // counts when it holds anything.
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t feed = text.find('\n', start);
+    if (feed == npos) {
+      ParseLine(text.substr(start));
+      break;
+    }
+    ParseLine(text.substr(start, feed - start));
+    start = feed + 1;
+  }
 }
 
 void CXmlParser::ParseLine(std::string_view line) {

@@ -6,6 +6,9 @@
 // What a caller must know:
 // - One parser object serves one parse: make it over its handler with the trim
 //   flag set (as every loader does), call ParseFile or ParseString once.
+// - A text in memory is read exactly as a file of the same bytes: line by
+//   line, so both give the same tree, and what the writer wrote reads back
+//   unchanged however often it goes round.
 // - Lines are trimmed and joined with nothing between them; tags beginning with
 //   "!" or "?" (comments, document types, declarations) are skipped; only the
 //   five predefined entities are decoded, in content only (by the node).
@@ -58,7 +61,9 @@ class CXmlParser {
   // The text is walked in place: pieces, tags, names and values are views of
   // it, and only what runs over more than one piece is collected in a buffer.
 
-  // One line of a file: parsed whole when short, else in pieces.
+  // A whole document, line by line, as a file is read.
+  void ParseLines(std::string_view text);
+  // One line: parsed whole when short, else in pieces.
   void ParseLine(std::string_view line);
   // Feeds `text` cut after every ">", each piece ending with its ">".
   void ParseInPieces(std::string_view text);

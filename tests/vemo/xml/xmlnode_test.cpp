@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vemo/xml/xml_test_support.h"
+#include "vemo/xml/xmlfile.h"
 
 using vemo::CAnyContainer;
 using vemo::CXmlNode;
@@ -116,6 +117,43 @@ TEST(XmlNode, AVeryDeepChainIsReleasedWithoutRecursion) {
   }
   CXmlNode::DeleteNode(root);
   EXPECT_EQ(NodePool::GetLiveCount(), 0u);
+}
+
+TEST(XmlNode, AParsedDocumentTakesChangesAndMadeNodesAndGoesWholeWithItsRoot) {
+  const unsigned int before = NodePool::GetLiveCount();
+  CXmlNode* level = vemo::XmlParseStringToTree(
+      "<Level b=\"1\"><Body id=\"2\"><V x=\"3\"/></Body><Body id=\"4\"/></Level>");
+  ASSERT_NE(level, nullptr);
+  CXmlNode* body = level->GetChild(0);
+  // Values made from the texts, changed, added out of name order, renamed.
+  EXPECT_EQ(body->GetAttribute("id")->Get<std::string>(), "2");
+  *level->GetAttribute("b") = CAnyContainer(7);
+  level->AddAttribute("a", CAnyContainer(std::string(40, 'a')));
+  body->SetName("BodyWithAMuchLongerNameThanBefore");
+  body->SetContent(std::string(100, 'c') + " &amp;");
+  // Made nodes below parsed ones, and a parsed document below a made node.
+  CXmlNode* made = CXmlNode::CreateNode();
+  made->SetName("Made");
+  made->AddChild(CXmlNode::CreateNode());
+  body->AddChild(made);
+  level->GetChild(1)->AddChild(CXmlNode::CreateNode());
+  EXPECT_EQ(NodePool::GetLiveCount(), before + 3);
+  CXmlNode* holder = CXmlNode::CreateNode();
+  holder->AddChild(vemo::XmlParseStringToTree("<Inner k=\"v\"><I/></Inner>"));
+  holder->GetChild(0)->GetAttribute("k");
+  EXPECT_EQ(xmltest::Dump(holder), "(Inner[k=v](I))");
+
+  EXPECT_EQ(xmltest::Dump(level), "Level[a=" + std::string(40, 'a') +
+                                      ",b=7](BodyWithAMuchLongerNameThanBefore[id=2]{" +
+                                      std::string(100, 'c') + " &}(V[x=3] Made()) Body[id=4]())");
+  // Clearing a parsed node gives its made children back at once (the holder
+  // is the third made node left).
+  level->GetChild(1)->Clear();
+  EXPECT_EQ(NodePool::GetLiveCount(), before + 3);
+  CXmlNode::DeleteNode(level);
+  EXPECT_EQ(NodePool::GetLiveCount(), before + 1);
+  CXmlNode::DeleteNode(holder);
+  EXPECT_EQ(NodePool::GetLiveCount(), before);
 }
 
 TEST(XmlNode, ClearEmptiesEverythingAndRecyclingHandsTheNodeBack) {

@@ -73,8 +73,10 @@ TEST_F(XmlParser, TextsGiveTheTreesOfTheDialect) {
       {R"(<a><!-- x > y --></a>)", "a{y -->}"},
       {R"(<a><![CDATA[data]]></a>)", "a"},
       {R"(<?xml version="1.0"?><root><c/></root>)", "root(c)"},
-      // Line breaks inside content stay, trailing ones go.
-      {"<a>line1\nline2\n\n</a>", "a{line1\nline2}"},
+      // Lines are trimmed and joined, as in a file; the line feeds between
+      // elements are no content.
+      {"<a>line1\nline2\n\n</a>", "a{line1line2}"},
+      {"<a>\n  <b>\n  </b>\n</a>\n", "a(b)"},
       // Nothing to read.
       {"", "null"},
       {"just text", "null"},
@@ -130,6 +132,37 @@ TEST_F(XmlParser, ALongLineOfElementsParsesAsIfItWereShort) {
   CXmlNode* root = vemo::XmlParseFileToTree(shortFile);
   EXPECT_EQ(xmltest::Dump(root), expected);
   CXmlNode::DeleteNode(root);
+}
+
+TEST_F(XmlParser, ATextGivesTheTreeOfAFileOfTheSameBytesAndRoundTripsStably) {
+  // Written documents (indented, compact, with content between children and
+  // over several lines), hand-made ones with CRLF, tabs and a long line.
+  const std::string kDocuments[] = {
+      "<Level version=\"3\" >\n  <Body id=\"1\" >\n    <Position x=\"1.5\" y=\"-2\" >\n"
+      "    </Position>\n    <Script>\n      Game::PlaySound(hit)\n    </Script>\n  </Body>\n"
+      "</Level>\n",
+      "<Level version=\"3\" ><Body id=\"1\" >text<V></V></Body></Level>",
+      "<a>\r\n\t<b c=\"1\"/>\r\n\ttwo\r\n\tlines\r\n</a>",
+      "<r>\n" + std::string(300, 'x') + "<i>1</i>  <i>2</i>\n</r>",
+      "<a>x &amp; y</a>\n<b>second root</b>\n",
+  };
+  const std::string path = m_home + "/same.xml";
+  for (const std::string& document : kDocuments) {
+    SCOPED_TRACE(document);
+    xmltest::WriteWholeFile(path, document);
+    CXmlNode* fromFile = vemo::XmlParseFileToTree(path);
+    CXmlNode* fromText = vemo::XmlParseStringToTree(document);
+    ASSERT_NE(fromText, nullptr);
+    EXPECT_EQ(xmltest::Dump(fromText), xmltest::Dump(fromFile));
+    // Parse, write, parse, write: the second text is the first.
+    const std::string first = vemo::XmlTreeToString(fromText, false);
+    CXmlNode* again = vemo::XmlParseStringToTree(first);
+    EXPECT_EQ(xmltest::Dump(again), xmltest::Dump(fromText));
+    EXPECT_EQ(vemo::XmlTreeToString(again, false), first);
+    CXmlNode::DeleteNode(again);
+    CXmlNode::DeleteNode(fromText);
+    CXmlNode::DeleteNode(fromFile);
+  }
 }
 
 TEST_F(XmlParser, AMissingFileLogsTheErrorLineAndGivesNoRootEveryTime) {
@@ -266,7 +299,7 @@ TEST_F(XmlParser, HostileInputEndsWithoutLeaksOrDeepRecursion) {
 TEST_F(XmlParser, AttributeWithoutElementNameStillParses) {
   // No defined reading: only that the parse ends with some tree.
   EXPECT_EQ(ParseStringDump(R"(<a="1"></a>)"), "[a=1]");
-  EXPECT_EQ(ParseStringDump("<r\na=\"1\"></r>"), "[r\na=1]");
+  EXPECT_EQ(ParseStringDump("<r\na=\"1\"></r>"), "[ra=1]");
 }
 
 TEST_F(XmlParser, ThreadsParseAndReleaseTreesAtTheSameTime) {

@@ -200,14 +200,7 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
     c = s;
   }
 
-  TGrdList<TGrdEdge> front;
-  // The front's list elements go back to the spare list however the insertion
-  // ends, to be reused by the next one.
-  struct ReturnToSpares {
-    TGrdList<TGrdEdge>& front;
-    TGrdList<TGrdEdge>& spares;
-    ~ReturnToSpares() { spares.splice(spares.end(), front); }
-  } returnToSpares{front, spareEdges};
+  front.clear();
   ++searchSerial;
   FindCavity(c, front, p, TGrdTriRef());
   // The located cell's circle does not hold P (floating-point error only): the
@@ -243,7 +236,7 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
   prevMade->neighbour[1] = firstMade;
 }
 
-bool TGrdGrid::FindCavity(TGrdTriRef c, TGrdList<TGrdEdge>& front, const TGrdPoint& p,
+bool TGrdGrid::FindCavity(TGrdTriRef c, Front& front, const TGrdPoint& p,
                           TGrdTriRef from) {
   TGrdTri& cell = *c;
   if (cell.searchMark == searchSerial) {
@@ -275,7 +268,7 @@ bool TGrdGrid::FindCavity(TGrdTriRef c, TGrdList<TGrdEdge>& front, const TGrdPoi
     }
     if (!inCavity) {
       e.left = TGrdTriRef();
-      AppendToFront(front, e);
+      front.push_back(e);
     }
   }
   cell.DetachFromNeighbours();
@@ -283,28 +276,33 @@ bool TGrdGrid::FindCavity(TGrdTriRef c, TGrdList<TGrdEdge>& front, const TGrdPoi
   return true;
 }
 
-void TGrdGrid::AppendToFront(TGrdList<TGrdEdge>& front, const TGrdEdge& e) {
-  if (spareEdges.empty()) {
-    front.push_back(e);
-    return;
+void TGrdGrid::OrderFront(Front& edges) {
+  // The chain grows backwards from the last edge: before each placed edge
+  // comes the first unplaced one, in the order the search gave them, that
+  // ends where it begins. Per node, the edges ending there wait in that order.
+  const int n = static_cast<int>(edges.size());
+  // The heads stay -1 between insertions; only those of this front are set.
+  if (endingAt.size() < nodes.size()) endingAt.resize(nodes.size(), -1);
+  laterEnding.resize(static_cast<std::size_t>(n));
+  auto at = [](int i) { return static_cast<std::size_t>(i); };
+  for (int i = n - 2; i >= 0; --i) {
+    int& head = endingAt[at(edges[at(i)].node1->slot)];
+    laterEnding[at(i)] = head;
+    head = i;
   }
-  front.splice(front.end(), spareEdges, spareEdges.begin());
-  front.back() = e;
-}
-
-void TGrdGrid::OrderFront(TGrdList<TGrdEdge>& front) const {
-  // Edges before cur are still unplaced; cur and those after it form the chain.
-  auto cur = std::prev(front.end());
-  while (cur != front.begin()) {
-    auto e = front.begin();
-    while (e != cur && e->node1 != cur->node0) ++e;
-    if (e == cur) RaiseInter("Cavity: front is not a closed chain !!!", kFrontChainLine);
-    front.splice(cur, front, e);
-    cur = e;
+  chain.assign(at(n), edges.back());
+  for (int slot = n - 1; slot > 0; --slot) {
+    int& head = endingAt[at(chain[at(slot)].node0->slot)];
+    const int e = head;
+    if (e < 0) RaiseInter("Cavity: front is not a closed chain !!!", kFrontChainLine);
+    head = laterEnding[at(e)];
+    chain[at(slot - 1)] = edges[at(e)];
   }
-  if (front.front().node0 != front.back().node1) {
+  for (const TGrdEdge& e : edges) endingAt[at(e.node1->slot)] = -1;
+  if (chain.front().node0 != chain.back().node1) {
     RaiseInter("Cavity: front is not a closed chain !!!", kFrontChainLine);
   }
+  edges.swap(chain);
 }
 
 void TGrdGrid::Generate() {

@@ -46,7 +46,10 @@ class TGrdGrid {
   // The steps of Generate, open to tests and diagnostic code.
   void Triangulate();
   void InsertNode(TGrdNodeRef p);
-  bool FindCavity(TGrdTriRef c, TGrdList<TGrdEdge>& front, const TGrdPoint& p, TGrdTriRef from);
+  // The cavity front: edges in the order the search turns them down, then,
+  // once ordered, one closed chain.
+  using Front = TGrdVector<TGrdEdge>;
+  bool FindCavity(TGrdTriRef c, Front& front, const TGrdPoint& p, TGrdTriRef from);
   void RecoverBoundary();
   void MarkOuterCells();
   // Raises when a cell kept inside still uses a box corner (the outline crosses
@@ -87,19 +90,29 @@ class TGrdGrid {
   void DropCell(TGrdTri* cell);
   // Takes c out of the mesh into the spares, list element and all.
   void DeleteCell(TGrdTriRef c);
-  // Adds e to the front in a list element from spareEdges when there is one:
-  // every insertion makes a front, and this spares an allocation per edge.
-  void AppendToFront(TGrdList<TGrdEdge>& front, const TGrdEdge& e);
-  void OrderFront(TGrdList<TGrdEdge>& front) const;
-  void WriteCavityDumps(const TGrdList<TGrdEdge>& front) const;
+  // Orders the front into one closed chain, from its last edge backwards.
+  void OrderFront(Front& front);
+  void WriteCavityDumps(const Front& front) const;
   void WriteRecoveryDumps(const TGrdVector<TGrdTriRef>& cellsAroundStart) const;
+  // MarkOuterCells by a flood fill from the box corners; false (and the marks
+  // to be made otherwise) when some outline edge is no edge of the mesh or the
+  // fill meets a cell from both sides.
+  bool MarkOuterCellsByFlood();
+  // Node counts up to which the fill keeps its table of outline edges.
+  static constexpr std::size_t kFloodNodes = 132;
+  TGrdVector<TGrdTri*> floodCells;
   // Forces one outline edge into the mesh; false when its walk ran out of cells.
   bool RecoverEdge(const TGrdEdge& s, NodeIndex& index);
 
   bool failed = false;
   unsigned searchSerial = 0;
-  // Edges of earlier cavity fronts, kept for their list elements only.
-  TGrdList<TGrdEdge> spareEdges;
+  // The front of the insertion under way and the ordering's room, kept so
+  // that insertions after the first allocate nothing for them.
+  Front front;
+  Front chain;
+  // Per node slot the first front edge ending there, and per edge the next.
+  TGrdVector<int> endingAt;
+  TGrdVector<int> laterEnding;
   // Cells taken out of the mesh, each still in its list element: every
   // insertion removes a cavity and makes a fan of about as many cells, and
   // these spare both allocations of a cell. Freed with the grid.

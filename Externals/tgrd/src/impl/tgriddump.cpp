@@ -43,7 +43,7 @@ void TGrdGrid::WriteTecplot(std::FILE* out) const {
   }
 }
 
-void TGrdGrid::WriteCavityDumps(const TGrdList<TGrdEdge>& front) const {
+void TGrdGrid::WriteCavityDumps(const Front& front) const {
   if (std::FILE* out = OpenDumpFile("cavity.plt")) {
     WriteTecplot(out);
     std::fclose(out);

@@ -274,7 +274,91 @@ bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
   }
 }
 
+namespace {
+// How often the outline runs along the edge between two nodes, by their
+// slots; all zero between runs.
+thread_local std::vector<int> t_runsBetween;
+}  // namespace
+
+bool TGrdGrid::MarkOuterCellsByFlood() {
+  // How often the outline runs along the edge between two nodes, by their
+  // slots, in a table for the node counts the game makes: an edge run twice
+  // parts nothing. The table's entry goes negative once the fill met the edge.
+  const std::size_t count = nodes.size();
+  if (count > kFloodNodes || boundary.empty() || corner0.IsNull()) return false;
+  // The table stays zero between runs; only the outline's entries are set.
+  std::vector<int>& runsBetween = t_runsBetween;
+  if (runsBetween.size() < kFloodNodes * kFloodNodes)
+    runsBetween.assign(kFloodNodes * kFloodNodes, 0);
+  struct Reset {
+    std::vector<int>& table;
+    const TGrdList<Loop>& loops;
+    std::size_t count;
+    ~Reset() {
+      for (const Loop& loop : loops)
+        for (const TGrdEdge& e : loop) {
+          const std::size_t a = static_cast<std::size_t>(e.node0->slot);
+          const std::size_t b = static_cast<std::size_t>(e.node1->slot);
+          table[std::min(a, b) * count + std::max(a, b)] = 0;
+        }
+    }
+  } reset{runsBetween, boundary, count};
+  int outlineEdges = 0;
+  for (const Loop& loop : boundary) {
+    for (const TGrdEdge& e : loop) {
+      const std::size_t a = static_cast<std::size_t>(e.node0->slot);
+      const std::size_t b = static_cast<std::size_t>(e.node1->slot);
+      if (runsBetween[std::min(a, b) * count + std::max(a, b)]++ == 0) ++outlineEdges;
+    }
+  }
+  if (outlineEdges == 0) return false;
+
+  // From the cells at the box corners, which lie outside, across every side:
+  // a side of the outline turns outside into inside and back.
+  TGrdVector<TGrdTri*>& reached = floodCells;
+  reached.clear();
+  const int firstCorner = corner0->slot;
+  for (TGrdTri* cell : cells) {
+    cell->crossings = -1;
+    if (cell->node[0]->slot >= firstCorner || cell->node[1]->slot >= firstCorner ||
+        cell->node[2]->slot >= firstCorner) {
+      cell->crossings = 0;
+      reached.push_back(cell);
+    }
+  }
+  int metEdges = 0;
+  for (std::size_t i = 0; i < reached.size(); ++i) {
+    TGrdTri& cell = *reached[i];
+    for (int k = 0; k < 3; ++k) {
+      const std::size_t a = static_cast<std::size_t>(cell.node[k]->slot);
+      const std::size_t b = static_cast<std::size_t>(cell.node[(k + 1) % 3]->slot);
+      int& runs = runsBetween[std::min(a, b) * count + std::max(a, b)];
+      if (runs > 0) {
+        runs = -runs;
+        ++metEdges;
+      }
+      if (cell.neighbour[k].IsNull()) continue;
+      TGrdTri& next = *cell.neighbour[k];
+      const int parity = cell.crossings ^ (-runs & 1);
+      if (next.crossings < 0) {
+        next.crossings = parity;
+        reached.push_back(&next);
+      } else if (next.crossings != parity) {
+        return false;
+      }
+    }
+  }
+  if (reached.size() != cells.size() || metEdges != outlineEdges) return false;
+  for (TGrdTri* cell : cells) cell->outside = cell->crossings == 0;
+  return true;
+}
+
 void TGrdGrid::MarkOuterCells() {
+  // When every edge of the outline is an edge of the mesh, the cells are
+  // marked by a flood fill from the box; its parities are those of the
+  // crossing counts. An outline that crosses itself leaves some edge out, and
+  // then each cell counts the edges its ray crosses.
+  if (MarkOuterCellsByFlood()) return;
   // The cells by centroid height, so that each edge tests only the cells level
   // with it. Cells of equal height keep no particular order: only counts result.
   struct Level {

@@ -1,7 +1,7 @@
 // The engine's two text forms of values. ValueToText writes a value the way a
 // default std::ostringstream does (6 significant digits for floating point,
 // 1234567 as "1.23457e+06"; bools as 1 and 0; texts unchanged), always in the
-// classic locale. ReadValueFromText reads one through vemo::stl::stringstream:
+// classic locale (numbers without a stream, numbertext.h). ReadValueFromText reads one through vemo::stl::stringstream:
 // leading blanks skipped, the longest readable prefix taken ("12abc" gives
 // 12), a text taking the whole text. Letters where a number belongs give 0 (or
 // false); an empty or blank text leaves the value as it was.
@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "vemo/utils/string/numbertext.h"
 #include "vemo/utils/string/stringstream.h"
 
 namespace vemo {
@@ -38,6 +39,9 @@ template <class T>
 std::string ValueToText(const T& value) {
   if constexpr (std::is_same_v<T, std::string>) {
     return value;
+  } else if constexpr (kIsTextNumber<T>) {
+    char text[kNumberTextRoom];
+    return std::string(text, WriteNumberText(value, text));
   } else if constexpr (IsTextWritable<T>::value) {
     std::ostringstream stream;
     stream.imbue(std::locale::classic());
