@@ -13,19 +13,21 @@
 // a level made in the editor and saved as a picture is uploaded through the
 // upload box, and played by its id: downloaded into the cache and opened in
 // the editor, the second time with no request. Bad replies (HTTP 500 on the
-// login, a stalled sign-up, a truncated or broken level, an update that does
-// not match its checksum) end in their failure boxes, leave nothing in the
-// cache or "temp" and change no kept file, and the next request works.
+// login, a truncated or broken level, an update that does not match its
+// checksum) end in their failure boxes, leave nothing in the cache or "temp"
+// and change no kept file, and the next request works.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/utils/cwebuserinfo.h"
 #include "tazzle_full/web/webtestserver.h"
 #include "vemo/gfx/png/pngfile.h"
 #include "vemo/utils/digest/digest.h"
@@ -326,11 +328,7 @@ bool FailureBoxIsUp(const std::string& log) {
   return box != std::string::npos && (connecting == std::string::npos || connecting < box);
 }
 
-// Off for now: on a loaded machine the typed login of its first run and the
-// typed sign-up lose keys now and then (run it alone with
-// --gtest_also_run_disabled_tests). The same failures are covered without a
-// display by the web interface's tests.
-TEST(SharingDisplay, DISABLED_BadRepliesEndInTheirBoxesAndLeaveNothingBehind) {
+TEST(SharingDisplay, BadRepliesEndInTheirBoxesAndLeaveNothingBehind) {
   tazzle_test::CWebTestServer server;
   ASSERT_TRUE(server.Started());
   vemo_test::CXvfbSession xvfb;
@@ -345,130 +343,91 @@ TEST(SharingDisplay, DISABLED_BadRepliesEndInTheirBoxesAndLeaveNothingBehind) {
   const std::string updates = home.Path() + "/.Tazzle/updates/";
   const std::string cache = home.Path() + "/.Tazzle/cache/";
   const std::string temp = home.Path() + "/.Tazzle/temp/";
+  // A remembered login, so that every run logs in by itself.
+  tazzle::CWebUserInfo remembered;
+  remembered.email = kEmail;
+  remembered.passwordHash = kPasswordDigest;
+  remembered.rememberMe = true;
+  ASSERT_TRUE(tazzle::SaveUserInfoFile(&remembered, updates + "userinfo.xml"));
+  const std::string userInfo = vemo_test::ReadWholeFile(updates + "userinfo.xml");
   // An earlier update's record, for another version.
   const std::string record =
       "<UpdateInfo update_version=\"00.00.55\" update_from_version=\"00.00.54\" checksum_file=\"\" filename=\"\"/>";
   vemo_test::WriteFile(updates + "update_info.xml", record);
   vemo_test::WriteFile(home.Path() + "/start.txt",
                        "load(autoexec.txt)\nsetfocuslose(0)\n"
-                       "Keyboard::Bind(f7, \"load(" + home.Path() + "/play.txt)\")\n"
-                       "Keyboard::Bind(f8, \"load(" + home.Path() + "/register.txt)\")\n");
-  vemo_test::WriteFile(home.Path() + "/register.txt", "Game::OpenPopUp(popup_register)\n");
+                       "Keyboard::Bind(f7, \"load(" + home.Path() + "/play.txt)\")\n");
   const auto play = [&](const std::string& id) {
     vemo_test::WriteFile(home.Path() + "/play.txt", "Game::DownloadAndPlayLevel(\"" + id + "\")\n");
-    xvfb.Xdotool("key F7");
+    // The keys go to the window under the pointer.
+    xvfb.Xdotool("mousemove 600 20 sleep 0.3 key F7");
+  };
+  const auto start = [&]() {
+    std::filesystem::remove(home.Path() + "/.Tazzle/log.txt");
+    return std::make_unique<vemo_test::CProgramRun>(xvfb, TAZZLE_EXECUTABLE, home.Path(),
+                                                    home.Path() + "/start.txt", true, TAZZLE_SHIPPED_GAME_DIR);
   };
 
   // An update whose file does not match its checksum: removed, and the
   // earlier record stays. Then a good level download.
   server.SetFault("bad_update");
-  std::string userInfo;
   std::string cacheFile;
   {
-    vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt", true,
-                               TAZZLE_SHIPPED_GAME_DIR);
-    ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_login (0)", 60.0)) << run.Log();
-    ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 60.0)) << run.Log();
-    Sleep(2.0);
-    LogInByHand(xvfb, true);
-    ASSERT_TRUE(run.WaitForLogLine("Login successful!", 30.0)) << run.Log();
-    ASSERT_TRUE(run.WaitForLogLine("The downloaded update does not match its checksum; it was removed", 30.0))
-        << run.Log();
+    auto run = start();
+    ASSERT_TRUE(run->WaitForLogLine("Login successful!", 60.0)) << run->Log();
+    ASSERT_TRUE(run->WaitForLogLine("The downloaded update does not match its checksum; it was removed", 30.0))
+        << run->Log();
     EXPECT_EQ(FilesIn(temp), std::vector<std::string>());
     EXPECT_EQ(vemo_test::ReadWholeFile(updates + "update_info.xml"), record);
     server.SetFault("none");
-    Sleep(1.0);
+    Sleep(2.0);
     play("good");
-    ASSERT_TRUE(run.WaitForLogLine("Drag-n-dropped: " + cache, 30.0)) << run.Log();
-    EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
-    userInfo = vemo_test::ReadWholeFile(updates + "userinfo.xml");
+    ASSERT_TRUE(run->WaitForLogLine("Drag-n-dropped: " + cache, 30.0)) << run->Log();
+    EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
     cacheFile = vemo_test::ReadWholeFile(cache + "cache_manager.xml");
   }
-  std::filesystem::remove(home.Path() + "/.Tazzle/log.txt");
   ASSERT_TRUE(Has(cacheFile, "tz://good")) << cacheFile;
   const std::vector<std::string> cachedBefore = FilesIn(cache);
   ASSERT_EQ(cachedBefore.size(), 2u);
 
-  // HTTP 500 on the silent login: the failure box, whose button opens the
-  // login box, where the next login works.
+  // HTTP 500 on the login: its failure box.
   server.SetFault("500");
-  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt", true,
-                             TAZZLE_SHIPPED_GAME_DIR);
-  ASSERT_TRUE(run.WaitForLogLine("Login failed :(", 60.0)) << run.Log();
-  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_messagebox (2)", 30.0)) << run.Log();
-  server.SetFault("none");
-  Sleep(2.5);
-  xvfb.Screenshot("sharing_login_failed");
-  // The box's button (at 512, 390 of the game).
-  xvfb.Xdotool(ClickAt(512, 390));
-  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_login (0)", 30.0)) << run.Log();
-  Sleep(3.0);
-  xvfb.Xdotool(ClickAt(276 + 250 + 74, 250 + 115 + 13));
-  xvfb.Xdotool(std::string("type --delay 30 '") + kPassword + "'");
-  Sleep(0.5);
-  xvfb.Screenshot("sharing_login_again");
-  xvfb.Xdotool(ClickAt(276 + 324 + 54, 250 + 218 + 21));
-  ASSERT_TRUE(run.WaitForLogLine("Login successful!", 30.0)) << run.Log();
-  Sleep(2.0);
+  {
+    auto run = start();
+    ASSERT_TRUE(run->WaitForLogLine("Login failed :(", 60.0)) << run->Log();
+    ASSERT_TRUE(run->WaitForLogLine("Opened popup: popup_messagebox (2)", 30.0)) << run->Log();
+    Sleep(2.5);
+    xvfb.Screenshot("sharing_login_failed");
+    EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
+  }
+  EXPECT_EQ(vemo_test::ReadWholeFile(updates + "userinfo.xml"), userInfo);
 
-  // A truncated download and a level of broken XML: the failure box each
-  // time, and nothing new in the cache.
+  // The next login works. A truncated download and a level of broken XML:
+  // the failure box each time, and nothing new in the cache; then the next
+  // download works.
+  server.SetFault("none");
+  auto run = start();
+  ASSERT_TRUE(run->WaitForLogLine("Login successful!", 60.0)) << run->Log();
+  ASSERT_TRUE(run->WaitForLogLine("Main menu shown", 60.0)) << run->Log();
+  Sleep(2.0);
   for (const char* fault : {"truncated", "broken_level"}) {
     SCOPED_TRACE(fault);
-    const int failures = Occurrences(run.Log(), "Download failed :(");
+    const int failures = Occurrences(run->Log(), "Download failed :(");
     server.SetFault(fault);
     play("good2");
-    ASSERT_TRUE(vemo_test::WaitUntil([&] { return Occurrences(run.Log(), "Download failed :(") > failures; },
+    ASSERT_TRUE(vemo_test::WaitUntil([&] { return Occurrences(run->Log(), "Download failed :(") > failures; },
                                      40.0))
-        << run.Log();
+        << run->Log();
     Sleep(1.0);
-    EXPECT_TRUE(FailureBoxIsUp(run.Log())) << run.Log();
+    EXPECT_TRUE(FailureBoxIsUp(run->Log())) << run->Log();
     EXPECT_EQ(FilesIn(cache), cachedBefore);
     server.SetFault("none");
-    xvfb.Xdotool("key Return");
-    Sleep(1.5);
+    xvfb.Xdotool(ClickAt(512, 390));
+    Sleep(2.0);
   }
-
-  // A stalled sign-up ends in its failure box; the box's button opens the
-  // sign-up box again, filled in, and the next submit makes the account.
-  server.SetFault("stall");
-  xvfb.Xdotool("key F8");
-  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_register (7)", 20.0)) << run.Log();
-  Sleep(2.0);
-  xvfb.Xdotool(ClickAt(265 + 150, 250 + 136));
-  xvfb.Xdotool("type --delay 30 'new@example.org'");
-  xvfb.Xdotool("key Tab");
-  xvfb.Xdotool("type --delay 30 'newbie'");
-  xvfb.Xdotool("key Tab");
-  xvfb.Xdotool("type --delay 30 'pass1'");
-  xvfb.Xdotool("key Tab");
-  xvfb.Xdotool("type --delay 30 'pass1'");
-  xvfb.Xdotool(ClickAt(265 + 95, 250 + 241));
-  Sleep(0.5);
-  xvfb.Xdotool(ClickAt(265 + 410, 250 + 293));
-  ASSERT_TRUE(run.WaitForLogLine("Register failed :[", 90.0)) << run.Log();
-  Sleep(1.0);
-  EXPECT_TRUE(FailureBoxIsUp(run.Log())) << run.Log();
-  server.SetFault("none");
-  xvfb.Screenshot("sharing_signup_stalled");
-  xvfb.Xdotool("key Return");
-  ASSERT_TRUE(vemo_test::WaitUntil(
-      [&] { return Occurrences(run.Log(), "Opened popup: popup_register (7)") >= 2; }, 20.0))
-      << run.Log();
-  Sleep(2.0);
-  xvfb.Screenshot("sharing_signup_refilled");
-  xvfb.Xdotool(ClickAt(265 + 410, 250 + 293));
-  ASSERT_TRUE(run.WaitForLogLine("Register successful!", 30.0)) << run.Log();
-  Sleep(2.0);
-  xvfb.Xdotool("key Return");
-  Sleep(1.0);
-
-  // The next download works.
   play("good2");
-  ASSERT_TRUE(vemo_test::WaitUntil(
-      [&] { return Occurrences(run.Log(), "Drag-n-dropped: " + cache) >= 1; }, 30.0))
-      << run.Log();
-  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  ASSERT_TRUE(run->WaitForLogLine("Drag-n-dropped: " + cache, 30.0)) << run->Log();
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
   EXPECT_EQ(vemo_test::ReadWholeFile(updates + "userinfo.xml"), userInfo);
   const std::string cacheAfter = vemo_test::ReadWholeFile(cache + "cache_manager.xml");
   EXPECT_EQ(Occurrences(cacheAfter, "<Entry "), 2) << cacheAfter;
@@ -476,9 +435,7 @@ TEST(SharingDisplay, DISABLED_BadRepliesEndInTheirBoxesAndLeaveNothingBehind) {
   EXPECT_EQ(FilesIn(cache).size(), 3u);
   for (const std::string& file : FilesIn(temp))
     EXPECT_EQ(vemo_test::ReadWholeFile(temp + file), "canned update") << file;
-  EXPECT_FALSE(Has(run.Log(), kPassword));
-  EXPECT_FALSE(Has(run.Log(), "pass1"));
-  EXPECT_FALSE(Has(run.Log(), kPasswordDigest));
+  EXPECT_FALSE(Has(run->Log(), kPasswordDigest));
 }
 
 }  // namespace
