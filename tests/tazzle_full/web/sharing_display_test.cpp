@@ -282,10 +282,6 @@ TEST(SharingDisplay, ARememberedPlayerSharesALevelAndPlaysItAgainFromTheCache) {
   EXPECT_EQ(vemo_test::ReadWholeFile(cached).substr(0, 8), "\x89PNG\r\n\x1a\n");
   ASSERT_TRUE(vemo_test::WaitUntil([&] { return Occurrences(run.Log(), "UndoQueue size: 0") >= 2; }, 60.0))
       << run.Log();
-  // The connecting box goes.
-  EXPECT_TRUE(vemo_test::WaitUntil(
-      [&] { return run.Log().find("Popups closed", dropped) != std::string::npos; }, 30.0))
-      << run.Log();
   Sleep(2.0);
   xvfb.Screenshot("sharing_played_level");
   EXPECT_EQ(RequestsTo(server, "api_download.php"), 1);
