@@ -15,6 +15,7 @@ packages=(
   qt6-base-dev
   xvfb xauth x11-apps imagemagick
   xdotool  # pointer and key input in the display tests
+  file  # tells what a saved level picture is, in the level picture tests
   fonts-dejavu-core
   python3
   openssl  # the test server's throwaway certificates (tests/webserver)

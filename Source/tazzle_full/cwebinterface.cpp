@@ -9,7 +9,10 @@
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/localizedtexts.h"
+#include "tazzle_full/utils/cerrorinfo.h"
 #include "tazzle_full/utils/consoletext.h"
+#include "tazzle_full/utils/cwebfilecache.h"
+#include "tazzle_full/utils/levelpicture.h"
 #include "tazzle_full/utils/md5.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "tazzle_full/utils/web_api.h"
@@ -17,6 +20,7 @@
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/string/stringutils.h"
 #include "vemo/utils/timer/timer.h"
+#include "vemo/xml/xmlnode.h"
 
 namespace tazzle {
 
@@ -72,8 +76,29 @@ bool CWebInterface::IsIdle() const {
   return !myLogin.Awaited() && !myAccount.Awaited() && !myUpload.Awaited() && myPendingDownloads.empty();
 }
 
-std::string CWebInterface::CachedLevelPath(const std::string& levelId) {
-  return vemo::GetWritePath("cache/level_" + levelId + ".png");
+std::string CWebInterface::CacheKey(const std::string& levelId) {
+  return "tz://" + levelId;
+}
+
+bool CWebInterface::IsDownloadingLevel(const std::string& cacheKey) const {
+  for (const auto& pending : myPendingDownloads)
+    if (pending.second.cacheKey == cacheKey) return true;
+  return false;
+}
+
+bool CWebInterface::KeepDownloadedLevel(const std::string& cacheKey, const std::string& localPath) {
+  CErrorInfo error;
+  vemo::CXmlNode* level = LoadLevelXmlFromPng(localPath, &error);
+  if (level != nullptr) {
+    vemo::CXmlNode::DeleteNode(level);
+    CWebFileCache::Get()->Add(cacheKey, localPath);
+    return true;
+  }
+  vemo::CLog::GetSingletonPtr()->Warning()
+      << "The downloaded level is no level picture: " << vemo::EscapeControlCharacters(localPath) << std::endl;
+  std::error_code ignored;
+  std::filesystem::remove(localPath, ignored);
+  return false;
 }
 
 void CWebInterface::Await(CAwaited* request) {
@@ -243,24 +268,30 @@ void CWebInterface::DownloadAndPlayLevel(const std::string& levelId) {
     RunConsoleCommand(kLoginPopUp);
     return;
   }
-  const std::string file = CachedLevelPath(levelId);
+  const std::string key = CacheKey(levelId);
+  if (IsDownloadingLevel(key)) {
+    vemo::CLog::GetSingletonPtr()->Debug()
+        << "The level " << levelId << " is already being downloaded" << std::endl;
+    return;
+  }
+  CWebFileCache* cache = CWebFileCache::Get();
+  // A name the cache holds already stays that key's name.
+  std::string file = cache->Find(key);
+  const bool known = CWebFileCache::IsCacheFile(file);
+  if (!known) file = cache->MakeFileName(key, "png");
+  const bool cached = known && cache->Exists(key);
   std::string quotedFile;
   if (!QuoteConsolePath(file, &quotedFile)) {
     OnDownloadFailed();
     return;
   }
-  if (myPendingDownloads.count(file) > 0) {
-    vemo::CLog::GetSingletonPtr()->Debug()
-        << "The level " << levelId << " is already being downloaded" << std::endl;
-    return;
-  }
-  std::error_code ignored;
-  if (std::filesystem::is_regular_file(file, ignored)) {
+  if (cached) {
     RunConsoleCommand("Game::DragNDropFile(" + quotedFile + ")");
     return;
   }
   const std::string url = CWebApiData::GetSingletonPtr()->GetDownloadUrl(levelId);
   StartDownload(url, "Game::ClosePopUp();Game::DragNDropFile(" + quotedFile + ")", file);
+  myPendingDownloads[file].cacheKey = key;
   RunConsoleCommand(ConnectingLine(Text("LOL_DOWNLOADING_LEVEL..."), QuoteConsoleText(levelId)));
 }
 
@@ -361,7 +392,12 @@ void CWebInterface::OnFileDownloaded(const std::string& localPath) {
     return;
   }
   const std::string line = found->second.line;
+  const std::string cacheKey = found->second.cacheKey;
   myPendingDownloads.erase(found);
+  if (!cacheKey.empty() && !KeepDownloadedLevel(cacheKey, localPath)) {
+    OnDownloadFailed();
+    return;
+  }
   if (!line.empty()) RunConsoleCommand(line);
 }
 

@@ -17,9 +17,12 @@
 // Every text put between the double quotes of a console line goes through
 // the quoting helpers: texts from the service, typed texts and file paths.
 // A level id is used only when it passes IsValidWebId. Downloaded levels land
-// in the per-user cache folder and are opened only through the manager's
-// dropped-file path; a level whose download is still running is not asked
-// for a second time.
+// in the per-user cache folder under the names the web file cache gives
+// ("tz://" and the id), and are opened only through the manager's
+// dropped-file path. A downloaded file enters the cache only when it reads
+// as a level picture; anything else is removed and counts as a failed
+// download, so the cache never names a broken or partial file. A level whose
+// download is still running is not asked for a second time.
 //
 // The object is one global, made on first use (it then reads the remembered
 // login from the user-info file). Main thread only.
@@ -103,9 +106,8 @@ class CWebInterface : public vemo::CSingleton<CWebInterface> {
   bool IsAwaitingDownload() const { return !myPendingDownloads.empty(); }
   bool IsIdle() const;
 
-  // The cache file of a shared level ("cache/level_<id>.png" of the per-user
-  // folder); the id must have passed IsValidWebId.
-  static std::string CachedLevelPath(const std::string& levelId);
+  // The web file cache's key of a shared level: "tz://" and its id.
+  static std::string CacheKey(const std::string& levelId);
 
   const std::string& GetPendingCommand() const { return myPendingCommand; }
   CUserInfo& GetUserInfo() { return myUserInfo; }
@@ -126,6 +128,8 @@ class CWebInterface : public vemo::CSingleton<CWebInterface> {
   struct CPendingDownload {
     std::string line;
     unsigned int start = 0;
+    // The web file cache's key of a played level; empty for other files.
+    std::string cacheKey;
   };
 
   void Await(CAwaited* request);
@@ -135,6 +139,10 @@ class CWebInterface : public vemo::CSingleton<CWebInterface> {
   void HandleFinished();
   void CheckTimeouts();
   void MessageBox(const std::string& message, const std::string& buttonLine);
+  bool IsDownloadingLevel(const std::string& cacheKey) const;
+  // Whether an arrived played level reads as a level picture; it then enters
+  // the web file cache. Otherwise the file is removed.
+  bool KeepDownloadedLevel(const std::string& cacheKey, const std::string& localPath);
 
   std::string myPendingCommand;
   CUpdateWebInterface* myUpdater = nullptr;

@@ -32,6 +32,9 @@
 #include "support/recordingpixel.h"
 #include "tazzle_full/cphysicstask.h"
 #include "tazzle_full/options/cglobaloptions.h"
+#include "tazzle_full/utils/levelpicture.h"
+#include "vemo/gfx/png/pngfile.h"
+#include "vemo/utils/digest/digest.h"
 
 namespace {
 
@@ -137,13 +140,56 @@ void BM_SaveBusyLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveBusyLevel)->Unit(benchmark::kMillisecond);
 
+void BM_SaveBusyLevelToPng(benchmark::State& state) {
+  CBusyScene scene;
+  scene.task->LoadLevel("busy.xml");
+  RunTimed(state, [&] { benchmark::DoNotOptimize(tazzle::SaveLevelToPng(scene.task.get(), "busy.png")); });
+}
+BENCHMARK(BM_SaveBusyLevelToPng)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLevelTextFromBusyPng(benchmark::State& state) {
+  CBusyScene scene;
+  scene.task->LoadLevel("busy.xml");
+  if (!tazzle::SaveLevelToPng(scene.task.get(), "busy.png")) {
+    state.SkipWithError("the picture was not written");
+    return;
+  }
+  size_t bytes = 0;
+  RunTimed(state, [&] { bytes = tazzle::LoadLevelTextFromPng("busy.png").size(); });
+  if (bytes == 0) state.SkipWithError("the picture gave no level");
+  state.counters["text_bytes"] = static_cast<double>(bytes);
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size("busy.png"));
+}
+BENCHMARK(BM_LoadLevelTextFromBusyPng)->Unit(benchmark::kMillisecond);
+
+std::string GeneratedLevel(size_t bytes, float spacing = 2.0f, int columns = 40);
+
+void BM_LoadLevelTextFromPngWith1MbText(benchmark::State& state) {
+  CScratch scratch;
+  const std::string text = GeneratedLevel(1024 * 1024);
+  const std::vector<unsigned char> clear(256 * 192 * 4, 0);
+  const vemo::PngTexts keys = {{"TazzleLevel", text},
+                               {"Checksum", vemo::DigestString(text, 32)},
+                               {"Version", "1.0.0"},
+                               {"TazzleVersion", tazzle::kTazzleVersion}};
+  if (!vemo::WritePngFile("big.png", 256, 192, clear.data(), keys)) {
+    state.SkipWithError("the picture was not written");
+    return;
+  }
+  size_t bytes = 0;
+  RunTimed(state, [&] { bytes = tazzle::LoadLevelTextFromPng("big.png").size(); });
+  if (bytes != text.size()) state.SkipWithError("the picture gave another level");
+  state.counters["text_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_LoadLevelTextFromPngWith1MbText)->Unit(benchmark::kMillisecond);
+
 // A level of about `bytes` bytes: boxes 2 m apart on a grid, each with a
 // wall pin above its centre (holding it to the background), an arrow across
 // its lower half with a second pin inside (a force pin), a scripted listener
 // and tag pairs in its name; then one body named by a run of tag pairs.
 // The boxes stand `spacing` metres apart in `columns` columns; every piece
 // scales with the spacing.
-std::string GeneratedLevel(size_t bytes, float spacing = 2.0f, int columns = 40) {
+std::string GeneratedLevel(size_t bytes, float spacing, int columns) {
   const float k = spacing / 2.0f;
   std::ostringstream pins, arrows, bodies;
   const size_t tagBytes = bytes / 4;

@@ -1,18 +1,19 @@
 // The sharing client's download path end to end on the loopback test server:
-// a 1 MB level PNG fetched by a worker through DownloadFile and taken over by
-// Poll, as the web interface polls every 10 ms (here: as often as it can);
-// and an idle Poll, which the web interface pays on every step. And the
-// player's path: DownloadAndPlayLevel of a shared level's id by the web
-// interface, stepped as its 10 ms job does (here: as often as it can), until
-// it hands the cached file to the manager ("Game::DragNDropFile(...)", kept
-// by a recording "Game" task).
+// a 1 MB level PNG (a small level whose description fills it) fetched by a
+// worker through DownloadFile and taken over by Poll, as the web interface
+// polls every 10 ms (here: as often as it can); and an idle Poll, which the
+// web interface pays on every step. And the player's path:
+// DownloadAndPlayLevel of a shared level's id by the web interface, stepped
+// as its 10 ms job does (here: as often as it can), until it has checked the
+// arrived picture and hands the cached file to the manager
+// ("Game::DragNDropFile(...)", kept by a recording "Game" task).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tazzle_full/buildsettings.h"
 #include "tazzle_full/cwebinterface.h"
@@ -20,10 +21,13 @@
 #include "tazzle_full/utils/md5.h"
 #include "tazzle_full/utils/web_api.h"
 #include "tazzle_full/web/webtestserver.h"
+#include "vemo/gfx/png/pngfile.h"
+#include "vemo/io/userfolders.h"
 #include "vemo/tasks/fakethread.h"
 #include "vemo/tasks/task.h"
 #include "vemo/tasks/taskfactory.h"
 #include "vemo/threads/threads.h"
+#include "vemo/utils/digest/digest.h"
 #include "vemo/utils/scrambler/scrambler.h"
 
 namespace {
@@ -39,10 +43,14 @@ class CWebBench {
     tazzle_test::WriteWholeFile(updates + "/server.xml",
                                 "<Server crypted=\"0\"><ServerAddress>" + myServer.Base() +
                                     "</ServerAddress></Server>");
-    std::string level("\x89PNG\r\n\x1a\n", 8);
-    std::mt19937 random(7);
-    while (level.size() < kLevelBytes) level.push_back(static_cast<char>(random()));
-    myServer.PutLevel("big", level);
+    // A level picture of 1 MB: a small level whose description fills it.
+    const std::string text = "<Level version=\"1.8.0\"><MetaData><LevelDesc>" + std::string(kLevelBytes, 'x') +
+                             "</LevelDesc></MetaData><World><Bodies/></World></Level>";
+    const std::vector<unsigned char> clear(256 * 192 * 4, 0);
+    const vemo::PngTexts keys = {{"TazzleLevel", text}, {"Checksum", vemo::DigestString(text, 32)}};
+    const std::string made = myHome.Path() + "/made.png";
+    vemo::WritePngFile(made, 256, 192, clear.data(), keys);
+    myServer.PutLevel("big", tazzle_test::ReadWholeFile(made));
     tazzle::CWebApiData::SetSingletonPtr(new tazzle::CWebApiData);
   }
   ~CWebBench() {
@@ -113,16 +121,24 @@ void BM_DownloadAndPlayLevel(benchmark::State& state) {
   }
   tazzle::CWebInterface::SetSingletonPtr(new tazzle::CWebInterface);
   tazzle::CWebInterface* web = tazzle::CWebInterface::GetSingletonPtr();
-  const std::string cached = tazzle::CWebInterface::CachedLevelPath("big");
+  // The cached file of the run before, out of the cache again: each run
+  // downloads.
+  const std::string handOn = "DragNDropFile(\"" + vemo::GetWritePath("cache/");
+  std::string cached;
   for (auto _ : state) {
     state.PauseTiming();
-    std::filesystem::remove(cached);
+    if (!cached.empty()) std::filesystem::remove(cached);
     CLastLineTask::last.clear();
     state.ResumeTiming();
     web->DownloadAndPlayLevel("big");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!web->IsIdle() && std::chrono::steady_clock::now() < deadline) web->Update();
-    if (CLastLineTask::last != "DragNDropFile(\"" + cached + "\")") state.SkipWithError("the level was not handed on");
+    const std::string& last = CLastLineTask::last;
+    if (last.compare(0, handOn.size(), handOn) != 0) {
+      state.SkipWithError("the level was not handed on");
+      break;
+    }
+    cached = last.substr(15, last.size() - 17);
   }
   tazzle::CWebInterface::SetSingletonPtr(nullptr);
   vemo::CFakeThread::UpdateAll(0);

@@ -6,6 +6,7 @@
 #include "tazzle_full/ccamera.h"
 #include "tazzle_full/ccheapmousecontroller.h"
 #include "tazzle_full/ccheapwidget.h"
+#include "tazzle_full/cwebinterface.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/coptionsgameplay.h"
@@ -14,6 +15,7 @@
 #include "tazzle_full/utils/clevelstats.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "tazzle_full/utils/scriptutils.h"
+#include "tazzle_full/utils/web_api.h"
 #include "vemo/designpatterns/singleton/singleton.h"
 #include "vemo/gfx/deathtoasprite.h"
 #include "vemo/gfx/externalanimator.h"
@@ -80,17 +82,16 @@ CCameraTarget ReadCameraTarget(const std::string& fileName) {
   return target;
 }
 
-// Online accounts are not part of the game yet: nobody is logged in, and the
-// automatic login at the first start has nothing to do.
-struct CAccount {
-  bool loggedIn = false;
-  std::string userName;
-};
-CAccount GetAccount() {
-  return CAccount();
-}
-void AutoLogin() {}
+// The automatic login is tried once in a run, when the menu is first shown.
 bool g_autoLoginTried = false;
+
+// Once the logo has gone, so that a login box it opens stands in front of
+// the menu and takes the keys.
+void AutoLoginOnce() {
+  if (g_autoLoginTried) return;
+  g_autoLoginTried = true;
+  if (!CGlobalOptions::GetSingletonPtr()->gameOptions->playOffline) CWebInterface::GetSingletonPtr()->AutoLogin();
+}
 
 // Whether a file name may stand between the double quotes of a console line.
 bool IsQuotable(const std::string& name) {
@@ -118,6 +119,10 @@ CTazzleMainMenuTask::CTazzleMainMenuTask() {
 
 CTazzleMainMenuTask::~CTazzleMainMenuTask() = default;
 
+void CTazzleMainMenuTask::ResetFirstStartForTesting() {
+  g_autoLoginTried = false;
+}
+
 bool CTazzleMainMenuTask::Init() {
   return InitWithParameters(nullptr);
 }
@@ -127,11 +132,6 @@ bool CTazzleMainMenuTask::InitWithParameters(vemo::CParameterList* parameters) {
   if (parameters != nullptr && parameters->GetCount() >= 1 &&
       parameters->IsType(0, vemo::CVariable::kNumber))
     logo = static_cast<long long>(parameters->GetNumber(0)) != 0;
-
-  if (!g_autoLoginTried) {
-    g_autoLoginTried = true;
-    if (!CGlobalOptions::GetSingletonPtr()->gameOptions->playOffline) AutoLogin();
-  }
 
   std::unique_ptr<CTazzleMainMenuTaskImpl> impl(new CTazzleMainMenuTaskImpl);
   vemo::SetRandomSeed(static_cast<double>(std::time(nullptr)));
@@ -288,7 +288,7 @@ void Impl::CreateWelcomePanel() {
     cheapWidgets.RemoveWidget(welcomePanel);
     welcomePanel = nullptr;
   }
-  const CAccount account = GetAccount();
+  const CWebApiData::CUserData& account = CWebApiData::GetSingletonPtr()->GetUserData();
   welcomePanel = cheapWidgets.AddWidget(LoadSprite(account.loggedIn
                                                        ? "data/gfx/ui/main_menu_welcome.xml"
                                                        : "data/gfx/ui/main_menu_login.xml"));
@@ -331,6 +331,7 @@ void Impl::StartCameraFlight() {
   cameraAnimator.AnimateTo(end, kFlightLength);
   RunConsoleCommand(kMusicFlight);
   vemo::CLog::GetSingletonPtr()->Debug() << "Main menu shown" << std::endl;
+  AutoLoginOnce();
 }
 
 void Impl::Update() {

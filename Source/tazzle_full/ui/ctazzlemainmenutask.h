@@ -15,6 +15,10 @@
 // What a caller must know:
 //  - The first start parameter, when it is a number whose whole part is not
 //    0, shows the logo first.
+//  - When it is first shown in a run (after the logo), unless the game
+//    option playOffline is set, it asks the web interface for the automatic
+//    login (the remembered login, or the login box); the welcome panel shows
+//    the logged-in player's name.
 //  - Console lines routed to it: "EscPressed()" and "SkipRegisteration()" end
 //    the logo; "RefreshLogin()" rebuilds the welcome panel; every line is
 //    taken (true), whatever it is.
@@ -83,6 +87,8 @@ class CTazzleMainMenuTask : public vemo::CTask {
   // The command that starts the level at `index` of the level list; empty
   // (with a warning line) for a file name that cannot go between quotes.
   static std::string LevelCommand(int index);
+  // The next showing counts as the first of the run again; tests use it.
+  static void ResetFirstStartForTesting();
 
  private:
   // The new game's reset: the progress, the level statistics (but their

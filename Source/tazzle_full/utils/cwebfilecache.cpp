@@ -38,16 +38,16 @@ std::string Unescape(const std::string& text) {
   return plain;
 }
 
+}  // namespace
+
 // Only files of the per-user cache folder itself may be named by the file.
-bool IsCacheFile(const std::string& fileName) {
+bool CWebFileCache::IsCacheFile(const std::string& fileName) {
   const std::string folder = vemo::GetWritePath(kCacheFolder);
   if (fileName.size() <= folder.size() || fileName.compare(0, folder.size(), folder) != 0)
     return false;
   const std::string rest = fileName.substr(folder.size());
   return rest.find('/') == std::string::npos && rest != "." && rest != "..";
 }
-
-}  // namespace
 
 CWebFileCache::CWebFileCache() {
   // A new player has no cache yet: that is no reason for a warning.

@@ -52,6 +52,9 @@ class CWebFileCache {
   bool Exists(const std::string& key) const;
   // Enters the pair when the key is not stored yet.
   void Add(const std::string& key, const std::string& fileName);
+  // Whether the full path names a file of the per-user "cache/" folder
+  // itself (not the folder, nothing below a subfolder).
+  static bool IsCacheFile(const std::string& fileName);
   // The two-way XML binding of the map.
   void Serialize(vemo::CXmlSerializer* serializer);
 

@@ -53,7 +53,11 @@ void CWebUserInfo::Serialize(vemo::CXmlSerializer* serializer) {
 
 std::string UserInfoReadPath() { return vemo::GetReadPath(kUserInfoFile); }
 
-void LoadUserInfoFile(CWebUserInfo* info) { LoadUserInfoFile(info, UserInfoReadPath()); }
+void LoadUserInfoFile(CWebUserInfo* info) {
+  // A player who never logged in has no file: no reason for a warning.
+  const std::string path = UserInfoReadPath();
+  if (vemo::FileExists(path)) LoadUserInfoFile(info, path);
+}
 
 void LoadUserInfoFile(CWebUserInfo* info, const std::string& path) { vemo::XmlLoadFromFile(info, path); }
 

@@ -3,6 +3,7 @@
 // again, and the readers' answers to pictures that carry no level, a changed
 // level, a newer game's level, repeated keys and files that are no PNG.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
 
@@ -114,6 +115,17 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
   return "at " + std::to_string(at) + ":\n" + a.substr(from, 160) + "\n" + b.substr(from, 160);
 }
 
+// What the "file" tool says of a file: its first line, without the name.
+std::string FileToolSays(const std::string& path) {
+  std::string said;
+  FILE* pipe = popen(("file -b '" + path + "' 2>&1").c_str(), "r");
+  if (pipe == nullptr) return said;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe) != nullptr) said += buffer;
+  pclose(pipe);
+  return said;
+}
+
 // Monday 5 March 2018, 15:07:00 UTC.
 std::time_t FixedClock(std::time_t* out) {
   const std::time_t when = 1520262420;
@@ -152,6 +164,9 @@ TEST_F(LevelPictureTest, ASavedLevelIsAPictureCarryingTheLevelThatOpensAgain) {
   EXPECT_EQ(picture.height, 192u);
   EXPECT_EQ(picture.depth, 8);
   EXPECT_EQ(picture.colourType, 6) << "RGBA";
+  // An ordinary picture to other programs too.
+  EXPECT_EQ(FileToolSays("My Levels/t.png").rfind("PNG image data, 256 x 192, 8-bit/color RGBA", 0), 0u)
+      << FileToolSays("My Levels/t.png");
   std::vector<std::string> names;
   for (const auto& key : picture.keys) names.push_back(key.first);
   EXPECT_EQ(names, (std::vector<std::string>{"TazzleLevel", "Checksum", "Version", "TazzleVersion"}));

@@ -9,10 +9,12 @@
 // file is written, and a second run with the same HOME starts on the map at
 // the level played last. A third run drops a text file onto the game: the
 // message box slides in over the paused game and stays until its button is
-// clicked, and only then does the level start.
+// clicked, and only then does the level start. And a level saved in the
+// editor as a picture, dropped onto the game, opens in the editor and plays.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -46,6 +48,7 @@ TEST(ShippedStartUp, FirstLevelIsWonAndTheNextRunStartsAtTheSecond) {
   ASSERT_TRUE(xvfb.IsRunning());
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
+  tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
   std::filesystem::create_directories(home.Path() + "/.Tazzle");
   std::filesystem::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/tutorial_draw_a_box.txt",
                              home.Path() + "/.Tazzle/tutorial_draw_a_box.txt");
@@ -99,6 +102,7 @@ TEST(ShippedStartUp, ADroppedTextFileShowsTheMessageBoxOverThePausedGame) {
   ASSERT_TRUE(xvfb.IsRunning());
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
+  tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
   const std::string notes = home.Path() + "/notes.txt";
   vemo_test::WriteFile(notes, "Just some notes.\n");
   vemo_test::WriteFile(home.Path() + "/drop.txt",
@@ -136,6 +140,80 @@ TEST(ShippedStartUp, ADroppedTextFileShowsTheMessageBoxOverThePausedGame) {
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/tutorial_draw_a_box.xml", 30.0)) << run.Log();
   vemo_test::WaitUntil([] { return false; }, 4.0);
   EXPECT_FALSE(boxAt(xvfb.Screenshot("manager_after_message_box")));
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+}
+
+// A scene point of the game's 1024 x 768 as a point of the 640 x 480 window.
+std::string ScreenPoint(int x, int y) {
+  return std::to_string(x * 640 / 1024) + " " + std::to_string(y * 480 / 768);
+}
+
+// The mean difference of the colours of two shots over a square of the
+// window around a scene point.
+double DifferenceAround(const vemo_test::CScreenshot& a, const vemo_test::CScreenshot& b, int x, int y) {
+  const int cx = x * 640 / 1024;
+  const int cy = y * 480 / 768;
+  double sum = 0.0;
+  long count = 0;
+  for (int py = cy - 14; py < cy + 14; ++py)
+    for (int px = cx - 14; px < cx + 14; ++px) {
+      const auto p = a.At(px, py);
+      const auto q = b.At(px, py);
+      sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+      ++count;
+    }
+  return sum / (3.0 * count);
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(ShippedStartUp, ALevelPictureSavedInTheEditorAndDroppedOpensInTheEditorAndPlays) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  vemo_test::CTempFolder home;
+  tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
+  // A level file of the player's without an extension: the editor saves it
+  // as a level picture beside it.
+  const std::string level = home.Path() + "/mylevel";
+  const std::string picture = level + ".png";
+  vemo_test::WriteFile(level, vemo_test::ReadWholeFile(std::string(TAZZLE_SHIPPED_GAME_DIR) +
+                                                       "/data/editor/empty_level.xml"));
+  vemo_test::WriteFile(home.Path() + "/drop.txt", "Game::DragNDropFile(\"" + picture + "\")\n");
+  vemo_test::WriteFile(home.Path() + "/edit.txt",
+                       "load(autoexec.txt)\nsetfocuslose(0)\nKeyboard::Bind(f5, \"load(" + home.Path() +
+                           "/drop.txt)\")\nGame::StartSubTask( Editor, \"" + level + "\" )\n");
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/edit.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
+  vemo_test::WaitUntil([] { return false; }, 2.0);
+  const vemo_test::CScreenshot empty = xvfb.Screenshot("editor_empty");
+  xvfb.Xdotool("mousemove " + ScreenPoint(300, 300) + " sleep 0.3 key b");
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 1", 60.0)) << run.Log();
+  xvfb.Xdotool("mousemove " + ScreenPoint(950, 100) + " sleep 0.3 key ctrl+s");
+  ASSERT_TRUE(vemo_test::WaitUntil([&] { return std::filesystem::exists(picture); }, 30.0)) << run.Log();
+  vemo_test::WaitUntil([] { return false; }, 1.0);
+  const vemo_test::CScreenshot built = xvfb.Screenshot("editor_built");
+  ASSERT_GT(DifferenceAround(empty, built, 300, 300), 20.0) << "the ball stands at the mouse";
+
+  // Dropped: the picture is a level, and the editor opens it.
+  xvfb.Xdotool("key F5");
+  ASSERT_TRUE(run.WaitForLogLine("Drag-n-dropped: " + picture + ", 1", 30.0)) << run.Log();
+  ASSERT_TRUE(vemo_test::WaitUntil([&] { return Occurrences(run.Log(), "UndoQueue size: 0") >= 2; }, 60.0))
+      << run.Log();
+  vemo_test::WaitUntil([] { return false; }, 2.0);
+  const vemo_test::CScreenshot dropped = xvfb.Screenshot("editor_dropped");
+  EXPECT_LT(DifferenceAround(built, dropped, 300, 300), 6.0) << "the saved ball is back";
+  // Played: the ball falls.
+  xvfb.Xdotool("key space");
+  vemo_test::WaitUntil([] { return false; }, 4.0);
+  const vemo_test::CScreenshot playing = xvfb.Screenshot("editor_dropped_playing");
+  EXPECT_GT(DifferenceAround(dropped, playing, 300, 300), 20.0) << "the ball has left its place";
+  EXPECT_EQ(run.Log().find("Loaded level: "), std::string::npos) << run.Log();
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 }
 

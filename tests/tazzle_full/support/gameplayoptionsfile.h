@@ -1,7 +1,10 @@
-// A player's gameplay options file for a display test: the shipped defaults
-// with one option changed, written to "$HOME/.Tazzle/data/dev/", where the
-// game reads it in place of the defaults (no console variable sets these
-// options).
+// A player's options files for a display test: the shipped defaults with one
+// option changed, written to "$HOME/.Tazzle/data/dev/", where the game reads
+// them in place of the defaults (no console variable sets these options).
+// WriteGameplayOption writes "gameplayoptions.xml", WriteGameOption
+// "gameoptions.xml"; PlayOffline sets the game option playOffline, so that
+// the main menu's first start asks for no login (a test of another screen
+// then sees no login box over it).
 #pragma once
 
 #include <filesystem>
@@ -11,16 +14,30 @@
 
 namespace tazzle_test {
 
-inline void WriteGameplayOption(const std::string& home, const std::string& gameDir,
-                                const std::string& option, const std::string& value) {
-  std::string text = vemo_test::ReadFile(gameDir + "/data/dev/default_gameplayoptions.xml");
+inline void WriteOptionOf(const std::string& home, const std::string& gameDir, const std::string& file,
+                          const std::string& option, const std::string& value) {
+  std::string text = vemo_test::ReadFile(gameDir + "/data/dev/default_" + file);
   const std::string open = "<" + option + ">";
   const size_t start = text.find(open);
   const size_t end = text.find("</" + option + ">");
   if (start != std::string::npos && end != std::string::npos)
     text.replace(start + open.size(), end - start - open.size(), value);
   std::filesystem::create_directories(home + "/.Tazzle/data/dev");
-  vemo_test::WriteFile(home + "/.Tazzle/data/dev/gameplayoptions.xml", text);
+  vemo_test::WriteFile(home + "/.Tazzle/data/dev/" + file, text);
+}
+
+inline void WriteGameplayOption(const std::string& home, const std::string& gameDir,
+                                const std::string& option, const std::string& value) {
+  WriteOptionOf(home, gameDir, "gameplayoptions.xml", option, value);
+}
+
+inline void WriteGameOption(const std::string& home, const std::string& gameDir, const std::string& option,
+                            const std::string& value) {
+  WriteOptionOf(home, gameDir, "gameoptions.xml", option, value);
+}
+
+inline void PlayOffline(const std::string& home, const std::string& gameDir) {
+  WriteGameOption(home, gameDir, "playOffline", "1");
 }
 
 }  // namespace tazzle_test

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/gameplayoptionsfile.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -58,6 +59,7 @@ TEST(MainMenuDisplay, ANewPlayerSeesTheLogoThenTheMenuAndNewGameStartsTheFirstLe
   // Mesa's own blocks would fail the leak check at exit (see levels_display_test.cpp).
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
+  tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
   vemo_test::WriteFile(home.Path() + "/start.txt", kScript);
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
                              true, TAZZLE_SHIPPED_GAME_DIR);
@@ -108,6 +110,7 @@ TEST(MainMenuDisplay, AReturningPlayerGetsContinueAndQuitEndsTheProgram) {
   ASSERT_TRUE(xvfb.IsRunning());
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
+  tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
   // The player's list with the first level completed.
   std::string list =
       vemo_test::ReadWholeFile(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/level_list.xml");
@@ -161,6 +164,7 @@ TEST(PauseMenuDisplay, EscAndTheMenuButtonDropTheGameMenuIn) {
   ASSERT_TRUE(xvfb.IsRunning());
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
+  tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
   vemo_test::WriteFile(home.Path() + "/.Tazzle/data/dev/gameplayoptions.xml",
                        "<GameplayOptions><mouseOnlyMenu>1</mouseOnlyMenu></GameplayOptions>\n");
   vemo_test::WriteFile(home.Path() + "/start.txt",

@@ -16,13 +16,16 @@
 
 #include "tazzle_full/ccamera.h"
 #include "tazzle_full/ccheapwidget.h"
+#include "tazzle_full/cwebinterface.h"
 #include "tazzle_full/options/cglobaloptions.h"
+#include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/ui/cmainmenuwidget.h"
 #include "tazzle_full/ui/ctazzlemainmenutask.h"
 #include "tazzle_full/utils/clevelstats.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
+#include "tazzle_full/utils/web_api.h"
 #include "vemo/designpatterns/singleton/singleton.h"
 #include "vemo/tasks/fakethread.h"
 #include "vemo/tasks/parameterlist.h"
@@ -62,9 +65,15 @@ class MenuTest : public ::testing::Test {
            "<Level position=\"2\" filename=\"data/levels/two.xml\"/></LevelList>\n";
     desktop = vemo::ui::CDesktopWidget::GetSingletonPtr();
     desktop->ResizeXY(1024, 768);
+    // The automatic login of the first start has a test of its own.
+    CTazzleMainMenuTask::ResetFirstStartForTesting();
+    tazzle::CGlobalOptions::GetSingletonPtr()->gameOptions->playOffline = true;
   }
   ~MenuTest() override {
     task.reset();
+    tazzle::CWebInterface::SetSingletonPtr(nullptr);
+    vemo::CFakeThread::UpdateAll(0);
+    tazzle::CWebApiData::SetSingletonPtr(nullptr);
     for (const char* name : {"Game", "Audio"}) vemo::CTaskFactory::GetSingletonPtr()->StopTask(name);
     vemo::CTaskFactory::GetSingletonPtr()->CleanDeadTasks();
     delete vemo::ui::CDesktopWidget::GetSingletonPtr();
@@ -423,6 +432,26 @@ TEST_F(MenuTest, ALevelNameThatWouldBreakTheConsoleLineGivesNoCommand) {
   EXPECT_EQ(task->GetImpl(), nullptr);
   EXPECT_TRUE(Lines("Game").empty());
   EXPECT_EQ(Lines("Audio").back(), "PlayMusicFadeIn( \"data/sfx/tazzle07.ogg\", 3000 )");
+}
+
+TEST_F(MenuTest, OnlyTheFirstShowingOfARunAsksForTheLoginUnlessOffline) {
+  // Offline at the first start: no login in this run.
+  StartMenu(false);
+  EXPECT_TRUE(Lines("Game").empty());
+  tazzle::CGlobalOptions::GetSingletonPtr()->gameOptions->playOffline = false;
+  StartMenu(false);
+  EXPECT_TRUE(Lines("Game").empty());
+  // Online, with no remembered login: the login box once the logo has
+  // gone, and only once.
+  CTazzleMainMenuTask::ResetFirstStartForTesting();
+  StartMenu(true);
+  EXPECT_TRUE(Lines("Game").empty());
+  for (int i = 0; i < 12 && task->GetImpl()->logoScreen; ++i) Frame(500);
+  ASSERT_FALSE(task->GetImpl()->logoScreen);
+  EXPECT_EQ(Lines("Game"), std::vector<std::string>({"OpenPopUp(\"popup_login\")"}));
+  StartMenu(false);
+  EXPECT_TRUE(Lines("Game").empty());
+  EXPECT_NE(task->GetImpl()->welcomePanel, nullptr);
 }
 
 TEST_F(MenuTest, TheWelcomePanelIsRebuiltAndAlwaysOpensTheLogin) {

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/gameplayoptionsfile.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -150,6 +151,7 @@ class MapDisplay : public ::testing::Test {
     // Mesa keeps two blocks to the end (see the other display tests).
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     std::filesystem::create_directories(home.Path() + "/.Tazzle/data");
+    tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
   }
   // The shipped script, leaving its main menu for the game at once (the
   // recordings' times count from the program's start), with focus loss off

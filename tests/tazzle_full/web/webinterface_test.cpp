@@ -19,11 +19,15 @@
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/support/popupscene.h"
+#include "tazzle_full/utils/cwebfilecache.h"
 #include "tazzle_full/utils/md5.h"
 #include "tazzle_full/utils/web_api.h"
 #include "tazzle_full/web/webtestserver.h"
+#include "vemo/gfx/png/pngfile.h"
+#include "vemo/io/userfolders.h"
 #include "vemo/tasks/fakethread.h"
 #include "vemo/threads/threads.h"
+#include "vemo/utils/digest/digest.h"
 
 namespace {
 
@@ -250,16 +254,38 @@ TEST_F(WebInterfaceTest, ADownloadThatNeverDeliversFailsAfterMoreThanTwentySecon
   server.SetFault("none");
 }
 
+// The bytes of a small level picture.
+std::string LevelPng(const std::string& folder) {
+  const std::string level = "<Level version=\"1.8.0\"><World><Bodies/></World></Level>";
+  const unsigned char clear[4] = {0, 0, 0, 0};
+  const std::string file = folder + "/made.png";
+  vemo::WritePngFile(file, 1, 1, clear, {{"TazzleLevel", level}, {"Checksum", vemo::DigestString(level, 32)}});
+  return tazzle_test::ReadWholeFile(file);
+}
+
+// The files of the per-user cache folder.
+std::vector<std::string> CacheFolderFiles() {
+  std::vector<std::string> files;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(vemo::GetWritePath("cache/"), ignored))
+    files.push_back(entry.path().string());
+  return files;
+}
+
 TEST_F(WebInterfaceTest, ALevelIsDownloadedOnceAndThenOpenedFromTheCache) {
   LogIn();
-  server.PutLevel("lvl_1", "level bytes");
+  const std::string bytes = LevelPng(scene.env.Path());
+  server.PutLevel("lvl_1", bytes);
   web->DownloadAndPlayLevel("lvl_1");
-  const std::string file = CWebInterface::CachedLevelPath("lvl_1");
   EXPECT_EQ(Game().back(), "OpenPopUp(\"popup_connecting\", \"" + GetLocalizedText("LOL_DOWNLOADING_LEVEL...") +
                                "\", \"lvl_1\")");
   ASSERT_TRUE(StepUntilIdle());
+  tazzle::CWebFileCache* cache = tazzle::CWebFileCache::Get();
+  const std::string file = cache->Find("tz://lvl_1");
+  ASSERT_TRUE(cache->Exists("tz://lvl_1"));
+  EXPECT_EQ(file.rfind(vemo::GetWritePath("cache/"), 0), 0u) << file;
   EXPECT_EQ(Game().back(), "DragNDropFile(\"" + file + "\")");
-  EXPECT_EQ(tazzle_test::ReadWholeFile(file), "level bytes");
+  EXPECT_EQ(tazzle_test::ReadWholeFile(file), bytes);
   const size_t requests = server.Requests().size();
   tazzle_test::RoutedLines().clear();
   web->DownloadAndPlayLevel("lvl_1");
@@ -267,12 +293,22 @@ TEST_F(WebInterfaceTest, ALevelIsDownloadedOnceAndThenOpenedFromTheCache) {
   EXPECT_TRUE(web->IsIdle());
   EXPECT_EQ(server.Requests().size(), requests);
 
-  // A truncated download leaves nothing in the cache and shows its box.
-  server.SetFault("truncated");
-  web->DownloadAndPlayLevel("lvl_2");
-  ASSERT_TRUE(StepUntilIdle());
-  EXPECT_TRUE((scene.log.Count("Download failed :(") > 0));
-  EXPECT_FALSE(std::filesystem::exists(CWebInterface::CachedLevelPath("lvl_2")));
+  // A truncated download, and a complete one that is no level picture,
+  // leave nothing in the cache and show the failure box.
+  server.PutLevel("lvl_2", bytes);
+  server.PutLevel("lvl_3", "level bytes");
+  for (const char* id : {"lvl_2", "lvl_3"}) {
+    SCOPED_TRACE(id);
+    server.SetFault(std::string(id) == "lvl_2" ? "truncated" : "none");
+    scene.log.Clear();
+    tazzle_test::RoutedLines().clear();
+    web->DownloadAndPlayLevel(id);
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_TRUE((scene.log.Count("Download failed :(") > 0));
+    EXPECT_EQ(Game().back(), Box("LOL_SORRY,_DOWNLOAD_FAILED", "Game::ClosePopUp()"));
+    EXPECT_EQ(cache->Find(std::string("tz://") + id), "");
+    EXPECT_EQ(CacheFolderFiles(), std::vector<std::string>({file}));
+  }
   server.SetFault("none");
 }
 
