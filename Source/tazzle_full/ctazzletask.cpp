@@ -359,6 +359,9 @@ class Impl::CGameMenu : public vemo::CSlotHolder {
   // the overlay first), their strengths when last mixed, and the one sprite
   // that shows the mix.
   std::vector<vemo::CArray2D<vemo::CColor<unsigned char>>> m_layerPixels;
+  // The same, pixel by pixel, each pixel's layers together: red, green,
+  // blue and alpha as floats.
+  std::vector<float> m_layerValues;
   std::vector<int> m_mixedAlphas;
   bool m_opaqueLayers = true;
   vemo::CSmartPtr<vemo::CSprite> m_darkening;
@@ -454,6 +457,14 @@ void Impl::CGameMenu::CreateDarkening(const std::vector<std::string>& files) {
   }
   // Without pictures (no display) there is nothing to mix.
   if (width <= 0 || height <= 0) return;
+  m_layerValues.reserve(static_cast<std::size_t>(width) * height * m_layerPixels.size() * 4);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (const auto& pixels : m_layerPixels) {
+        const vemo::CColor<unsigned char>& c = pixels.At(x, y);
+        m_layerValues.insert(m_layerValues.end(), {static_cast<float>(c.r), static_cast<float>(c.g),
+                                                   static_cast<float>(c.b), static_cast<float>(c.a)});
+      }
   m_darkeningSurface = Gfx::NewBuffer(width, height);
   m_darkeningSurface->Clean(vemo::CRect<int>(0, 0, width, height));
   auto* sprite = new vemo::CSprite();
@@ -495,26 +506,25 @@ void Impl::CGameMenu::UpdateDarkening() {
     through *= 1.0f - strength;
   }
   const float uniformAlpha = 1.0f - through;
+  const std::size_t layers = m_layerPixels.size();
+  const float* values = m_layerValues.data();
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
+    for (int x = 0; x < width; ++x, values += layers * 4) {
       float mixed[3] = {0.0f, 0.0f, 0.0f};
       float alpha = uniformAlpha;
       if (m_opaqueLayers) {
-        for (std::size_t i = 0; i < m_layerPixels.size(); ++i) {
-          const vemo::CColor<unsigned char>& c = m_layerPixels[i].At(x, y);
-          mixed[0] += c.r * weights[i];
-          mixed[1] += c.g * weights[i];
-          mixed[2] += c.b * weights[i];
+        for (std::size_t i = 0; i < layers; ++i) {
+          const float* c = values + i * 4;
+          mixed[0] += c[0] * weights[i];
+          mixed[1] += c[1] * weights[i];
+          mixed[2] += c[2] * weights[i];
         }
       } else {
         float kept = 1.0f;
-        for (std::size_t i = 0; i < m_layerPixels.size(); ++i) {
-          const vemo::CColor<unsigned char>& c = m_layerPixels[i].At(x, y);
-          const float strength = factors[i] * static_cast<float>(c.a);
-          for (int k = 0; k < 3; ++k) mixed[k] *= 1.0f - strength;
-          mixed[0] += c.r * strength;
-          mixed[1] += c.g * strength;
-          mixed[2] += c.b * strength;
+        for (std::size_t i = 0; i < layers; ++i) {
+          const float* c = values + i * 4;
+          const float strength = factors[i] * c[3];
+          for (int k = 0; k < 3; ++k) mixed[k] = mixed[k] * (1.0f - strength) + c[k] * strength;
           kept *= 1.0f - strength;
         }
         alpha = 1.0f - kept;

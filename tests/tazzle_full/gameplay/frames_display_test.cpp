@@ -62,9 +62,10 @@ struct SScene {
                           // backdrops that drift at random around it loosely
 };
 
-// The in-game menu's sheet in the window (scene 274..749 by 119..648).
+// The inside of the in-game menu's sheet in the window (scene 274..749 by
+// 119..648, less a block round its edges, where the backdrops show).
 bool OnSheet(int x, int y) {
-  return x >= 174 && x < 466 && y >= 78 && y < 402;
+  return x >= 190 && x < 450 && y >= 94 && y < 386;
 }
 
 std::string PicturePath(const std::string& name) {

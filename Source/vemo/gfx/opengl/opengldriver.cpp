@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 #include "vemo/platform/globalopengl.h"
@@ -41,37 +40,20 @@ std::vector<SPoint> ClipEdge(const std::vector<SPoint>& polygon, Inside inside, 
   return kept;
 }
 
-// A quad of the frame as it was asked for, with the content version of its
-// texture: two equal records draw the same pixels.
+// A quad of the frame as it was asked for.
 struct SQueuedQuad {
   uint32_t name = 0;
-  uint64_t version = 0;
   float colour[4] = {0, 0, 0, 0};
   IOpenGLDriver::SVertex corners[4];
   bool blended = true;
-
-  bool operator==(const SQueuedQuad& other) const {
-    if (name != other.name || version != other.version || blended != other.blended) return false;
-    for (int i = 0; i < 4; ++i) {
-      if (colour[i] != other.colour[i]) return false;
-      const IOpenGLDriver::SVertex& a = corners[i];
-      const IOpenGLDriver::SVertex& b = other.corners[i];
-      if (a.x != b.x || a.y != b.y || a.u != b.u || a.v != b.v) return false;
-    }
-    return true;
-  }
-  bool operator!=(const SQueuedQuad& other) const { return !(*this == other); }
 };
 
 // The real driver draws a frame's quads when the frame is presented, not
 // when they come, so that it can leave out what the frame covers again:
-//  - everything under the last opaque quad that fills the window;
-//  - the leading quads up to a window-filling one that are the same as in
-//    the frame before (a level's backdrop, page and drawings): their picture
-//    is copied into a texture of the window's size once and drawn from there,
-//    one quad without blending, as long as they stay the same.
-// A texture that changes during a frame draws what came before at once, and
-// the rest of that frame goes out as it comes.
+// everything under the last opaque quad that fills the window (the game's
+// black backdrop under the level's page, the whole level under the black
+// fader). A texture that changes during a frame draws what came before at
+// once, and the rest of that frame goes out as it comes.
 class COpenGLDriverReal : public IOpenGLDriver {
  public:
   bool IsContextAlive() override {
@@ -80,23 +62,32 @@ class COpenGLDriverReal : public IOpenGLDriver {
     return screen != nullptr && (screen->flags & SDL_OPENGL) != 0;
   }
 
-  uint32_t GenTexture() override { return NewTexture(GL_LINEAR); }
+  uint32_t GenTexture() override {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return name;
+  }
 
   void DeleteTexture(uint32_t name) override {
-    TextureChanges(name);
+    TextureChanges();
     const GLuint glName = name;
     glDeleteTextures(1, &glName);
   }
 
   void DefineTexture(uint32_t name, int width, int height, const void* rgba) override {
-    TextureChanges(name);
+    TextureChanges();
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   }
 
   void UploadRect(uint32_t name, int x, int y, int width, int height, const void* rgba) override {
-    TextureChanges(name);
+    TextureChanges();
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -115,8 +106,6 @@ class COpenGLDriverReal : public IOpenGLDriver {
                 bool blended) override {
     SQueuedQuad quad;
     quad.name = name;
-    const auto version = myVersions.find(name);
-    quad.version = version != myVersions.end() ? version->second : 0;
     for (int i = 0; i < 4; ++i) {
       quad.colour[i] = colour[i];
       quad.corners[i] = corners[i];
@@ -163,13 +152,6 @@ class COpenGLDriverReal : public IOpenGLDriver {
 
   void SetupDevice(int x, int y, int width, int height, int internalWidth,
                    int internalHeight) override {
-    // A new device: the cached picture is of the old one (and its texture
-    // may be gone with the old context).
-    myCache = 0;
-    myCachedQuads.clear();
-    myLastFrame.clear();
-    myViewportX = x;
-    myViewportY = y;
     myViewportWidth = width;
     myViewportHeight = height;
     myInternalWidth = internalWidth;
@@ -184,18 +166,6 @@ class COpenGLDriverReal : public IOpenGLDriver {
   }
 
  private:
-  // A new texture name, bound, with that filter and clamped edges.
-  static GLuint NewTexture(GLint filter) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return name;
-  }
-
   // Whether the quad fills the whole viewport, upright.
   bool FillsWindow(const SQueuedQuad& quad) const {
     const SVertex* c = quad.corners;
@@ -210,95 +180,27 @@ class COpenGLDriverReal : public IOpenGLDriver {
 
   // A texture's pixels change: the quads queued so far show it as it was,
   // so they are drawn now, and so is the rest of the frame.
-  void TextureChanges(uint32_t name) {
-    myVersions[name] = ++myVersionCounter;
+  void TextureChanges() {
     if (!myQueueing) return;
     DrawQueued();
     myQueueing = false;
   }
 
-  // Draws the queued quads as they came; the next frame then has nothing
-  // to compare with.
+  // Draws the queued quads as they came.
   void DrawQueued() {
     for (const SQueuedQuad& quad : myFrame) Issue(quad);
-    myLastFrame.clear();
     myFrame.clear();
   }
 
   void FinishFrame() {
     if (!myQueueing) return;
     myQueueing = false;
-    const std::vector<SQueuedQuad>& quads = myFrame;
-    if (quads.empty()) {
-      myLastFrame.clear();
-      return;
-    }
     // Nothing under the last opaque quad that fills the window shows.
     std::size_t start = 0;
-    for (std::size_t i = 0; i < quads.size(); ++i)
-      if (!quads[i].blended && FillsWindow(quads[i])) start = i;
-    std::size_t same = 0;
-    while (same < quads.size() && same < myLastFrame.size() && quads[same] == myLastFrame[same])
-      ++same;
-    // The still part: up to the last window-filling quad that the frame
-    // before drew alike.
-    std::size_t end = start;
-    bool still = false;
-    for (std::size_t i = start; i < same; ++i)
-      if (FillsWindow(quads[i])) {
-        end = i;
-        still = true;
-      }
-    std::size_t next = start;
-    if (still && (end > start || quads[start].blended)) {
-      const bool cached = myCache != 0 && myCachedQuads.size() == end - start + 1 &&
-                          std::equal(myCachedQuads.begin(), myCachedQuads.end(),
-                                     quads.begin() + static_cast<std::ptrdiff_t>(start));
-      if (cached) {
-        DrawCache();
-      } else {
-        for (std::size_t i = start; i <= end; ++i) Issue(quads[i]);
-        Capture();
-        myCachedQuads.assign(quads.begin() + static_cast<std::ptrdiff_t>(start),
-                             quads.begin() + static_cast<std::ptrdiff_t>(end) + 1);
-      }
-      next = end + 1;
-    }
-    for (std::size_t i = next; i < quads.size(); ++i) Issue(quads[i]);
-    myLastFrame.swap(myFrame);
+    for (std::size_t i = 0; i < myFrame.size(); ++i)
+      if (!myFrame[i].blended && FillsWindow(myFrame[i])) start = i;
+    for (std::size_t i = start; i < myFrame.size(); ++i) Issue(myFrame[i]);
     myFrame.clear();
-  }
-
-  // The viewport's pixels as they are into the cache texture.
-  void Capture() {
-    if (myCache == 0 || myCacheWidth != myViewportWidth || myCacheHeight != myViewportHeight) {
-      if (myCache != 0) glDeleteTextures(1, &myCache);
-      // Texel for pixel: the copy shows exactly what was drawn.
-      myCache = NewTexture(GL_NEAREST);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, myViewportWidth, myViewportHeight, 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, nullptr);
-      myCacheWidth = myViewportWidth;
-      myCacheHeight = myViewportHeight;
-    }
-    glBindTexture(GL_TEXTURE_2D, myCache);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, myViewportX, myViewportY, myViewportWidth,
-                        myViewportHeight);
-  }
-
-  // The cached picture over the whole viewport; its first row is the
-  // viewport's bottom one.
-  void DrawCache() {
-    SQueuedQuad quad;
-    quad.name = myCache;
-    quad.blended = false;
-    for (float& c : quad.colour) c = 1.0f;
-    const float w = static_cast<float>(myInternalWidth);
-    const float h = static_cast<float>(myInternalHeight);
-    quad.corners[0] = {0.0f, 0.0f, 0.0f, 1.0f};
-    quad.corners[1] = {0.0f, h, 0.0f, 0.0f};
-    quad.corners[2] = {w, 0.0f, 1.0f, 1.0f};
-    quad.corners[3] = {w, h, 1.0f, 0.0f};
-    Issue(quad);
   }
 
   void Issue(const SQueuedQuad& quad) {
@@ -328,16 +230,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
   }
 
   std::vector<SQueuedQuad> myFrame;
-  std::vector<SQueuedQuad> myLastFrame;
-  std::vector<SQueuedQuad> myCachedQuads;
   bool myQueueing = false;
-  std::unordered_map<uint32_t, uint64_t> myVersions;
-  uint64_t myVersionCounter = 0;
-  GLuint myCache = 0;
-  int myCacheWidth = 0;
-  int myCacheHeight = 0;
-  int myViewportX = 0;
-  int myViewportY = 0;
   int myViewportWidth = 0;
   int myViewportHeight = 0;
   int myInternalWidth = 0;
