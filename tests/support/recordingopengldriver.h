@@ -27,6 +27,7 @@ class CRecordingOpenGLDriver : public vemo::IOpenGLDriver {
     uint32_t name = 0;
     float colour[4] = {0, 0, 0, 0};
     SVertex corners[4];
+    bool blended = true;
   };
 
   CRecordingOpenGLDriver() { vemo::SetOpenGLDriver(this); }
@@ -77,9 +78,11 @@ class CRecordingOpenGLDriver : public vemo::IOpenGLDriver {
     Note("read " + std::to_string(name));
     return true;
   }
-  void DrawQuad(uint32_t name, const float colour[4], const SVertex corners[4]) override {
+  void DrawQuad(uint32_t name, const float colour[4], const SVertex corners[4],
+                bool blended) override {
     SQuad quad;
     quad.name = name;
+    quad.blended = blended;
     for (int i = 0; i < 4; ++i) {
       quad.colour[i] = colour[i];
       quad.corners[i] = corners[i];

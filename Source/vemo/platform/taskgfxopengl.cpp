@@ -1,5 +1,8 @@
 #include "vemo/platform/taskgfxopengl.h"
 
+#include <time.h>
+
+#include <cstdlib>
 #include <ostream>
 
 #include "vemo/gfx/gfx.h"
@@ -36,15 +39,74 @@ CLog& Log() {
   return *CLog::GetSingletonPtr();
 }
 
+// CPU time of the whole process (every thread, Mesa's included), in ms.
+double ProcessCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1000.0 + now.tv_nsec / 1.0e6;
+}
+
 }  // namespace
 
-CTaskGfxOpenGL::CTaskGfxOpenGL() {
+// What the frames of the last period cost, for the frame benchmark; off
+// unless TAZZLE_FRAME_STATISTICS gives the frames of a period. Two CPU times:
+// the whole process's between reports (the main loop's spinning between
+// frames included), and the part spent from the start of each frame to its
+// swap.
+class CTaskGfxOpenGL::CFrameReport {
+ public:
+  CFrameReport() {
+    if (const char* frames = std::getenv("TAZZLE_FRAME_STATISTICS"))
+      myPeriod = std::strtol(frames, nullptr, 10);
+    if (myPeriod < 0) myPeriod = 0;
+  }
+
+  bool IsOn() const { return myPeriod > 0; }
+
+  // `cpu`: the process CPU time the frame took from its start to its swap.
+  void AfterFrame(double cpu) {
+    if (myPeriod == 0) return;
+    myDrawing += cpu;
+    const SOpenGLFrameStatistics& now = GetOpenGLFrameStatistics();
+    if (!myStarted) {
+      Restart(now);
+      return;
+    }
+    const unsigned long frames = now.frames - myStart.frames;
+    if (frames < static_cast<unsigned long>(myPeriod)) return;
+    const double total = ProcessCpuMilliseconds() - myStartCpu;
+    Log() << "Frame statistics: " << frames << " frames, "
+          << (now.blendedPixels - myStart.blendedPixels) / frames << " blended pixels, "
+          << static_cast<double>(now.quads - myStart.quads) / frames << " quads, "
+          << static_cast<double>(now.blendedQuads - myStart.blendedQuads) / frames
+          << " blended quads, " << total / frames << " ms CPU a frame, " << myDrawing / frames
+          << " ms CPU drawing a frame" << std::endl;
+    Restart(now);
+  }
+
+ private:
+  void Restart(const SOpenGLFrameStatistics& now) {
+    myStarted = true;
+    myDrawing = 0.0;
+    myStart = now;
+    myStartCpu = ProcessCpuMilliseconds();
+  }
+
+  long myPeriod = 0;
+  bool myStarted = false;
+  SOpenGLFrameStatistics myStart;
+  double myStartCpu = 0.0;
+  double myDrawing = 0.0;
+};
+
+CTaskGfxOpenGL::CTaskGfxOpenGL() : myFrameReport(new CFrameReport) {
   CEventBridge::GetSingletonPtr()->AddResizeTarget(&Gfx::ScreenRect);
 }
 
 CTaskGfxOpenGL::~CTaskGfxOpenGL() {
   CEventBridge::GetSingletonPtr()->RemoveWindowListener(this);
   if (myListening) impl::CGlobalOpenGL::GetSingletonPtr()->RemoveDeviceListener(this);
+  delete myFrameReport;
 }
 
 bool CTaskGfxOpenGL::Init() {
@@ -66,6 +128,9 @@ void CTaskGfxOpenGL::Update() {
   const unsigned int now = myFrameClock->GetMilliseconds();
   if (now - myLastFrameTime < myFrameInterval) return;
   myLastFrameTime = myFrameClock->GetMilliseconds();
+  // The main loop spins between frames: what drawing costs is measured
+  // around the frame itself (Mesa's threads finish it by the swap).
+  const double frameStart = myFrameReport->IsOn() ? ProcessCpuMilliseconds() : 0.0;
   ++myFrameCounter;
   ++myFramesDrawn;
   if (FullUploadFlag()) {
@@ -80,6 +145,7 @@ void CTaskGfxOpenGL::Update() {
     OpenGL_UpdateDirtyTextures();
     myFrameCounter = 0;
   }
+  if (myFrameReport->IsOn()) myFrameReport->AfterFrame(ProcessCpuMilliseconds() - frameStart);
 }
 
 void CTaskGfxOpenGL::Exit() {

@@ -16,6 +16,10 @@
 //  - Later window resizes, and a regained focus in fullscreen mode 1, log the
 //    device re-creation; the window task has then already re-made the
 //    viewport, the projection and the textures.
+//  - With TAZZLE_FRAME_STATISTICS=n in the environment, every n frames it
+//    logs "Frame statistics: ..." with the frames' blended window pixels,
+//    quads, the process CPU time and the CPU time spent drawing, each a
+//    frame (the frame benchmark's figures).
 //  - Exit deletes the screen layer, the factory, the screen surface and the
 //    texture manager (whose leftover report goes to the log), releases every
 //    OpenGL texture and logs "GfxShutDown complete".
@@ -38,6 +42,8 @@ class CTaskGfxOpenGL : public CTaskGfx,
  public:
   CTaskGfxOpenGL();
   ~CTaskGfxOpenGL() override;
+  CTaskGfxOpenGL(const CTaskGfxOpenGL&) = delete;
+  CTaskGfxOpenGL& operator=(const CTaskGfxOpenGL&) = delete;
 
   bool Init() override;
   void Update() override;
@@ -61,6 +67,9 @@ class CTaskGfxOpenGL : public CTaskGfx,
   unsigned long GetFramesDrawn() const { return myFramesDrawn; }
 
  private:
+  class CFrameReport;
+
+  CFrameReport* myFrameReport;
   bool myDeviceCreated = false;
   CGfxFactoryOpenGL* myFactory = nullptr;
   CPixelScreenOpenGL* myScreen = nullptr;

@@ -12,6 +12,10 @@
 //  - Pixel bytes handed in and out are RGBA in memory order, rows top to
 //    bottom, tightly packed.
 //  - SetOpenGLDriver does not own the driver; null puts the real one back.
+//  - The real driver counts what it draws (GetOpenGLFrameStatistics): the
+//    frames swapped and the window pixels of the blended quads, each quad
+//    clipped to the viewport. On software OpenGL the blended pixels are what
+//    a frame costs.
 // Main thread only.
 #pragma once
 
@@ -42,9 +46,12 @@ class IOpenGLDriver {
   virtual void UploadRect(uint32_t name, int x, int y, int width, int height, const void* rgba) = 0;
   // Reads the whole texture back; false when that is not possible.
   virtual bool ReadTexture(uint32_t name, int width, int height, void* rgba) = 0;
-  // One blended, textured triangle strip of four corners (top-left,
-  // bottom-left, top-right, bottom-right) in the vertex colour.
-  virtual void DrawQuad(uint32_t name, const float colour[4], const SVertex corners[4]) = 0;
+  // One textured triangle strip of four corners (top-left, bottom-left,
+  // top-right, bottom-right) in the vertex colour, blended over the frame
+  // unless `blended` is false: the caller says so only when the texture and
+  // the colour are wholly opaque, where blending would change nothing.
+  virtual void DrawQuad(uint32_t name, const float colour[4], const SVertex corners[4],
+                        bool blended) = 0;
   // Clears the back buffer to opaque black (colour and depth).
   virtual void ClearFrame() = 0;
   // Draws the shared polygon queue over the frame.
@@ -58,6 +65,21 @@ class IOpenGLDriver {
   virtual void SetupDevice(int x, int y, int width, int height, int internalWidth,
                            int internalHeight) = 0;
 };
+
+// What the real driver has drawn since the program started.
+struct SOpenGLFrameStatistics {
+  unsigned long frames = 0;        // buffers swapped
+  unsigned long quads = 0;         // quads drawn
+  unsigned long blendedQuads = 0;  // of those, drawn with blending
+  double blendedPixels = 0.0;      // window pixels covered by blended quads
+};
+const SOpenGLFrameStatistics& GetOpenGLFrameStatistics();
+
+// The window pixels a quad (corners in the driver's order, in internal
+// units) covers inside a viewport of `viewportWidth` x `viewportHeight`
+// pixels that shows `internalWidth` x `internalHeight` units.
+double QuadWindowPixels(const IOpenGLDriver::SVertex corners[4], int viewportWidth,
+                        int viewportHeight, int internalWidth, int internalHeight);
 
 // The installed driver (the real one unless a test installed its own).
 IOpenGLDriver* GetOpenGLDriver();

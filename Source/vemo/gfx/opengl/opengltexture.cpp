@@ -79,8 +79,17 @@ void OpenGL_DeleteTexture(COpenGLTexture* texture) {
   delete texture;
 }
 
+bool OpenGL_AllOpaque(const unsigned char* rgba, int width, int height, int pitch) {
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* row = rgba + static_cast<std::size_t>(y) * pitch;
+    for (int x = 0; x < width; ++x)
+      if (row[x * 4 + 3] != 255) return false;
+  }
+  return width > 0 && height > 0;
+}
+
 bool OpenGL_CreateTextureFromSurface(SDL_Surface* surface, uint32_t* name,
-                                     std::vector<float>* coordinates) {
+                                     std::vector<float>* coordinates, bool* opaque) {
   if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return false;
   *coordinates = {0.0f, 0.0f, 1.0f, 1.0f};
   SDL_Surface* converted = ConvertToRgba(surface);
@@ -88,6 +97,9 @@ bool OpenGL_CreateTextureFromSurface(SDL_Surface* surface, uint32_t* name,
   IOpenGLDriver* driver = GetOpenGLDriver();
   *name = driver->GenTexture();
   SDL_LockSurface(converted);
+  if (opaque != nullptr)
+    *opaque = OpenGL_AllOpaque(static_cast<const unsigned char*>(converted->pixels), converted->w,
+                               converted->h, converted->pitch);
   if (converted->pitch == converted->w * 4) {
     driver->DefineTexture(*name, converted->w, converted->h, converted->pixels);
   } else {
@@ -116,10 +128,12 @@ COpenGLTexture* OpenGL_LoadTexture(const std::string& fileName) {
   if (loaded == nullptr) return nullptr;
   uint32_t name = 0;
   std::vector<float> coordinates;
+  bool opaque = false;
   COpenGLTexture* texture = nullptr;
-  if (OpenGL_CreateTextureFromSurface(loaded, &name, &coordinates)) {
+  if (OpenGL_CreateTextureFromSurface(loaded, &name, &coordinates, &opaque)) {
     texture = new COpenGLTexture(name, loaded->w, loaded->h, fileName);
     texture->coordinates = coordinates;
+    texture->opaque = opaque;
   }
   SDL_FreeSurface(loaded);
   return texture;
@@ -182,7 +196,8 @@ void OpenGL_RecreateAllTextures() {
       uint32_t name = 0;
       std::vector<float> coordinates;
       if (SDL_Surface* loaded = IMG_Load(texture->fileName.c_str())) {
-        if (!OpenGL_CreateTextureFromSurface(loaded, &name, &coordinates)) name = 0;
+        if (!OpenGL_CreateTextureFromSurface(loaded, &name, &coordinates, &texture->opaque))
+          name = 0;
         SDL_FreeSurface(loaded);
       }
       texture->glName = name;
@@ -200,6 +215,7 @@ void OpenGL_RecreateAllTextures() {
         texture->ramImage->MarkDirty(
             CRect<int>(0, 0, texture->ramImage->pixels.width, texture->ramImage->pixels.height));
       texture->glName = OpenGL_CreateBlankTexture(texture->width, texture->height);
+      texture->opaque = false;
     }
   }
 }

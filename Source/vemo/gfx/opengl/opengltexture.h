@@ -51,15 +51,24 @@ class COpenGLTexture : public CAutoList<COpenGLTexture> {
   CRamImage* ramImage = nullptr;
   // Surfaces over this texture that are alive.
   int surfaceCount = 0;
+  // Every pixel is known to have alpha 255 (learnt from the pixels each
+  // upload sends; false when unsure): such a texture in an opaque colour is
+  // drawn without blending.
+  bool opaque = false;
 };
+
+// Whether every pixel of the RGBA bytes (rows `pitch` bytes apart) has alpha
+// 255.
+bool OpenGL_AllOpaque(const unsigned char* rgba, int width, int height, int pitch);
 
 // Deletes a texture: its OpenGL name (when the context is alive), its RAM
 // copy and the record.
 void OpenGL_DeleteTexture(COpenGLTexture* texture);
 
 // An SDL surface's pixels as a new texture; false when no copy could be made.
+// `opaque`, when given, learns whether every pixel has alpha 255.
 bool OpenGL_CreateTextureFromSurface(SDL_Surface* surface, uint32_t* name,
-                                     std::vector<float>* coordinates);
+                                     std::vector<float>* coordinates, bool* opaque = nullptr);
 // A texture of that size whose pixels are all zero.
 uint32_t OpenGL_CreateBlankTexture(int width, int height);
 // A texture over the file's pixels, or null when it cannot be read.

@@ -97,6 +97,7 @@ void CPixelOpenGL::Clean(const CRect<int>& rect) {
   IOpenGLDriver* driver = GetOpenGLDriver();
   if (!driver->IsContextAlive()) return;
   const std::vector<unsigned char> zeros(static_cast<std::size_t>(cleared.w) * cleared.h * 4, 0);
+  myTexture->opaque = false;
   driver->UploadRect(myTexture->glName, cleared.x, cleared.y, cleared.w, cleared.h, zeros.data());
 }
 
@@ -254,7 +255,9 @@ bool CPixelOpenGL::DrawOntoScreen(CPixelOpenGL* screen, const CRect<int>& source
   corners[2].v = topV;
   corners[3].u = rightU;
   corners[3].v = bottomV;
-  GetOpenGLDriver()->DrawQuad(myTexture->glName, myColor, corners);
+  // Blending an opaque texture in an opaque colour changes nothing.
+  const bool blended = !(myTexture->opaque && myColor[3] >= 1.0f);
+  GetOpenGLDriver()->DrawQuad(myTexture->glName, myColor, corners, blended);
   return true;
 }
 

@@ -62,11 +62,17 @@ void CRamImage::Upload(COpenGLTexture* texture) {
   IOpenGLDriver* driver = GetOpenGLDriver();
   if (!driver->IsContextAlive()) return;
   unsigned char* staging = StagingBuffer();
+  // A whole image sent tells whether it is opaque; a part can only make an
+  // opaque one translucent.
+  const bool whole = width == pixels.width && top == 0 && bottom == pixels.height;
+  bool opaque = whole || texture->opaque;
   for (int y = top; y < bottom; y += rowsPerPiece) {
     const CRect<int> piece(left, y, width, std::min(rowsPerPiece, bottom - y));
     PackRect(piece, staging);
+    if (opaque) opaque = OpenGL_AllOpaque(staging, piece.w, piece.h, piece.w * 4);
     driver->UploadRect(texture->glName, piece.x, piece.y, piece.w, piece.h, staging);
   }
+  texture->opaque = opaque;
 }
 
 }  // namespace vemo

@@ -243,3 +243,36 @@ TEST_F(PixelOpenGLTest, FactorySharesTexturesAndFreesEverythingButTheNullSurface
 }
 
 }  // namespace
+
+namespace {
+
+// Blending an opaque texture in an opaque colour changes nothing, so such a
+// quad goes out without it; the texture's opacity follows what was uploaded.
+TEST_F(PixelOpenGLTest, OpaqueTexturesInAnOpaqueColourDrawWithoutBlending) {
+  vemo::CPixelScreenOpenGL screen;
+  vemo::IPixel* file = factory.LoadImage(Png("opaque.png", 8), vemo::kColorKey);
+  CPixelOpenGL* buffer = vemo::OpenGL_NewBuffer(2, 2);
+  auto blendedAfterBlit = [&](vemo::IPixel* image) {
+    image->BlitTo(&screen);
+    return driver.quads.back().blended;
+  };
+  EXPECT_FALSE(blendedAfterBlit(file)) << "an opaque picture";
+  file->SetAlpha(254);
+  EXPECT_TRUE(blendedAfterBlit(file)) << "in a translucent colour";
+  EXPECT_TRUE(blendedAfterBlit(buffer)) << "a new buffer is transparent";
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) buffer->PutPixel(x, y, kRed);
+  vemo::OpenGL_UpdateDirtyTextures();
+  EXPECT_FALSE(blendedAfterBlit(buffer)) << "wholly painted opaque";
+  buffer->PutPixel(1, 1, CColor<unsigned char>(255, 0, 0, 200));
+  vemo::OpenGL_UpdateDirtyTextures();
+  EXPECT_TRUE(blendedAfterBlit(buffer)) << "one translucent pixel uploaded";
+  buffer->PutPixel(1, 1, kRed);
+  vemo::OpenGL_UpdateDirtyTextures();
+  EXPECT_TRUE(blendedAfterBlit(buffer)) << "a part alone cannot tell: still blended";
+  buffer->Clean(CRect<int>(0, 0, 2, 2));
+  factory.FreeImage(file);
+  factory.FreeImage(buffer);
+}
+
+}  // namespace

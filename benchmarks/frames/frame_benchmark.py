@@ -1,0 +1,194 @@
+#!/usr/bin/python3
+"""What a frame of the game costs on software OpenGL: the built game runs
+under its own Xvfb in a 640 x 480 window (Mesa's llvmpipe, dummy audio) for
+each scene, and the graphics task reports every 60 frames (it does so when
+TAZZLE_FRAME_STATISTICS is set) the process CPU time a frame, Mesa's threads
+included, the part of it spent drawing the frames (from a frame's start to
+its swap: the main loop spins between frames, so the whole is at least one
+core), and the window pixels drawn with blending a frame, as the OpenGL
+driver counts them.
+
+Scenes: the shipped first level idle, a busy level (busy_level.xml: about
+240 bodies and 60 joints), the in-game menu idle over the first level, the
+level map and the main menu. Each is measured once it has settled: the
+median of several reports.
+
+Usage: frame_benchmark.py TAZZLE_EXECUTABLE [--game GAME_DIR] [--cpus 0,1]
+       [--reports 6] [--scene NAME ...]
+--cpus pins the game (and its X server) to those cores with taskset.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WINDOW_PIXELS = 640 * 480
+PERIOD = 60
+
+BASE = ("setfocuslose(0)\n"
+        "taskload(opengl)\n"
+        "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
+        "starttask(event, Event, 0)\n"
+        "starttask(mouse, Mouse, 20)\n"
+        "starttask(ui, UI, 30)\n"
+        "starttask(gfx, Gfx, 1000)\n")
+FIRST_LEVEL = "data/levels/tutorial_draw_a_box.xml"
+
+
+def level_script(level):
+    return BASE + "starttask(game, Game, 50, \"%s\")\n" % level
+
+
+# name: (start-up script, log line that marks the scene, seconds to settle)
+def scenes(home):
+    busy = os.path.join(home, "busy_level.xml")
+    return {
+        "level": (level_script(FIRST_LEVEL), "Loaded level: ", 4.0),
+        "busy": (level_script(busy), "Loaded level: ", 4.0),
+        # The darkening reaches its full strength in about 3 s.
+        "menu": (level_script(FIRST_LEVEL) + "SetTimeout(\"Game::MenuOpen()\", 1000)\n",
+                 "Menu opened", 6.0),
+        "map": ("load(autoexec.txt)\nGame::StartSubTask( Game, \"?open_map?\");\nsetfocuslose(0)\n",
+                "Map opened at: ", 6.0),
+        "mainmenu": (BASE + "starttask(tazzle, Game, 50, Menu, 0)\n", "Main menu shown", 4.0),
+    }
+
+
+REPORT = re.compile(r"Frame statistics: (\d+) frames, ([0-9.e+-]+) blended pixels, ([0-9.e+-]+) quads, "
+                    r"([0-9.e+-]+) blended quads, ([0-9.e+-]+) ms CPU a frame, "
+                    r"([0-9.e+-]+) ms CPU drawing a frame")
+
+
+def read(path):
+    try:
+        with open(path, errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+def wait_for(condition, seconds):
+    end = time.time() + seconds
+    while time.time() < end:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def start_xvfb(pin):
+    read_end, write_end = os.pipe()
+    command = pin + ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                     "-nolisten", "tcp", "-noreset"]
+    xvfb = subprocess.Popen(command, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    while True:
+        c = os.read(read_end, 1)
+        if not c or c == b"\n":
+            break
+        number += c
+    os.close(read_end)
+    return xvfb, ":" + number.decode()
+
+
+# A returning player: the first two levels completed, so the map opens.
+PLAYER_LIST = ("<LevelList show_map=\"1\" version=\"2\">\n"
+               "  <LastPlayedLevel>%s</LastPlayedLevel>\n" % FIRST_LEVEL +
+               "".join("  <Level position=\"%d\" filename=\"%s\" completed=\"%d\"/>\n"
+                       % (i, FIRST_LEVEL if i == 1 else "data/levels/level_%02d.xml" % i, i <= 2)
+                       for i in range(1, 11)) +
+               "</LevelList>\n")
+
+
+def measure(executable, game, name, marker, settle, reports, pin):
+    home = tempfile.mkdtemp(prefix="frame_benchmark_")
+    shutil.copy(os.path.join(HERE, "busy_level.xml"), home)
+    os.makedirs(os.path.join(home, ".Tazzle", "data"))
+    with open(os.path.join(home, ".Tazzle", "data", "player_level_list.xml"), "w") as f:
+        f.write(PLAYER_LIST)
+    script = scenes(home)[name][0]
+    with open(os.path.join(home, "start.txt"), "w") as f:
+        f.write(script)
+    xvfb, display = start_xvfb(pin)
+    env = dict(os.environ, HOME=home, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1",
+               SDL_AUDIODRIVER="dummy", TAZZLE_FRAME_STATISTICS=str(PERIOD),
+               ASAN_OPTIONS="detect_leaks=0")
+    log_path = os.path.join(home, ".Tazzle", "log.txt")
+    with open(os.path.join(home, "output.txt"), "w") as output:
+        game_run = subprocess.Popen(pin + [executable, os.path.join(home, "start.txt")], cwd=game,
+                                    env=env, stdout=output, stderr=subprocess.STDOUT)
+    result = None
+    try:
+        if not wait_for(lambda: marker in read(log_path), 120.0):
+            print("%s: the scene did not show (%s); see %s" % (name, marker, log_path), file=sys.stderr)
+            return None
+        time.sleep(settle)
+        start = len(read(log_path))
+        found = []
+        wait_for(lambda: len(REPORT.findall(read(log_path)[start:])) >= reports, 60.0 + reports * 10)
+        found = REPORT.findall(read(log_path)[start:])
+        if not found:
+            print("%s: no frame statistics; see %s" % (name, log_path), file=sys.stderr)
+            return None
+        columns = list(zip(*[[float(v) for v in row] for row in found]))
+        result = {
+            "reports": len(found),
+            "blended": statistics.median(columns[1]),
+            "quads": statistics.median(columns[2]),
+            "blended_quads": statistics.median(columns[3]),
+            "cpu_ms": statistics.median(columns[4]),
+            "drawing_ms": statistics.median(columns[5]),
+        }
+    finally:
+        game_run.send_signal(signal.SIGTERM)
+        try:
+            game_run.wait(30)
+        except subprocess.TimeoutExpired:
+            game_run.kill()
+            game_run.wait()
+        xvfb.terminate()
+        xvfb.wait()
+        if result is not None:
+            shutil.rmtree(home, ignore_errors=True)
+    return result
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("executable")
+    parser.add_argument("--game", default=os.path.join(HERE, "..", "..", "game"))
+    parser.add_argument("--cpus", default="")
+    parser.add_argument("--reports", type=int, default=6)
+    parser.add_argument("--scene", action="append")
+    args = parser.parse_args()
+    pin = ["taskset", "-c", args.cpus] if args.cpus else []
+    names = args.scene or ["level", "busy", "menu", "map", "mainmenu"]
+    executable = os.path.abspath(args.executable)
+    game = os.path.abspath(args.game)
+    print("%-9s %12s %14s %16s %8s %7s %14s" % ("scene", "CPU ms/frame", "drawing ms/frame",
+                                                 "blended px/frame", "windows", "quads",
+                                                 "blended quads"))
+    for name in names:
+        _, marker, settle = scenes("")[name]
+        r = measure(executable, game, name, marker, settle, args.reports, pin)
+        if r is None:
+            print("%-9s failed" % name)
+            continue
+        print("%-9s %12.2f %14.2f %16.0f %8.2f %7.1f %14.1f" % (
+            name, r["cpu_ms"], r["drawing_ms"], r["blended"], r["blended"] / WINDOW_PIXELS,
+            r["quads"], r["blended_quads"]))
+        sys.stdout.flush()
+
+
+if __name__ == "__main__":
+    main()
