@@ -98,7 +98,7 @@ class CConsoleImpl::CClosePopUpCmd : public vemo::CConsoleCommand {
  public:
   explicit CClosePopUpCmd(CTazzleManagerTask* owner) : m_owner(owner) {}
   std::string Execute() override {
-    m_owner->ClosePopUp();
+    if (CPopUpHandler* handler = m_owner->GetPopUpHandler()) handler->ClosePopUpWhenStill();
     return std::string();
   }
 

@@ -172,6 +172,15 @@ void CPopUpHandler::ClosePopUp() {
   }
 }
 
+void CPopUpHandler::ClosePopUpWhenStill() {
+  if (m_current && m_current->IsMoving()) {
+    // Update closes a popup that asked for it once it stands still.
+    m_current->RequestClose();
+    return;
+  }
+  ClosePopUp();
+}
+
 void CPopUpHandler::EnterPressed() {
   if (m_current && !m_current->IsMoving()) m_current->OnEnterPressed();
 }

@@ -62,6 +62,9 @@ class CPopUpHandler : public IPopUpOwner {
   // Esc: the current popup's OnEscPressed, then, when it stands still, it
   // slides out and the handler finishes once nothing is left.
   virtual void ClosePopUp();
+  // The console line "ClosePopUp()": as Esc, but a popup still sliding in is
+  // closed once it stands, so that a box a quick reply replaces never stays.
+  void ClosePopUpWhenStill();
   // Enter: the current popup's OnEnterPressed, when it stands still.
   virtual void EnterPressed();
 

@@ -150,6 +150,24 @@ TEST_F(PopUpHandlerTest, EscWhileSlidingInKeepsThePopUpAndEscStandingClosesIt) {
   EXPECT_FALSE(HasStopWidget());
 }
 
+// A reply that comes before its connecting box stands still still closes it.
+TEST_F(PopUpHandlerTest, TheClosingLineWhileSlidingInClosesThePopUpOnceItStands) {
+  auto* handler = new CPopUpHandler;
+  CFakePopUp* login = Login();
+  handler->SetCurrentPopUp(login);
+  scene.Step(handler, 3);
+  handler->ClosePopUpWhenStill();
+  EXPECT_EQ(handler->GetCurrentPopUp(), login);
+  scene.Step(handler, 15);  // it arrives, and the next update slides it out
+  scene.Step(handler);
+  EXPECT_EQ(handler->GetCurrentPopUp(), nullptr);
+  EXPECT_EQ(handler->GetPreviousPopUp(), login);
+  scene.Step(handler, 18);
+  EXPECT_EQ(deaths, (std::vector<std::string>{"login"}));
+  EXPECT_TRUE(handler->IsFinished());
+  delete handler;
+}
+
 TEST_F(PopUpHandlerTest, ReplacedPopUpsAreDeletedOnlyInLaterUpdates) {
   CPopUpHandler handler;
   handler.SetCurrentPopUp(Login("first"));
