@@ -1,7 +1,9 @@
 // Bit-identical stepping: fixed scenes (a pile of boxes, circles and polygons;
 // a rig with every joint type) are stepped 600 times and every body's
 // position, angle and velocities after every step are folded into a digest.
-// The digests were recorded from the engine as it stood before any speed work;
+// The digests were recorded from the engine as it stood before any speed work
+// (the touching columns from the engine of the first speed round, which gave
+// the others' digests unchanged);
 // recorded solutions are replayed on the same build, so any change to the
 // solver's arithmetic (an order of operations, a fused product, a skipped
 // step) shows here. Set TAZZLE_PRINT_DIGESTS=1 to print the digests.
@@ -156,6 +158,23 @@ void BuildPile(rbWorld& world) {
   world.CreateBody(&def);
 }
 
+// Columns close enough to lean on each other, so that most bodies end up in
+// one island, beside short columns that stand apart: one large island solved
+// with small ones.
+void BuildTouchingColumns(rbWorld& world) {
+  AddGround(world);
+  for (int i = 0; i < 120; ++i) {
+    const float x = -12.0f + 1.05f * (i % 10);
+    const float y = 0.55f + 1.05f * (i / 10);
+    if (i % 4 == 3)
+      AddCircle(world, x, y, 0.5f);
+    else
+      AddBox(world, x, y, 0.5f, 0.5f);
+  }
+  for (int i = 0; i < 18; ++i)
+    AddBox(world, 6.0f + 2.5f * (i % 6), 0.55f + 1.05f * (i / 6), 0.5f, 0.5f);
+}
+
 // Every joint type: a pendulum chain of revolute joints (one with a limit, one
 // with a motor, one breakable), a prismatic slider with limit and motor, a
 // distance joint, a pulley, a mouse joint, a gear between a revolute and the
@@ -272,6 +291,16 @@ const GoldenCase kCases[] = {
      true,
      {0x0591efe39e23e7b4ull, 0xb3dfcb7f870cb1cfull, 0x5c187741c37771c0ull, 0xa0bbc82182536facull,
       0x31290a18cf5ccdc9ull, 0x3e97cb83aba0e937ull}},
+    {"touching columns",
+     BuildTouchingColumns,
+     false,
+     {0x3f5d6b5d027c2a4cull, 0xde6dd452269e2a95ull, 0x67d8fa5d119a0995ull, 0x49a21c3fb153e7e2ull,
+      0x1f3b6348028e188eull, 0x862d7892ca070529ull}},
+    {"touching columns with sleeping",
+     BuildTouchingColumns,
+     true,
+     {0xfda161e275154776ull, 0x02e1834533ed74d0ull, 0xa7b856344dacdd6eull, 0x379201ec04c5604aull,
+      0x57f2a64e1abc5abbull, 0xf6da91d3715bfb78ull}},
     {"joint rig",
      BuildJointRig,
      false,
