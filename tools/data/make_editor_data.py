@@ -153,9 +153,10 @@ def wall_pin_one():
 
 if __name__ == "__main__":
     colour_scheme()
-    # Zoomed out so that the toolbars below the page (y 768 to 903) show.
+    # Zoomed out so that the toolbars below the page (y 768 to 903) show: the
+    # offset is where the centre of the scene (512, 384) lands on the screen.
     camera_target("camera_editor.xml", "The camera while the level is edited: the page and the toolbars below it.",
-                  0.85, 452)
+                  0.85, 326)
     camera_target("camera_playable.xml", "The camera while the level is tried out: the whole scene.")
     background()
     blackhole()

@@ -30,6 +30,7 @@ import random
 import cairo
 
 from make_levels import Level, fmt
+from make_pin_sprites import pin_head
 from tazzle_art import (BALL, BALL_DEEP, INK, PAPER, PAPER_SHADE, STAR, STAR_DEEP, WHITE, new_surface,
                         out_path, rgb, rounded_rect, rounded_star, save_png, soft_shadow, to_image,
                         write_text)
@@ -138,19 +139,7 @@ def button(name, rect, draw, comment, looks=((PAPER, False), (LIT, True)),
 
 
 def pin(ctx, cx, cy, r, colour):
-    ctx.arc(cx + 1.5, cy + 2.0, r, 0, math.tau)
-    ctx.set_source_rgba(*rgb(INK, 0.25))
-    ctx.fill()
-    grad = cairo.RadialGradient(cx - r * 0.4, cy - r * 0.45, r * 0.1, cx, cy, r * 1.1)
-    grad.add_color_stop_rgba(0.0, *rgb(WHITE))
-    grad.add_color_stop_rgba(0.5, *rgb(colour))
-    grad.add_color_stop_rgba(1.0, *rgb(tuple(int(c * 0.7) for c in colour)))
-    ctx.arc(cx, cy, r, 0, math.tau)
-    ctx.set_source(grad)
-    ctx.fill_preserve()
-    ctx.set_source_rgba(*rgb(INK))
-    ctx.set_line_width(1.6)
-    ctx.stroke()
+    pin_head(ctx, cx, cy, r, colour, False)
 
 
 def draw_pins(ctx, w, h, lit):

@@ -1,6 +1,6 @@
 // What the editor's display tests share: the editor camera's way from scene
 // pixels to the pixels of the 640 x 480 test window (the editor shows the
-// page and the toolbars below it at 0.85 around (512, 452)), the shipped key
+// page and the toolbars below it at 0.85, the scene centre 58 pixels up), the shipped key
 // bindings, and the picture measures.
 #pragma once
 
@@ -14,13 +14,13 @@
 namespace tazzle_test {
 
 constexpr double kEditorZoom = 0.85;
-constexpr double kEditorCentreY = 452.0;
+constexpr double kEditorOffsetY = 326.0;
 
 inline int EditorScreenX(double x) {
   return static_cast<int>(((x - 512.0) * kEditorZoom + 512.0) * 640.0 / 1024.0);
 }
 inline int EditorScreenY(double y) {
-  return static_cast<int>(((y - kEditorCentreY) * kEditorZoom + 384.0) * 480.0 / 768.0);
+  return static_cast<int>(((y - 384.0) * kEditorZoom + kEditorOffsetY) * 480.0 / 768.0);
 }
 // A scene point as the "x y" of xdotool in the window.
 inline std::string EditorScreenPoint(double x, double y) {
