@@ -15,6 +15,8 @@
 #include "tazzle_full/cleveleditor.h"
 #include "tazzle_full/cleveleditorimpl.h"
 #include "tazzle_full/cleveleditorstopmenuwindow.h"
+#include "tazzle_full/cphysicstask.h"
+#include "tazzle_full/cphysicstaskimpl.h"
 #include "tazzle_full/editor/editorsupport.h"
 #include "tazzle_full/ileveleditorcommandset.h"
 #include "vemo/gfx/animatedsprite.h"
@@ -268,6 +270,26 @@ TEST(EditorToolbarPress, APressOverAToolbarDrawsNothingAfterAMoveThere) {
     EXPECT_FALSE(panel->IsEditingMode());
     editor.ToggleSimulation();
     EXPECT_TRUE(panel->IsEditingMode());
+  }
+  if (vemo::ui::CDesktopWidget::HasInstance()) delete vemo::ui::CDesktopWidget::GetSingletonPtr();
+}
+
+// The advanced toolbar's rocket and force files are objects the editor reads.
+TEST(EditorToolbarObjects, TheRocketAndTheForceFilesBringABodyAndAnArrow) {
+  EditorEnvironment surroundings;
+  CopyShippedFolder(&surroundings.gfx, "data/editor/objects");
+  {
+    tazzle::CLevelEditor editor("data/editor/empty_level.xml");
+    tazzle::CPhysicsTask* task = editor.GetPhysicsTask();
+    const size_t bodies = task->GetBodies().size();
+    editor.OnMouseMove(400, 300);
+    editor.GetImpl()->ImportObjectOnDrag(tazzle::CEditorAdvancedToolbar::kRocketFile);
+    editor.OnMouseButtonUp(1);
+    EXPECT_EQ(task->GetBodies().size(), bodies + 1);
+    editor.OnMouseMove(600, 300);
+    editor.GetImpl()->ImportObjectOnDrag(tazzle::CEditorAdvancedToolbar::kForceFile);
+    editor.OnMouseButtonUp(1);
+    EXPECT_EQ(task->GetImpl()->forceObjects.size(), 1u);
   }
   if (vemo::ui::CDesktopWidget::HasInstance()) delete vemo::ui::CDesktopWidget::GetSingletonPtr();
 }
