@@ -1,6 +1,8 @@
 #include "tazzle_full/cleveleditor.h"
 
 #include "tazzle_full/ceditormousecontroller.h"
+#include "tazzle_full/ceditortoolbar.h"
+#include "tazzle_full/ceditortoolbars.h"
 #include "tazzle_full/cleveleditorimpl.h"
 #include "tazzle_full/cphysicstask.h"
 
@@ -156,7 +158,9 @@ bool CLevelEditor::IsMovingTool() const {
   return m_impl->movingTool;
 }
 
-void CLevelEditor::RefreshDrawingToolbar() {}
+void CLevelEditor::RefreshDrawingToolbar() {
+  if (m_impl->toolbars && m_impl->toolbars->drawingToolbar) m_impl->toolbars->drawingToolbar->Refresh();
+}
 
 CEditorMouseController* CLevelEditor::GetEditorMouseController() const {
   return m_impl->EditorController();

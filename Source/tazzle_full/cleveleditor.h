@@ -19,8 +19,8 @@
 // What a caller must know:
 // - Mouse points are scene pixels (the caller applies the camera's inverse
 //   transform first).
-// - The toolbar panel is not part of the editor yet: everything is reached
-//   through the mouse and the routed lines.
+// - The toolbar panel (CEditorToolbars) is the editor's: a press over a
+//   toolbar goes to its button, not into the level.
 // Main thread only.
 #pragma once
 
@@ -98,7 +98,7 @@ class CLevelEditor {
   bool IsRopeTool() const;
   void SetMovingTool(bool on);
   bool IsMovingTool() const;
-  // The drawing toolbar shows the tools again (nothing without the panel).
+  // The drawing toolbar hands its tool to the editor again and shows it.
   void RefreshDrawingToolbar();
 
   // The editor's controller; null when the controller is not the editor's.

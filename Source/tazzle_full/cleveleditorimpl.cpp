@@ -8,6 +8,8 @@
 #include "tazzle_full/ccamera.h"
 #include "tazzle_full/cphysicsserializer.h"
 #include "tazzle_full/ceditormousecontroller.h"
+#include "tazzle_full/ceditortoolbar.h"
+#include "tazzle_full/ceditortoolbars.h"
 #include "tazzle_full/cphysicstask.h"
 #include "tazzle_full/ctazzlegameplay.h"
 #include "tazzle_full/ctazzlemanagertask.h"
@@ -135,6 +137,9 @@ CLevelEditor::CLevelEditorImpl::CLevelEditorImpl(const std::string& levelFile)
   physicsTask->SetPositionsStored(false);
   physicsTask->SetEditorMode(true);
 
+  toolbars.reset(new CEditorToolbars());
+  toolbars->SetCommandSet(this);
+
   LoadColorCollection(&colors, kEditorColorsFile);
   LoadColorCollection(&mouseController->colors, kEditorColorsFile);
 
@@ -167,6 +172,7 @@ CLevelEditor::CLevelEditorImpl::~CLevelEditorImpl() {
   // before the level.
   mouseController.reset();
   physicsTask.reset();
+  toolbars.reset();
 }
 
 CEditorMouseController* CLevelEditor::CLevelEditorImpl::EditorController() const {
@@ -210,6 +216,7 @@ void CLevelEditor::CLevelEditorImpl::SetEditing(bool wanted) {
     physicsTask->SetPositionsStored(true);
     gameplay->SetPhysicsTask(physicsTask.get());
   }
+  if (toolbars && toolbars->IsEditingMode() != wanted) toolbars->SetEditingMode(wanted);
   NextDrawingColor();
   PrevDrawingColor();
 }
@@ -254,15 +261,21 @@ void CLevelEditor::CLevelEditorImpl::Update() {
     physicsTask->Update(0.0f);
   else if (gameplay)
     gameplay->Update();
+  if (toolbars) toolbars->Update();
   cameraAnimator.Update();
 }
 
 void CLevelEditor::CLevelEditorImpl::OnMouseMove(float x, float y) {
-  // Without the toolbar panel nothing follows the pointer but the level.
-  if (editing)
+  bool busy = false;
+  if (editing) {
     mouseController->MoveTo(Vec(x, y));
-  else if (gameplay)
+    busy = mouseController->IsBusy();
+  } else if (gameplay) {
     gameplay->OnMouseMoveRaw(Vec(x, y));
+    busy = gameplay->GetMouseController() != nullptr && gameplay->GetMouseController()->IsBusy();
+  }
+  if (busy || !toolbars) return;
+  toolbars->TrackMouse(vemo::CVector2<int>(TruncToInt(x), TruncToInt(y)));
 }
 
 void CLevelEditor::CLevelEditorImpl::OnMouseButtonDown(int button) {
@@ -270,7 +283,10 @@ void CLevelEditor::CLevelEditorImpl::OnMouseButtonDown(int button) {
     if (gameplay) gameplay->OnMouseButtonDown(button);
     return;
   }
-  mouseController->OnMouseButtonDown(button);
+  const vemo::CVector2<int> whole = WholePixels(mouseController->GetMousePosition());
+  // A press on a toolbar reaches its button through the panel's own mouse.
+  const bool onToolbar = toolbars && toolbars->pointerOverToolbar && toolbars->IsOverToolbar(whole);
+  if (!onToolbar) mouseController->OnMouseButtonDown(button);
   if (button == kWheelUp) {
     NextDrawingColor();
     if (CEditorMouseController* controller = EditorController())
@@ -341,6 +357,7 @@ bool CLevelEditor::CLevelEditorImpl::BeginDragOut() {
 
 void CLevelEditor::CLevelEditorImpl::EndDragOut() {
   mouseController->OnMouseButtonDown(kLeft);
+  if (toolbars) toolbars->pointerOverToolbar = false;
 }
 
 void CLevelEditor::CLevelEditorImpl::AddBallOnDrag(int x, int y) {

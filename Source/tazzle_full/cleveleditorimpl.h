@@ -29,6 +29,7 @@
 namespace tazzle {
 
 class CEditorMouseController;
+class CEditorToolbars;
 class CPhysicsTask;
 class CTazzleGameplay;
 class CUndoQueue;
@@ -103,6 +104,8 @@ class CLevelEditor::CLevelEditorImpl : public ILevelEditorCommandSet {
   std::unique_ptr<CTazzleGameplay> gameplay;
   std::unique_ptr<CEditorMouseController> mouseController;
   std::unique_ptr<CPhysicsTask> physicsTask;
+  // The toolbar panel; its command sets are this editor.
+  std::unique_ptr<CEditorToolbars> toolbars;
   CCameraAnimator cameraAnimator;
   CEditorBackground background;
   CCameraTarget editorCamera;
@@ -120,7 +123,8 @@ class CLevelEditor::CLevelEditorImpl : public ILevelEditorCommandSet {
  private:
   // Steps 1 to 3 of every drag-out: false when the controller is busy.
   bool BeginDragOut();
-  // Step 4 and 5: the controller grabs what lies under the pointer.
+  // Steps 4 and 5: the controller grabs what lies under the pointer, and the
+  // next press is not tested against the toolbars.
   void EndDragOut();
   void ApplyColor();
   void LoadSnapshot(const XmlTreeHandle& snapshot);

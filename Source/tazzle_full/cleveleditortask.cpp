@@ -1,22 +1,29 @@
 #include "tazzle_full/cleveleditortask.h"
 
 #include <ctime>
-#include <filesystem>
+#include <memory>
 #include <ostream>
-#include <system_error>
 #include <vector>
 
 #include "tazzle_full/ccamera.h"
+#include "tazzle_full/ceditormenu.h"
+#include "tazzle_full/ceditormousecontroller.h"
 #include "tazzle_full/cleveleditor.h"
 #include "tazzle_full/ctazzletask.h"
+#include "tazzle_full/leveldialogs.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "vemo/input/mouse.h"
 #include "vemo/input/mouseableimpl.h"
+#include "tazzle_full/utils/confinedfilename.h"
+#include "tazzle_full/utils/levelpicture.h"
+#include "vemo/io/userfolders.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
+#include "vemo/tasks/consolecommand.h"
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/taskfactory.h"
+#include "vemo/tasks/varref.h"
 #include "vemo/utils/color/color.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/random/random.h"
@@ -40,21 +47,118 @@ const std::vector<Color>& RandomColors() {
   return colors;
 }
 
-// Whether saving under the name could write into the installed game: no
-// name, or a file inside the game's data folder.
-bool IsInstalledGameFile(const std::string& fileName) {
-  if (fileName.empty()) return true;
-  std::error_code error;
-  const std::filesystem::path data = std::filesystem::weakly_canonical("data", error);
-  if (error) return true;
-  const std::filesystem::path file = std::filesystem::weakly_canonical(fileName, error);
-  if (error) return true;
-  auto d = data.begin();
-  auto f = file.begin();
-  for (; d != data.end(); ++d, ++f)
-    if (f == file.end() || *d != *f) return false;
-  return true;
+bool IsNumber(vemo::CParameterList* p, int index) {
+  return p != nullptr && index < p->GetCount() && p->IsType(index, 2);
 }
+bool IsText(vemo::CParameterList* p, int index) {
+  return p != nullptr && index < p->GetCount() && p->IsType(index, 1);
+}
+std::string TextOrEmpty(vemo::CParameterList* p, int index) {
+  return IsText(p, index) ? p->GetString(index) : std::string();
+}
+// A number truncated toward zero and cut to its low 8 bits; 0 for anything
+// else.
+unsigned char ColorPart(vemo::CParameterList* p, int index) {
+  if (!IsNumber(p, index)) return 0;
+  const double value = p->GetNumber(index);
+  if (!(value > -2147483648.0 && value < 2147483648.0)) return 0;
+  return static_cast<unsigned char>(static_cast<unsigned>(static_cast<int>(value)) & 0xffu);
+}
+
+// The console commands of the editor; each works on the editor facade.
+class CEditorCommand : public vemo::CConsoleCommand {
+ public:
+  explicit CEditorCommand(CLevelEditor* editor) : myEditor(editor) {}
+
+ protected:
+  CLevelEditor* myEditor;
+};
+
+class CEditorChangeColorCmd : public CEditorCommand {
+ public:
+  using CEditorCommand::CEditorCommand;
+  std::string Execute() override { return "Error: parameters required (r, g, b)"; }
+  std::string ExecuteWithParameters(vemo::CParameterList* p) override {
+    myEditor->SetDrawingColor(Color(ColorPart(p, 0), ColorPart(p, 1), ColorPart(p, 2), 0));
+    return std::string();
+  }
+};
+
+class CEditorLoadBrushFromFile : public CEditorCommand {
+ public:
+  using CEditorCommand::CEditorCommand;
+  std::string Execute() override {
+    return "Error: LoadBrushFromFile( file ) - at least one parameter required.";
+  }
+  std::string ExecuteWithParameters(vemo::CParameterList* p) override {
+    if (!IsText(p, 0)) return Execute();
+    // A brush is a data file: only a confined name is taken.
+    const std::string name = p->GetString(0);
+    if (GetConfinedReadPath(name).empty()) return std::string();
+    myEditor->SetBrushFile(name);
+    return std::string();
+  }
+};
+
+class CEditorImportObjectCmd : public CEditorCommand {
+ public:
+  using CEditorCommand::CEditorCommand;
+  std::string Execute() override { return "Error: ImportObject() - parameters required ( file )"; }
+  std::string ExecuteWithParameters(vemo::CParameterList* p) override {
+    const std::string name = TextOrEmpty(p, 0);
+    // An exported object in the per-user folder, or an object of the data.
+    std::string path = vemo::GetCheckedReadPath(name);
+    if (!path.empty() && !IsLoadableLevelFile(path)) path.clear();
+    if (path.empty()) path = GetConfinedReadPath(name);
+    if (path.empty()) return std::string();
+    myEditor->ImportObject(path);
+    return std::string();
+  }
+};
+
+class CEditorExportObjectCmd : public CEditorCommand {
+ public:
+  using CEditorCommand::CEditorCommand;
+  std::string Execute() override { return "Error: ExportObject() - parameters required ( file )"; }
+  std::string ExecuteWithParameters(vemo::CParameterList* p) override {
+    // The checked path refuses absolute names and ".." components.
+    const std::string path = vemo::GetCheckedWritePath(TextOrEmpty(p, 0));
+    if (!path.empty()) myEditor->ExportSelection(path);
+    return std::string();
+  }
+};
+
+class CEditorDeleteSelectionCmd : public CEditorCommand {
+ public:
+  using CEditorCommand::CEditorCommand;
+  std::string Execute() override {
+    myEditor->DeleteSelection();
+    return std::string();
+  }
+  std::string ExecuteWithParameters(vemo::CParameterList*) override { return Execute(); }
+};
+
+class CEditorSetMovingToolCmd : public CEditorCommand {
+ public:
+  using CEditorCommand::CEditorCommand;
+  std::string Execute() override { return "Error: SetMovingTool() - parameters required ( bool )"; }
+  std::string ExecuteWithParameters(vemo::CParameterList* p) override {
+    myEditor->SetMovingTool(IsNumber(p, 0) && p->GetNumber(0) != 0.0);
+    return std::string();
+  }
+};
+
+class CEditorSaveSnapshotToPng : public CEditorCommand {
+ public:
+  using CEditorCommand::CEditorCommand;
+  std::string Execute() override {
+    if (myEditor->GetPhysicsTask() != nullptr)
+      SaveLevelImageToPng(myEditor->GetPhysicsTask(), vemo::GetTempPath("temp_shot.png"), 1024, 768,
+                          1.0f, 1.0f);
+    return std::string();
+  }
+  std::string ExecuteWithParameters(vemo::CParameterList*) override { return Execute(); }
+};
 
 }  // namespace
 
@@ -65,11 +169,42 @@ class CLevelEditorTask::CLevelEditorTaskImpl : public vemo::CMouseableImpl {
  public:
   explicit CLevelEditorTaskImpl(const std::string& levelFile)
       : editor(levelFile),
-        console(vemo::CApplicationFactory::GetSingletonPtr()->CreateConsole()) {
+        editorPointer(&editor),
+        console(vemo::CApplicationFactory::GetSingletonPtr()->CreateConsole()),
+        changeColor(&editor),
+        loadBrush(&editor),
+        importObject(&editor),
+        exportObject(&editor),
+        deleteSelection(&editor),
+        setMovingTool(&editor),
+        saveSnapshot(&editor) {
     vemo::SetRandomSeed(static_cast<double>(std::time(nullptr)));
     vemo::CMouse::GetSingletonPtr()->AddGlobalMouseable(this);
+    if (console != nullptr) {
+      console->AddCommand("SetDrawingColor", &changeColor);
+      console->AddCommand("LoadBrushFromFile", &loadBrush);
+      console->AddCommand("ImportObject", &importObject);
+      console->AddCommand("ExportObject", &exportObject);
+      console->AddCommand("DeleteSelection", &deleteSelection);
+      console->AddCommand("SetMovingTool", &setMovingTool);
+      console->AddCommand("SaveSnapshotToPng", &saveSnapshot);
+      const struct {
+        const char* name;
+        bool* flag;
+      } variables[] = {{"drawingToBackground", &drawingToBackground},
+                       {"drawingStatic", &drawingStatic},
+                       {"draggingEverybody", &draggingEverybody},
+                       {"drawingRope", &drawingRope},
+                       {"movingObjects", &movingObjects},
+                       {"movingShiftDown", &movingShiftDown}};
+      for (const auto& v : variables)
+        console->AddVariable(v.name, new vemo::CVarRef<bool>(v.flag, v.name));
+    }
   }
-  ~CLevelEditorTaskImpl() override { delete console; }
+  ~CLevelEditorTaskImpl() override {
+    menu.reset();
+    delete console;
+  }
 
   CLevelEditorTaskImpl(const CLevelEditorTaskImpl&) = delete;
   CLevelEditorTaskImpl& operator=(const CLevelEditorTaskImpl&) = delete;
@@ -88,24 +223,83 @@ class CLevelEditorTask::CLevelEditorTaskImpl : public vemo::CMouseableImpl {
   }
 
   void Execute(const std::string& line);
+  void ApplyToolFlags();
+  void EscPressed();
+  void UpdateMenu();
   void SaveWithoutDialog();
 
   CLevelEditor editor;
+  CLevelEditor* editorPointer;
+  bool drawingToBackground = false;
+  bool drawingStatic = false;
+  // Bound for the console; nothing reads it.
+  bool draggingEverybody = false;
+  bool drawingRope = false;
+  bool movingObjects = false;
+  bool movingShiftDown = false;
   vemo::CConsole* console;
+  CEditorChangeColorCmd changeColor;
+  CEditorLoadBrushFromFile loadBrush;
+  CEditorImportObjectCmd importObject;
+  CEditorExportObjectCmd exportObject;
+  CEditorDeleteSelectionCmd deleteSelection;
+  CEditorSetMovingToolCmd setMovingTool;
+  CEditorSaveSnapshotToPng saveSnapshot;
+  std::unique_ptr<CEditorMenu> menu;
   // Non-zero while the editor's menu is open: the editor is frozen.
   int menuOpen = 0;
   bool leaveToMenu = false;
   bool playInGame = false;
 };
 
+void CLevelEditorTask::CLevelEditorTaskImpl::ApplyToolFlags() {
+  editor.SetDrawingToBackground(drawingToBackground);
+  editor.SetDrawingStatic(drawingStatic);
+  editor.SetRopeTool(drawingRope);
+  if (CEditorMouseController* controller = editor.GetEditorMouseController()) {
+    if (movingObjects)
+      controller->SetMovingTool(true);
+    else if (!editor.IsMovingTool())
+      controller->SetMovingTool(false);
+    controller->SetMovingShiftDown(movingShiftDown);
+  }
+  if (!drawingRope && !movingObjects) editor.RefreshDrawingToolbar();
+}
+
+void CLevelEditorTask::CLevelEditorTaskImpl::EscPressed() {
+  if (!editor.IsEditing()) {
+    editor.ToggleSimulation();
+    return;
+  }
+  if (!menu) {
+    menuOpen = 1;
+    menu.reset(new CEditorMenu(&editor));
+  } else {
+    menu->StartClosing();
+  }
+}
+
+void CLevelEditorTask::CLevelEditorTaskImpl::UpdateMenu() {
+  if (!menu) return;
+  const CEditorMenu::Result result = menu->Update();
+  if (result == CEditorMenu::kLeaveToMenu) {
+    leaveToMenu = true;
+  } else if (result == CEditorMenu::kFinished) {
+    menu.reset();
+    menuOpen = 0;
+  }
+}
+
 void CLevelEditorTask::CLevelEditorTaskImpl::SaveWithoutDialog() {
-  const std::string fileName = editor.GetLevelFileName();
+  std::string fileName = editor.GetLevelFileName();
+  // An installed or unnamed level is saved under a name the player chooses;
+  // the installed levels are never written over.
+  if (IsInstalledGameFile(fileName)) fileName = SaveFileDialog();
+  if (fileName.empty()) return;
   if (IsInstalledGameFile(fileName)) {
-    // The save dialog would ask for a name; the installed levels are never
-    // written over.
     vemo::CLog::GetSingletonPtr()->Warning()
-        << "CLevelEditorTask - not saved: the level has no file of its own yet ("
-        << vemo::EscapeControlCharacters(fileName) << ")" << std::endl;
+        << "CLevelEditorTask - not saved into the installed game: "
+        << vemo::EscapeControlCharacters(fileName) << std::endl;
     return;
   }
   editor.SaveLevel(fileName);
@@ -132,12 +326,12 @@ void CLevelEditorTask::CLevelEditorTaskImpl::Execute(const std::string& line) {
   } else if (line == "SaveToFileWithoutDialog()") {
     SaveWithoutDialog();
   } else if (line == "ToggleDrawingToBackground()") {
-    editor.SetDrawingToBackground(!editor.IsDrawingToBackground());
+    // The tool variable: it is written into the editor after the line.
+    drawingToBackground = !drawingToBackground;
   } else if (line == "ToggleDrawingStatic()") {
-    editor.SetDrawingStatic(!editor.IsDrawingStatic());
+    drawingStatic = !drawingStatic;
   } else if (line == "EscPressed()") {
-    // While editing the editor's menu opens here, once it exists.
-    if (!editor.IsEditing()) editor.ToggleSimulation();
+    EscPressed();
   } else if (line == "Undo()") {
     editor.Undo();
   } else if (line == "Redo()") {
@@ -148,6 +342,7 @@ void CLevelEditorTask::CLevelEditorTaskImpl::Execute(const std::string& line) {
     if (console != nullptr) console->Execute(line, false);
     editor.ExecuteCommand(line);
   }
+  ApplyToolFlags();
 }
 
 // ---------------------------------------------------------------------------
@@ -176,6 +371,7 @@ bool CLevelEditorTask::InitWithParameters(vemo::CParameterList* parameters) {
 void CLevelEditorTask::Update() {
   if (m_impl == nullptr) return;
   if (m_impl->menuOpen == 0) m_impl->editor.Update();
+  m_impl->UpdateMenu();
   if (m_impl->leaveToMenu) {
     const std::string line = "Game::StartSubTask( Menu )";
     delete m_impl;
@@ -211,6 +407,10 @@ void CLevelEditorTask::Exit() {
 bool CLevelEditorTask::ExecuteCommand(const std::string& line) {
   if (m_impl != nullptr) m_impl->Execute(line);
   return true;
+}
+
+CEditorMenu* CLevelEditorTask::GetMenu() const {
+  return m_impl != nullptr ? m_impl->menu.get() : nullptr;
 }
 
 CLevelEditor* CLevelEditorTask::GetEditor() const {

@@ -26,6 +26,7 @@
 
 namespace tazzle {
 
+class CEditorMenu;
 class CLevelEditor;
 
 // The level the editor starts on when asked for an empty level.
@@ -52,6 +53,8 @@ class CLevelEditorTask : public vemo::CTask {
 
   // The editor while the task runs, else null.
   CLevelEditor* GetEditor() const;
+  // The editor's open menu, else null.
+  CEditorMenu* GetMenu() const;
 
  private:
   CLevelEditorTaskImpl* m_impl = nullptr;

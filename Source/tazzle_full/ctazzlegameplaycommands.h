@@ -42,14 +42,24 @@ namespace tazzle {
 
 class ITazzleGameplayInterface;
 
-// The open-file dialog of "DebugOpenRecording"; the program installs one
-// built on its toolkit. Answers the chosen file, or an empty text when the
-// player cancelled.
+// The desktop's file dialogs ("DebugOpenRecording", the editor's load and
+// save); the program installs one built on its toolkit, tests a fake. Each
+// answers the chosen file, or an empty text when the player cancelled, and
+// returns only once the closed dialog is cleaned up.
 class IOpenFileDialog {
  public:
   virtual ~IOpenFileDialog() = default;
   virtual std::string GetOpenFileName(const std::string& caption, const std::string& folder,
                                       const std::string& filter) = 0;
+  // The save form: `proposedFile` is the name the dialog offers. A dialog
+  // without one answers the empty text.
+  virtual std::string GetSaveFileName(const std::string& caption, const std::string& proposedFile,
+                                      const std::string& filter) {
+    (void)caption;
+    (void)proposedFile;
+    (void)filter;
+    return std::string();
+  }
 };
 
 // Installs the dialog (not owned; null: none, the command then does nothing).

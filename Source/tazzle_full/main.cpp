@@ -33,9 +33,9 @@
 
 namespace {
 
-// The developer's open-file dialog of "DebugOpenRecording". The frame waits
-// while it is open and for 200 ms of Qt's event loop after it, so that the
-// closed dialog is cleaned up.
+// The desktop's file dialogs ("DebugOpenRecording", the editor's load and
+// save). The frame waits while one is open and for 200 ms of Qt's event loop
+// after it, so that the closed dialog is cleaned up.
 class CQtOpenFileDialog : public tazzle::IOpenFileDialog {
  public:
   std::string GetOpenFileName(const std::string& caption, const std::string& folder,
@@ -43,9 +43,21 @@ class CQtOpenFileDialog : public tazzle::IOpenFileDialog {
     const QString file = QFileDialog::getOpenFileName(nullptr, QString::fromStdString(caption),
                                                       QString::fromStdString(folder),
                                                       QString::fromStdString(filter));
+    return Finish(file);
+  }
+  std::string GetSaveFileName(const std::string& caption, const std::string& proposedFile,
+                              const std::string& filter) override {
+    const QString file = QFileDialog::getSaveFileName(nullptr, QString::fromStdString(caption),
+                                                      QString::fromStdString(proposedFile),
+                                                      QString::fromStdString(filter));
+    return Finish(file);
+  }
+
+ private:
+  static std::string Finish(const QString& file) {
     QTimer::singleShot(200, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
-    return file.toStdString();
+    return file.toUtf8().toStdString();
   }
 };
 

@@ -271,7 +271,9 @@ class CProgramRun {
       }
       setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
-      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      // Qt draws nowhere unless a test asks for its windows on the display.
+      const char* qtPlatform = std::getenv("TAZZLE_TEST_QT_PLATFORM");
+      setenv("QT_QPA_PLATFORM", qtPlatform != nullptr ? qtPlatform : "offscreen", 1);
       // A sanitized build checks the program for leaks at its end; Xlib's and
       // Mesa's own allocations are not the program's (lsan_display.supp).
       if (!m_suppressions.empty())

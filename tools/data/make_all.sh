@@ -16,6 +16,7 @@ cd "$here"
 "$PYTHON" make_physics_sprites.py
 "$PYTHON" make_pin_sprites.py
 "$PYTHON" make_editor_data.py
+"$PYTHON" make_editor_toolbars.py
 "$PYTHON" make_brushes.py
 "$PYTHON" make_rope_highlight.py
 "$PYTHON" make_level_placeholder.py

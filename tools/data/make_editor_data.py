@@ -45,14 +45,14 @@ def colour_scheme():
     write_text(out_path("editor", "editor_colors.xml"), "\n".join(lines) + "\n")
 
 
-def camera_target(name, comment):
+def camera_target(name, comment, scale=1, offset_y=384):
     write_text(out_path("editor", name), """<!-- %s -->
 <CameraTarget angle_filter="0" scale_filter="0" offset_filter="0">
   <Angle>0</Angle>
-  <Scale>1</Scale>
-  <Offset x="512" y="384"/>
+  <Scale>%s</Scale>
+  <Offset x="512" y="%d"/>
 </CameraTarget>
-""" % comment)
+""" % (comment, scale, offset_y))
 
 
 def plain_sprite(path, image, w, h, z, comment):
@@ -153,7 +153,10 @@ def wall_pin_one():
 
 if __name__ == "__main__":
     colour_scheme()
-    camera_target("camera_editor.xml", "The camera while the level is edited: the whole scene.")
+    # Zoomed out so that the toolbars below the page (y 768 to 903) show: the
+    # offset is where the centre of the scene (512, 384) lands on the screen.
+    camera_target("camera_editor.xml", "The camera while the level is edited: the page and the toolbars below it.",
+                  0.85, 326)
     camera_target("camera_playable.xml", "The camera while the level is tried out: the whole scene.")
     background()
     blackhole()

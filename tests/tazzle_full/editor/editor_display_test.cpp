@@ -12,89 +12,39 @@
 #include <string>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/editor/editorscreen.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
 #include "vemo/io/temphome.h"
 
 namespace {
 
-// A scene point as a screen point of the 640 x 480 window.
-std::string ScreenPoint(int x, int y) {
-  return std::to_string(x * 640 / 1024) + " " + std::to_string(y * 480 / 768);
-}
+using tazzle_test::EditorScreenPoint;
+using tazzle_test::EditorScreenX;
+using tazzle_test::EditorScreenY;
+using tazzle_test::InkPixels;
+using tazzle_test::Occurrences;
+using tazzle_test::RegionDifference;
+using tazzle_test::Sleep;
 
-// The shipped start-up script's key bindings.
-std::string ShippedBindings() {
-  std::istringstream script(
-      vemo_test::ReadWholeFile(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/autoexec.txt"));
-  std::string bindings;
-  std::string line;
-  while (std::getline(script, line))
-    if (line.rfind("Keyboard::Bind(", 0) == 0) bindings += line + "\n";
-  return bindings;
+std::string ScreenPoint(int x, int y) {
+  return EditorScreenPoint(x, y);
 }
 
 std::string Script() {
-  return "setfocuslose(0)\n"
-         "taskload(opengl)\n"
-         "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
-         "starttask(event, Event, 0)\n"
-         "starttask(keyboard, Keyboard, 20)\n"
-         "starttask(mouse, Mouse, 20)\n"
-         "starttask(ui, UI, 30)\n"
-         "starttask(gfx, Gfx, 1000)\n" +
-         ShippedBindings() +
-         // Two lines a player reaches through the toolbars, which are not
-         // there yet.
+  return tazzle_test::EditorStartLines() +
+         // Two lines a player reaches through the toolbars and the menu.
          "Keyboard::Bind(f2, \"Game::ToggleDrawingStatic()\")\n"
          "Keyboard::Bind(f3, \"Game::SwapToBetweenEditorAndGame()\")\n"
          "starttask(tazzle, Game, 50, Editor, \"data/editor/empty_level.xml\")\n";
 }
 
-int Occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
-
-// The mean difference of the colours of two shots over a region of the
-// window (screen pixels).
-double RegionDifference(const vemo_test::CScreenshot& a, const vemo_test::CScreenshot& b, int x0,
-                        int x1, int y0, int y1) {
-  double sum = 0.0;
-  long count = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const auto p = a.At(x, y);
-      const auto q = b.At(x, y);
-      sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
-      ++count;
-    }
-  return count > 0 ? sum / (3.0 * count) : 0.0;
-}
-
-// The pixels of a region that are ink, far from the paper and its squares.
-int InkPixels(const vemo_test::CScreenshot& shot, int x0, int x1, int y0, int y1) {
-  int ink = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const auto p = shot.At(x, y);
-      if (std::abs(p.r - 246) + std::abs(p.g - 238) + std::abs(p.b - 218) > 150) ++ink;
-    }
-  return ink;
-}
-
-void Sleep(double seconds) {
-  vemo_test::WaitUntil([] { return false; }, seconds);
-}
-
 // The ball at scene (300, 300) and the floor from (150, 590) to (850, 620),
 // as screen regions.
-constexpr int kBallX0 = 300 * 640 / 1024 - 14, kBallX1 = 300 * 640 / 1024 + 14;
-constexpr int kBallY0 = 300 * 480 / 768 - 14, kBallY1 = 300 * 480 / 768 + 14;
+const int kBallX0 = EditorScreenX(300) - 12, kBallX1 = EditorScreenX(300) + 12;
+const int kBallY0 = EditorScreenY(300) - 12, kBallY1 = EditorScreenY(300) + 12;
 // (Right of where the ball lands.)
-constexpr int kFloorX0 = 400 * 640 / 1024, kFloorX1 = 800 * 640 / 1024;
-constexpr int kFloorY0 = 590 * 480 / 768, kFloorY1 = 620 * 480 / 768;
+const int kFloorX0 = EditorScreenX(400), kFloorX1 = EditorScreenX(800);
+const int kFloorY0 = EditorScreenY(590), kFloorY1 = EditorScreenY(620);
 
 TEST(EditorDisplay, ABallAndAFloorAreBuiltTriedOutUndoneAndPlayed) {
   vemo_test::CXvfbSession xvfb;

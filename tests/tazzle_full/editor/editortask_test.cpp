@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "tazzle_full/ceditormousecontroller.h"
+#include "tazzle_full/ceditorselection.h"
+#include "tazzle_full/ceditortoolbar.h"
+#include "tazzle_full/ceditortoolbars.h"
 #include "tazzle_full/cleveleditor.h"
 #include "tazzle_full/cleveleditorimpl.h"
 #include "tazzle_full/cleveleditortask.h"
@@ -17,6 +21,9 @@
 #include "tazzle_full/cundoqueue.h"
 #include "tazzle_full/editor/editorsupport.h"
 #include "vemo/tasks/parameterlist.h"
+#include "vemo/ui/desktopwidget.h"
+#include "vemo/xml/xmlnode.h"
+#include "vemo/xml/xmlparser.h"
 
 namespace tazzle_test {
 namespace {
@@ -40,6 +47,13 @@ class EditorTaskTest : public ::testing::Test {
   ~EditorTaskTest() override {
     task.reset();
     tazzle::SetSubTaskSwitcher(nullptr);
+    if (vemo::ui::CDesktopWidget::HasInstance()) delete vemo::ui::CDesktopWidget::GetSingletonPtr();
+  }
+  tazzle::CMouseController* Mouse() const { return Editor()->GetImpl()->mouseController.get(); }
+  std::string Color() const {
+    const vemo::CColor<unsigned char> c = Mouse()->GetDrawingColor();
+    return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " +
+           std::to_string(c.a);
   }
   void Start(const std::string& level) {
     vemo::CParameterList parameters;
@@ -81,11 +95,9 @@ TEST_F(EditorTaskTest, SavingWithoutADialogNeverWritesIntoTheInstalledData) {
   const std::string installed = ReadBytes(tazzle::kEditorEmptyLevelFile);
   Editor()->OnMouseMove(300, 300);
   task->ExecuteCommand("AddTheBall()");
+  // No dialog installed: the installed level asks for a name and gets none.
   task->ExecuteCommand("SaveToFileWithoutDialog()");
   EXPECT_EQ(ReadBytes(tazzle::kEditorEmptyLevelFile), installed);
-  EXPECT_EQ(surroundings.log.Count("CLevelEditorTask - not saved: the level has no file of its "
-                                   "own yet (data/editor/empty_level.xml)"),
-            1);
 
   ASSERT_TRUE(Editor()->SaveLevel("My Levels/mine.png"));
   task->ExecuteCommand("AddCollectable()");
@@ -123,6 +135,93 @@ TEST_F(EditorTaskTest, ANumberForTheLevelStartsEmptyAndASecondExitDoesNothing) {
   EXPECT_EQ(Editor(), nullptr);
   EXPECT_TRUE(task->ExecuteCommand("AddTheBall()"));
   EXPECT_TRUE(task->PauseOnFocusLoss());
+}
+
+TEST_F(EditorTaskTest, SetDrawingColorTakesNumbersCutToEightBitsAndAlphaZero) {
+  Start(tazzle::kEditorEmptyLevelFile);
+  struct Case {
+    const char* line;
+    const char* color;
+  };
+  const Case cases[] = {{"SetDrawingColor(255, 0, 0)", "255 0 0 0"},
+                        {"SetDrawingColor(300)", "44 0 0 0"},
+                        {"SetDrawingColor(\"255\", 7, 9.9)", "0 7 9 0"},
+                        {"SetDrawingColor()", "0 0 0 0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    task->ExecuteCommand(c.line);
+    EXPECT_EQ(Color(), c.color);
+  }
+  task->ExecuteCommand("SetDrawingColor(1, 2, 3)");
+  task->ExecuteCommand("SetDrawingColor");  // the error reply, dropped
+  EXPECT_EQ(Color(), "1 2 3 0");
+}
+
+TEST_F(EditorTaskTest, DrawingRopeForcesTheRopeToolOnEveryLineUntilItIsCleared) {
+  Start(tazzle::kEditorEmptyLevelFile);
+  tazzle::CEditorDrawingToolbar& drawing = *Editor()->GetImpl()->toolbars->drawingToolbar;
+  task->ExecuteCommand("drawingRope = 1");
+  EXPECT_TRUE(Editor()->IsRopeTool());
+  drawing.OnDrawClicked(0);
+  EXPECT_FALSE(Editor()->IsRopeTool());
+  task->ExecuteCommand("Undo()");
+  EXPECT_TRUE(Editor()->IsRopeTool()) << "forced again by the next line";
+  task->ExecuteCommand("drawingRope = 0");
+  EXPECT_FALSE(Editor()->IsRopeTool()) << "the toolbar's draw tool";
+
+  // The moving tool of the toolbar survives lines while movingObjects is clear.
+  drawing.OnMoveClicked(0);
+  task->ExecuteCommand("Undo()");
+  EXPECT_TRUE(Editor()->IsMovingTool());
+  // movingObjects forces it whatever the toolbar shows.
+  task->ExecuteCommand("movingObjects = 1");
+  drawing.OnDrawClicked(0);
+  task->ExecuteCommand("Undo()");
+  EXPECT_TRUE(Editor()->GetEditorMouseController()->IsMovingTool());
+  task->ExecuteCommand("movingObjects = 0");
+  EXPECT_FALSE(Editor()->GetEditorMouseController()->IsMovingTool());
+  task->ExecuteCommand("ToggleDrawingStatic()");
+  task->ExecuteCommand("Undo()");
+  EXPECT_TRUE(Editor()->IsDrawingStatic()) << "the key line sets the variable";
+}
+
+TEST_F(EditorTaskTest, ExportObjectWritesOnlyBelowThePerUserFolderAndImportBringsItBack) {
+  Start(tazzle::kEditorEmptyLevelFile);
+  tazzle::CEditorMouseController* controller = Editor()->GetEditorMouseController();
+  ASSERT_NE(controller, nullptr);
+  Editor()->GetPhysicsTask()->AddCollectable({-4.0f, 0.0f});
+  Editor()->GetPhysicsTask()->AddCollectable({4.0f, 0.0f});
+  Editor()->GetImpl()->toolbars->drawingToolbar->OnMoveClicked(0);
+  controller->SetMovingShiftDown(true);
+  for (float x : {512.0f - 128.0f, 512.0f + 128.0f}) {
+    Editor()->OnMouseMove(x, 584);
+    Editor()->OnMouseButtonDown(1);
+    Editor()->OnMouseButtonUp(1);
+  }
+  task->ExecuteCommand("movingShiftDown = 1");
+  ASSERT_NE(controller->GetSelection(), nullptr);
+  ASSERT_EQ(controller->GetSelection()->draggables.size(), 2u);
+
+  task->ExecuteCommand("ExportObject(sel.xml)");
+  const std::string exported = surroundings.env.UserFile("sel.xml");
+  vemo::CXmlNode* root = vemo::XmlParseFileToTree(exported);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetName(), "Draggable");
+  ASSERT_TRUE(root->HasAttribute("type"));
+  EXPECT_EQ(root->GetAttribute("type")->ToString(), "6");
+  vemo::CXmlNode::DeleteNode(root);
+
+  for (const char* refused : {"ExportObject(../x.xml)", "ExportObject(\"/tmp/x.xml\")"}) {
+    SCOPED_TRACE(refused);
+    task->ExecuteCommand(refused);
+  }
+  EXPECT_FALSE(std::filesystem::exists(surroundings.env.Path() + "/x.xml"));
+  EXPECT_FALSE(std::filesystem::exists(surroundings.env.UserFile("../x.xml")));
+
+  task->ExecuteCommand("DeleteSelection()");
+  Editor()->OnMouseMove(512, 300);
+  task->ExecuteCommand("ImportObject(sel.xml)");
+  EXPECT_EQ(Stars(), 4u) << "the exported pair came back";
 }
 
 }  // namespace

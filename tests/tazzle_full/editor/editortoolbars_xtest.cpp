@@ -1,0 +1,263 @@
+// The editor's toolbars, stop window and menu as a new user meets them: the
+// test build of the game (scripted file dialog, level dump on F4) under Xvfb
+// with a temporary HOME. The ball and a star are dragged out of the basic
+// toolbar and a floor is drawn; play lets the ball fall and the stop window
+// peek; its stop button brings the first picture back; the wheel changes the
+// ink; Esc darkens the screen under the menu; "Save level" writes the level
+// picture, and a second run loads it through "Load level". Last, the real
+// program opens the desktop's save dialog, which Escape cancels.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "support/xvfbsession.h"
+#include "tazzle_full/editor/editorscreen.h"
+#include "vemo/io/temphome.h"
+
+namespace tazzle_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Script() {
+  return EditorStartLines() +
+         "Keyboard::Bind(f2, \"Game::ToggleDrawingStatic()\")\n"
+         "Keyboard::Bind(f4, \"DumpEditorLevel()\")\n"
+         "starttask(tazzle, Game, 50, Editor, \"data/editor/empty_level.xml\")\n";
+}
+
+// A press at one scene point, moves in steps to another, and the release.
+std::string Drag(double x0, double y0, double x1, double y1, int steps = 12) {
+  // A few small moves on the button first: it hands out what it holds only
+  // while the pointer is still over it.
+  std::string line = "mousemove " + EditorScreenPoint(x0, y0) + " sleep 0.3 mousemove " +
+                     EditorScreenPoint(x0 + 1, y0 + 1) + " sleep 0.3 mousedown 1";
+  for (int i = 1; i <= 3; ++i)
+    line += " sleep 0.1 mousemove " + EditorScreenPoint(x0 + 3 * i, y0 - 3 * i);
+  for (int i = 1; i <= steps; ++i) {
+    const double t = static_cast<double>(i) / steps;
+    line += " sleep 0.05 mousemove " + EditorScreenPoint(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
+  }
+  return line + " sleep 0.3 mouseup 1";
+}
+
+// A closed flat box drawn round in small steps.
+std::string Box(int x0, int x1, int y0, int y1) {
+  std::string line = "mousemove " + EditorScreenPoint(x0, y0) + " sleep 0.2 mousedown 1";
+  const auto to = [&line](int x, int y) { line += " sleep 0.03 mousemove " + EditorScreenPoint(x, y); };
+  for (int x = x0 + 20; x <= x1; x += 20) to(x, y0);
+  for (int y = y0 + 6; y <= y1; y += 6) to(x1, y);
+  for (int x = x1 - 20; x >= x0; x -= 20) to(x, y1);
+  for (int y = y1 - 6; y >= y0; y -= 6) to(x0, y);
+  return line + " sleep 0.2 mouseup 1";
+}
+
+// The mean colour of the ink pixels of a region.
+vemo_test::CScreenshot::SRgb InkColour(const vemo_test::CScreenshot& shot, int x0, int x1, int y0,
+                                       int y1) {
+  long r = 0, g = 0, b = 0, n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const auto p = shot.At(x, y);
+      if (std::abs(p.r - 246) + std::abs(p.g - 238) + std::abs(p.b - 218) <= 150) continue;
+      r += p.r;
+      g += p.g;
+      b += p.b;
+      ++n;
+    }
+  vemo_test::CScreenshot::SRgb colour{};
+  if (n > 0) {
+    colour.r = static_cast<int>(r / n);
+    colour.g = static_cast<int>(g / n);
+    colour.b = static_cast<int>(b / n);
+  }
+  return colour;
+}
+
+struct Region {
+  int x0, x1, y0, y1;
+};
+Region Around(double x, double y, int half = 10) {
+  return {EditorScreenX(x) - half, EditorScreenX(x) + half, EditorScreenY(y) - half,
+          EditorScreenY(y) + half};
+}
+double Difference(const vemo_test::CScreenshot& a, const vemo_test::CScreenshot& b, Region r) {
+  return RegionDifference(a, b, r.x0, r.x1, r.y0, r.y1);
+}
+
+std::string WithoutCentrePoints(const std::string& level) {
+  return std::regex_replace(level, std::regex("<CenterPoint x=\"[^\"]*\" y=\"[^\"]*\" >"),
+                            "<CenterPoint>");
+}
+
+void ExpectCleanEnd(vemo_test::CProgramRun& run) {
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  EXPECT_EQ(run.Output().find("AddressSanitizer"), std::string::npos) << run.Output();
+  EXPECT_EQ(run.Output().find("runtime error"), std::string::npos) << run.Output();
+  EXPECT_EQ(Occurrences(run.Log(), "(e) "), 0) << run.Log();
+}
+
+// The basic toolbar's buttons and the play button, in scene pixels.
+constexpr double kBallButtonX = 144, kBallButtonY = 828;
+constexpr double kStarButtonX = 216, kStarButtonY = 828;
+constexpr double kPlayX = 829, kPlayY = 834;
+const Region kBallPlace = Around(300, 300);
+const Region kStarPlace = Around(700, 300);
+
+TEST(EditorToolbarsDisplay, ALevelIsBuiltFromTheToolbarsTriedOutSavedAndLoadedAgain) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  vemo_test::CTempFolder home;
+  vemo_test::WriteFile(home.Path() + "/edit.txt", Script());
+  const std::string picture = home.Path() + "/Tazzle/My Levels/e2e.png";
+  std::string firstDump;
+  vemo_test::CScreenshot empty;
+  vemo_test::CScreenshot built;
+  {
+    setenv("TAZZLE_TEST_DIALOG_ANSWERS", "My Levels/e2e.png", 1);
+    vemo_test::CProgramRun run(xvfb, TAZZLE_EDITOR_PROGRAM, home.Path(), home.Path() + "/edit.txt",
+                               true, TAZZLE_SHIPPED_GAME_DIR);
+    ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
+    Sleep(2.0);
+    empty = xvfb.Screenshot("empty");
+    ASSERT_TRUE(empty.IsValid());
+    // The toolbars' cards lie on the dark strip below the page.
+    const auto card = empty.At(EditorScreenX(255), EditorScreenY(870));
+    EXPECT_GT(card.r + card.g + card.b, 3 * 150) << "the basic toolbar's card";
+    const auto below = empty.At(EditorScreenX(505), EditorScreenY(880));
+    EXPECT_LT(below.r + below.g + below.b, 3 * 80) << "the dark strip between toolbars";
+
+    xvfb.Xdotool(Drag(kBallButtonX, kBallButtonY, 300, 300));
+    ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 1", 60.0)) << run.Log();
+    xvfb.Xdotool(Drag(kStarButtonX, kStarButtonY, 700, 300));
+    ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 2", 60.0)) << run.Log();
+    xvfb.Xdotool("key F2 sleep 0.3 " + Box(150, 850, 590, 620));
+    ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 3", 60.0)) << run.Log();
+    xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
+    Sleep(2.0);
+    built = xvfb.Screenshot("built");
+    EXPECT_GT(Difference(empty, built, kBallPlace), 20.0) << "the ball where it was dropped";
+    EXPECT_GT(Difference(empty, built, kStarPlace), 20.0) << "the star where it was dropped";
+    EXPECT_LT(Difference(empty, built, Around(kBallButtonX, kBallButtonY, 6)), 10.0)
+        << "the ball button as before";
+
+    // Play: the ball falls and the stop window peeks in at the bottom right.
+    xvfb.Xdotool("mousemove " + EditorScreenPoint(kPlayX, kPlayY) + " sleep 0.3 click 1");
+    Sleep(2.0);
+    xvfb.Xdotool("mousemove " + LayoutPoint(300, 200));
+    Sleep(3.0);
+    const vemo_test::CScreenshot running = xvfb.Screenshot("running");
+    EXPECT_GT(InkColour(running, 806 * 640 / 1024, 850 * 640 / 1024, 752 * 480 / 768,
+                        766 * 480 / 768).r,
+              150)
+        << "the stop button's red square peeks in";
+    // In through the strip, then the stop button.
+    xvfb.Xdotool("mousemove " + LayoutPoint(800, 760) + " sleep 1.0 mousemove " +
+                 LayoutPoint(828, 715) + " sleep 0.5 click 1");
+    Sleep(3.5);
+    const vemo_test::CScreenshot stopped = xvfb.Screenshot("stopped");
+    EXPECT_LT(Difference(built, stopped, kBallPlace), 8.0) << "the first picture is back";
+    EXPECT_GT(Difference(empty, stopped, kStarPlace), 20.0) << "the star in its place";
+
+    // The wheel gives the next stroke another ink.
+    xvfb.Xdotool(Box(150, 350, 150, 170));
+    ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 4", 60.0)) << run.Log();
+    xvfb.Xdotool("click 4 sleep 0.3 " + Box(450, 650, 150, 170));
+    ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 5", 60.0)) << run.Log();
+    xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
+    Sleep(1.5);
+    const vemo_test::CScreenshot inks = xvfb.Screenshot("inks");
+    const auto first = InkColour(inks, EditorScreenX(150), EditorScreenX(350), EditorScreenY(145),
+                                 EditorScreenY(175));
+    const auto second = InkColour(inks, EditorScreenX(450), EditorScreenX(650), EditorScreenY(145),
+                                  EditorScreenY(175));
+    EXPECT_GT(std::abs(first.r - second.r) + std::abs(first.g - second.g) +
+                  std::abs(first.b - second.b),
+              40)
+        << "two inks";
+
+    // Esc: the menu over a darkened screen; Save level with the scripted answer.
+    xvfb.Xdotool("key Escape");
+    Sleep(3.0);
+    const vemo_test::CScreenshot menu = xvfb.Screenshot("menu");
+    EXPECT_LT(Brightness(menu, 60, 160, 150, 250), Brightness(inks, 60, 160, 150, 250) - 60)
+        << "the backdrop darkens the screen";
+    xvfb.Xdotool("mousemove " + LayoutPoint(511, 344) + " sleep 0.3 click 1");
+    ASSERT_TRUE(run.WaitForLogLine("Scripted dialog: Save File -> " + picture, 30.0)) << run.Log();
+    ASSERT_TRUE(vemo_test::WaitUntil([&] { return fs::exists(picture); }, 30.0));
+    Sleep(3.0);
+    xvfb.Xdotool("key F4");
+    ASSERT_TRUE(run.WaitForLogLine("Editor level dumped", 30.0)) << run.Log();
+    firstDump = vemo_test::ReadWholeFile(home.Path() + "/level_dump.xml");
+    const std::string bytes = vemo_test::ReadWholeFile(picture);
+    EXPECT_EQ(bytes.compare(0, 4, "\x89PNG"), 0);
+    ExpectCleanEnd(run);
+  }
+  ASSERT_FALSE(firstDump.empty());
+
+  // A second run opens the picture through Load level.
+  setenv("TAZZLE_TEST_DIALOG_ANSWERS", "My Levels/e2e.png", 1);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EDITOR_PROGRAM, home.Path(), home.Path() + "/edit.txt",
+                             true, TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
+  Sleep(2.0);
+  // The pointer comes into the new window before the first key.
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(900, 120) + " sleep 0.3 mousemove " +
+               EditorScreenPoint(950, 100) + " sleep 0.3 key Escape");
+  Sleep(3.0);
+  xvfb.Xdotool("mousemove " + LayoutPoint(511, 294) + " sleep 0.3 click 1");
+  ASSERT_TRUE(run.WaitForLogLine("Scripted dialog: Open File -> " + picture, 30.0)) << run.Log();
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
+  Sleep(4.0);
+  xvfb.Xdotool("key F4");
+  ASSERT_TRUE(run.WaitForLogLine("Editor level dumped", 30.0)) << run.Log();
+  // The same level; a drawing's centre point is worked out again from its
+  // stamps when a picture is read, a few thousandths off for short strokes.
+  EXPECT_EQ(WithoutCentrePoints(vemo_test::ReadWholeFile(home.Path() + "/level_dump.xml")),
+            WithoutCentrePoints(firstDump));
+  const vemo_test::CScreenshot loaded = xvfb.Screenshot("loaded");
+  EXPECT_LT(Difference(built, loaded, kBallPlace), 8.0) << "the same level";
+  EXPECT_GT(Difference(empty, loaded, kStarPlace), 20.0) << "the star in its place";
+  ExpectCleanEnd(run);
+  unsetenv("TAZZLE_TEST_DIALOG_ANSWERS");
+}
+
+TEST(EditorToolbarsDisplay, TheRealSaveDialogOpensAndEscapeCancelsIt) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  setenv("TAZZLE_TEST_QT_PLATFORM", "xcb", 1);
+  vemo_test::CTempFolder home;
+  vemo_test::WriteFile(home.Path() + "/edit.txt", Script());
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/edit.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  unsetenv("TAZZLE_TEST_QT_PLATFORM");
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
+  Sleep(2.0);
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(900, 120) + " sleep 0.3 mousemove " +
+               EditorScreenPoint(950, 100) + " sleep 0.3 key Escape");
+  Sleep(3.0);
+  xvfb.Xdotool("mousemove " + LayoutPoint(511, 344) + " sleep 0.3 click 1");
+  ASSERT_TRUE(run.WaitForLogLine("SaveFileDialog", 30.0)) << run.Log();
+  const bool found = vemo_test::WaitUntil(
+      [&] { return xvfb.Shell("xdotool search --name 'Save File' >/dev/null 2>&1") == 0; }, 30.0);
+  xvfb.Screenshot("dialog");
+  ASSERT_TRUE(found) << "a dialog window named Save File";
+  // No window manager: the dialog takes the keyboard by a plain focus.
+  xvfb.Shell("xdotool search --name 'Save File' windowfocus --sync key Escape >/dev/null 2>&1");
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] { return xvfb.Shell("xdotool search --name 'Save File' >/dev/null 2>&1") != 0; }, 30.0));
+  Sleep(2.0);
+  const vemo_test::CScreenshot after = xvfb.Screenshot("after");
+  // The menu is still open: its backdrop keeps the corner dark.
+  EXPECT_LT(Brightness(after, 60, 160, 150, 250), 150.0);
+  ExpectCleanEnd(run);
+}
+
+}  // namespace
+}  // namespace tazzle_test
