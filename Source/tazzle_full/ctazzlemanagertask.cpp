@@ -55,11 +55,6 @@ const long long CTazzleManagerTask::kMaxDroppedFileSize = 64LL * 1024 * 1024;
 // ---------------------------------------------------------------------------
 // Stand-ins.
 
-void CreateLevelThumbnails() {
-  vemo::CLog::GetSingletonPtr()->Error()
-      << "DevCreateThumbnails - level thumbnails are not available yet" << std::endl;
-}
-
 void UpdateLevelMapData() {
   vemo::CLog::GetSingletonPtr()->Error()
       << "DevUpdateLevelMap - level map data is not available yet" << std::endl;

@@ -98,9 +98,10 @@ class CTazzleManagerTask : public vemo::CTask, public vemo::IWindowListener {
 // (solutionsummary.h).
 class CSolutionManager;
 void LoadSolutionsFromDirectory(CSolutionManager* manager, const std::string& folder);
+// The level thumbnails and drawing-data cache (utils/levelthumbnails.h).
+void CreateLevelThumbnails();
 // Stand-ins of the level list tools and of online sharing, until those parts
 // of the game exist: each logs that it is not available and changes nothing.
-void CreateLevelThumbnails();
 void UpdateLevelMapData();
 // The shared-level id stored in a PNG; empty when there is none (defined
 // with the level pictures, utils/levelpicture.cpp).
