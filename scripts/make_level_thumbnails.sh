@@ -9,13 +9,19 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 game=${1:-$root/build/release/Source/tazzle_full/tazzle}
+# Called again under xvfb-run: the HOME made by the first call is given.
+on_display=${2:-}
 if [ ! -x "$game" ]; then
   echo "make_level_thumbnails.sh: no game program at $game" >&2
   exit 1
 fi
 
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+if [ "$on_display" = "--on-display" ]; then
+  home=$3
+else
+  home=$(mktemp -d)
+  trap 'rm -rf "$home"' EXIT
+fi
 cat > "$home/thumbnails.txt" <<'SCRIPT'
 setfocuslose(0)
 taskload(opengl)
@@ -45,13 +51,14 @@ run_game() {
   fi
   grep "Level thumbnails" "$log" || true
 }
-export -f run_game
-export game HOME=$home SDL_AUDIODRIVER=dummy
-
+export HOME=$home SDL_AUDIODRIVER=dummy
 cd "$root/game"
 mkdir -p cache
-if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c run_game
+if [ "$on_display" = "--on-display" ]; then
+  run_game
+elif [ -z "${DISPLAY:-}" ]; then
+  # The same script again, on the virtual display.
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/scripts/make_level_thumbnails.sh" "$game" --on-display "$home"
 else
   run_game
 fi

@@ -45,7 +45,9 @@ std::string CacheName(const std::string& levelFile, const char* suffix) {
   return std::string(kCacheFolder) + "/" + BaseName(levelFile) + suffix;
 }
 
-// Renders the drawing, scaled to the picture's size, and saves it.
+// Renders the drawing, scaled to the picture's size, and saves it. The
+// drawing's sprite covers only its strokes' box (and a margin): it is put at
+// its place on a width x height picture of the whole screen.
 void RenderAndSave(CTazzleDrawingData* drawing, float width, float height,
                    const std::string& fileName) {
   drawing->Scale(vemo::CVector2<float>(width, height), vemo::CVector2<float>(0.0f, 0.0f));
@@ -58,7 +60,22 @@ void RenderAndSave(CTazzleDrawingData* drawing, float width, float height,
                      << vemo::EscapeControlCharacters(fileName) << std::endl;
     return;
   }
-  if (!SavePixelBufferToPng(*pixels, fileName))
+  const std::vector<unsigned char> strokes = PixelBufferToRgba(*pixels);
+  const int w = static_cast<int>(width);
+  const int h = static_cast<int>(height);
+  std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4, 0);
+  for (int y = 0; y < pixels->height; ++y) {
+    const int ty = sprite->GetY() + y;
+    if (ty < 0 || ty >= h) continue;
+    for (int x = 0; x < pixels->width; ++x) {
+      const int tx = sprite->GetX() + x;
+      if (tx < 0 || tx >= w) continue;
+      const size_t from = (static_cast<size_t>(y) * pixels->width + x) * 4;
+      const size_t to = (static_cast<size_t>(ty) * w + tx) * 4;
+      for (int c = 0; c < 4; ++c) rgba[to + c] = strokes[from + c];
+    }
+  }
+  if (!vemo::WritePngFile(fileName, w, h, rgba.data(), vemo::PngTexts()))
     Log()->Error() << "Level thumbnails - couldn't write: "
                    << vemo::EscapeControlCharacters(fileName) << std::endl;
 }

@@ -10,7 +10,8 @@
 //    the last "."), so two levels of the same name in different folders
 //    share one set of files.
 //  - The tool loads each level into a physics task of its own, renders the
-//    level's drawing scaled from the 1024 x 768 screen, and writes every
+//    level's drawing scaled from the 1024 x 768 screen, puts it at its place
+//    on a picture of the whole (scaled) screen, and writes every
 //    file through a temporary file and a rename; a level it skips or a file
 //    it cannot write is named in a log line.
 // Main thread only; the tool blocks until every level is done.

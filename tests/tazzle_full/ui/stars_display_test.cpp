@@ -297,8 +297,8 @@ TEST_F(StarsDisplay, TheSolutionsPopupShowsTheWaysAndASortableMarkableTable) {
   const bool shown = vemo_test::WaitUntil(
       [&] {
         popup = xvfb.QuickShot(home.Path() + "/popup.xwd");
-        return popup.IsValid() && popup.MostlyColour(172, 200, 300, 320, kLilac, 12) &&
-               popup.MostlyColour(440, 455, 400, 410, kLilac, 12);
+        return popup.IsValid() && popup.MostlyColour(180, 225, 90, 200, kLilac, 12) &&
+               popup.MostlyColour(410, 450, 90, 200, kLilac, 12);
       },
       30.0);
   vemo_test::WaitUntil([] { return false; }, 1.0);
@@ -357,7 +357,7 @@ TEST_F(StarsDisplay, TheSolutionsPopupShowsTheWaysAndASortableMarkableTable) {
       vemo_test::ReadFile(home.Path() + "/.Tazzle/data/solution_manager.xml");
   const std::regex marks("<Solution [^>]*has_awesome_solution=\"(1|true)\"[^>]*>\\s*"
                          "<LevelFilename>[^<]*</LevelFilename>\\s*"
-                         "<PlaybackFile>([^<]*)</PlaybackFile>");
+                         "<PlaybackFile>\\s*([^<\\s]*)\\s*</PlaybackFile>");
   std::vector<std::string> awesome_files;
   for (std::sregex_iterator i(written.begin(), written.end(), marks), end; i != end; ++i)
     awesome_files.push_back((*i)[2]);
@@ -367,13 +367,17 @@ TEST_F(StarsDisplay, TheSolutionsPopupShowsTheWaysAndASortableMarkableTable) {
 
 TEST_F(StarsDisplay, TheDeveloperCommandMakesTheThumbnailsAndTheDrawingData) {
   // A working folder with the shipped game's files and a cache of its own,
-  // and a level list of two levels and one that does not exist.
+  // and a level list of two levels and one whose file does not exist.
   vemo_test::CTempFolder work;
   for (const auto& entry : fs::directory_iterator(TAZZLE_SHIPPED_GAME_DIR)) {
-    if (entry.path().filename() == "cache") continue;
-    fs::create_symlink(entry.path(), work.Path() + "/" + entry.path().filename().string());
+    const std::string name = entry.path().filename().string();
+    if (name == "cache" || name == "data") continue;
+    fs::create_symlink(entry.path(), work.Path() + "/" + name);
   }
-  vemo_test::WriteFile(home.Path() + "/.Tazzle/data/level_list.xml",
+  // A copy of the data (the game reads data files only from inside it).
+  fs::copy(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data", work.Path() + "/data",
+           fs::copy_options::recursive);
+  vemo_test::WriteFile(work.Path() + "/data/level_list.xml",
                        std::string("<LevelList version=\"2\">\n") +
                            "  <Level position=\"1\" filename=\"" + kFirst + "\"/>\n" +
                            "  <Level position=\"2\" filename=\"data/levels/missing.xml\"/>\n" +
@@ -385,7 +389,7 @@ TEST_F(StarsDisplay, TheDeveloperCommandMakesTheThumbnailsAndTheDrawingData) {
                            "Game::DevCreateThumbnails()\n");
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/make.txt", true,
                              work.Path());
-  ASSERT_TRUE(run.WaitForLogLine("Level thumbnails - done", 120.0)) << run.Log();
+  ASSERT_TRUE(run.WaitForLogLine("Level thumbnails - done, 3 levels", 120.0)) << run.Log();
   EXPECT_NE(run.Log().find("Level thumbnails - no level file, skipped: data/levels/missing.xml"),
             std::string::npos)
       << run.Log();
@@ -403,7 +407,7 @@ TEST_F(StarsDisplay, TheDeveloperCommandMakesTheThumbnailsAndTheDrawingData) {
     std::vector<double> ballX;
     for (const Picture& p : pictures) {
       const std::string file = cache + p.suffix;
-      ASSERT_TRUE(fs::exists(file));
+      ASSERT_TRUE(fs::exists(file)) << run.Log();
       const std::string raw = work.Path() + "/picture.rgba";
       ASSERT_EQ(xvfb.Shell("convert '" + file + "' -depth 8 'rgba:" + raw + "'"), 0);
       const std::string bytes = vemo_test::ReadFile(raw);
