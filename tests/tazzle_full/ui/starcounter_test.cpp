@@ -7,9 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -21,6 +19,7 @@
 #include "tazzle_full/ui/cstarcounter.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "vemo/gfx/gfx.h"
+#include "vemo/gfx/png/pngread.h"
 #include "vemo/io/temphome.h"
 #include "vemo/utils/timer/fakeclock.h"
 
@@ -30,17 +29,12 @@ namespace fs = std::filesystem;
 using tazzle::CSimpleUpdatable;
 using tazzle::CStarCounter;
 
+// The width and height of a PNG file, from its chunks.
 bool PngSize(const fs::path& path, int* width, int* height) {
-  std::ifstream in(path, std::ios::binary);
-  unsigned char header[24];
-  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
-  const auto word = [&header](int at) {
-    return static_cast<int>((static_cast<std::uint32_t>(header[at]) << 24) |
-                            (static_cast<std::uint32_t>(header[at + 1]) << 16) |
-                            (static_cast<std::uint32_t>(header[at + 2]) << 8) | header[at + 3]);
-  };
-  *width = word(16);
-  *height = word(20);
+  vemo::PngImage image;
+  if (vemo::DecodePngFile(path.string(), &image, false) != 0) return false;
+  *width = image.width;
+  *height = image.height;
   return true;
 }
 

@@ -214,7 +214,6 @@ TEST_F(StarsDisplay, ACollectedStarFliesIntoTheCounterWhichThenShowsTheNewTotal)
     shots.push_back(shot);
   }
   ASSERT_GE(shots.size(), 3u);
-  for (size_t i = 0; i < shots.size(); ++i) Keep(xvfb, shots[i], "shot" + std::to_string(i));
   // The big star on its way while the counter fades in at the top left.
   size_t flying = shots.size();
   for (size_t i = 0; i < shots.size() && flying == shots.size(); ++i)
@@ -226,6 +225,8 @@ TEST_F(StarsDisplay, ACollectedStarFliesIntoTheCounterWhichThenShowsTheNewTotal)
   for (size_t i = flying + 1; i < shots.size(); ++i)
     if (InkMaskDifference(shots[flying], shots[i], 56, 12, 80, 34) > 8) changed = true;
   EXPECT_TRUE(changed);
+  Keep(xvfb, shots[flying], "star_flying");
+  Keep(xvfb, shots.back(), "star_counted");
 
   // The map opens only once the last star has arrived.
   ASSERT_TRUE(run.WaitForLogLine(std::string("Map opened at: ") + kFirst, 120.0)) << run.Log();
