@@ -52,14 +52,6 @@ const char kWebIdMarker[] = "WebId";
 
 const long long CTazzleManagerTask::kMaxDroppedFileSize = 64LL * 1024 * 1024;
 
-// ---------------------------------------------------------------------------
-// Stand-ins.
-
-void CreateLevelThumbnails() {
-  vemo::CLog::GetSingletonPtr()->Error()
-      << "DevCreateThumbnails - level thumbnails are not available yet" << std::endl;
-}
-
 bool IsValidWebId(const std::string& id) {
   if (id.empty() || id.size() > 64) return false;
   for (char c : id) {

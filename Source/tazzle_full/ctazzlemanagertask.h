@@ -98,9 +98,9 @@ class CTazzleManagerTask : public vemo::CTask, public vemo::IWindowListener {
 // (solutionsummary.h).
 class CSolutionManager;
 void LoadSolutionsFromDirectory(CSolutionManager* manager, const std::string& folder);
-// Stand-ins of the level list tools and of online sharing, until those parts
-// of the game exist: each logs that it is not available and changes nothing.
+// The level thumbnails and drawing-data cache (utils/levelthumbnails.h).
 void CreateLevelThumbnails();
+// The map data rebuild tool (ui/updatelevelmapdata.h).
 void UpdateLevelMapData();
 // The shared-level id stored in a PNG; empty when there is none (defined
 // with the level pictures, utils/levelpicture.cpp).

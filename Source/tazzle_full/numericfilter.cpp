@@ -36,6 +36,11 @@ float CFilterUpNDown::Filter(float x, bool clamp) const {
   return static_cast<float>(Clamped(1.0L - rise * rise, clamp));
 }
 
+float CFilterWaitTill::Filter(float x, bool clamp) const {
+  if (threshold > x) return 0.0f;
+  return Clamped((x - threshold) / (1.0f - threshold), clamp);
+}
+
 INumericFilter* GetNumericFilter(int type) {
   switch (type) {
     case 1: {

@@ -4,7 +4,8 @@
 //   1  CFilterSinSmooth  sine ease-in-out, 0 at 0, 0.5 at 0.5, 1 at 1
 //   2  CFilterUpNDown    parabola from 0 at 0 up to 1 at 0.5 and back to 0 at 1
 // GetNumericFilter answers null for every other number; callers then use the
-// raw progress.
+// raw progress. CFilterWaitTill (type -1) is not shared: its owner keeps it
+// and may move its threshold.
 //
 // Filters hold no state. Each curve exists once, made on its first request and
 // kept until the program ends; callers never delete it and may keep the
@@ -39,6 +40,20 @@ class CFilterUpNDown : public INumericFilter {
   // 1 - (2x - 1)^2, that is 4x(1 - x): negative outside 0..1 unless clamped.
   float Filter(float x, bool clamp) const override;
   int GetType() const override { return 2; }
+};
+
+// 0 up to a threshold, then a straight rise to 1 at x = 1: an animation
+// eased by it waits for the threshold's share of its length, then runs in
+// the rest.
+class CFilterWaitTill : public INumericFilter {
+ public:
+  explicit CFilterWaitTill(float threshold) : threshold(threshold) {}
+  // 0 while x is below the threshold, else (x - threshold) / (1 - threshold);
+  // with `clamp` limited to 0..1.
+  float Filter(float x, bool clamp) const override;
+  int GetType() const override { return -1; }
+
+  float threshold;
 };
 
 // The shared filter of a type number, or null.

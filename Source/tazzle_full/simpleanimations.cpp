@@ -25,6 +25,15 @@ vemo::CSprite* SpriteOf(vemo::CSmartPtr<vemo::CSprite>* sprite) {
   return sprite != nullptr ? sprite->Get() : nullptr;
 }
 
+// What a resize keeps in place, from the sprite's corner: its rotation
+// centre, or the middle of its rectangle, taken before the resize.
+vemo::CVector2<float> CentreOffset(vemo::CSprite* picture) {
+  if (const vemo::CSprite::CRotationCenter* centre = picture->GetRotationCenter())
+    return vemo::CVector2<float>(centre->cx, centre->cy);
+  const vemo::CRect<int> rect = picture->GetRect();
+  return vemo::CVector2<float>(static_cast<float>(rect.w) / 2.0f, static_cast<float>(rect.h) / 2.0f);
+}
+
 }  // namespace
 
 namespace animations {
@@ -83,23 +92,35 @@ void CResizer::Update(float t, vemo::CSmartPtr<vemo::CSprite>* sprite) {
   if (a == 0.0f) return;
   const float width = fromWidth + (toWidth - fromWidth) * a;
   const float height = fromHeight + (toHeight - fromHeight) * a;
-
-  // The sprite grows or shrinks about its centre: its rotation centre, or the
-  // middle of its rectangle, taken before the resize.
-  float offsetX = 0.0f;
-  float offsetY = 0.0f;
-  if (const vemo::CSprite::CRotationCenter* centre = picture->GetRotationCenter()) {
-    offsetX = centre->cx;
-    offsetY = centre->cy;
-  } else {
-    const vemo::CRect<int> rect = picture->GetRect();
-    offsetX = static_cast<float>(rect.w) / 2.0f;
-    offsetY = static_cast<float>(rect.h) / 2.0f;
-  }
-  const float anchorX = static_cast<float>(picture->GetX()) + offsetX;
-  const float anchorY = static_cast<float>(picture->GetY()) + offsetY;
+  const vemo::CVector2<float> offset = CentreOffset(picture);
+  const float anchorX = static_cast<float>(picture->GetX()) + offset.x;
+  const float anchorY = static_cast<float>(picture->GetY()) + offset.y;
   picture->Resize(static_cast<int>(width), static_cast<int>(height));
   picture->SetCenterPositionXY(static_cast<int>(anchorX), static_cast<int>(anchorY));
+}
+
+CResizerWithScale::CResizerWithScale(float fromWidth, float fromHeight, float toWidth,
+                                     float toHeight, INumericFilter* filter)
+    : fromWidth(fromWidth),
+      fromHeight(fromHeight),
+      toWidth(toWidth),
+      toHeight(toHeight),
+      filter(filter) {}
+
+void CResizerWithScale::Update(float t, vemo::CSmartPtr<vemo::CSprite>* sprite) {
+  vemo::CSprite* picture = SpriteOf(sprite);
+  if (picture == nullptr) return;
+  const float a = Ease(filter, t, false);
+  if (a == 0.0f) return;
+  const float width = fromWidth + a * (toWidth - fromWidth);
+  const float height = fromHeight + a * (toHeight - fromHeight);
+  const vemo::CVector2<float> scale = picture->GetScale();
+  const vemo::CVector2<float> offset = CentreOffset(picture);
+  const float centreX = static_cast<float>(picture->GetX()) + offset.x * scale.x;
+  const float centreY = static_cast<float>(picture->GetY()) + offset.y * scale.y;
+  picture->Resize(static_cast<int>(width), static_cast<int>(height));
+  picture->SetPosition(static_cast<int>(centreX - width / 2.0f),
+                       static_cast<int>(centreY - height / 2.0f));
 }
 
 CAlphaSetter::CAlphaSetter(int fromAlpha, int toAlpha, INumericFilter* filter)

@@ -88,6 +88,23 @@ class CResizer : public ISimpleAnimation {
   INumericFilter* filter;
 };
 
+// Resizes the sprite about its centre as CResizer does, but the centre is
+// the rotation centre (or the middle of its rectangle) times the sprite's
+// scale factors, and the corner is set from the new size: a sprite that was
+// resized before keeps its middle in place.
+class CResizerWithScale : public ISimpleAnimation {
+ public:
+  CResizerWithScale(float fromWidth, float fromHeight, float toWidth, float toHeight,
+                    INumericFilter* filter);
+  void Update(float t, vemo::CSmartPtr<vemo::CSprite>* sprite) override;
+
+  float fromWidth;
+  float fromHeight;
+  float toWidth;
+  float toHeight;
+  INumericFilter* filter;
+};
+
 // Fades the sprite's alpha from one value to another, kept within 0..255.
 class CAlphaSetter : public ISimpleAnimation {
  public:

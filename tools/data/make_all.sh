@@ -34,6 +34,8 @@ cd "$here"
 "$PYTHON" make_dev_sprites.py
 "$PYTHON" make_map_data.py
 "$PYTHON" make_map_sprites.py
+"$PYTHON" make_star_counter.py
+"$PYTHON" make_solutions_popup.py
 "$PYTHON" make_menus.py
 "$PYTHON" make_menu_music.py
 

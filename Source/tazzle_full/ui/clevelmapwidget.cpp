@@ -70,10 +70,6 @@ int GetMapStarCount() {
   return CTazzleLevelList::GetSingletonPtr()->GetStarManager().GetStarCount(true);
 }
 
-std::string GetSmallThumbnailName(const std::string& levelFile) {
-  return "cache/" + std::filesystem::path(levelFile).stem().string() + "_small_thumb.png";
-}
-
 std::string GetIslandBackgroundFileName(int island) {
   return "data/gfx/ui/map_island" + std::to_string(island) + "_background.xml";
 }

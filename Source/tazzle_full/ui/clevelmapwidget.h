@@ -35,6 +35,7 @@
 #include "tazzle_full/ui/clevelmapdata.h"
 #include "tazzle_full/ui/cmousemovecamera.h"
 #include "tazzle_full/utils/cxmlresourcemanager.h"
+#include "tazzle_full/utils/levelthumbnails.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/ui/modifiedbuttonwidget.h"
 #include "vemo/ui/widget.h"
@@ -67,8 +68,6 @@ bool IsMapEditing();
 // The player's star count (solution stars recounted when none are known).
 int GetMapStarCount();
 
-// "cache/" + the level file's base name + "_small_thumb.png".
-std::string GetSmallThumbnailName(const std::string& levelFile);
 // "data/gfx/ui/map_island" + island + "_background.xml".
 std::string GetIslandBackgroundFileName(int island);
 

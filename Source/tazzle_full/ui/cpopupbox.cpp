@@ -7,14 +7,14 @@ namespace tazzle {
 
 CPopUpBox::CPopUpBox(vemo::ui::CWidget* parent, const Position& outPosition,
                      const Position& inPosition, int width, int height, const std::string& name,
-                     const std::string& background)
+                     const std::string& background, int depth)
     : IPopUpWindow(outPosition, inPosition),
       vemo::ui::CWidget(parent,
                         vemo::CRect<int>(vemo::TruncateToInt(inPosition.x),
                                          vemo::TruncateToInt(inPosition.y), width, height),
                         false, name, background) {
   myLayoutMode = 0;
-  m_depth.baseZ = kDepth;
+  m_depth.baseZ = depth;
   m_depth.screenCoordinates = myDepthContext->screenCoordinates;
   SetDepth(&m_depth);
   // Off the screen before anything is shown.

@@ -36,8 +36,11 @@ class CPopUpBox : public IPopUpWindow, public vemo::ui::CWidget {
  public:
   static constexpr int kDepth = -40;
 
+  // `depth`: kDepth for the boxes over a screen; a box of its own (the
+  // level map's solutions popup) may stand elsewhere.
   CPopUpBox(vemo::ui::CWidget* parent, const Position& outPosition, const Position& inPosition,
-            int width, int height, const std::string& name, const std::string& background);
+            int width, int height, const std::string& name, const std::string& background,
+            int depth = kDepth);
   ~CPopUpBox() override;
 
   void SetPosition(const Position& position) override;

@@ -5,6 +5,7 @@
 
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/ui/cconnectingtobox.h"
+#include "tazzle_full/ui/clevelsolutionswidget.h"
 #include "tazzle_full/ui/cloginbox.h"
 #include "tazzle_full/ui/cmessagebox.h"
 #include "tazzle_full/ui/cofflinebox.h"
@@ -36,18 +37,6 @@ const NamedPopUp kPopUpNames[] = {
     {3, "popup_upload"},          {4, "popup_timeplayed"},  {5, "popup_slideshow"},
     {6, "popup_options"},         {7, "popup_register"},    {10, "popup_offline"},
     {11, "popup_levelsolutions"}, {12, "popup_newstarbox"},
-};
-
-// The off-screen and on-screen positions of the boxes that are not built
-// yet; each of them opens a message box there that names the popup.
-struct PlacedPopUp {
-  unsigned int type;
-  Position out;
-  Position in;
-};
-
-const PlacedPopUp kStandInPlaces[] = {
-    {CPopUpHandler::kLevelSolutions, {270.0f, -800.0f}, {270.0f, 60.0f}},
 };
 
 // A sign-up coordinate: the number the text starts with, else 0.
@@ -88,13 +77,6 @@ IPopUpWindow* MakeMessageBox(const std::vector<std::string>& texts, const Positi
   const std::string address = texts.size() > 3 ? texts[3] : std::string();
   return new CMessageBox(vemo::ui::CDesktopWidget::GetSingletonPtr(), texts[0], texts[1], title,
                          address, out, in);
-}
-
-// The message box that stands in for a box that is not built yet.
-IPopUpWindow* MakeStandIn(unsigned int type, const Position& out, const Position& in) {
-  return MakeMessageBox({GetLocalizedText("LOL_NOT_AVAILABLE_YET"), std::string(),
-                         CPopUpHandler::GetPopUpName(static_cast<int>(type))},
-                        out, in);
 }
 
 }  // namespace
@@ -257,6 +239,8 @@ IPopUpWindow* CPopUpHandler::BuildPopUp(unsigned int type, const std::vector<std
       return new CUpload(desktop, first);
     case kOffline:
       return new COfflineBox(desktop);
+    case kLevelSolutions:
+      return new CLevelSolutionsWidget(desktop, first, nullptr);
     case kRegister: {
       if (!first.empty() && !second.empty())
         return new CRegisterBox(desktop, ReadCoordinate(first), ReadCoordinate(second), true);
@@ -265,8 +249,6 @@ IPopUpWindow* CPopUpHandler::BuildPopUp(unsigned int type, const std::vector<std
     default:
       break;
   }
-  for (const PlacedPopUp& place : kStandInPlaces)
-    if (place.type == type) return MakeStandIn(type, place.out, place.in);
   return MakeMessageBox(texts, messageOut, messageIn);
 }
 

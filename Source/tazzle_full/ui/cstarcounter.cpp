@@ -3,187 +3,248 @@
 #include <algorithm>
 
 #include "tazzle_full/ccheapwidget.h"
+#include "tazzle_full/soundeffects.h"
+#include "tazzle_full/ui/clevelmapwidget.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
+#include "vemo/io/casttostring.h"
+#include "vemo/utils/log/log.h"
+#include "vemo/utils/timer/globalapptimer.h"
 
 namespace tazzle {
 
 namespace {
 
-// The text stands right of the star.
-constexpr int kTextOffsetX = 56;
-constexpr int kTextOffsetY = 10;
-constexpr float kHiddenOffset = -200.0f;
-constexpr int kDepth = 12;
+// The wait filter's threshold: a flying star stays opaque for 90 % of its
+// flight.
+constexpr float kWaitThreshold = 0.9f;
+// A big star turns about this point, and is this large when it starts.
+constexpr int kBigStarCentreX = 33;
+constexpr int kBigStarCentreY = 56;
+constexpr int kBigStarWidth = 66;
+constexpr int kBigStarHeight = 63;
+// Where a new star flies to, and how far a known one rises.
+constexpr float kFlightTargetX = 30.0f;
+constexpr float kFlightTargetY = 30.0f;
+constexpr float kKnownStarRise = 250.0f;
+// The flash grows to this many times the counter star's size, and turns
+// opaque this long before its delay ends.
+constexpr int kFlashGrowth = 5;
+constexpr unsigned int kFlashLead = 75;
+// The sounds of a new and of a known star.
+constexpr int kNewStarSound = 1;
+constexpr int kKnownStarSound = 2;
 
-float Progress(vemo::CTimer& timer, unsigned int length) {
-  return std::min(1.0f, static_cast<float>(timer.GetMilliseconds()) / static_cast<float>(length));
+bool IsMissing(const vemo::CSmartPtr<vemo::CSprite>& sprite) {
+  return sprite.Get() == nullptr;
 }
 
-void ScreenSprite(vemo::CSmartPtr<vemo::CSprite>& sprite) {
-  if (!sprite) return;
-  sprite->SetUseCamera(false);
-  sprite->SetZ(kDepth);
+void LoadScreenSprite(vemo::CSmartPtr<vemo::CSprite>* sprite, const char* fileName) {
+  *sprite = LoadSpriteFile(fileName);
+  if (IsMissing(*sprite)) return;
+  (*sprite)->SetAlpha(0);
+  (*sprite)->SetUseCamera(false);
 }
 
 }  // namespace
 
 CStarCounter::CStarCounter()
-    : m_star(LoadSpriteFile(kStarCounterSprite)),
-      m_textSprite(LoadSpriteFile(kStarCounterTextSprite)) {
-  ScreenSprite(m_star);
-  ScreenSprite(m_textSprite);
-  m_count = CTazzleLevelList::GetSingletonPtr()->GetStarManager().GetStarCount(false);
-  SetCountText();
-  Place(kHiddenOffset);
-  if (m_star) m_star->SetVisible(false);
-  if (m_textSprite) m_textSprite->SetVisible(false);
+    : vemo::CTimer(vemo::CGlobalAppTimer::GetSingletonPtr()),
+      myWaitFilter(kWaitThreshold),
+      myPulseFilter(kWaitThreshold) {
+  RefreshCount();
 }
 
-CStarCounter::~CStarCounter() = default;
-
-void CStarCounter::SetCountText() {
-  m_text = "x " + std::to_string(m_count);
-  if (m_textSprite) m_textSprite->SetText(m_text);
+CStarCounter::~CStarCounter() {
+  myStarSprite.Release();
+  myTextSprite.Release();
+  DeleteSimpleUpdatables(myAnimations);
 }
 
-void CStarCounter::Place(float offset) {
-  m_offset = offset;
-  const int x = kLeft + static_cast<int>(offset);
-  if (m_star) m_star->SetPosition(x, kTop);
-  if (m_textSprite) m_textSprite->SetPosition(x + kTextOffsetX, kTop + kTextOffsetY);
+void CStarCounter::RefreshCount() {
+  myStarCount = CTazzleLevelList::GetSingletonPtr()->GetStarManager().GetStarCount(true);
 }
 
-void CStarCounter::SetShown(bool shown, bool slide) {
-  if (shown) {
-    if (m_star) m_star->SetVisible(true);
-    if (m_textSprite) m_textSprite->SetVisible(true);
-  }
-  m_shown = shown;
-  m_slideFrom = m_offset;
-  m_slideTo = shown ? 0.0f : kHiddenOffset;
-  if (!slide) {
-    m_sliding = false;
-    Place(m_slideTo);
-    return;
-  }
-  m_sliding = m_slideFrom != m_slideTo;
-  m_slideTimer.Reset();
+std::string CStarCounter::GetText() const {
+  return IsMissing(myTextSprite) ? std::string() : myTextSprite->GetText();
 }
 
-void CStarCounter::ShowOnMap() {
-  m_onMap = true;
-  m_autoHide = false;
-  SetShown(true, false);
+void CStarCounter::UpdateCountText() {
+  if (IsMissing(myTextSprite)) LoadScreenSprite(&myTextSprite, kStarCounterTextSprite);
+  if (IsMissing(myStarSprite)) LoadScreenSprite(&myStarSprite, kStarCounterSprite);
+  // Without a hold (0) the text is written at once.
+  if ((myRedrawTime == 0 || GetMilliseconds() > myRedrawTime) && !IsMissing(myTextSprite))
+    myTextSprite->SetText("x " + vemo::CastToString<int>(myStarCount));
 }
 
-void CStarCounter::SlideIn() {
-  if (m_onMap) return;
-  SetShown(true, true);
-  m_autoHide = true;
-  m_showTimer.Reset();
-}
-
-void CStarCounter::SlideOut() {
-  if (m_onMap) return;
-  m_autoHide = false;
-  m_shownByHover = false;
-  SetShown(false, true);
-}
-
-void CStarCounter::ShowOnHover() {
-  if (m_onMap || m_shown) return;
-  m_shownByHover = true;
-  m_autoHide = false;
-  SetShown(true, true);
-}
-
-void CStarCounter::HideAfterHover() {
-  if (!m_shownByHover) return;
-  m_shownByHover = false;
-  SetShown(false, true);
-}
-
-void CStarCounter::ShowCount(bool bigStar) {
-  m_count = CTazzleLevelList::GetSingletonPtr()->GetStarManager().GetStarCount(true);
-  SetCountText();
-  if (bigStar) AnimateKnownStar(vemo::CVector2<float>(static_cast<float>(kLeft), kTop));
+void CStarCounter::ShowCount(bool animate) {
+  RefreshCount();
+  if (animate) PulseCounterStar(100, 500);
+  myRedrawTime = GetMilliseconds() + kShowCountHoldMilliseconds;
+  UpdateCountText();
 }
 
 void CStarCounter::AddStar() {
-  ++m_count;
-  SetCountText();
+  ++myStarCount;
+  myRedrawTime = GetMilliseconds() + kAddStarHoldMilliseconds;
+  UpdateCountText();
 }
 
-void CStarCounter::AnimateNewStar(const vemo::CVector2<float>& screenPoint) {
-  m_animation = kNewStar;
-  m_from = screenPoint;
-  m_animationTimer.Reset();
-  if (!m_flying) {
-    m_flying = LoadSpriteFile(kStarCounterSprite);
-    ScreenSprite(m_flying);
+void CStarCounter::FadeSprites(bool fadeOut) {
+  // The star first, the text second; a fade that runs turns round.
+  FadeListSprite(&myAnimations, myStarSprite, fadeOut, static_cast<int>(kFadeMilliseconds), 255);
+  FadeListSprite(&myAnimations, myTextSprite, fadeOut, static_cast<int>(kFadeMilliseconds), 255);
+}
+
+void CStarCounter::FadeIn() {
+  UpdateCountText();
+  myHideTime = GetMilliseconds() + kHideAfterMilliseconds;
+  if (myVisibility != 0) {
+    myVisibility = 1;
+    return;
   }
-  if (m_flying) {
-    m_flying->SetVisible(true);
-    m_flying->SetCenterPosition(screenPoint);
-  }
+  myVisibility = 1;
+  FadeSprites(false);
 }
 
-void CStarCounter::AnimateKnownStar(const vemo::CVector2<float>&) {
-  // A new star's flight is not cut short by a known one.
-  if (m_animation == kNewStar && IsAnimating()) return;
-  m_animation = kKnownStar;
-  m_animationTimer.Reset();
+void CStarCounter::FadeOut() {
+  if (myVisibility == 0) return;
+  myHideTime = 0;
+  myVisibility = 0;
+  FadeSprites(true);
 }
 
-bool CStarCounter::IsAnimating() {
-  switch (m_animation) {
-    case kNewStar:
-      return m_animationTimer.GetMilliseconds() < kNewStarLength;
-    case kKnownStar:
-      return m_animationTimer.GetMilliseconds() < kKnownStarLength;
-    case kNone:
-      break;
-  }
-  return false;
+void CStarCounter::ShowOnMap() {
+  FadeIn();
+  myHideTime = 0;
+  if (!IsMissing(myStarSprite)) myStarSprite->SetZ(1);
+  if (!IsMissing(myTextSprite)) myTextSprite->SetZ(1);
 }
 
-bool CStarCounter::IsWaiting() {
-  return m_sliding && m_slideTimer.GetMilliseconds() < kSlideLength;
+void CStarCounter::ShowOnHover() {
+  if (myVisibility != 0) return;
+  FadeIn();
+  myVisibility = 2;
+}
+
+void CStarCounter::HideAfterHover() {
+  if (myVisibility == 2) FadeOut();
 }
 
 void CStarCounter::Update() {
-  if (m_sliding) {
-    const float t = Progress(m_slideTimer, kSlideLength);
-    Place(m_slideFrom + (m_slideTo - m_slideFrom) * t);
-    if (t >= 1.0f) {
-      m_sliding = false;
-      if (!m_shown) {
-        if (m_star) m_star->SetVisible(false);
-        if (m_textSprite) m_textSprite->SetVisible(false);
-      }
+  if (GetMilliseconds() - myLastUpdate <= kStepMilliseconds) return;
+  myLastUpdate = GetMilliseconds();
+  // Exactly one step, whatever time has passed.
+  UpdateSimpleUpdatables(myAnimations, kStepMilliseconds);
+  if (myRedrawTime != 0 && GetMilliseconds() > myRedrawTime) {
+    UpdateCountText();
+    myRedrawTime = 0;
+  }
+  if (myHideTime != 0 && GetMilliseconds() > myHideTime) {
+    myHideTime = 0;
+    FadeOut();
+  }
+  if (myArrivalPending && !IsAnimating()) {
+    myArrivalPending = false;
+    vemo::CLog::GetSingletonPtr()->Debug()
+        << "Star counter - the last star has arrived, count " << myStarCount << std::endl;
+  }
+}
+
+bool CStarCounter::IsAnimating() {
+  return GetMilliseconds() < myAnimationEndTime;
+}
+
+void CStarCounter::Append(const vemo::CSmartPtr<vemo::CSprite>& sprite,
+                          ISimpleAnimation* animation, unsigned int length) {
+  auto* entry = new CSimpleUpdatable(sprite);
+  myAnimations.push_back(entry);
+  entry->SetAnimation(animation, static_cast<int>(length));
+}
+
+vemo::CSmartPtr<vemo::CSprite> CStarCounter::PlaceBigStar(const vemo::CVector2<float>& point,
+                                                          float* cx, float* cy) {
+  vemo::CSmartPtr<vemo::CSprite> star = LoadSpriteFile(kBigStarSprite);
+  *cx = point.x + kBigStarCentreX - kBigStarWidth / 2.0f;
+  *cy = point.y + kBigStarCentreY - kBigStarHeight / 2.0f;
+  if (IsMissing(star)) return star;
+  star->SetRotationCenterXY(kBigStarCentreX, kBigStarCentreY);
+  star->Resize(kBigStarWidth, kBigStarHeight);
+  star->SetCenterPositionXY(static_cast<int>(*cx), static_cast<int>(*cy));
+  return star;
+}
+
+void CStarCounter::AnimateNewStar(const vemo::CVector2<float>& point) {
+  if (IsMissing(myStarSprite)) UpdateCountText();
+  float cx = 0.0f;
+  float cy = 0.0f;
+  const vemo::CSmartPtr<vemo::CSprite> star = PlaceBigStar(point, &cx, &cy);
+  const float grown = static_cast<float>(kFlashGrowth);
+  Append(star,
+         new animations::CMover(cx, cy, kFlightTargetX, kFlightTargetY, GetNumericFilter(1), false),
+         kNewStarMilliseconds);
+  Append(star,
+         new animations::CResizer(kBigStarWidth, kBigStarHeight, kBigStarWidth * grown,
+                                  kBigStarHeight * grown, GetNumericFilter(2)),
+         kNewStarMilliseconds);
+  Append(star, new animations::CAlphaSetter(255, 0, &myWaitFilter), kNewStarMilliseconds);
+  PulseCounterStar(1000, 500);
+  // A later star never ends the wait early: the game must not leave the
+  // level while this one is still flying.
+  myAnimationEndTime = std::max(myAnimationEndTime, GetMilliseconds() + kNewStarBusyMilliseconds);
+  myArrivalPending = true;
+  vemo::CLog::GetSingletonPtr()->Debug() << "Star counter - a new star flies in from (" << point.x
+                                         << ", " << point.y << ")" << std::endl;
+  PlaySoundEffectById(kNewStarSound);
+}
+
+void CStarCounter::AnimateKnownStar(const vemo::CVector2<float>& point) {
+  float cx = 0.0f;
+  float cy = 0.0f;
+  const vemo::CSmartPtr<vemo::CSprite> star = PlaceBigStar(point, &cx, &cy);
+  INumericFilter* ease = GetNumericFilter(1);
+  Append(star, new animations::CAlphaSetter(255, 0, ease), kKnownStarMilliseconds);
+  Append(star, new animations::CResizer(80.0f, 75.0f, 320.0f, 305.0f, ease),
+         kKnownStarMilliseconds);
+  Append(star, new animations::CMover(cx, cy, cx, cy - kKnownStarRise, ease, true),
+         kKnownStarMilliseconds);
+  myAnimationEndTime = std::max(myAnimationEndTime, GetMilliseconds() + kKnownStarMilliseconds);
+  myArrivalPending = true;
+  vemo::CLog::GetSingletonPtr()->Debug() << "Star counter - a known star rises at (" << point.x
+                                         << ", " << point.y << ")" << std::endl;
+  PlaySoundEffectById(kKnownStarSound);
+}
+
+void CStarCounter::PulseCounterStar(unsigned int delay, unsigned int duration) {
+  if (IsMissing(myStarSprite)) UpdateCountText();
+  vemo::CSmartPtr<vemo::CSprite> flash = LoadSpriteFile(kBigStarSprite);
+  int w = 0;
+  int h = 0;
+  if (!IsMissing(myStarSprite)) {
+    const vemo::CRect<int> rect = myStarSprite->GetRect();
+    const vemo::CVector2<float> scale = myStarSprite->GetScale();
+    w = static_cast<int>(static_cast<float>(rect.w) * scale.x);
+    h = static_cast<int>(static_cast<float>(rect.h) * scale.y);
+    if (!IsMissing(flash)) {
+      flash->Resize(w, h);
+      flash->SetPosition(rect.x, rect.y);
+      flash->SetAlpha(0);
+      // Over the counter's star, which is drawn on the screen.
+      flash->SetUseCamera(false);
     }
   }
-  if (m_autoHide && !m_sliding && m_showTimer.GetMilliseconds() > kShowLength &&
-      !IsAnimating()) {
-    m_autoHide = false;
-    SetShown(false, true);
-  }
-  const bool animating = IsAnimating();
-  if (m_animation == kNewStar && m_flying) {
-    // Flies to the counter's star, shrinking into it.
-    const float t = Progress(m_animationTimer, kNewStarLength);
-    const vemo::CVector2<float> to(static_cast<float>(kLeft + 24 + static_cast<int>(m_offset)),
-                                   static_cast<float>(kTop + 24));
-    m_flying->SetCenterPosition(vemo::CVector2<float>(m_from.x + (to.x - m_from.x) * t,
-                                                      m_from.y + (to.y - m_from.y) * t));
-    if (!animating) m_flying->SetVisible(false);
-  }
-  if (m_star) {
-    // Blinks while a star arrives.
-    const bool blink = animating && (m_animationTimer.GetMilliseconds() / 100) % 2 == 1;
-    m_star->SetAlpha(blink ? 128 : 255);
-  }
-  if (!animating) m_animation = kNone;
+  // Guarded: a delay under the lead or no duration would divide by zero or
+  // wrap round.
+  const unsigned int wait = delay > kFlashLead ? delay - kFlashLead : 0;
+  const unsigned int length = std::max(1u, wait + duration);
+  myPulseFilter.threshold = static_cast<float>(wait) / static_cast<float>(length);
+  const float fw = static_cast<float>(w);
+  const float fh = static_cast<float>(h);
+  Append(flash,
+         new animations::CResizerWithScale(fw, fh, fw * kFlashGrowth, fh * kFlashGrowth,
+                                           &myPulseFilter),
+         length);
+  Append(flash, new animations::CAlphaSetter(255, 0, &myPulseFilter), length > 100 ? length - 100 : 0);
+  Append(flash, new animations::CAlphaSetter(0, 255, &myWaitFilter), wait);
 }
 
 }  // namespace tazzle

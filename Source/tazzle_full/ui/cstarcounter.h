@@ -1,23 +1,32 @@
-// CStarCounter: the star count at the top left of the screen, a star and
-// "x N". On the map it stays shown; during a level it slides in when the
-// level starts, hides after a while and comes back while the pointer rests
-// in the top-left corner. A star the ball collects flies from where it was
-// collected to the counter (a new star) or just makes the counter blink (a
-// star collected before); meanwhile the counter is animating, and the game
-// does not finish a won level before the last star has arrived.
+// CStarCounter: the player's star total at the top left of the screen, a
+// small star and "x N", drawn on the screen (not through the camera) where
+// their descriptions place them. It fades in and out, holds the old number
+// while a newly collected star is still on its way, and plays the big-star
+// animations of a collected star in an animation list of its own:
+//  - a new star flies from where it was collected into the corner, swelling
+//    and shrinking, while the counter's star flashes; the count changes
+//    1500 ms after it was added;
+//  - a star collected before rises and fades where it was.
+// The counter is a timer on the application timer, so everything stands
+// still while the window has no focus.
 //
 // What a caller must know:
-//  - The count starts as the level list's star count; AddStar adds one,
-//    ShowCount reads the level list again.
-//  - Update, once a frame, moves the sprites; without it nothing moves and
-//    IsAnimating stays true until the animation's time has passed.
-//  - The sprites are drawn on the screen, not through the camera; missing
-//    sprite files leave empty handles and the counter still counts.
+//  - Nothing shows until an operation makes the two sprites (invisible);
+//    only a fade makes them visible. FadeOut on a hidden counter does
+//    nothing; a FadeIn hides the counter again 5000 ms later unless
+//    ShowOnMap cleared that time.
+//  - Update, once a frame, steps the animations by exactly 16 ms, and only
+//    when more than 16 ms have passed since the last step.
+//  - IsAnimating stays true until the last star animation's end time; the
+//    game waits for it before it leaves a finished level. The log says
+//    when a star starts and when the last one has arrived.
 // Main thread only.
 #pragma once
 
 #include <string>
 
+#include "tazzle_full/numericfilter.h"
+#include "tazzle_full/simpleanimations.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/utils/math/vector2.h"
 #include "vemo/utils/smartptr/smartptr.h"
@@ -25,78 +34,94 @@
 
 namespace tazzle {
 
-inline constexpr const char* kStarCounterSprite = "data/gfx/ui/star_counter.xml";
-inline constexpr const char* kStarCounterTextSprite = "data/gfx/ui/star_counter_text.xml";
+inline constexpr const char* kStarCounterTextSprite = "data/gfx/ui/small_display_text.xml";
+inline constexpr const char* kStarCounterSprite = "data/gfx/ui/small_display_star.xml";
+inline constexpr const char* kBigStarSprite = "data/gfx/big_star.xml";
 
-class CStarCounter {
+class CStarCounter : public vemo::CTimer {
  public:
-  // Lengths of the animations, in ms.
-  static constexpr unsigned int kSlideLength = 300;
-  static constexpr unsigned int kNewStarLength = 700;
-  static constexpr unsigned int kKnownStarLength = 400;
-  // How long a counter slid in during a level stays before it slides out.
-  static constexpr unsigned int kShowLength = 2500;
-  // Where the star stands when shown (its top-left corner).
-  static constexpr int kLeft = 16;
-  static constexpr int kTop = 12;
+  // The fixed animation step and the least time between two steps, in ms.
+  static constexpr unsigned int kStepMilliseconds = 16;
+  static constexpr unsigned int kFadeMilliseconds = 1000;
+  static constexpr unsigned int kHideAfterMilliseconds = 5000;
+  // How long a collected star keeps the old number on the screen.
+  static constexpr unsigned int kAddStarHoldMilliseconds = 1500;
+  static constexpr unsigned int kShowCountHoldMilliseconds = 100;
+  static constexpr unsigned int kNewStarMilliseconds = 1000;
+  static constexpr unsigned int kNewStarBusyMilliseconds = 1650;
+  static constexpr unsigned int kKnownStarMilliseconds = 1500;
 
   CStarCounter();
-  ~CStarCounter();
+  ~CStarCounter() override;
   CStarCounter(const CStarCounter&) = delete;
   CStarCounter& operator=(const CStarCounter&) = delete;
 
-  // The map's counter: shown at once and for good.
+  // The count from the star manager, solution stars recounted.
+  void RefreshCount();
+  // Makes missing sprites; writes "x N" unless the text is held.
+  void UpdateCountText();
+  // Refreshes the count; `animate` flashes the counter's star.
+  void ShowCount(bool animate);
+  // One more star; the text keeps the old number for 1500 ms.
+  void AddStar();
+  void FadeIn();
+  void FadeOut();
+  // The level map's names of the two fades.
+  void SlideIn() { FadeIn(); }
+  void SlideOut() { FadeOut(); }
+  // The map screen's counter: shown for good, above the map.
   void ShowOnMap();
-  // During a level: slides in, and out again after a while.
-  void SlideIn();
-  void SlideOut();
-  // The pointer entered or left the top-left corner.
+  // The pointer entered or left the top-left corner during play.
   void ShowOnHover();
   void HideAfterHover();
-  // Reads the count anew; `bigStar` (the solution stars grew) makes it blink.
-  void ShowCount(bool bigStar);
-  void AddStar();
-  // A star collected at the screen point.
-  void AnimateNewStar(const vemo::CVector2<float>& screenPoint);
-  void AnimateKnownStar(const vemo::CVector2<float>& screenPoint);
-  bool IsAnimating();
-  // A slide in or out is under way.
-  bool IsWaiting();
   void Update();
+  bool IsAnimating();
+  bool IsWaiting() const { return false; }
 
-  int GetCount() const { return m_count; }
-  bool IsShown() const { return m_shown; }
-  const std::string& GetText() const { return m_text; }
-  vemo::CSprite* GetStarSprite() const { return m_star.Get(); }
-  vemo::CSprite* GetFlyingStar() const { return m_flying.Get(); }
+  // A collected star at its point in level pixels.
+  void AnimateNewStar(const vemo::CVector2<float>& point);
+  void AnimateKnownStar(const vemo::CVector2<float>& point);
+  // A flash of the counter's star: a big star over it turns opaque until
+  // `delay` - 75 ms, then grows to five times its size and fades in
+  // `duration` ms. `delay` is at least 75, `duration` above 0.
+  void PulseCounterStar(unsigned int delay, unsigned int duration);
+
+  int GetCount() const { return myStarCount; }
+  // 0 hidden, 1 shown, 2 shown by hovering.
+  int GetVisibility() const { return myVisibility; }
+  bool IsShown() const { return myVisibility != 0; }
+  std::string GetText() const;
+  unsigned int GetAnimationEndTime() const { return myAnimationEndTime; }
+  unsigned int GetHideTime() const { return myHideTime; }
+  const SimpleUpdatableList& GetAnimations() const { return myAnimations; }
+  const vemo::CSmartPtr<vemo::CSprite>& GetStarSprite() const { return myStarSprite; }
+  const vemo::CSmartPtr<vemo::CSprite>& GetTextSprite() const { return myTextSprite; }
+  const CFilterWaitTill& GetPulseFilter() const { return myPulseFilter; }
 
  private:
-  enum Animation { kNone, kNewStar, kKnownStar };
+  // A new entry on `sprite` at the end of the list, running `animation`.
+  void Append(const vemo::CSmartPtr<vemo::CSprite>& sprite, ISimpleAnimation* animation,
+              unsigned int length);
+  // The fades of both sprites, reversing a fade that runs.
+  void FadeSprites(bool fadeOut);
+  // A new big star with its middle on the point; (cx, cy) is where the
+  // movers start.
+  vemo::CSmartPtr<vemo::CSprite> PlaceBigStar(const vemo::CVector2<float>& point, float* cx,
+                                              float* cy);
 
-  void SetShown(bool shown, bool slide);
-  void Place(float offset);
-  void SetCountText();
-
-  vemo::CSmartPtr<vemo::CSprite> m_star;
-  vemo::CSmartPtr<vemo::CSprite> m_textSprite;
-  vemo::CSmartPtr<vemo::CSprite> m_flying;
-  std::string m_text;
-  int m_count = 0;
-  bool m_shown = false;
-  bool m_onMap = false;
-  bool m_shownByHover = false;
-  // The slide: from one horizontal offset to another.
-  float m_offset = -200.0f;
-  float m_slideFrom = -200.0f;
-  float m_slideTo = -200.0f;
-  bool m_sliding = false;
-  vemo::CTimer m_slideTimer;
-  // While sliding in during a level: the time it stays.
-  bool m_autoHide = false;
-  vemo::CTimer m_showTimer;
-  Animation m_animation = kNone;
-  vemo::CVector2<float> m_from;
-  vemo::CTimer m_animationTimer;
+  unsigned int myLastUpdate = 0;
+  unsigned int myAnimationEndTime = 0;
+  unsigned int myRedrawTime = 0;
+  unsigned int myHideTime = 0;
+  // A star animation ran since the last "arrived" log line.
+  bool myArrivalPending = false;
+  int myStarCount = 0;
+  int myVisibility = 0;
+  SimpleUpdatableList myAnimations;
+  CFilterWaitTill myWaitFilter;
+  CFilterWaitTill myPulseFilter;
+  vemo::CSmartPtr<vemo::CSprite> myTextSprite;
+  vemo::CSmartPtr<vemo::CSprite> myStarSprite;
 };
 
 }  // namespace tazzle

@@ -97,12 +97,15 @@ CTazzleLevelMap::~CTazzleLevelMap() {
 }
 
 void CTazzleLevelMap::OnCollected(int index, float screenX, float screenY) {
-  PlaySoundEffectById(kStarSound);
   // The star is the player's whether or not a counter shows it.
   const bool isNew =
       CTazzleLevelList::GetSingletonPtr()->GetStarManager().RecordCollectedStar(starRecordingLevel,
                                                                                  index);
-  if (!m_starCounter) return;
+  // With a counter its star animations play the sound.
+  if (!m_starCounter) {
+    PlaySoundEffectById(kStarSound);
+    return;
+  }
   const vemo::CVector2<float> where(screenX, screenY);
   if (isNew) {
     m_starCounter->AnimateNewStar(where);

@@ -29,6 +29,18 @@ std::vector<CLevelStats> CSolutionManager::GetSolutions(const std::string& level
   return found != m_solutions.end() ? found->second : std::vector<CLevelStats>();
 }
 
+bool CSolutionManager::SetAwesome(const std::string& levelFile, const std::string& playbackFile,
+                                  bool awesome) {
+  auto found = m_solutions.find(vemo::StringToLower(levelFile));
+  if (found == m_solutions.end()) return false;
+  for (CLevelStats& record : found->second) {
+    if (record.PlaybackFile != playbackFile) continue;
+    record.has_awesome_solution = awesome;
+    return true;
+  }
+  return false;
+}
+
 void CSolutionManager::Serialize(vemo::CXmlSerializer* serializer) {
   if (serializer == nullptr || serializer->currentNode == nullptr) return;
   if (serializer->IsWriting()) {

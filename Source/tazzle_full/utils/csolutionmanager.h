@@ -35,6 +35,9 @@ class CSolutionManager : public vemo::CSingleton<CSolutionManager> {
   // The records of a level (any letter case), empty when none.
   std::vector<CLevelStats> GetSolutions(const std::string& levelFile) const;
   const SolutionMap& GetAll() const { return m_solutions; }
+  // Marks (or unmarks) as awesome the first record of the level (any letter
+  // case) with that playback file; false when there is none.
+  bool SetAwesome(const std::string& levelFile, const std::string& playbackFile, bool awesome);
   void Clear() { m_solutions.clear(); }
 
   // Replaces the records with the file's; a missing file leaves none.

@@ -11,6 +11,7 @@
 
 #include "tazzle_full/support/popupscene.h"
 #include "tazzle_full/ui/cmessagebox.h"
+#include "tazzle_full/ui/clevelsolutionswidget.h"
 #include "tazzle_full/ui/cpopuphandler.h"
 #include "tazzle_full/ui/ipopupwindow.h"
 #include "tazzle_full/utils/clevelstats.h"
@@ -269,25 +270,19 @@ TEST_F(PopUpHandlerTest, TheSignUpBoxIsPlacedByItsTwoTextsOrStandsAtItsDefault) 
   }
 }
 
-TEST_F(PopUpHandlerTest, BoxesNotBuiltYetStandInAsMessageBoxesThatNameThem) {
-  struct Case {
-    unsigned int type;
-    const char* name;
-    Position out, in;
-  } cases[] = {
-      {11, "popup_levelsolutions", {270.0f, -800.0f}, {270.0f, 60.0f}},
-  };
+TEST_F(PopUpHandlerTest, PopUpElevenIsTheSolutionsPopupOfItsLevelWithoutAListener) {
   CPopUpHandler handler;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    handler.OpenPopUp(c.type, {"data/levels/level_02.xml"});
-    auto* box = dynamic_cast<tazzle::CMessageBox*>(handler.GetCurrentPopUp());
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(tazzle::CPopUpBox::GetChildText(box->GetLabels()[0]), c.name);
-    EXPECT_EQ(box->GetCommand(), "");
-    EXPECT_EQ(box->GetOutPosition(), c.out);
-    EXPECT_EQ(box->GetInPosition(), c.in);
-  }
+  handler.OpenPopUp(11, {"data/levels/level_02.xml"});
+  auto* box = dynamic_cast<tazzle::CLevelSolutionsWidget*>(handler.GetCurrentPopUp());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetLevelFile(), "data/levels/level_02.xml");
+  EXPECT_NE(box->GetPlayPage(), nullptr);
+  EXPECT_EQ(box->GetSolutionsPage(), nullptr);
+  EXPECT_EQ(box->GetOutPosition(), Position(270.0f, -800.0f));
+  EXPECT_EQ(box->GetInPosition(), Position(270.0f, 60.0f));
+  // Without a listener the play button only closes it.
+  box->OnPlayLevel();
+  EXPECT_TRUE(box->IsCloseRequested());
 }
 
 TEST_F(PopUpHandlerTest, ABoxDeletedWithTheDesktopLeavesItsHandlerWithoutIt) {
