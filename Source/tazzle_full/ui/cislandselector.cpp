@@ -7,13 +7,17 @@
 #include "tazzle_full/drawingrenderer.h"
 #include "tazzle_full/numericfilter.h"
 #include "tazzle_full/options/cglobaloptions.h"
+#include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/ui/clevelmapwidget.h"
+#include "tazzle_full/ui/cmapdrawings.h"
 #include "tazzle_full/ui/ctazzlelevelmap.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
+#include "tazzle_full/utils/levelthumbnails.h"
 #include "vemo/gfx/spritecollection.h"
 #include "vemo/input/mouse.h"
+#include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlfile.h"
 
 namespace tazzle {
@@ -167,16 +171,62 @@ void CIslandSelector::Build(bool animateStars) {
     button->onClick.Connect(this, &CIslandSelector::OnIslandClicked, *this);
 }
 
+vemo::CSmartPtr<vemo::CSprite> CIslandSelector::RenderIslandPicture(int islandId) {
+  CTazzleDrawingResourceManager::CDrawingResource* cached =
+      GetCachedDrawing(drawingResources, GetIslandDrawingFileName(islandId));
+  if (cached == nullptr || cached->drawing.Get() == nullptr) return vemo::CSmartPtr<vemo::CSprite>();
+  std::unique_ptr<CTazzleDrawingData> copy(CloneDrawingData(cached->drawing.Get()));
+  if (!copy) return vemo::CSmartPtr<vemo::CSprite>();
+  copy->Scale(vemo::CVector2<float>(kSeaMapScale, kSeaMapScale), copy->GetTopLeft());
+  if (auto* collection = dynamic_cast<CTazzleDrawingDataCollection*>(copy.get()))
+    CTazzleDrawingDataCollection::RemoveErasable(collection);
+  RandomizeDrawingData(copy.get(), 1.5f);
+  vemo::CSmartPtr<vemo::CSprite> sprite = CreateDrawing(copy.get(), 0, 1.0f);
+  if (sprite) Enlarge(sprite.Get(), kSeaMapEnlarge);
+  return sprite;
+}
+
+void CIslandSelector::ExportIslandPicture(const vemo::CSmartPtr<vemo::CSprite>& picture,
+                                          const CIslandEntry& island) {
+  // Developer writes into the game folder the program runs from.
+  const std::string png =
+      "data/gfx/ui/map_island_button_" + std::to_string(island.island_id) + ".png";
+  if (!SaveSpriteToPng(picture, png))
+    vemo::CLog::GetSingletonPtr()->Error() << "Island selector - could not write " << png << std::endl;
+  picture->SetName(png);
+  if (island.ImageFile.empty() ||
+      !vemo::XmlSaveToFile(picture.Get(), island.ImageFile + "_out", "Sprite")) {
+    vemo::CLog::GetSingletonPtr()->Error()
+        << "Island selector - could not write the description of " << png << std::endl;
+  }
+}
+
 void CIslandSelector::BuildIsland(int index, const CIslandEntry& island, int stars,
                                   int starsAtLastReveal) {
   const std::string imagePath = island.GetImageReadPath();
+  const COptionsDebug* debug = CGlobalOptions::GetSingletonPtr()->debugOptions;
+  const bool fromDrawing = debug != nullptr && (debug->mapEditing || debug->mapCreateIslandPng);
+  // While the map is edited the island buttons show the island drawings as
+  // they stand, and can be written out as the button pictures.
   vemo::CSmartPtr<vemo::CSprite> picture =
-      imagePath.empty() ? vemo::CSmartPtr<vemo::CSprite>() : LoadSpriteFile(island.ImageFile);
-  if (!picture) return;
-  Enlarge(picture.Get(), kSeaMapEnlarge);
-  const int left = static_cast<int>(static_cast<float>(island.GfxPosition.x) * kSeaMapEnlarge);
-  const int top = static_cast<int>(static_cast<float>(island.GfxPosition.y) * kSeaMapEnlarge);
-  picture->SetPosition(left, top);
+      fromDrawing ? RenderIslandPicture(island.island_id) : vemo::CSmartPtr<vemo::CSprite>();
+  int left = 0;
+  int top = 0;
+  if (picture && !picture->IsEmpty()) {
+    left = picture->GetRect().x;
+    top = picture->GetRect().y;
+  } else {
+    picture =
+        imagePath.empty() ? vemo::CSmartPtr<vemo::CSprite>() : LoadSpriteFile(island.ImageFile);
+    if (!picture) return;
+    if (!fromDrawing) Enlarge(picture.Get(), kSeaMapEnlarge);
+    const float place = fromDrawing ? 1.0f : kSeaMapEnlarge;
+    left = static_cast<int>(static_cast<float>(island.GfxPosition.x) * place);
+    top = static_cast<int>(static_cast<float>(island.GfxPosition.y) * place);
+    picture->SetPosition(left, top);
+  }
+  if (debug != nullptr && debug->mapEditing && debug->mapCreateIslandPng)
+    ExportIslandPicture(picture, island);
   picture->SetZ(kSeaDepth);
   if (hidden) picture->SetAlpha(0);
   seaSprites.push_back(picture);

@@ -142,6 +142,11 @@ class CIslandSelector : public vemo::CSlotHolder {
 
  private:
   void BuildIsland(int index, const CIslandEntry& island, int stars, int starsAtLastReveal);
+  // The island's drawing at the button's size (map editing), empty when it
+  // has none; and its export as the button picture with its description.
+  vemo::CSmartPtr<vemo::CSprite> RenderIslandPicture(int islandId);
+  void ExportIslandPicture(const vemo::CSmartPtr<vemo::CSprite>& picture,
+                           const CIslandEntry& island);
   void DeleteMouseController();
 };
 

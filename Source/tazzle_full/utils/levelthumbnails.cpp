@@ -121,10 +121,10 @@ bool SavePixelBufferToPng(const vemo::CPixelData& buffer, const std::string& fil
   return vemo::WritePngFile(fileName, buffer.width, buffer.height, rgba.data(), vemo::PngTexts());
 }
 
-void SaveSpriteToPng(const vemo::CSmartPtr<vemo::CSprite>& sprite, const std::string& fileName) {
-  if (!sprite) return;
+bool SaveSpriteToPng(const vemo::CSmartPtr<vemo::CSprite>& sprite, const std::string& fileName) {
+  if (!sprite) return false;
   vemo::IPixel* image = sprite->GetImage(sprite.Get());
-  if (image != nullptr) image->SaveTo(fileName);
+  return image != nullptr && image->SaveTo(fileName);
 }
 
 void CreateLevelThumbnail(const std::string& levelFile, const std::string& drawingDataFile,

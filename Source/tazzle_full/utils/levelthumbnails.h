@@ -39,8 +39,9 @@ std::string GetDrawingDataCacheName(const std::string& levelFile);
 std::vector<unsigned char> PixelBufferToRgba(const vemo::CPixelData& buffer);
 // Writes the buffer's window as a PNG file; false when it failed.
 bool SavePixelBufferToPng(const vemo::CPixelData& buffer, const std::string& fileName);
-// The sprite's image saves itself; nothing without a sprite or an image.
-void SaveSpriteToPng(const vemo::CSmartPtr<vemo::CSprite>& sprite, const std::string& fileName);
+// The sprite's image saves itself; false without a sprite or an image, or
+// when the image could not be saved.
+bool SaveSpriteToPng(const vemo::CSmartPtr<vemo::CSprite>& sprite, const std::string& fileName);
 
 // The three files of every level of the level list.
 void CreateLevelThumbnails();

@@ -27,6 +27,7 @@
 #include "vemo/tasks/taskfactory.h"
 #include "vemo/ui/desktopwidget.h"
 #include "vemo/ui/mouseevent.h"
+#include "vemo/xml/xmlfile.h"
 
 namespace {
 
@@ -229,6 +230,26 @@ TEST_F(MapEditingTest, PathsFollowAMovedBoxOnlyWhenAsked) {
     EXPECT_EQ(widget.pathsSprite.Get() != paths.Get(), redraw);
     scene.map->Close();
   }
+}
+
+// The island buttons are written out only when both options are set: the
+// picture (which only the display's own images can save: here its failure is
+// reported) and its description beside the island image, named after it.
+TEST_F(MapEditingTest, IslandButtonPicturesAreWrittenOnlyWithTheirOption) {
+  const std::string description = scene.gameFolder + "/data/map/island01.png_out";
+  const std::string refused = "Island selector - could not write data/gfx/ui/map_island_button_1.png";
+  for (bool create : {false, true}) {
+    SCOPED_TRACE(create);
+    tazzle::CGlobalOptions::GetSingletonPtr()->debugOptions->mapCreateIslandPng = create;
+    Open();
+    EXPECT_EQ(fs::exists(description), create);
+    EXPECT_EQ(scene.log.Count(refused), create ? 1 : 0);
+    scene.map->Close();
+  }
+  vemo::CXmlNode* root = vemo::XmlParseFileToTree(description);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetName(), "Sprite");
+  vemo::CXmlNode::DeleteNode(root);
 }
 
 TEST(MapEditingOff, NoEditButtonsAndTheEventsAreTheToolkitsAlone) {
