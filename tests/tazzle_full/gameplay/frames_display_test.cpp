@@ -20,6 +20,7 @@
 #include <string>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/gameplayoptionsfile.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -131,6 +132,8 @@ TEST_P(FramesDisplay, ThePictureIsTheRecordedOne) {
   vemo_test::WriteFile(home.Path() + "/.Tazzle/data/dev/gameplayoptions.xml",
                        "<GameplayOptions><drawingAnimationDuration>0</drawingAnimationDuration>"
                        "</GameplayOptions>\n");
+  // The main menu asks a new player for a login, which was not in the picture.
+  tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
   vemo_test::WriteFile(home.Path() + "/start.txt", scene.script);
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
                              true, TAZZLE_SHIPPED_GAME_DIR);
