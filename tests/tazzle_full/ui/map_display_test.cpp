@@ -30,12 +30,16 @@
 #include <vector>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/screenblobs.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
 #include "vemo/io/temphome.h"
 
 namespace {
 
-using Rgb = vemo_test::CScreenshot::SRgb;
+using tazzle_test::Blob;
+using tazzle_test::Find;
+using tazzle_test::Near;
+using tazzle_test::Rgb;
 
 const Rgb kSea{150, 200, 228};
 const Rgb kCompleted{70, 160, 80};
@@ -52,35 +56,6 @@ const Rgb kMapInk{52, 84, 196};
 
 const char kFirst[] = "data/levels/tutorial_draw_a_box.xml";
 const char kSecond[] = "data/levels/level_02.xml";
-
-bool Near(const Rgb& p, const Rgb& c, int tolerance) {
-  return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
-         std::abs(p.b - c.b) <= tolerance;
-}
-
-struct Blob {
-  int count = 0;
-  double x = 0.0;
-  double y = 0.0;
-};
-
-// The pixels of the window's region near a colour, and their centre.
-Blob Find(const vemo_test::CScreenshot& shot, const Rgb& colour, int tolerance = 12, int x0 = 0,
-          int y0 = 0, int x1 = 640, int y1 = 480) {
-  Blob blob;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      if (!Near(shot.At(x, y), colour, tolerance)) continue;
-      ++blob.count;
-      blob.x += x;
-      blob.y += y;
-    }
-  if (blob.count > 0) {
-    blob.x /= blob.count;
-    blob.y /= blob.count;
-  }
-  return blob;
-}
 
 // The big star: strongly yellow pixels (its yellow over the land, fading),
 // away from the star counter at the top left.

@@ -28,13 +28,17 @@
 #include <vector>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/screenblobs.h"
 #include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Rgb = vemo_test::CScreenshot::SRgb;
+using tazzle_test::Blob;
+using tazzle_test::Find;
+using tazzle_test::Near;
+using tazzle_test::Rgb;
 
 const Rgb kCompleted{70, 160, 80};
 const Rgb kSea{150, 200, 228};
@@ -44,34 +48,6 @@ const Rgb kInk{43, 45, 66};
 
 const char kFirst[] = "data/levels/tutorial_draw_a_box.xml";
 const char kSecond[] = "data/levels/level_02.xml";
-
-bool Near(const Rgb& p, const Rgb& c, int tolerance) {
-  return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
-         std::abs(p.b - c.b) <= tolerance;
-}
-
-struct Blob {
-  int count = 0;
-  double x = 0.0;
-  double y = 0.0;
-};
-
-Blob Find(const vemo_test::CScreenshot& shot, const Rgb& colour, int tolerance, int x0, int y0,
-          int x1, int y1) {
-  Blob blob;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      if (!Near(shot.At(x, y), colour, tolerance)) continue;
-      ++blob.count;
-      blob.x += x;
-      blob.y += y;
-    }
-  if (blob.count > 0) {
-    blob.x /= blob.count;
-    blob.y /= blob.count;
-  }
-  return blob;
-}
 
 // Strongly yellow pixels away from the counter's corner: the big star.
 int BigStarPixels(const vemo_test::CScreenshot& shot) {

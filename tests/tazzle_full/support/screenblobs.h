@@ -1,0 +1,43 @@
+// Colour blobs in a screenshot of the 640 x 480 window: how many pixels of a
+// region lie near a colour, and their centre. The map and star display tests
+// find boxes, the ball and stars with them.
+#pragma once
+
+#include <cstdlib>
+
+#include "support/xvfbsession.h"
+
+namespace tazzle_test {
+
+using Rgb = vemo_test::CScreenshot::SRgb;
+
+inline bool Near(const Rgb& p, const Rgb& c, int tolerance) {
+  return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
+         std::abs(p.b - c.b) <= tolerance;
+}
+
+struct Blob {
+  int count = 0;
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// The pixels of the window's region near a colour, and their centre.
+inline Blob Find(const vemo_test::CScreenshot& shot, const Rgb& colour, int tolerance = 12,
+                 int x0 = 0, int y0 = 0, int x1 = 640, int y1 = 480) {
+  Blob blob;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      if (!Near(shot.At(x, y), colour, tolerance)) continue;
+      ++blob.count;
+      blob.x += x;
+      blob.y += y;
+    }
+  if (blob.count > 0) {
+    blob.x /= blob.count;
+    blob.y /= blob.count;
+  }
+  return blob;
+}
+
+}  // namespace tazzle_test
