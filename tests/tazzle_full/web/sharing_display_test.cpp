@@ -92,14 +92,24 @@ void LogInByHand(const vemo_test::CXvfbSession& xvfb, bool rememberMe) {
   xvfb.Xdotool("key Return");
 }
 
-TEST(SharingDisplay, ANewPlayerSignsUpThroughTheBoxes) {
+// Each run: the loopback server, an X server of its own and a new player's
+// home whose server settings point at that server. Mesa's own blocks would
+// fail the leak check at exit.
+class SharingDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.Started());
+    ASSERT_TRUE(xvfb.IsRunning());
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    WriteServerSettings(home.Path(), server);
+  }
+
   tazzle_test::CWebTestServer server;
-  ASSERT_TRUE(server.Started());
   vemo_test::CXvfbSession xvfb;
-  ASSERT_TRUE(xvfb.IsRunning());
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
-  WriteServerSettings(home.Path(), server);
+};
+
+TEST_F(SharingDisplay, ANewPlayerSignsUpThroughTheBoxes) {
   vemo_test::WriteFile(home.Path() + "/start.txt",
                        "load(autoexec.txt)\nsetfocuslose(0)\n");
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt", true,
@@ -169,14 +179,7 @@ TEST(SharingDisplay, ANewPlayerSignsUpThroughTheBoxes) {
   EXPECT_FALSE(Has(vemo_test::ReadWholeFile(userInfo), "Password"));
 }
 
-TEST(SharingDisplay, ARememberedPlayerSharesALevelAndPlaysItAgainFromTheCache) {
-  tazzle_test::CWebTestServer server;
-  ASSERT_TRUE(server.Started());
-  vemo_test::CXvfbSession xvfb;
-  ASSERT_TRUE(xvfb.IsRunning());
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-  vemo_test::CTempFolder home;
-  WriteServerSettings(home.Path(), server);
+TEST_F(SharingDisplay, ARememberedPlayerSharesALevelAndPlaysItAgainFromTheCache) {
   server.AddAccount("ann%40example.org", kPasswordDigest, "annie");
   const std::string userInfo = home.Path() + "/.Tazzle/updates/userinfo.xml";
   std::string logs;
@@ -324,14 +327,7 @@ bool FailureBoxIsUp(const std::string& log) {
   return box != std::string::npos && (connecting == std::string::npos || connecting < box);
 }
 
-TEST(SharingDisplay, BadRepliesEndInTheirBoxesAndLeaveNothingBehind) {
-  tazzle_test::CWebTestServer server;
-  ASSERT_TRUE(server.Started());
-  vemo_test::CXvfbSession xvfb;
-  ASSERT_TRUE(xvfb.IsRunning());
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-  vemo_test::CTempFolder home;
-  WriteServerSettings(home.Path(), server);
+TEST_F(SharingDisplay, BadRepliesEndInTheirBoxesAndLeaveNothingBehind) {
   server.AddAccount("ann%40example.org", kPasswordDigest, "annie");
   const std::string bytes = LevelPicture(home.Path());
   server.PutLevel("good", bytes);
