@@ -1,6 +1,6 @@
 // Colour blobs in a screenshot of the 640 x 480 window: how many pixels of a
 // region lie near a colour, and their centre. The map and star display tests
-// find boxes, the ball and stars with them.
+// find boxes, the ball and stars with them, in the shipped map's colours.
 #pragma once
 
 #include <cstdlib>
@@ -10,6 +10,14 @@
 namespace tazzle_test {
 
 using Rgb = vemo_test::CScreenshot::SRgb;
+
+// The shipped map's colours (a completed box, the sea, the ink of the
+// drawings) and its first two levels.
+inline const Rgb kCompleted{70, 160, 80};
+inline const Rgb kSea{150, 200, 228};
+inline const Rgb kInk{43, 45, 66};
+inline constexpr char kFirst[] = "data/levels/tutorial_draw_a_box.xml";
+inline constexpr char kSecond[] = "data/levels/level_02.xml";
 
 inline bool Near(const Rgb& p, const Rgb& c, int tolerance) {
   return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&

@@ -38,24 +38,23 @@ namespace {
 
 using tazzle_test::Blob;
 using tazzle_test::Find;
+using tazzle_test::kCompleted;
+using tazzle_test::kFirst;
+using tazzle_test::kInk;
+using tazzle_test::kSea;
+using tazzle_test::kSecond;
 using tazzle_test::Near;
 using tazzle_test::Rgb;
 
-const Rgb kSea{150, 200, 228};
-const Rgb kCompleted{70, 160, 80};
 const Rgb kOpen{236, 120, 48};
 const Rgb kUnreachable{150, 150, 150};
 const Rgb kBall{222, 86, 56};
 const Rgb kArrow{160, 60, 190};
 const Rgb kCounterStar{250, 190, 20};
-const Rgb kInk{43, 45, 66};
 const Rgb kBoat{52, 100, 200};
 const Rgb kLock{150, 30, 40};
 // The map's first ink colour (data/map/map_colors.xml).
 const Rgb kMapInk{52, 84, 196};
-
-const char kFirst[] = "data/levels/tutorial_draw_a_box.xml";
-const char kSecond[] = "data/levels/level_02.xml";
 
 // The big star: strongly yellow pixels (its yellow over the land, fading),
 // away from the star counter at the top left.

@@ -37,17 +37,16 @@ namespace {
 namespace fs = std::filesystem;
 using tazzle_test::Blob;
 using tazzle_test::Find;
+using tazzle_test::kCompleted;
+using tazzle_test::kFirst;
+using tazzle_test::kInk;
+using tazzle_test::kSea;
+using tazzle_test::kSecond;
 using tazzle_test::Near;
 using tazzle_test::Rgb;
 
-const Rgb kCompleted{70, 160, 80};
-const Rgb kSea{150, 200, 228};
 const Rgb kLilac{226, 214, 242};
 const Rgb kTick{122, 160, 96};
-const Rgb kInk{43, 45, 66};
-
-const char kFirst[] = "data/levels/tutorial_draw_a_box.xml";
-const char kSecond[] = "data/levels/level_02.xml";
 
 // Strongly yellow pixels away from the counter's corner: the big star.
 int BigStarPixels(const vemo_test::CScreenshot& shot) {
