@@ -10,8 +10,8 @@
 // with mode 0600, beside its checksum and record.
 //
 // A player who ticked remember me is logged in silently at the next start;
-// a level made in the editor and saved as a picture is uploaded through the
-// upload box, and played by its id: downloaded into the cache and opened in
+// a level made in the editor is saved as a picture and uploaded from the
+// editor's pause menu through the upload box, and played by its id: downloaded into the cache and opened in
 // the editor, the second time with no request. Bad replies (HTTP 500 on the
 // login, a truncated or broken level, an update that does not match its
 // checksum) end in their failure boxes, leave nothing in the cache or "temp"
@@ -209,18 +209,17 @@ TEST_F(SharingDisplay, ARememberedPlayerSharesALevelAndPlaysItAgainFromTheCache)
   EXPECT_TRUE(Has(vemo_test::ReadWholeFile(userInfo), "Password")) << "remember me keeps the digest";
 
   // The restart: a silent login, the welcome panel with the user name, a
-  // level made and saved in the editor as a picture, its upload, and
-  // playing it by its id twice. Keys run the scripts the test writes.
+  // level made and saved in the editor as a picture, its upload from the
+  // editor's menu, and playing it by its id twice. Keys run the scripts the
+  // test writes.
   const std::string level = home.Path() + "/mylevel";
   const std::string picture = level + ".png";
   vemo_test::WriteFile(level, vemo_test::ReadWholeFile(std::string(TAZZLE_SHIPPED_GAME_DIR) +
                                                        "/data/editor/empty_level.xml"));
   vemo_test::WriteFile(home.Path() + "/edit.txt", "Game::StartSubTask( Editor, \"" + level + "\" )\n");
-  vemo_test::WriteFile(home.Path() + "/upload.txt", "Game::OpenPopUp(\"popup_upload\", \"" + picture + "\")\n");
   vemo_test::WriteFile(home.Path() + "/again.txt",
                        "load(autoexec.txt)\nsetfocuslose(0)\n"
                        "Keyboard::Bind(f5, \"load(" + home.Path() + "/edit.txt)\")\n"
-                       "Keyboard::Bind(f6, \"load(" + home.Path() + "/upload.txt)\")\n"
                        "Keyboard::Bind(f7, \"load(" + home.Path() + "/play.txt)\")\n");
   const int updatesBefore = RequestsTo(server, "update.php");
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/again.txt", true,
@@ -242,7 +241,12 @@ TEST_F(SharingDisplay, ARememberedPlayerSharesALevelAndPlaysItAgainFromTheCache)
   xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 600 60 sleep 0.3 key ctrl+s");
   ASSERT_TRUE(vemo_test::WaitUntil([&] { return std::filesystem::exists(picture); }, 30.0)) << run.Log();
 
-  xvfb.Xdotool("key F6");
+  // Esc opens the editor's menu; its Upload level button saves the level
+  // as a picture of its own and opens the upload box with it.
+  xvfb.Xdotool("key Escape");
+  Sleep(3.0);
+  xvfb.Screenshot("sharing_editor_menu");
+  xvfb.Xdotool(ClickAt(511, 394));
   ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_upload (3)", 30.0)) << run.Log();
   Sleep(2.0);
   xvfb.Xdotool(ClickAt(274 + 83 + 150, 170 + 153 + 13));
