@@ -1,7 +1,8 @@
 // XML against pugixml and tinyxml2 on the level-like document of the XML
 // benchmarks (about 1.1 MB): parsing from memory, parsing from a file, and
-// writing the tree to a string. The peers build their own trees from the same
-// text and write them with their default indentation.
+// writing a tree to a string: the tree made node by node with typed values (as
+// a level save makes it), and the tree the parser made. The peers build their
+// own trees from the same text and write them with their default indentation.
 #include <stdlib.h>
 #include <tinyxml2.h>
 #include <unistd.h>
@@ -113,6 +114,25 @@ int main() {
                          bytes / 1e6, "MB"}},
                        kRounds);
 
+  // The same document as the parser leaves it: nodes and texts in one arena,
+  // each value kept as the text it was read from.
+  CXmlNode* parsedTree = vemo::XmlParseFileToTree(path);
+  peers::RunSideBySide("XML parsed tree written to a string",
+                       {{"vemo XmlTreeToString",
+                         [&] {
+                           std::string written = vemo::XmlTreeToString(parsedTree, false);
+                           if (written.size() != text.size()) std::abort();
+                         },
+                         bytes / 1e6, "MB"},
+                        {"pugixml save",
+                         [&] {
+                           SStringWriter writer;
+                           pugiDocument.save(writer);
+                         },
+                         bytes / 1e6, "MB"}},
+                       kRounds);
+
+  CXmlNode::DeleteNode(parsedTree);
   CXmlNode::DeleteNode(tree);
   std::remove(path.c_str());
   ::rmdir(folder.c_str());

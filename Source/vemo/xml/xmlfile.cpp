@@ -129,12 +129,9 @@ class CTreeTextWriter {
     Seal();
     std::size_t total = 0;
     for (const CBlock& block : m_blocks) total += block.used;
-    m_out.resize(total);
-    char* p = &m_out[0];
-    for (const CBlock& block : m_blocks) {
-      std::memcpy(p, block.text.get(), block.used);
-      p += block.used;
-    }
+    // Reserved, not resized: the string is not zeroed before it is filled.
+    m_out.reserve(m_out.size() + total);
+    for (const CBlock& block : m_blocks) m_out.append(block.text.get(), block.used);
   }
 
  private:
@@ -147,7 +144,7 @@ class CTreeTextWriter {
   // pieces may be stored in fixed-size moves that reach past them.
   static constexpr std::size_t kSlack = 32;
   // Steps the walk runs ahead of the writing (a power of two).
-  static constexpr std::size_t kWindow = 32;
+  static constexpr std::size_t kWindow = 8;
   static constexpr std::size_t kSiblingsAhead = 8;
   // A step is a node's address, with this bit set for its end.
   static constexpr std::uintptr_t kEndBit = 1;
