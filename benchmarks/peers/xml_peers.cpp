@@ -83,13 +83,23 @@ int main() {
   pugiDocument.load_buffer(text.data(), text.size());
   tinyxml2::XMLDocument tinyDocument;
   tinyDocument.Parse(text.data(), text.size());
+  // Writing `written` as the project does, and pugixml writing its own tree.
+  const auto projectWrites = [&](const CXmlNode* written) {
+    return peers::SSide{"vemo XmlTreeToString",
+                        [&text, written] {
+                          if (vemo::XmlTreeToString(written, false).size() != text.size())
+                            std::abort();
+                        },
+                        bytes / 1e6, "MB"};
+  };
+  const peers::SSide pugiWrites{"pugixml save",
+                                [&] {
+                                  SStringWriter writer;
+                                  pugiDocument.save(writer);
+                                },
+                                bytes / 1e6, "MB"};
   peers::RunSideBySide("XML tree written to a string",
-                       {{"vemo XmlTreeToString",
-                         [&] {
-                           std::string written = vemo::XmlTreeToString(tree, false);
-                           if (written.size() != text.size()) std::abort();
-                         },
-                         bytes / 1e6, "MB"},
+                       {projectWrites(tree),
                         {"vemo CXmlStreamHandler",
                          [&] {
                            // The stream writer that XmlTreeToString used before it built the
@@ -100,12 +110,7 @@ int main() {
                            if (out.str().size() != text.size()) std::abort();
                          },
                          bytes / 1e6, "MB"},
-                        {"pugixml save",
-                         [&] {
-                           SStringWriter writer;
-                           pugiDocument.save(writer);
-                         },
-                         bytes / 1e6, "MB"},
+                        pugiWrites,
                         {"tinyxml2 XMLPrinter",
                          [&] {
                            tinyxml2::XMLPrinter printer;
@@ -118,19 +123,7 @@ int main() {
   // each value kept as the text it was read from.
   CXmlNode* parsedTree = vemo::XmlParseFileToTree(path);
   peers::RunSideBySide("XML parsed tree written to a string",
-                       {{"vemo XmlTreeToString",
-                         [&] {
-                           std::string written = vemo::XmlTreeToString(parsedTree, false);
-                           if (written.size() != text.size()) std::abort();
-                         },
-                         bytes / 1e6, "MB"},
-                        {"pugixml save",
-                         [&] {
-                           SStringWriter writer;
-                           pugiDocument.save(writer);
-                         },
-                         bytes / 1e6, "MB"}},
-                       kRounds);
+                       {projectWrites(parsedTree), pugiWrites}, kRounds);
 
   CXmlNode::DeleteNode(parsedTree);
   CXmlNode::DeleteNode(tree);

@@ -193,8 +193,8 @@ class CTreeTextWriter {
   static void FetchAttributes(const CXmlNode& node) {
     if (node.m_attributes.empty()) return;
     const char* first = reinterpret_cast<const char*>(&node.m_attributes[0]);
-    const std::size_t bytes = std::min(kFetchedAttributeBytes,
-                                       node.m_attributes.size() * sizeof(CXmlNode::CAttribute));
+    const std::size_t bytes =
+        std::min(kFetchedAttributeBytes, node.m_attributes.size() * sizeof(CXmlNode::CAttribute));
     for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset);
   }
 
@@ -275,12 +275,12 @@ class CTreeTextWriter {
     const std::size_t count = node.m_attributes.size();
     // The whole start line and the content line in one room.
     std::size_t size = IndentWidth(depth) + node.m_name.size() + 3 + LineEnd();
-    if (!node.m_content.empty())
-      size += IndentWidth(depth + 1) + node.m_content.size() + LineEnd();
+    if (!node.m_content.empty()) size += IndentWidth(depth + 1) + node.m_content.size() + LineEnd();
     m_madeTexts.clear();
     m_madeEnds.clear();
     for (const CXmlNode::CAttribute& attribute : node.m_attributes)
-      size += attribute.name.size() + 4 + (attribute.hasText ? attribute.text.size() : MakeText(attribute));
+      size += attribute.name.size() + 4 +
+              (attribute.hasText ? attribute.text.size() : MakeText(attribute));
     char* p = Room(size);
     p = Indent(p, depth);
     *p++ = '<';

@@ -166,7 +166,8 @@ TEST_F(XmlWriter, TheDirectTextIsTheStreamWritersForEveryShapeOfTree) {
   CXmlNode* tip = root;
   for (int i = 0; i < 45; ++i) {
     CXmlNode* node = CXmlNode::CreateNode();
-    node->SetName(std::string(static_cast<std::size_t>(i % 20 + 1), static_cast<char>('a' + i % 26)));
+    node->SetName(
+        std::string(static_cast<std::size_t>(i % 20 + 1), static_cast<char>('a' + i % 26)));
     node->AddAttribute(std::string(static_cast<std::size_t>(i % 19 + 1), 'z'),
                        CAnyContainer(std::string(static_cast<std::size_t>(i), 'v')));
     node->AddAttribute("m" + std::to_string(i), CAnyContainer(static_cast<long long>(i) << 40));

@@ -50,10 +50,9 @@ char* WriteNumberText(float value, char* out) {
   // Whole numbers (most of a level's sizes and places) are their digits.
   if (v < 1e6 && v == static_cast<double>(static_cast<unsigned int>(v)))
     return std::to_chars(p, out + kNumberTextRoom, static_cast<unsigned int>(v)).ptr;
-  static const double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,
+  static const double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
                                         1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
-  static const double kLowestOfExponent[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,
-                                             1e1,  1e2,  1e3,  1e4,  1e5};
+  static const double kLowestOfExponent[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5};
   // The decimal exponent of the value rounded to 6 digits: first that of the
   // value itself, then corrected until the rounded digits are 6.
   int exponent = 5;

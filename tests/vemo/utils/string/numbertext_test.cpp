@@ -25,6 +25,12 @@ std::string Printed(const char* format, double value) {
   return text;
 }
 
+std::uint32_t BitsOf(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
 // Floats next to each value: the float itself, its neighbours and its
 // negation.
 void AddWithNeighbours(std::vector<float>& values, float value) {
@@ -93,17 +99,24 @@ TEST(NumberText, FloatsArePrintedAsPercentG) {
     const std::string expected = Printed("%g", value);
     if (Written(value) == expected) continue;
     if (++mismatches > 20) break;
-    ADD_FAILURE() << "bits " << std::hex << [&] {
-      std::uint32_t bits;
-      std::memcpy(&bits, &value, sizeof bits);
-      return bits;
-    }() << ": written " << Written(value) << ", %g gives " << expected;
+    ADD_FAILURE() << "bits " << std::hex << BitsOf(value) << ": written " << Written(value)
+                  << ", %g gives " << expected;
   }
 }
 
 TEST(NumberText, DoublesArePrintedAsPercentG) {
-  std::vector<double> values = {0.0, -0.0, 1e-5, 1e-4, 0.1, 1.0 / 3.0, 999999.5, 999999.4999,
-                                1e6, 1234567.0, 4.9e-324, 1.7976931348623157e308,
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1e-5,
+                                1e-4,
+                                0.1,
+                                1.0 / 3.0,
+                                999999.5,
+                                999999.4999,
+                                1e6,
+                                1234567.0,
+                                4.9e-324,
+                                1.7976931348623157e308,
                                 std::numeric_limits<double>::infinity()};
   std::mt19937_64 random(7);
   for (int i = 0; i < 20000; ++i) {
