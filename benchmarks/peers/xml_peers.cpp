@@ -1,7 +1,8 @@
 // XML against pugixml and tinyxml2 on the level-like document of the XML
 // benchmarks (about 1.1 MB): parsing from memory, parsing from a file, and
-// writing the tree to a string. The peers build their own trees from the same
-// text and write them with their default indentation.
+// writing a tree to a string: the tree made node by node with typed values (as
+// a level save makes it), and the tree the parser made. The peers build their
+// own trees from the same text and write them with their default indentation.
 #include <stdlib.h>
 #include <tinyxml2.h>
 #include <unistd.h>
@@ -82,13 +83,23 @@ int main() {
   pugiDocument.load_buffer(text.data(), text.size());
   tinyxml2::XMLDocument tinyDocument;
   tinyDocument.Parse(text.data(), text.size());
+  // Writing `written` as the project does, and pugixml writing its own tree.
+  const auto projectWrites = [&](const CXmlNode* written) {
+    return peers::SSide{"vemo XmlTreeToString",
+                        [&text, written] {
+                          if (vemo::XmlTreeToString(written, false).size() != text.size())
+                            std::abort();
+                        },
+                        bytes / 1e6, "MB"};
+  };
+  const peers::SSide pugiWrites{"pugixml save",
+                                [&] {
+                                  SStringWriter writer;
+                                  pugiDocument.save(writer);
+                                },
+                                bytes / 1e6, "MB"};
   peers::RunSideBySide("XML tree written to a string",
-                       {{"vemo XmlTreeToString",
-                         [&] {
-                           std::string written = vemo::XmlTreeToString(tree, false);
-                           if (written.size() != text.size()) std::abort();
-                         },
-                         bytes / 1e6, "MB"},
+                       {projectWrites(tree),
                         {"vemo CXmlStreamHandler",
                          [&] {
                            // The stream writer that XmlTreeToString used before it built the
@@ -99,12 +110,7 @@ int main() {
                            if (out.str().size() != text.size()) std::abort();
                          },
                          bytes / 1e6, "MB"},
-                        {"pugixml save",
-                         [&] {
-                           SStringWriter writer;
-                           pugiDocument.save(writer);
-                         },
-                         bytes / 1e6, "MB"},
+                        pugiWrites,
                         {"tinyxml2 XMLPrinter",
                          [&] {
                            tinyxml2::XMLPrinter printer;
@@ -113,6 +119,13 @@ int main() {
                          bytes / 1e6, "MB"}},
                        kRounds);
 
+  // The same document as the parser leaves it: nodes and texts in one arena,
+  // each value kept as the text it was read from.
+  CXmlNode* parsedTree = vemo::XmlParseFileToTree(path);
+  peers::RunSideBySide("XML parsed tree written to a string",
+                       {projectWrites(parsedTree), pugiWrites}, kRounds);
+
+  CXmlNode::DeleteNode(parsedTree);
   CXmlNode::DeleteNode(tree);
   std::remove(path.c_str());
   ::rmdir(folder.c_str());

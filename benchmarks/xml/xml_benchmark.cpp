@@ -1,7 +1,8 @@
 // Parsing and writing about 1 MB of level-like XML: a level root holding many
 // bodies, each with typed attributes, a position and size as attribute-only
 // children, a few valued children and a list of vertices. Figures are bytes
-// of XML text per second.
+// of XML text per second. Beside them, the text of typed floats as attributes
+// get it (level-like values), in floats per second.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -9,8 +10,10 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "levelxml.h"
+#include "vemo/utils/string/numbertext.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
 
@@ -85,5 +88,20 @@ void BM_SaveToFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.text.size()));
 }
 BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMillisecond);
+
+void BM_FloatText(benchmark::State& state) {
+  std::vector<float> values;
+  for (int i = 0; i < 4096; ++i) {
+    values.push_back(12.5f + static_cast<float>(i));
+    values.push_back(-3.25f * static_cast<float>(i % 17));
+    values.push_back(0.01f * static_cast<float>(i));
+    values.push_back(static_cast<float>(i % 50) * 10.0f);
+  }
+  char text[vemo::kNumberTextRoom];
+  for (auto _ : state)
+    for (float value : values) benchmark::DoNotOptimize(vemo::WriteNumberText(value, text));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * values.size()));
+}
+BENCHMARK(BM_FloatText);
 
 }  // namespace

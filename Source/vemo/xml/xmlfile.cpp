@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <cstdio>
 #include <map>
@@ -95,38 +96,112 @@ namespace xml_detail {
 
 // CXmlStreamHandler's text of a whole tree, built straight into one string:
 // the same start tags (attributes in byte-wise name order, each value followed
-// by a blank), contents, end tags, indentation and line ends. The text is
-// written in one walk into blocks that are neither zeroed nor moved, and the
-// string is then sized once, to the text's length, and filled from them.
+// by a blank), contents, end tags, indentation and line ends.
+//
+// A tree made node by node lies all over the heap, and writing it node after
+// node would wait on memory at every one. So the walk runs some steps (a
+// node's start or its end) ahead of the writing, and fetches the nodes, child
+// lists and attribute lists it meets on the way. The text goes into blocks
+// that are neither zeroed nor moved; the string is then sized once, to the
+// text's length, and filled from them.
 class CTreeTextWriter {
  public:
   CTreeTextWriter(std::string& out, bool compact) : m_out(out), m_compact(compact) {}
 
   void Write(const CXmlNode* root) {
     if (root == nullptr) return;
-    Walk(root, [&](const CXmlNode& node, std::size_t depth) { WriteStart(node, depth); },
-         [&](const CXmlNode& node, std::size_t depth) { WriteEnd(node, depth); });
+    Emit(root, false);
+    m_open.emplace_back(root, 0);
+    std::size_t written = 0;
+    std::size_t depth = 0;
+    for (;;) {
+      while (m_emitted - written < kWindow && Advance()) {
+      }
+      if (written == m_emitted) break;
+      const std::uintptr_t step = m_steps[written++ % kWindow];
+      const CXmlNode& node = *reinterpret_cast<const CXmlNode*>(step & ~kEndBit);
+      if ((step & kEndBit) != 0) {
+        WriteEnd(node, --depth);
+      } else {
+        WriteStart(node, depth++);
+      }
+    }
     Seal();
     std::size_t total = 0;
     for (const CBlock& block : m_blocks) total += block.used;
-    m_out.resize(total);
-    char* p = &m_out[0];
-    for (const CBlock& block : m_blocks) {
-      std::memcpy(p, block.text.get(), block.used);
-      p += block.used;
-    }
+    // Reserved, not resized: the string is not zeroed before it is filled.
+    m_out.reserve(m_out.size() + total);
+    for (const CBlock& block : m_blocks) m_out.append(block.text.get(), block.used);
   }
 
  private:
-  static constexpr std::size_t kBlockSize = 64 * 1024;
   struct CBlock {
     std::unique_ptr<char[]> text;
     std::size_t used;
   };
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+  // Every request for room gets this much more at its end, so that short
+  // pieces may be stored in fixed-size moves that reach past them.
+  static constexpr std::size_t kSlack = 32;
+  // Steps the walk runs ahead of the writing (a power of two).
+  static constexpr std::size_t kWindow = 8;
+  static constexpr std::size_t kSiblingsAhead = 8;
+  // A step is a node's address, with this bit set for its end.
+  static constexpr std::uintptr_t kEndBit = 1;
+  // At most this much of an attribute list is fetched ahead.
+  static constexpr std::size_t kFetchedAttributeBytes = 512;
+
+  // Keeps a step for the writing; a start fetches what the writing of the
+  // node and the walk below it will read.
+  void Emit(const CXmlNode* node, bool end) {
+    if (!end) {
+      FetchAttributes(*node);
+      if (!node->m_children.empty()) __builtin_prefetch(&node->m_children[0]);
+    }
+    m_steps[m_emitted++ % kWindow] = reinterpret_cast<std::uintptr_t>(node) | (end ? kEndBit : 0);
+  }
+
+  // One step of the walk, depth first: a node's start before its children,
+  // its end after them. False once the walk is over.
+  bool Advance() {
+    if (m_open.empty()) return false;
+    auto& top = m_open.back();
+    const auto& siblings = top.first->m_children;
+    if (top.second < siblings.size()) {
+      const std::size_t index = top.second++;
+      FetchSiblings(siblings, index);
+      const CXmlNode* child = siblings[index];
+      Emit(child, false);
+      m_open.emplace_back(child, 0);
+    } else {
+      Emit(top.first, true);
+      m_open.pop_back();
+    }
+    return true;
+  }
+
+  // Siblings further on: the first few when a list is entered, then the one
+  // eight ahead of each taken.
+  template <class Siblings>
+  static void FetchSiblings(const Siblings& siblings, std::size_t index) {
+    const std::size_t count = siblings.size();
+    if (index == 0)
+      for (std::size_t i = 1; i < count && i < kSiblingsAhead; ++i) __builtin_prefetch(siblings[i]);
+    if (index + kSiblingsAhead < count) __builtin_prefetch(siblings[index + kSiblingsAhead]);
+  }
+
+  static void FetchAttributes(const CXmlNode& node) {
+    if (node.m_attributes.empty()) return;
+    const char* first = reinterpret_cast<const char*>(&node.m_attributes[0]);
+    const std::size_t bytes =
+        std::min(kFetchedAttributeBytes, node.m_attributes.size() * sizeof(CXmlNode::CAttribute));
+    for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset);
+  }
 
   // Room for `count` more characters in the current block; the place to
   // write them. Done() marks how far they went.
   char* Room(std::size_t count) {
+    count += kSlack;
     if (m_next == nullptr || count > static_cast<std::size_t>(m_end - m_next)) {
       Seal();
       const std::size_t size = std::max(kBlockSize, count);
@@ -142,58 +217,40 @@ class CTreeTextWriter {
       m_blocks.back().used = static_cast<std::size_t>(m_next - m_blocks.back().text.get());
   }
 
-  static constexpr std::size_t kLookAhead = 8;
-
-  // Depth first: `start` before a node's children, `end` after them.
-  template <class Start, class End>
-  static void Walk(const CXmlNode* root, Start start, End end) {
-    std::vector<std::pair<const CXmlNode*, std::size_t>> open;
-    start(*root, 0);
-    open.emplace_back(root, 0);
-    while (!open.empty()) {
-      auto& top = open.back();
-      const CXmlNode* parent = top.first;
-      const auto& siblings = parent->m_children;
-      if (top.second < siblings.size()) {
-        const CXmlNode* child = siblings[top.second++];
-        // A tree's parts may lie all over the heap: siblings a few ahead and
-        // the next one's attributes are fetched while this one is written.
-        if (top.second + kLookAhead < siblings.size())
-          __builtin_prefetch(siblings[top.second + kLookAhead]);
-        if (top.second < siblings.size()) {
-          const CXmlNode* next = siblings[top.second];
-          if (!next->m_attributes.empty()) __builtin_prefetch(&next->m_attributes[0]);
-        }
-        start(*child, open.size());
-        open.emplace_back(child, 0);
-      } else {
-        end(*parent, open.size() - 1);
-        open.pop_back();
-      }
-    }
-  }
-
   std::size_t IndentWidth(std::size_t depth) const { return m_compact ? 0 : 2 * depth; }
   std::size_t LineEnd() const { return m_compact ? 0 : 1; }
 
-  // The text of an attribute value: the kept one, or one made now.
-  std::string_view ValueText(const CXmlNode::CAttribute& attribute) {
-    if (attribute.hasText) return attribute.text;
-    char digits[kNumberTextRoom];
-    const char* end = FormatNumber(attribute.value, digits);
-    m_madeTexts.push_back(end != nullptr
-                              ? std::string(digits, static_cast<std::size_t>(end - digits))
-                              : attribute.value.ToString());
-    return m_madeTexts.back();
+  // Short pieces (names, numbers) are moved in overlapping fixed-size words
+  // rather than through a call.
+  static char* Put(char* p, const char* text, std::size_t size) {
+    if (size >= 8 && size <= 16) {
+      std::memcpy(p, text, 8);
+      std::memcpy(p + size - 8, text + size - 8, 8);
+    } else if (size >= 4 && size < 8) {
+      std::memcpy(p, text, 4);
+      std::memcpy(p + size - 4, text + size - 4, 4);
+    } else if (size > 0 && size < 4) {
+      p[0] = text[0];
+      p[size / 2] = text[size / 2];
+      p[size - 1] = text[size - 1];
+    } else if (size > 16) {
+      std::memcpy(p, text, size);
+    }
+    return p + size;
   }
-
-  static char* Put(char* p, std::string_view text) {
-    std::memcpy(p, text.data(), text.size());
-    return p + text.size();
+  template <class Text>
+  static char* Put(char* p, const Text& text) {
+    return Put(p, text.data(), text.size());
   }
   char* Indent(char* p, std::size_t depth) const {
+    static constexpr char kBlanks[kSlack + 1] = "                                ";
     const std::size_t width = IndentWidth(depth);
-    std::memset(p, ' ', width);
+    if (width <= kSlack) {
+      // Within the slack of the room asked for.
+      std::memcpy(p, kBlanks, kSlack);
+    } else {
+      std::memset(p, ' ', width);
+    }
     return p + width;
   }
   char* EndLine(char* p) const {
@@ -201,49 +258,62 @@ class CTreeTextWriter {
     return p;
   }
 
+  // The text of a value that keeps none, made now and kept in m_madeTexts;
+  // its length.
+  std::size_t MakeText(const CXmlNode::CAttribute& attribute) {
+    const std::size_t begin = m_madeTexts.size();
+    char digits[kNumberTextRoom];
+    if (const char* end = FormatNumber(attribute.value, digits))
+      m_madeTexts.append(digits, static_cast<std::size_t>(end - digits));
+    else
+      m_madeTexts += attribute.value.ToString();
+    m_madeEnds.push_back(m_madeTexts.size());
+    return m_madeTexts.size() - begin;
+  }
+
   void WriteStart(const CXmlNode& node, std::size_t depth) {
-    for (std::size_t i = 0; i < node.m_children.size() && i <= kLookAhead; ++i)
-      __builtin_prefetch(node.m_children[i]);
     const std::size_t count = node.m_attributes.size();
-    // The whole start line, then the content line.
+    // The whole start line and the content line in one room.
     std::size_t size = IndentWidth(depth) + node.m_name.size() + 3 + LineEnd();
+    if (!node.m_content.empty()) size += IndentWidth(depth + 1) + node.m_content.size() + LineEnd();
     m_madeTexts.clear();
+    m_madeEnds.clear();
     for (const CXmlNode::CAttribute& attribute : node.m_attributes)
-      size += attribute.name.size() + ValueText(attribute).size() + 4;
+      size += attribute.name.size() + 4 +
+              (attribute.hasText ? attribute.text.size() : MakeText(attribute));
     char* p = Room(size);
     p = Indent(p, depth);
     *p++ = '<';
     p = Put(p, node.m_name);
     if (count > 0) *p++ = ' ';
-    std::size_t made = 0;
     for (std::size_t rank = 0; rank < count; ++rank) {
       const std::size_t position = node.PositionInNameOrder(rank);
       const CXmlNode::CAttribute& attribute = node.m_attributes[position];
       p = Put(p, attribute.name);
       *p++ = '=';
       *p++ = '"';
-      // Texts made above are in position order; they are few, so the one of
-      // this position is looked for.
       if (attribute.hasText) {
         p = Put(p, attribute.text);
       } else {
-        made = 0;
+        // Texts made above are in position order; they are few, so the one
+        // of this position is counted out.
+        std::size_t made = 0;
         for (std::size_t i = 0; i < position; ++i)
           if (!node.m_attributes[i].hasText) ++made;
-        p = Put(p, m_madeTexts[made]);
+        const std::size_t begin = made > 0 ? m_madeEnds[made - 1] : 0;
+        p = Put(p, m_madeTexts.data() + begin, m_madeEnds[made] - begin);
       }
       *p++ = '"';
       *p++ = ' ';
     }
     *p++ = '>';
     p = EndLine(p);
-    Done(p);
     if (!node.m_content.empty()) {
-      p = Room(IndentWidth(depth + 1) + node.m_content.size() + LineEnd());
       p = Indent(p, depth + 1);
       p = Put(p, node.m_content);
-      Done(EndLine(p));
+      p = EndLine(p);
     }
+    Done(p);
   }
   void WriteEnd(const CXmlNode& node, std::size_t depth) {
     char* p = Room(IndentWidth(depth) + node.m_name.size() + 3 + LineEnd());
@@ -257,11 +327,18 @@ class CTreeTextWriter {
 
   std::string& m_out;
   bool m_compact;
+  // The walk: the open nodes with the next child of each, and the steps
+  // emitted, of which the last kWindow are kept.
+  std::vector<std::pair<const CXmlNode*, std::size_t>> m_open;
+  std::uintptr_t m_steps[kWindow];
+  std::size_t m_emitted = 0;
   std::vector<CBlock> m_blocks;
   char* m_next = nullptr;
   char* m_end = nullptr;
-  // Texts made for the values of one node that keep none, in position order.
-  std::vector<std::string> m_madeTexts;
+  // Texts made for the values of one node that keep none, one after the
+  // other in position order, and where each ends.
+  std::string m_madeTexts;
+  std::vector<std::size_t> m_madeEnds;
 };
 
 }  // namespace xml_detail

@@ -153,3 +153,44 @@ TEST_F(XmlWriter, WriteNodeGoesThroughTheVirtualWriteOperations) {
   EXPECT_EQ(root->GetAttribute("a")->Get<int>(), 1);
   CXmlNode::DeleteNode(root);
 }
+
+// The direct writer against the stream writer on the shapes that take it
+// different ways: names and values of every length from empty to beyond a
+// word, values that keep no text (long long has no direct form; a value
+// handed out for change loses its kept one), attributes added against their
+// name order, contents, indentation deeper than a line's usual room, and a
+// text longer than a block.
+TEST_F(XmlWriter, TheDirectTextIsTheStreamWritersForEveryShapeOfTree) {
+  CXmlNode* root = CXmlNode::CreateNode();
+  root->SetName("R");
+  CXmlNode* tip = root;
+  for (int i = 0; i < 45; ++i) {
+    CXmlNode* node = CXmlNode::CreateNode();
+    node->SetName(
+        std::string(static_cast<std::size_t>(i % 20 + 1), static_cast<char>('a' + i % 26)));
+    node->AddAttribute(std::string(static_cast<std::size_t>(i % 19 + 1), 'z'),
+                       CAnyContainer(std::string(static_cast<std::size_t>(i), 'v')));
+    node->AddAttribute("m" + std::to_string(i), CAnyContainer(static_cast<long long>(i) << 40));
+    node->AddAttribute("f", CAnyContainer(0.1f * static_cast<float>(i)));
+    node->AddAttribute("b", CAnyContainer(i % 2 == 0));
+    if (i % 3 == 0) *node->GetAttribute("f") = CAnyContainer(static_cast<double>(i) / 7.0);
+    if (i % 4 == 0) node->SetContent(std::string(static_cast<std::size_t>(i), 'c'));
+    // Siblings of the chain, so that ends and starts alternate.
+    CXmlNode* leaf = CXmlNode::CreateNode();
+    leaf->SetName("leaf");
+    tip->AddChild(leaf);
+    tip->AddChild(node);
+    tip = node;
+  }
+  tip->AddAttribute("long", CAnyContainer(std::string(70000, 'x')));
+  tip->SetContent(std::string(66000, 'y'));
+  for (const bool compact : {false, true}) {
+    SCOPED_TRACE(compact ? "compact" : "indented");
+    const std::string direct = vemo::XmlTreeToString(root, compact);
+    std::ostringstream out;
+    vemo::CXmlStreamHandler(compact).WriteNode(root, out);
+    EXPECT_EQ(direct, out.str());
+    EXPECT_EQ(vemo::XmlTreeToString(root, compact), out.str());
+  }
+  CXmlNode::DeleteNode(root);
+}
