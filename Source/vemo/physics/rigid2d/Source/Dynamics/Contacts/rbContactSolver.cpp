@@ -10,27 +10,24 @@
 
 namespace {
 
-// Rebuilds the body's rotation matrix after a position impulse, unless the
-// rotation kept every bit (a static body, a body that cannot turn, a point
-// that pushed nothing): the matrix then already is the one the rotation
-// gives, and the sine and cosine, a tenth of a step, are not worked out again.
-inline void RebuildRotationIfTurned(rbBody* body, float rotationBefore) {
-  if (std::memcmp(&rotationBefore, &body->m_rotation, sizeof rotationBefore) == 0) return;
-  body->m_R.Set(body->m_rotation);
-}
-
 // Velocity of body 2's point r2 relative to body 1's point r1.
 rbVec2 RelativeVelocity(const rbBody* b1, const rbVec2& r1, const rbBody* b2, const rbVec2& r2) {
   return b2->m_linearVelocity + rbCross(b2->m_angularVelocity, r2) - b1->m_linearVelocity -
          rbCross(b1->m_angularVelocity, r1);
 }
 
+rbVec2 RelativeVelocity(const rbSolverVelocity* b1, const rbVec2& r1, const rbSolverVelocity* b2,
+                        const rbVec2& r2) {
+  return b2->v + rbCross(b2->w, r2) - b1->v - rbCross(b1->w, r1);
+}
+
 // Impulse P at the contact point: body 1 takes -P, body 2 takes +P.
-void ApplyImpulse(rbBody* b1, const rbVec2& r1, rbBody* b2, const rbVec2& r2, const rbVec2& P) {
-  b1->m_linearVelocity -= b1->m_invMass * P;
-  b1->m_angularVelocity -= b1->m_invI * rbCross(r1, P);
-  b2->m_linearVelocity += b2->m_invMass * P;
-  b2->m_angularVelocity += b2->m_invI * rbCross(r2, P);
+void ApplyImpulse(rbSolverVelocity* b1, const rbVec2& r1, rbSolverVelocity* b2, const rbVec2& r2,
+                  const rbVec2& P) {
+  b1->v -= b1->invMass * P;
+  b1->w -= b1->invI * rbCross(r1, P);
+  b2->v += b2->invMass * P;
+  b2->w += b2->invI * rbCross(r2, P);
 }
 
 // One constraint of two different bodies during a velocity iteration: the
@@ -41,28 +38,28 @@ void ApplyImpulse(rbBody* b1, const rbVec2& r1, rbBody* b2, const rbVec2& r2, co
 // by point, so that the processor has the next island's work at hand while
 // one island's chain of dependent steps runs.
 struct SVelocityLane {
-  void Load(rbContactConstraint* constraint) {
+  void Load(rbContactConstraint* constraint, rbSolverVelocity* bodies) {
     c = constraint;
-    const rbBody* b1 = c->body1;
-    const rbBody* b2 = c->body2;
-    v1 = b1->m_linearVelocity;
-    w1 = b1->m_angularVelocity;
-    v2 = b2->m_linearVelocity;
-    w2 = b2->m_angularVelocity;
-    invMass1 = b1->m_invMass;
-    invI1 = b1->m_invI;
-    invMass2 = b2->m_invMass;
-    invI2 = b2->m_invI;
+    body1 = bodies + c->index1;
+    body2 = bodies + c->index2;
+    v1 = body1->v;
+    w1 = body1->w;
+    v2 = body2->v;
+    w2 = body2->w;
+    invMass1 = body1->invMass;
+    invI1 = body1->invI;
+    invMass2 = body2->invMass;
+    invI2 = body2->invI;
     normal = c->normal;
     tangent = rbCross(normal, 1.0f);
     pointCount = c->pointCount;
   }
 
   void Store() const {
-    c->body1->m_linearVelocity = v1;
-    c->body1->m_angularVelocity = w1;
-    c->body2->m_linearVelocity = v2;
-    c->body2->m_angularVelocity = w2;
+    body1->v = v1;
+    body1->w = w1;
+    body2->v = v2;
+    body2->w = w2;
   }
 
   rbVec2 Relative(const rbVec2& r1, const rbVec2& r2) const {
@@ -110,6 +107,8 @@ struct SVelocityLane {
   }
 
   rbContactConstraint* c;
+  rbSolverVelocity* body1;
+  rbSolverVelocity* body2;
   rbVec2 v1;
   float w1;
   rbVec2 v2;
@@ -121,21 +120,23 @@ struct SVelocityLane {
 };
 
 // The pose of one body during position correction, held in locals while a
-// constraint's points are solved; its matrix is rebuilt only when the
-// rotation changed a bit, as RebuildRotationIfTurned does.
+// constraint's points are solved. Its matrix is rebuilt only when the
+// rotation changed a bit (a static body, a body that cannot turn and a point
+// that pushed nothing keep theirs): the matrix then already is the one the
+// rotation gives, and its sine and cosine are not worked out again.
 struct SPose {
-  void Load(const rbBody* b) {
-    position = b->m_position;
-    rotation = b->m_rotation;
-    R = b->m_R;
-    invMass = b->m_invMass;
-    invI = b->m_invI;
+  void Load(const rbSolverPose* b) {
+    position = b->position;
+    rotation = b->rotation;
+    R = b->R;
+    invMass = b->invMass;
+    invI = b->invI;
   }
 
-  void Store(rbBody* b) const {
-    b->m_position = position;
-    b->m_rotation = rotation;
-    b->m_R = R;
+  void Store(rbSolverPose* b) const {
+    b->position = position;
+    b->rotation = rotation;
+    b->R = R;
   }
 
   void Turned(float rotationBefore) {
@@ -149,11 +150,32 @@ struct SPose {
   float invMass, invI;
 };
 
+// Rebuilds the matrix after a position impulse unless the rotation kept
+// every bit, as SPose::Turned does.
+inline void RebuildRotationIfTurned(rbSolverPose* body, float rotationBefore) {
+  if (std::memcmp(&rotationBefore, &body->rotation, sizeof rotationBefore) == 0) return;
+  body->R.Set(body->rotation);
+}
+
+// The place of the body among the solver's own, added when new.
+int32_t OwnIndex(rbBody** bodies, int32_t* count, rbBody* body) {
+  for (int32_t i = 0; i < *count; ++i) {
+    if (bodies[i] == body) return i;
+  }
+  bodies[*count] = body;
+  return (*count)++;
+}
+
+// Stack allocations follow each other; each is kept a multiple of 16 bytes.
+int32_t RoundedBytes(int32_t count, size_t size) {
+  return (count * static_cast<int32_t>(size) + 15) & ~15;
+}
+
 }  // namespace
 
 rbContactSolver::rbContactSolver(rbContact** contacts, int32_t contactCount,
                                  rbStackAllocator* allocator, rbUse use,
-                                 rbContactConstraint* memory) {
+                                 rbContactConstraint* memory, const int32_t* bodyIndices) {
   m_allocator = allocator;
   m_ownMemory = memory == nullptr;
   m_constraintCount = CountConstraints(contacts, contactCount);
@@ -167,6 +189,16 @@ rbContactSolver::rbContactSolver(rbContact** contacts, int32_t contactCount,
 
   const bool forVelocities = use == e_velocitiesAndPositions;
 
+  if (!bodyIndices) {
+    const int32_t capacity = 2 * m_constraintCount;
+    m_ownBodies = static_cast<rbBody**>(
+        m_allocator->Allocate(RoundedBytes(capacity, sizeof(rbBody*))));
+    m_ownVelocities = static_cast<rbSolverVelocity*>(
+        m_allocator->Allocate(RoundedBytes(capacity, sizeof(rbSolverVelocity))));
+    m_ownPoses =
+        static_cast<rbSolverPose*>(m_allocator->Allocate(RoundedBytes(capacity, sizeof(rbSolverPose))));
+  }
+
   int32_t count = 0;
   for (int32_t i = 0; i < contactCount; ++i) {
     rbContact* contact = contacts[i];
@@ -176,6 +208,15 @@ rbContactSolver::rbContactSolver(rbContact** contacts, int32_t contactCount,
     rbManifold* manifolds = contact->GetManifolds();
     float friction = contact->m_friction;
     float restitution = contact->m_restitution;
+    int32_t index1 = 0;
+    int32_t index2 = 0;
+    if (bodyIndices) {
+      index1 = bodyIndices[2 * i];
+      index2 = bodyIndices[2 * i + 1];
+    } else if (manifoldCount > 0) {
+      index1 = OwnIndex(m_ownBodies, &m_ownBodyCount, b1);
+      index2 = OwnIndex(m_ownBodies, &m_ownBodyCount, b2);
+    }
 
     for (int32_t j = 0; j < manifoldCount; ++j) {
       rbManifold* manifold = manifolds + j;
@@ -185,6 +226,8 @@ rbContactSolver::rbContactSolver(rbContact** contacts, int32_t contactCount,
       rbContactConstraint* c = m_constraints + count;
       c->body1 = b1;
       c->body2 = b2;
+      c->index1 = index1;
+      c->index2 = index2;
       c->manifold = manifold;
       c->normal = normal;
       c->pointCount = manifold->pointCount;
@@ -240,7 +283,60 @@ rbContactSolver::rbContactSolver(rbContact** contacts, int32_t contactCount,
 }
 
 rbContactSolver::~rbContactSolver() {
+  if (m_ownBodies) {
+    m_allocator->Free(m_ownPoses);
+    m_allocator->Free(m_ownVelocities);
+    m_allocator->Free(m_ownBodies);
+  }
   if (m_ownMemory) m_allocator->Free(m_constraints);
+}
+
+void rbContactSolver::PackOwnVelocities() const {
+  for (int32_t i = 0; i < m_ownBodyCount; ++i) {
+    const rbBody* b = m_ownBodies[i];
+    m_ownVelocities[i] = {b->m_linearVelocity, b->m_angularVelocity, b->m_invMass, b->m_invI};
+  }
+}
+
+void rbContactSolver::UnpackOwnVelocities() const {
+  for (int32_t i = 0; i < m_ownBodyCount; ++i) {
+    m_ownBodies[i]->m_linearVelocity = m_ownVelocities[i].v;
+    m_ownBodies[i]->m_angularVelocity = m_ownVelocities[i].w;
+  }
+}
+
+void rbContactSolver::PackOwnPoses() const {
+  for (int32_t i = 0; i < m_ownBodyCount; ++i) {
+    const rbBody* b = m_ownBodies[i];
+    m_ownPoses[i] = {b->m_position, b->m_rotation, b->m_invMass, b->m_invI, b->m_R};
+  }
+}
+
+void rbContactSolver::UnpackOwnPoses() const {
+  for (int32_t i = 0; i < m_ownBodyCount; ++i) {
+    m_ownBodies[i]->m_position = m_ownPoses[i].position;
+    m_ownBodies[i]->m_rotation = m_ownPoses[i].rotation;
+    m_ownBodies[i]->m_R = m_ownPoses[i].R;
+  }
+}
+
+void rbContactSolver::PreSolve() {
+  PackOwnVelocities();
+  PreSolve(m_ownVelocities);
+  UnpackOwnVelocities();
+}
+
+void rbContactSolver::SolveVelocityConstraints() {
+  PackOwnVelocities();
+  SolveVelocityConstraints(m_ownVelocities);
+  UnpackOwnVelocities();
+}
+
+bool rbContactSolver::SolvePositionConstraints() {
+  PackOwnPoses();
+  const bool okay = SolvePositionConstraints(m_ownPoses);
+  UnpackOwnPoses();
+  return okay;
 }
 
 int32_t rbContactSolver::CountConstraints(rbContact* const* contacts, int32_t contactCount) {
@@ -249,11 +345,11 @@ int32_t rbContactSolver::CountConstraints(rbContact* const* contacts, int32_t co
   return count;
 }
 
-void rbContactSolver::PreSolve() {
+void rbContactSolver::PreSolve(rbSolverVelocity* bodies) {
   for (int32_t i = 0; i < m_constraintCount; ++i) {
     rbContactConstraint* c = m_constraints + i;
-    rbBody* b1 = c->body1;
-    rbBody* b2 = c->body2;
+    rbSolverVelocity* b1 = bodies + c->index1;
+    rbSolverVelocity* b2 = bodies + c->index2;
     rbVec2 normal = c->normal;
     rbVec2 tangent = rbCross(normal, 1.0f);
 
@@ -274,11 +370,11 @@ void rbContactSolver::PreSolve() {
 
 namespace {
 
-// One constraint's normal then friction impulses, on the bodies directly
-// (the bodies may be one and the same).
-void SolveVelocityOnBodies(rbContactConstraint* c) {
-  rbBody* b1 = c->body1;
-  rbBody* b2 = c->body2;
+// One constraint's normal then friction impulses, on the packed bodies
+// directly (the bodies may be one and the same).
+void SolveVelocityOnBodies(rbContactConstraint* c, rbSolverVelocity* bodies) {
+  rbSolverVelocity* b1 = bodies + c->index1;
+  rbSolverVelocity* b2 = bodies + c->index2;
   rbVec2 normal = c->normal;
   rbVec2 tangent = rbCross(normal, 1.0f);
 
@@ -314,44 +410,26 @@ void SolveVelocityOnBodies(rbContactConstraint* c) {
   }
 }
 
-}  // namespace
-
-void rbContactSolver::SolveVelocityConstraints() {
-  rbContactSolver* self = this;
-  SolveVelocityConstraintsTogether(&self, 1);
+// The constraints one after the other, with no other solver beside.
+void SolveVelocityRange(rbContactConstraint* constraints, int32_t count, rbSolverVelocity* bodies) {
+  SVelocityLane lane;
+  for (int32_t i = 0; i < count; ++i) {
+    rbContactConstraint* c = constraints + i;
+    if (c->index1 == c->index2) {
+      SolveVelocityOnBodies(c, bodies);
+      continue;
+    }
+    lane.Load(c, bodies);
+    for (int32_t j = 0; j < lane.pointCount; ++j) lane.SolveNormal(j);
+    for (int32_t j = 0; j < lane.pointCount; ++j) lane.SolveTangent(j);
+    lane.Store();
+  }
 }
 
-void rbContactSolver::SolveVelocityConstraintsTogether(rbContactSolver* const* solvers,
-                                                       int32_t count) {
-  count = rbMin(count, static_cast<int32_t>(e_maxTogether));
-  int32_t longest = 0;
-  for (int32_t k = 0; k < count; ++k) longest = rbMax(longest, solvers[k]->m_constraintCount);
+}  // namespace
 
-  SVelocityLane lanes[e_maxTogether];
-  for (int32_t i = 0; i < longest; ++i) {
-    int32_t laneCount = 0;
-    for (int32_t k = 0; k < count; ++k) {
-      if (i >= solvers[k]->m_constraintCount) continue;
-      rbContactConstraint* c = solvers[k]->m_constraints + i;
-      if (c->body1 == c->body2) {
-        SolveVelocityOnBodies(c);
-      } else {
-        lanes[laneCount++].Load(c);
-      }
-    }
-
-    for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
-      for (int32_t l = 0; l < laneCount; ++l) {
-        if (j < lanes[l].pointCount) lanes[l].SolveNormal(j);
-      }
-    }
-    for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
-      for (int32_t l = 0; l < laneCount; ++l) {
-        if (j < lanes[l].pointCount) lanes[l].SolveTangent(j);
-      }
-    }
-    for (int32_t l = 0; l < laneCount; ++l) lanes[l].Store();
-  }
+void rbContactSolver::SolveVelocityConstraints(rbSolverVelocity* bodies) {
+  SolveVelocityRange(m_constraints, m_constraintCount, bodies);
 }
 
 void rbContactSolver::PostSolve() {
@@ -385,35 +463,36 @@ namespace {
 
 // Position correction of a constraint whose two bodies are one: every write
 // must be seen by the next read.
-float SolvePositionOnBodies(rbContactConstraint* c, float minSeparation) {
-  rbBody* b1 = c->body1;
-  rbBody* b2 = c->body2;
+float SolvePositionOnBodies(rbContactConstraint* c, float minSeparation, rbSolverPose* bodies) {
+  rbSolverPose* b1 = bodies + c->index1;
+  rbSolverPose* b2 = bodies + c->index2;
   rbVec2 normal = c->normal;
-  float invMass1 = b1->m_invMass;
-  float invI1 = b1->m_invI;
-  float invMass2 = b2->m_invMass;
-  float invI2 = b2->m_invI;
+  float invMass1 = b1->invMass;
+  float invI1 = b1->invI;
+  float invMass2 = b2->invMass;
+  float invI2 = b2->invI;
   for (int32_t j = 0; j < c->pointCount; ++j) {
     rbContactConstraintPoint* ccp = c->points + j;
 
-    rbVec2 r1 = rbMul(b1->m_R, ccp->localAnchor1);
-    rbVec2 r2 = rbMul(b2->m_R, ccp->localAnchor2);
-    rbVec2 p1 = b1->m_position + r1;
-    rbVec2 p2 = b2->m_position + r2;
+    rbVec2 r1 = rbMul(b1->R, ccp->localAnchor1);
+    rbVec2 r2 = rbMul(b2->R, ccp->localAnchor2);
+    rbVec2 p1 = b1->position + r1;
+    rbVec2 p2 = b2->position + r2;
 
     float separation = rbDot(p2 - p1, normal) + ccp->separation;
+    ccp->currentSeparation = separation;
     minSeparation = rbMin(minSeparation, separation);
 
     rbVec2 impulse = CorrectionImpulse(ccp, separation) * normal;
 
-    const float rotation1 = b1->m_rotation;
-    b1->m_position -= invMass1 * impulse;
-    b1->m_rotation -= invI1 * rbCross(r1, impulse);
+    const float rotation1 = b1->rotation;
+    b1->position -= invMass1 * impulse;
+    b1->rotation -= invI1 * rbCross(r1, impulse);
     RebuildRotationIfTurned(b1, rotation1);
 
-    const float rotation2 = b2->m_rotation;
-    b2->m_position += invMass2 * impulse;
-    b2->m_rotation += invI2 * rbCross(r2, impulse);
+    const float rotation2 = b2->rotation;
+    b2->position += invMass2 * impulse;
+    b2->rotation += invI2 * rbCross(r2, impulse);
     RebuildRotationIfTurned(b2, rotation2);
   }
   return minSeparation;
@@ -422,18 +501,20 @@ float SolvePositionOnBodies(rbContactConstraint* c, float minSeparation) {
 // One constraint of two different bodies during a position iteration, the
 // counterpart of SVelocityLane.
 struct SPositionLane {
-  void Load(rbContactConstraint* constraint, float* minSeparationOfSolver) {
+  void Load(rbContactConstraint* constraint, float* minSeparationOfSolver, rbSolverPose* bodies) {
     c = constraint;
-    pose1.Load(c->body1);
-    pose2.Load(c->body2);
+    body1 = bodies + c->index1;
+    body2 = bodies + c->index2;
+    pose1.Load(body1);
+    pose2.Load(body2);
     normal = c->normal;
     pointCount = c->pointCount;
     minSeparation = minSeparationOfSolver;
   }
 
   void Store() const {
-    pose1.Store(c->body1);
-    pose2.Store(c->body2);
+    pose1.Store(body1);
+    pose2.Store(body2);
   }
 
   void Solve(int32_t j) {
@@ -447,6 +528,7 @@ struct SPositionLane {
     // The separation now: the one the manifold saw, moved by what the
     // bodies have moved since.
     float separation = rbDot(p2 - p1, normal) + ccp->separation;
+    ccp->currentSeparation = separation;
     *minSeparation = rbMin(*minSeparation, separation);
 
     rbVec2 impulse = CorrectionImpulse(ccp, separation) * normal;
@@ -463,6 +545,8 @@ struct SPositionLane {
   }
 
   rbContactConstraint* c;
+  rbSolverPose* body1;
+  rbSolverPose* body2;
   SPose pose1;
   SPose pose2;
   rbVec2 normal;
@@ -472,45 +556,161 @@ struct SPositionLane {
 
 }  // namespace
 
-bool rbContactSolver::SolvePositionConstraints() {
-  rbContactSolver* self = this;
-  const bool active = true;
-  bool okay = false;
-  SolvePositionConstraintsTogether(&self, 1, &active, &okay);
-  return okay;
+namespace {
+
+// The constraints one after the other, with no other solver beside; returns
+// the smallest separation, starting from the one given.
+float SolvePositionRange(rbContactConstraint* constraints, int32_t count, rbSolverPose* bodies,
+                         float minSeparation) {
+  SPositionLane lane;
+  for (int32_t i = 0; i < count; ++i) {
+    rbContactConstraint* c = constraints + i;
+    if (c->index1 == c->index2) {
+      minSeparation = SolvePositionOnBodies(c, minSeparation, bodies);
+      continue;
+    }
+    lane.Load(c, &minSeparation, bodies);
+    for (int32_t j = 0; j < lane.pointCount; ++j) lane.Solve(j);
+    lane.Store();
+  }
+  return minSeparation;
 }
 
-void rbContactSolver::SolvePositionConstraintsTogether(rbContactSolver* const* solvers,
-                                                       int32_t count, const bool* active,
-                                                       bool* okay) {
-  count = rbMin(count, static_cast<int32_t>(e_maxTogether));
-  float minSeparations[e_maxTogether];
-  int32_t longest = 0;
-  for (int32_t k = 0; k < count; ++k) {
-    minSeparations[k] = 0.0f;
-    if (active[k]) longest = rbMax(longest, solvers[k]->m_constraintCount);
-  }
+}  // namespace
 
-  SPositionLane lanes[e_maxTogether];
-  for (int32_t i = 0; i < longest; ++i) {
-    int32_t laneCount = 0;
-    for (int32_t k = 0; k < count; ++k) {
-      if (!active[k] || i >= solvers[k]->m_constraintCount) continue;
-      rbContactConstraint* c = solvers[k]->m_constraints + i;
-      if (c->body1 == c->body2) {
-        minSeparations[k] = SolvePositionOnBodies(c, minSeparations[k]);
-      } else {
-        lanes[laneCount++].Load(c, minSeparations + k);
+bool rbContactSolver::SolvePositionConstraints(rbSolverPose* bodies) {
+  return SolvePositionRange(m_constraints, m_constraintCount, bodies, 0.0f) >= -rb_linearSlop;
+}
+
+void rbContactSchedule::Build(rbContactSolver* const* solvers, int32_t count,
+                              rbBody* const* bodies, const int32_t* bodyStart, int32_t rounds) {
+  m_solverCount = rbMin(count, static_cast<int32_t>(e_maxSolvers));
+  int32_t constraintCount = 0;
+  for (int32_t k = 0; k < m_solverCount; ++k) {
+    m_solvers[k] = solvers[k];
+    constraintCount += solvers[k]->m_constraintCount;
+  }
+  rounds = rbMax(rounds, 0);
+  const int32_t entryCount = constraintCount * rounds;
+  const int32_t bodyCount = bodyStart[m_solverCount];
+  m_lastLevel.assign(static_cast<size_t>(bodyCount), -1);
+  m_levels.resize(static_cast<size_t>(entryCount));
+
+  // Each entry's level, and how many entries each level has.
+  m_levelStart.clear();
+  int32_t n = 0;
+  for (int32_t round = 0; round < rounds; ++round) {
+    for (int32_t k = 0; k < m_solverCount; ++k) {
+      const rbContactSolver* solver = m_solvers[k];
+      for (int32_t i = 0; i < solver->m_constraintCount; ++i, ++n) {
+        const rbContactConstraint* c = solver->m_constraints + i;
+        const int32_t b1 = bodyStart[k] + c->index1;
+        const int32_t b2 = bodyStart[k] + c->index2;
+        const bool moves1 = !bodies[b1]->IsStatic();
+        const bool moves2 = !bodies[b2]->IsStatic();
+        int32_t level = 0;
+        if (moves1) level = rbMax(level, m_lastLevel[b1] + 1);
+        if (moves2) level = rbMax(level, m_lastLevel[b2] + 1);
+        // A constraint without moving bodies still waits for its own turn
+        // of the round before.
+        if (!moves1 && !moves2 && round > 0) level = m_levels[n - constraintCount] + 1;
+        if (moves1) m_lastLevel[b1] = level;
+        if (moves2) m_lastLevel[b2] = level;
+        m_levels[n] = level;
+        if (static_cast<size_t>(level) + 1 >= m_levelStart.size())
+          m_levelStart.resize(level + 2, 0);
+        ++m_levelStart[level + 1];
       }
     }
+  }
+  for (size_t l = 1; l < m_levelStart.size(); ++l) m_levelStart[l] += m_levelStart[l - 1];
 
-    for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
-      for (int32_t l = 0; l < laneCount; ++l) {
-        if (j < lanes[l].pointCount) lanes[l].Solve(j);
+  // The entries by level, each level in round, solver and constraint order.
+  m_entries.resize(static_cast<size_t>(entryCount));
+  m_lastLevel.assign(m_levelStart.begin(), m_levelStart.end());
+  n = 0;
+  for (int32_t round = 0; round < rounds; ++round) {
+    for (int32_t k = 0; k < m_solverCount; ++k) {
+      rbContactSolver* solver = m_solvers[k];
+      for (int32_t i = 0; i < solver->m_constraintCount; ++i, ++n) {
+        const int32_t slot = m_lastLevel[m_levels[n]]++;
+        m_entries[slot].constraint = solver->m_constraints + i;
+        m_entries[slot].solver = k;
       }
     }
-    for (int32_t l = 0; l < laneCount; ++l) lanes[l].Store();
+  }
+}
+
+void rbContactSchedule::SolveVelocities(rbSolverVelocity* const* packed) const {
+  SVelocityLane lanes[e_maxSolvers];
+  const int32_t levelCount = static_cast<int32_t>(m_levelStart.size()) - 1;
+  for (int32_t level = 0; level < levelCount; ++level) {
+    const int32_t end = m_levelStart[level + 1];
+    for (int32_t e = m_levelStart[level]; e < end;) {
+      int32_t laneCount = 0;
+      for (; e < end && laneCount < e_maxSolvers; ++e) {
+        rbContactConstraint* c = m_entries[e].constraint;
+        rbSolverVelocity* bodies = packed[m_entries[e].solver];
+        if (c->index1 == c->index2) {
+          SolveVelocityOnBodies(c, bodies);
+        } else {
+          lanes[laneCount++].Load(c, bodies);
+        }
+      }
+      for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+        for (int32_t l = 0; l < laneCount; ++l) {
+          if (j < lanes[l].pointCount) lanes[l].SolveNormal(j);
+        }
+      }
+      for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+        for (int32_t l = 0; l < laneCount; ++l) {
+          if (j < lanes[l].pointCount) lanes[l].SolveTangent(j);
+        }
+      }
+      for (int32_t l = 0; l < laneCount; ++l) lanes[l].Store();
+    }
+  }
+}
+
+void rbContactSchedule::SolvePositions(rbSolverPose* const* packed, const bool* active,
+                                       bool* okay) const {
+  SPositionLane lanes[e_maxSolvers];
+  float unused = 0.0f;
+  const int32_t levelCount = static_cast<int32_t>(m_levelStart.size()) - 1;
+  for (int32_t level = 0; level < levelCount; ++level) {
+    const int32_t end = m_levelStart[level + 1];
+    for (int32_t e = m_levelStart[level]; e < end;) {
+      int32_t laneCount = 0;
+      for (; e < end && laneCount < e_maxSolvers; ++e) {
+        const int32_t k = m_entries[e].solver;
+        if (!active[k]) continue;
+        rbContactConstraint* c = m_entries[e].constraint;
+        if (c->index1 == c->index2) {
+          SolvePositionOnBodies(c, 0.0f, packed[k]);
+        } else {
+          lanes[laneCount++].Load(c, &unused, packed[k]);
+        }
+      }
+      for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+        for (int32_t l = 0; l < laneCount; ++l) {
+          if (j < lanes[l].pointCount) lanes[l].Solve(j);
+        }
+      }
+      for (int32_t l = 0; l < laneCount; ++l) lanes[l].Store();
+    }
   }
 
-  for (int32_t k = 0; k < count; ++k) okay[k] = minSeparations[k] >= -rb_linearSlop;
+  // The smallest separation of each solver, taken in its own order as a
+  // solver alone takes it.
+  for (int32_t k = 0; k < m_solverCount; ++k) {
+    if (!active[k]) continue;
+    const rbContactSolver* solver = m_solvers[k];
+    float minSeparation = 0.0f;
+    for (int32_t i = 0; i < solver->m_constraintCount; ++i) {
+      const rbContactConstraint* c = solver->m_constraints + i;
+      for (int32_t j = 0; j < c->pointCount; ++j)
+        minSeparation = rbMin(minSeparation, c->points[j].currentSeparation);
+    }
+    okay[k] = minSeparation >= -rb_linearSlop;
+  }
 }

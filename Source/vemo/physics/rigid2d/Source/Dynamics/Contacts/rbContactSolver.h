@@ -9,12 +9,18 @@
 // what position correction reads. The constraints come from a store that the
 // world keeps from step to step or, without one, from the world's stack
 // allocator, so that solvers must be destroyed in the reverse order of their
-// construction. The two bodies of a constraint are expected to differ (the
+// construction.
+//
+// The loops read the bodies from arrays packed in island order (one entry per
+// body, each constraint naming its two bodies by their place there), which
+// the island fills before and copies back after a pass; a solver built
+// without those places (a test's) packs its own bodies around each call. The two bodies of a constraint are expected to differ (the
 // contact manager makes no contact of a body with itself); a constraint of a
 // body with itself is still solved as one point after the other.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Collision/rbCollision.h"
 #include "Common/rbMath.h"
@@ -22,6 +28,24 @@
 class rbBody;
 class rbContact;
 class rbStackAllocator;
+
+// A body as the velocity iterations read it.
+struct rbSolverVelocity {
+  rbVec2 v;
+  float w;
+  float invMass;
+  float invI;
+};
+
+// A body as the position iterations read it; R is always the matrix of
+// rotation.
+struct rbSolverPose {
+  rbVec2 position;
+  float rotation;
+  float invMass;
+  float invI;
+  rbMat22 R;
+};
 
 struct rbContactConstraintPoint {
   rbVec2 localAnchor1;
@@ -37,6 +61,8 @@ struct rbContactConstraintPoint {
   float tangentMass;
   float separation;
   float velocityBias;
+  // The separation found by the last position iteration.
+  float currentSeparation;
 };
 
 struct rbContactConstraint {
@@ -45,6 +71,9 @@ struct rbContactConstraint {
   rbManifold* manifold;
   rbBody* body1;
   rbBody* body2;
+  // The places of body1 and body2 in the packed arrays.
+  int32_t index1;
+  int32_t index2;
   float friction;
   float restitution;
   int32_t pointCount;
@@ -59,9 +88,13 @@ class rbContactSolver {
 
   // Null memory takes the constraints from the stack allocator; otherwise it
   // must have room for CountConstraints(contacts, contactCount) of them and
-  // outlive the solver.
+  // outlive the solver. bodyIndices holds two places per contact (its shape
+  // 1's body, then its shape 2's) in the arrays that the packed calls below
+  // are given; without it the solver packs its own bodies and only the calls
+  // without arrays may be used.
   rbContactSolver(rbContact** contacts, int32_t contactCount, rbStackAllocator* allocator,
-                  rbUse use = e_velocitiesAndPositions, rbContactConstraint* memory = nullptr);
+                  rbUse use = e_velocitiesAndPositions, rbContactConstraint* memory = nullptr,
+                  const int32_t* bodyIndices = nullptr);
   ~rbContactSolver();
 
   rbContactSolver(const rbContactSolver&) = delete;
@@ -76,18 +109,71 @@ class rbContactSolver {
   // True when no point penetrates deeper than rb_linearSlop.
   bool SolvePositionConstraints();
 
-  // The solvers of islands that share no body but static ones, one iteration
-  // each, their constraints taken in turns: each solver's own constraints
-  // keep their order, so each gets the same bits as alone as long as no
-  // static body's velocity (or pose) changes meanwhile, which the caller
-  // checks. For the positions, `okay` gets each solver's answer and solvers
-  // whose `active` entry is false are left out.
-  static void SolveVelocityConstraintsTogether(rbContactSolver* const* solvers, int32_t count);
-  static void SolvePositionConstraintsTogether(rbContactSolver* const* solvers, int32_t count,
-                                               const bool* active, bool* okay);
+  // The same on packed bodies.
+  void PreSolve(rbSolverVelocity* bodies);
+  void SolveVelocityConstraints(rbSolverVelocity* bodies);
+  bool SolvePositionConstraints(rbSolverPose* bodies);
 
   rbStackAllocator* m_allocator;
   rbContactConstraint* m_constraints;
   int32_t m_constraintCount;
   bool m_ownMemory;
+
+ private:
+  void PackOwnVelocities() const;
+  void UnpackOwnVelocities() const;
+  void PackOwnPoses() const;
+  void UnpackOwnPoses() const;
+
+  // A solver without places: its bodies and their packed states, from the
+  // stack allocator.
+  rbBody** m_ownBodies = nullptr;
+  rbSolverVelocity* m_ownVelocities = nullptr;
+  rbSolverPose* m_ownPoses = nullptr;
+  int32_t m_ownBodyCount = 0;
+};
+
+// The constraints of the solvers of islands that share no body but static
+// ones, in an order that gives every moving body the same operations in the
+// same order as solving each solver's constraints one after the other: they
+// are grouped in levels, a constraint's level being one past that of the last
+// constraint before it (in its solver) that moves one of its bodies. The
+// constraints of one level share no moving body and are solved side by side,
+// several at once, so that the processor has independent work at hand while
+// each one's chain of dependent steps runs. Static bodies, which impulses
+// times their zero inverse masses leave as they are, join no level: the
+// caller checks afterwards that none changed (and otherwise solves the
+// islands one after the other). All the memory is kept from use to use.
+class rbContactSchedule {
+ public:
+  enum { e_maxSolvers = 8 };
+
+  // solvers[k]'s places refer to bodies[bodyStart[k]] on (its island's
+  // bodies, which tell which are static). rounds is the number of times the
+  // constraints are taken, one round after the other: a constraint of the
+  // next round may start once the constraints before it that move its
+  // bodies are done.
+  void Build(rbContactSolver* const* solvers, int32_t count, rbBody* const* bodies,
+             const int32_t* bodyStart, int32_t rounds);
+
+  // The rounds of velocity iterations of every solver; packed[k] is solver
+  // k's array.
+  void SolveVelocities(rbSolverVelocity* const* packed) const;
+  // One position iteration (a schedule of one round) of the solvers whose
+  // active entry is true; okay gets each one's answer, as
+  // rbContactSolver::SolvePositionConstraints.
+  void SolvePositions(rbSolverPose* const* packed, const bool* active, bool* okay) const;
+
+ private:
+  struct SEntry {
+    rbContactConstraint* constraint;
+    int32_t solver;
+  };
+
+  rbContactSolver* m_solvers[e_maxSolvers] = {nullptr};
+  int32_t m_solverCount = 0;
+  std::vector<SEntry> m_entries;        // by level
+  std::vector<int32_t> m_levelStart;    // where each level's entries begin, and the end
+  std::vector<int32_t> m_levels;        // of each constraint, in solver order
+  std::vector<int32_t> m_lastLevel;     // per body, while building
 };
