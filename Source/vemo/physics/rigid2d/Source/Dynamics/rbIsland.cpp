@@ -4,10 +4,10 @@
 #include <cstring>
 #include <new>
 
+#include "Collision/Shapes/rbShape.h"
 #include "Common/rbSettings.h"
 #include "Common/rbStackAllocator.h"
 #include "Dynamics/Contacts/rbContact.h"
-#include "Collision/Shapes/rbShape.h"
 #include "Dynamics/Contacts/rbContactSolver.h"
 #include "Dynamics/Joints/rbGearJoint.h"
 #include "Dynamics/Joints/rbJoint.h"
@@ -26,8 +26,7 @@ T** AllocateArray(rbStackAllocator* allocator, int32_t capacity) {
 // follow each other, and the contact solver's needs its alignment.
 template <typename T>
 T* AllocateScratch(rbStackAllocator* allocator, int32_t count) {
-  return static_cast<T*>(
-      allocator->Allocate((count * static_cast<int32_t>(sizeof(T)) + 15) & ~15));
+  return static_cast<T*>(allocator->Allocate((count * static_cast<int32_t>(sizeof(T)) + 15) & ~15));
 }
 
 }  // namespace
@@ -199,8 +198,7 @@ void SolveContactVelocities(rbBody* const* bodies, int32_t bodyCount, rbContact*
   for (int32_t i = 0; i < bodyCount; ++i) PackVelocity(bodies[i], packed + i);
   {
     rbContactSolver contactSolver(contacts, contactCount, allocator,
-                                  rbContactSolver::e_velocitiesAndPositions, memory,
-                                  contactBodies);
+                                  rbContactSolver::e_velocitiesAndPositions, memory, contactBodies);
     contactSolver.PreSolve(packed);
     for (int32_t iteration = 0; iteration < iterations; ++iteration)
       contactSolver.SolveVelocityConstraints(packed);
@@ -252,10 +250,9 @@ void rbIsland::SolveVelocities(const rbTimeStep* step, const rbVec2& gravity) {
   for (int32_t i = 0; i < m_bodyCount; ++i) PackVelocity(m_bodies[i], packed + i);
 
   {
-    rbContactSolver contactSolver(m_contacts, m_contactCount, m_allocator,
-                                  rbContactSolver::e_velocitiesAndPositions,
-                                  ConstraintMemory(m_constraintStore, m_contacts, m_contactCount),
-                                  m_contactBodies);
+    rbContactSolver contactSolver(
+        m_contacts, m_contactCount, m_allocator, rbContactSolver::e_velocitiesAndPositions,
+        ConstraintMemory(m_constraintStore, m_contacts, m_contactCount), m_contactBodies);
     contactSolver.PreSolve(packed);
 
     // The joints' turns: their bodies out of the packed arrays and back.
@@ -321,10 +318,9 @@ void rbIsland::SolvePositions(const rbTimeStep* step) {
       JointBodies(m_joints, m_jointCount, m_bodies, m_bodyCount, jointPlaces);
 
   {
-    rbContactSolver contactSolver(m_contacts, m_contactCount, m_allocator,
-                                  rbContactSolver::e_positionsOnly,
-                                  ConstraintMemory(m_constraintStore, m_contacts, m_contactCount),
-                                  m_contactBodies);
+    rbContactSolver contactSolver(
+        m_contacts, m_contactCount, m_allocator, rbContactSolver::e_positionsOnly,
+        ConstraintMemory(m_constraintStore, m_contacts, m_contactCount), m_contactBodies);
 
     for (int32_t i = 0; i < m_jointCount; ++i) m_joints[i]->PreparePositionSolver();
     for (int32_t i = 0; i < m_bodyCount; ++i) PackPose(m_bodies[i], packed + i);
@@ -436,7 +432,7 @@ void rbIslandBatch::SolveVelocities(const rbTimeStep* step, const rbVec2& gravit
   // Each island packs its own copy of a static body it shares with others,
   // so that side by side no island sees another's work.
   const size_t bodyCount = m_bodies.size();
-  m_velocities.resize(bodyCount);
+  if (m_velocities.size() < bodyCount) m_velocities.resize(bodyCount);
   rbSolverVelocity* packed[rbContactSolver::e_maxTogether];
   for (int32_t k = 0; k < m_islandCount; ++k) packed[k] = m_velocities.data() + m_bodyStart[k];
   bool staticsSettled = true;
@@ -458,17 +454,24 @@ void rbIslandBatch::SolveVelocities(const rbTimeStep* step, const rbVec2& gravit
           rbContactSolver(Contacts(k), ContactCount(k), allocator,
                           rbContactSolver::e_velocitiesAndPositions, memory[k], ContactBodies(k));
     }
-    m_schedule.Build(solvers, m_islandCount, m_bodies.data(), m_bodyStart, step->iterations);
+    // One iteration's constraints in levels; where too few are side by side
+    // (one large island's chain of constraints), the iterations overlap.
+    m_schedule.Build(solvers, m_islandCount, m_bodies.data(), m_bodyStart, 1);
+    int32_t rounds = 1;
+    if (m_schedule.Width() < 4.0f && step->iterations > 1) {
+      rounds = step->iterations;
+      m_schedule.Build(solvers, m_islandCount, m_bodies.data(), m_bodyStart, rounds);
+    }
     for (int32_t k = 0; k < m_islandCount; ++k) solvers[k]->PreSolve(packed[k]);
-    m_schedule.SolveVelocities(packed);
+    for (int32_t iteration = 0; iteration < step->iterations; iteration += rounds)
+      m_schedule.SolveVelocities(packed);
 
     // The bodies themselves are as they were: a static body's copy that
     // changed would have been seen by the islands after its own.
     for (size_t i = 0; i < bodyCount && together; ++i) {
       const rbBody* b = m_bodies[i];
-      if (b->IsStatic() &&
-          !(SameBits(&b->m_linearVelocity, &m_velocities[i].v, sizeof(rbVec2)) &&
-            SameBits(&b->m_angularVelocity, &m_velocities[i].w, sizeof(float))))
+      if (b->IsStatic() && !(SameBits(&b->m_linearVelocity, &m_velocities[i].v, sizeof(rbVec2)) &&
+                             SameBits(&b->m_angularVelocity, &m_velocities[i].w, sizeof(float))))
         together = false;
     }
     if (together) {
@@ -496,7 +499,7 @@ int32_t rbIslandBatch::SolvePositions(const rbTimeStep* step, rbStackAllocator* 
   LayOutConstraints(memory);
 
   const size_t bodyCount = m_bodies.size();
-  m_poses.resize(bodyCount);
+  if (m_poses.size() < bodyCount) m_poses.resize(bodyCount);
   rbSolverPose* packed[rbContactSolver::e_maxTogether];
   for (int32_t k = 0; k < m_islandCount; ++k) packed[k] = m_poses.data() + m_bodyStart[k];
   bool staticsSettled = true;
@@ -517,9 +520,9 @@ int32_t rbIslandBatch::SolvePositions(const rbTimeStep* step, rbStackAllocator* 
     bool active[rbContactSolver::e_maxTogether];
     bool okay[rbContactSolver::e_maxTogether];
     for (int32_t k = 0; k < m_islandCount; ++k) {
-      solvers[k] = new (room[k]) rbContactSolver(Contacts(k), ContactCount(k), allocator,
-                                                 rbContactSolver::e_positionsOnly, memory[k],
-                                                 ContactBodies(k));
+      solvers[k] = new (room[k])
+          rbContactSolver(Contacts(k), ContactCount(k), allocator, rbContactSolver::e_positionsOnly,
+                          memory[k], ContactBodies(k));
       active[k] = true;
       iterationCounts[k] = step->iterations;
     }

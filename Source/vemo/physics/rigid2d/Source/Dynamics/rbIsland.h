@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Common/rbMath.h"
+#include "Dynamics/Contacts/rbContactSchedule.h"
 #include "Dynamics/Contacts/rbContactSolver.h"
 
 class rbBody;

@@ -14,13 +14,13 @@
 // The loops read the bodies from arrays packed in island order (one entry per
 // body, each constraint naming its two bodies by their place there), which
 // the island fills before and copies back after a pass; a solver built
-// without those places (a test's) packs its own bodies around each call. The two bodies of a constraint are expected to differ (the
-// contact manager makes no contact of a body with itself); a constraint of a
-// body with itself is still solved as one point after the other.
+// without those places (a test's) packs its own bodies around each call. The
+// two bodies of a constraint are expected to differ (the contact manager
+// makes no contact of a body with itself); a constraint of a body with itself
+// is still solved as one point after the other.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "Collision/rbCollision.h"
 #include "Common/rbMath.h"
@@ -82,8 +82,7 @@ struct rbContactConstraint {
 class rbContactSolver {
  public:
   enum rbUse { e_velocitiesAndPositions, e_positionsOnly };
-  // The most solvers that SolveVelocityConstraintsTogether and
-  // SolvePositionConstraintsTogether take at once.
+  // The most solvers that a rbContactSchedule takes at once.
   enum { e_maxTogether = 8 };
 
   // Null memory takes the constraints from the stack allocator; otherwise it
@@ -131,49 +130,4 @@ class rbContactSolver {
   rbSolverVelocity* m_ownVelocities = nullptr;
   rbSolverPose* m_ownPoses = nullptr;
   int32_t m_ownBodyCount = 0;
-};
-
-// The constraints of the solvers of islands that share no body but static
-// ones, in an order that gives every moving body the same operations in the
-// same order as solving each solver's constraints one after the other: they
-// are grouped in levels, a constraint's level being one past that of the last
-// constraint before it (in its solver) that moves one of its bodies. The
-// constraints of one level share no moving body and are solved side by side,
-// several at once, so that the processor has independent work at hand while
-// each one's chain of dependent steps runs. Static bodies, which impulses
-// times their zero inverse masses leave as they are, join no level: the
-// caller checks afterwards that none changed (and otherwise solves the
-// islands one after the other). All the memory is kept from use to use.
-class rbContactSchedule {
- public:
-  enum { e_maxSolvers = 8 };
-
-  // solvers[k]'s places refer to bodies[bodyStart[k]] on (its island's
-  // bodies, which tell which are static). rounds is the number of times the
-  // constraints are taken, one round after the other: a constraint of the
-  // next round may start once the constraints before it that move its
-  // bodies are done.
-  void Build(rbContactSolver* const* solvers, int32_t count, rbBody* const* bodies,
-             const int32_t* bodyStart, int32_t rounds);
-
-  // The rounds of velocity iterations of every solver; packed[k] is solver
-  // k's array.
-  void SolveVelocities(rbSolverVelocity* const* packed) const;
-  // One position iteration (a schedule of one round) of the solvers whose
-  // active entry is true; okay gets each one's answer, as
-  // rbContactSolver::SolvePositionConstraints.
-  void SolvePositions(rbSolverPose* const* packed, const bool* active, bool* okay) const;
-
- private:
-  struct SEntry {
-    rbContactConstraint* constraint;
-    int32_t solver;
-  };
-
-  rbContactSolver* m_solvers[e_maxSolvers] = {nullptr};
-  int32_t m_solverCount = 0;
-  std::vector<SEntry> m_entries;        // by level
-  std::vector<int32_t> m_levelStart;    // where each level's entries begin, and the end
-  std::vector<int32_t> m_levels;        // of each constraint, in solver order
-  std::vector<int32_t> m_lastLevel;     // per body, while building
 };
