@@ -27,6 +27,19 @@ void rbContactSchedule::Build(rbContactSolver* const* solvers, int32_t count, rb
   }
   rounds = rbMax(rounds, 0);
   m_entryCount = constraintCount * rounds;
+
+  // Several islands of much the same size side by side already: their
+  // constraints are taken by place, the first of each island, then the
+  // second of each, and so on, with no levels to work out.
+  int32_t longest = 0;
+  for (int32_t k = 0; k < m_solverCount; ++k)
+    longest = rbMax(longest, m_solvers[k]->m_constraintCount);
+  m_byPlace = rounds == 1 && constraintCount >= e_wideByPlace * longest;
+  if (m_byPlace) {
+    m_levelCount = longest;
+    return;
+  }
+
   const int32_t bodyCount = bodyStart[m_solverCount];
   int32_t* last = AtLeast(&m_lastLevel, static_cast<size_t>(bodyCount));
   for (int32_t i = 0; i < bodyCount; ++i) last[i] = -1;
@@ -122,6 +135,34 @@ void SolveVelocityRest(rbContactConstraint* const* group, rbSolverVelocity* cons
 // constraint's chain of dependent steps runs.
 void rbContactSchedule::SolveVelocities(rbSolverVelocity* const* packed) const {
   enum { e_group = 8 };
+  if (m_byPlace) {
+    // The lanes' count changes from place to place: one loop over them.
+    SVelocityLane lanes[e_maxSolvers];
+    for (int32_t i = 0; i < m_levelCount; ++i) {
+      int32_t n = 0;
+      for (int32_t k = 0; k < m_solverCount; ++k) {
+        if (i >= m_solvers[k]->m_constraintCount) continue;
+        rbContactConstraint* c = m_solvers[k]->m_constraints + i;
+        if (c->index1 == c->index2) {
+          SolveVelocityOnBodies(c, packed[k]);
+          continue;
+        }
+        lanes[n++].Load(c, packed[k]);
+      }
+      for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+        for (int32_t l = 0; l < n; ++l) {
+          if (j < lanes[l].pointCount) lanes[l].SolveNormal(j);
+        }
+      }
+      for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+        for (int32_t l = 0; l < n; ++l) {
+          if (j < lanes[l].pointCount) lanes[l].SolveTangent(j);
+        }
+      }
+      for (int32_t l = 0; l < n; ++l) lanes[l].Store();
+    }
+    return;
+  }
   for (int32_t level = 0; level < m_levelCount; ++level) {
     rbContactConstraint* group[e_group];
     rbSolverVelocity* groupBodies[e_group];
@@ -147,11 +188,14 @@ void rbContactSchedule::SolveVelocities(rbSolverVelocity* const* packed) const {
 
 namespace {
 
+// N independent constraints of one level; lane l's smallest separation goes
+// into *lowest[l] where lowest is given.
 template <int N>
-void SolvePositionGroup(rbContactConstraint* const* constraints, rbSolverPose* const* bodies) {
+void SolvePositionGroup(rbContactConstraint* const* constraints, rbSolverPose* const* bodies,
+                        float* const* lowest = nullptr) {
   SPositionLane lanes[N];
   float unused = 0.0f;
-  for (int l = 0; l < N; ++l) lanes[l].Load(constraints[l], &unused, bodies[l]);
+  for (int l = 0; l < N; ++l) lanes[l].Load(constraints[l], lowest ? lowest[l] : &unused, bodies[l]);
   for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
     for (int l = 0; l < N; ++l) {
       if (j < lanes[l].pointCount) lanes[l].Solve(j);
@@ -160,16 +204,18 @@ void SolvePositionGroup(rbContactConstraint* const* constraints, rbSolverPose* c
   for (int l = 0; l < N; ++l) lanes[l].Store();
 }
 
-void SolvePositionRest(rbContactConstraint* const* group, rbSolverPose* const* bodies, int32_t n) {
+void SolvePositionRest(rbContactConstraint* const* group, rbSolverPose* const* bodies, int32_t n,
+                       float* const* lowest = nullptr) {
   if (n >= 4) {
-    SolvePositionGroup<4>(group, bodies);
+    SolvePositionGroup<4>(group, bodies, lowest);
     group += 4;
     bodies += 4;
+    if (lowest) lowest += 4;
     n -= 4;
   }
-  if (n == 3) SolvePositionGroup<3>(group, bodies);
-  if (n == 2) SolvePositionGroup<2>(group, bodies);
-  if (n == 1) SolvePositionGroup<1>(group, bodies);
+  if (n == 3) SolvePositionGroup<3>(group, bodies, lowest);
+  if (n == 2) SolvePositionGroup<2>(group, bodies, lowest);
+  if (n == 1) SolvePositionGroup<1>(group, bodies, lowest);
 }
 
 }  // namespace
@@ -177,6 +223,36 @@ void SolvePositionRest(rbContactConstraint* const* group, rbSolverPose* const* b
 void rbContactSchedule::SolvePositions(rbSolverPose* const* packed, const bool* active,
                                        bool* okay) const {
   enum { e_group = 8 };
+  if (m_byPlace) {
+    // Each solver's constraints in its own order: its smallest separation is
+    // taken as it goes.
+    float lowest[e_maxSolvers];
+    for (int32_t k = 0; k < m_solverCount; ++k) lowest[k] = 0.0f;
+    SPositionLane lanes[e_maxSolvers];
+    for (int32_t i = 0; i < m_levelCount; ++i) {
+      int32_t n = 0;
+      for (int32_t k = 0; k < m_solverCount; ++k) {
+        if (!active[k] || i >= m_solvers[k]->m_constraintCount) continue;
+        rbContactConstraint* c = m_solvers[k]->m_constraints + i;
+        if (c->index1 == c->index2) {
+          lowest[k] = SolvePositionOnBodies(c, lowest[k], packed[k]);
+          continue;
+        }
+        lanes[n++].Load(c, lowest + k, packed[k]);
+      }
+      for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+        for (int32_t l = 0; l < n; ++l) {
+          if (j < lanes[l].pointCount) lanes[l].Solve(j);
+        }
+      }
+      for (int32_t l = 0; l < n; ++l) lanes[l].Store();
+    }
+    for (int32_t k = 0; k < m_solverCount; ++k) {
+      if (active[k]) okay[k] = lowest[k] >= -rb_linearSlop;
+    }
+    return;
+  }
+  {
   for (int32_t level = 0; level < m_levelCount; ++level) {
     rbContactConstraint* group[e_group];
     rbSolverPose* groupBodies[e_group];
@@ -198,6 +274,7 @@ void rbContactSchedule::SolvePositions(rbSolverPose* const* packed, const bool* 
       }
     }
     if (n > 0) SolvePositionRest(group, groupBodies, n);
+  }
   }
 
   // The smallest separation of each solver, taken in its own order as a

@@ -36,6 +36,8 @@ class rbContactSchedule {
   float Width() const {
     return m_levelCount > 0 ? static_cast<float>(m_entryCount) / m_levelCount : 0.0f;
   }
+  // Taken by place, without levels (see Build).
+  bool ByPlace() const { return m_byPlace; }
 
   // The rounds of velocity iterations of every solver; packed[k] is solver
   // k's array.
@@ -54,7 +56,14 @@ class rbContactSchedule {
   rbContactSolver* m_solvers[e_maxSolvers] = {nullptr};
   int32_t m_solverCount = 0;
   int32_t m_entryCount = 0;
+  // Levels, or with m_byPlace the longest solver's constraint count.
   int32_t m_levelCount = 0;
+  // A schedule of one round whose solvers are about as long as each other
+  // (the constraints of all of them at least e_wideByPlace times as many as
+  // the longest's) takes the constraints by their place in their solvers:
+  // as wide as levels would be, and nothing to build.
+  enum { e_wideByPlace = 4 };
+  bool m_byPlace = false;
   // The vectors only grow; the counts above say how much is in use.
   std::vector<SEntry> m_entries;      // by level
   std::vector<int32_t> m_levelStart;  // where each level's entries begin, and the end
