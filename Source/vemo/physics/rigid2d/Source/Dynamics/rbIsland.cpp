@@ -454,14 +454,10 @@ void rbIslandBatch::SolveVelocities(const rbTimeStep* step, const rbVec2& gravit
           rbContactSolver(Contacts(k), ContactCount(k), allocator,
                           rbContactSolver::e_velocitiesAndPositions, memory[k], ContactBodies(k));
     }
-    // One iteration's constraints in levels; where too few are side by side
-    // (one large island's chain of constraints), the iterations overlap.
-    m_schedule.Build(solvers, m_islandCount, m_bodies.data(), m_bodyStart, 1);
-    int32_t rounds = 1;
-    if (m_schedule.Width() < 4.0f && step->iterations > 1) {
-      rounds = step->iterations;
-      m_schedule.Build(solvers, m_islandCount, m_bodies.data(), m_bodyStart, rounds);
-    }
+    // One iteration's constraints side by side; where too few are (one large
+    // island's chain of constraints), the iterations overlap.
+    const int32_t rounds =
+        m_schedule.Build(solvers, m_islandCount, m_bodies.data(), m_bodyStart, step->iterations);
     for (int32_t k = 0; k < m_islandCount; ++k) solvers[k]->PreSolve(packed[k]);
     for (int32_t iteration = 0; iteration < step->iterations; iteration += rounds)
       m_schedule.SolveVelocities(packed);

@@ -17,59 +17,74 @@ T* AtLeast(std::vector<T>* v, size_t n) {
 
 }  // namespace
 
-void rbContactSchedule::Build(rbContactSolver* const* solvers, int32_t count, rbBody* const* bodies,
-                              const int32_t* bodyStart, int32_t rounds) {
+int32_t rbContactSchedule::Build(rbContactSolver* const* solvers, int32_t count,
+                                 rbBody* const* bodies, const int32_t* bodyStart,
+                                 int32_t maxRounds) {
   m_solverCount = rbMin(count, static_cast<int32_t>(e_maxSolvers));
   int32_t constraintCount = 0;
+  int32_t longest = 0;
   for (int32_t k = 0; k < m_solverCount; ++k) {
     m_solvers[k] = solvers[k];
     constraintCount += solvers[k]->m_constraintCount;
+    longest = rbMax(longest, solvers[k]->m_constraintCount);
   }
-  rounds = rbMax(rounds, 0);
-  m_entryCount = constraintCount * rounds;
+  maxRounds = rbMax(maxRounds, 1);
 
   // Several islands of much the same size side by side already: their
   // constraints are taken by place, the first of each island, then the
   // second of each, and so on, with no levels to work out.
-  int32_t longest = 0;
-  for (int32_t k = 0; k < m_solverCount; ++k)
-    longest = rbMax(longest, m_solvers[k]->m_constraintCount);
-  m_byPlace = rounds == 1 && constraintCount >= e_wideByPlace * longest;
+  m_byPlace = constraintCount >= e_wideEnough * longest;
   if (m_byPlace) {
+    m_entryCount = constraintCount;
     m_levelCount = longest;
-    return;
+    return 1;
+  }
+
+  // Each constraint's two bodies by their place among all the solvers'
+  // bodies, -1 for a static one.
+  int32_t* places = AtLeast(&m_places, 2 * static_cast<size_t>(constraintCount));
+  {
+    int32_t n = 0;
+    for (int32_t k = 0; k < m_solverCount; ++k) {
+      const rbContactSolver* solver = m_solvers[k];
+      for (int32_t i = 0; i < solver->m_constraintCount; ++i, n += 2) {
+        const rbContactConstraint* c = solver->m_constraints + i;
+        const int32_t b1 = bodyStart[k] + c->index1;
+        const int32_t b2 = bodyStart[k] + c->index2;
+        places[n] = bodies[b1]->IsStatic() ? -1 : b1;
+        places[n + 1] = bodies[b2]->IsStatic() ? -1 : b2;
+      }
+    }
   }
 
   const int32_t bodyCount = bodyStart[m_solverCount];
   int32_t* last = AtLeast(&m_lastLevel, static_cast<size_t>(bodyCount));
   for (int32_t i = 0; i < bodyCount; ++i) last[i] = -1;
-  int32_t* levels = AtLeast(&m_levels, static_cast<size_t>(m_entryCount));
+  int32_t* levels =
+      AtLeast(&m_levels, static_cast<size_t>(constraintCount) * static_cast<size_t>(maxRounds));
 
-  // Each entry's level, and how many entries each level has.
+  // Each entry's level, round after round; where the first round alone is
+  // wide enough, it is the only one.
   int32_t levelCount = 0;
-  int32_t n = 0;
-  for (int32_t round = 0; round < rounds; ++round) {
-    for (int32_t k = 0; k < m_solverCount; ++k) {
-      const rbContactSolver* solver = m_solvers[k];
-      for (int32_t i = 0; i < solver->m_constraintCount; ++i, ++n) {
-        const rbContactConstraint* c = solver->m_constraints + i;
-        const int32_t b1 = bodyStart[k] + c->index1;
-        const int32_t b2 = bodyStart[k] + c->index2;
-        const bool moves1 = !bodies[b1]->IsStatic();
-        const bool moves2 = !bodies[b2]->IsStatic();
-        int32_t level = 0;
-        if (moves1) level = rbMax(level, last[b1] + 1);
-        if (moves2) level = rbMax(level, last[b2] + 1);
-        // A constraint without moving bodies still waits for its own turn
-        // of the round before.
-        if (!moves1 && !moves2 && round > 0) level = levels[n - constraintCount] + 1;
-        if (moves1) last[b1] = level;
-        if (moves2) last[b2] = level;
-        levels[n] = level;
-        levelCount = rbMax(levelCount, level + 1);
-      }
+  int32_t rounds = maxRounds;
+  for (int32_t round = 0, n = 0; round < rounds; ++round) {
+    for (int32_t i = 0; i < constraintCount; ++i, ++n) {
+      const int32_t b1 = places[2 * i];
+      const int32_t b2 = places[2 * i + 1];
+      int32_t level = 0;
+      if (b1 >= 0) level = rbMax(level, last[b1] + 1);
+      if (b2 >= 0) level = rbMax(level, last[b2] + 1);
+      // A constraint without moving bodies still waits for its own turn
+      // of the round before.
+      if (b1 < 0 && b2 < 0 && round > 0) level = levels[n - constraintCount] + 1;
+      if (b1 >= 0) last[b1] = level;
+      if (b2 >= 0) last[b2] = level;
+      levels[n] = level;
+      levelCount = rbMax(levelCount, level + 1);
     }
+    if (round == 0 && constraintCount >= e_wideEnough * levelCount) rounds = 1;
   }
+  m_entryCount = constraintCount * rounds;
   m_levelCount = levelCount;
   int32_t* starts = AtLeast(&m_levelStart, static_cast<size_t>(levelCount) + 1);
   for (int32_t l = 0; l <= levelCount; ++l) starts[l] = 0;
@@ -80,8 +95,7 @@ void rbContactSchedule::Build(rbContactSolver* const* solvers, int32_t count, rb
   SEntry* entries = AtLeast(&m_entries, static_cast<size_t>(m_entryCount));
   int32_t* next = AtLeast(&m_lastLevel, static_cast<size_t>(levelCount));
   for (int32_t l = 0; l < levelCount; ++l) next[l] = starts[l];
-  n = 0;
-  for (int32_t round = 0; round < rounds; ++round) {
+  for (int32_t round = 0, n = 0; round < rounds; ++round) {
     for (int32_t k = 0; k < m_solverCount; ++k) {
       rbContactSolver* solver = m_solvers[k];
       for (int32_t i = 0; i < solver->m_constraintCount; ++i, ++n) {
@@ -91,6 +105,8 @@ void rbContactSchedule::Build(rbContactSolver* const* solvers, int32_t count, rb
       }
     }
   }
+
+  return rounds;
 }
 
 namespace {

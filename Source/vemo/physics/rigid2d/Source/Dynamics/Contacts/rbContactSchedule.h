@@ -25,19 +25,14 @@ class rbContactSchedule {
   enum { e_maxSolvers = rbContactSolver::e_maxTogether };
 
   // solvers[k]'s places refer to bodies[bodyStart[k]] on (its island's
-  // bodies, which tell which are static). rounds is the number of times the
-  // constraints are taken, one round after the other: a constraint of the
-  // next round may start once the constraints before it that move its
-  // bodies are done.
-  void Build(rbContactSolver* const* solvers, int32_t count, rbBody* const* bodies,
-             const int32_t* bodyStart, int32_t rounds);
-
-  // Entries per level: how many constraints can be solved side by side.
-  float Width() const {
-    return m_levelCount > 0 ? static_cast<float>(m_entryCount) / m_levelCount : 0.0f;
-  }
-  // Taken by place, without levels (see Build).
-  bool ByPlace() const { return m_byPlace; }
+  // bodies, which tell which are static). The constraints are taken up to
+  // maxRounds times, one round after the other: a constraint of the next
+  // round may start once the constraints before it that move its bodies are
+  // done. Where one round alone is wide enough (e_wideEnough constraints
+  // side by side on average) the schedule holds that one round only; returns
+  // the rounds it holds.
+  int32_t Build(rbContactSolver* const* solvers, int32_t count, rbBody* const* bodies,
+                const int32_t* bodyStart, int32_t maxRounds);
 
   // The rounds of velocity iterations of every solver; packed[k] is solver
   // k's array.
@@ -58,15 +53,17 @@ class rbContactSchedule {
   int32_t m_entryCount = 0;
   // Levels, or with m_byPlace the longest solver's constraint count.
   int32_t m_levelCount = 0;
-  // A schedule of one round whose solvers are about as long as each other
-  // (the constraints of all of them at least e_wideByPlace times as many as
-  // the longest's) takes the constraints by their place in their solvers:
-  // as wide as levels would be, and nothing to build.
-  enum { e_wideByPlace = 4 };
+  // Solvers about as long as each other (the constraints of all of them at
+  // least e_wideEnough times as many as the longest's) have their
+  // constraints taken by their place in their solvers: one round as wide as
+  // levels would make it, and nothing to build.
+  enum { e_wideEnough = 4 };
   bool m_byPlace = false;
   // The vectors only grow; the counts above say how much is in use.
   std::vector<SEntry> m_entries;      // by level
   std::vector<int32_t> m_levelStart;  // where each level's entries begin, and the end
   std::vector<int32_t> m_levels;      // of each entry, in round, solver and constraint order
+  std::vector<int32_t> m_places;      // while building: each constraint's two moving bodies
+
   std::vector<int32_t> m_lastLevel;   // while building: per body, then per level
 };
