@@ -1,5 +1,12 @@
 #include "Dynamics/Contacts/rbContactSchedule.h"
 
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 #include "Dynamics/Contacts/rbContactSteps.h"
 #include "Dynamics/rbBody.h"
 
@@ -130,11 +137,222 @@ void SolveVelocityGroup(rbContactConstraint* const* constraints, rbSolverVelocit
   for (int l = 0; l < N; ++l) lanes[l].Store();
 }
 
+#if defined(__SSE2__)
+
+// Four constraints of one level in the four lanes of SSE registers, K sets
+// of four side by side. Each lane does the arithmetic of SVelocityLane term
+// by term, in the same order and with the same rounding (one IEEE single
+// operation for each of the scalar code's, max and min as its ternaries),
+// so every body gets the same bits as one constraint after the other gives
+// it. A lane whose constraint has fewer points keeps its state through the
+// point it lacks.
+struct SQuad {
+  __m128 x, y, z, w;
+};
+
+// The four rows given, four floats each, as four columns.
+inline SQuad Columns(const float* r0, const float* r1, const float* r2, const float* r3) {
+  SQuad q{_mm_loadu_ps(r0), _mm_loadu_ps(r1), _mm_loadu_ps(r2), _mm_loadu_ps(r3)};
+  _MM_TRANSPOSE4_PS(q.x, q.y, q.z, q.w);
+  return q;
+}
+
+inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
+  return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+struct SVelocityQuad {
+  void Load(rbContactConstraint* const* constraints, rbSolverVelocity* const* bodies) {
+    for (int l = 0; l < 4; ++l) {
+      c[l] = constraints[l];
+      b1[l] = bodies[l] + c[l]->index1;
+      b2[l] = bodies[l] + c[l]->index2;
+    }
+    const SQuad q1 = Columns(&b1[0]->v.x, &b1[1]->v.x, &b1[2]->v.x, &b1[3]->v.x);
+    v1x = q1.x;
+    v1y = q1.y;
+    w1 = q1.z;
+    invMass1 = q1.w;
+    const SQuad q2 = Columns(&b2[0]->v.x, &b2[1]->v.x, &b2[2]->v.x, &b2[3]->v.x);
+    v2x = q2.x;
+    v2y = q2.y;
+    w2 = q2.z;
+    invMass2 = q2.w;
+    invI1 = _mm_setr_ps(b1[0]->invI, b1[1]->invI, b1[2]->invI, b1[3]->invI);
+    invI2 = _mm_setr_ps(b2[0]->invI, b2[1]->invI, b2[2]->invI, b2[3]->invI);
+    nx = _mm_setr_ps(c[0]->normal.x, c[1]->normal.x, c[2]->normal.x, c[3]->normal.x);
+    ny = _mm_setr_ps(c[0]->normal.y, c[1]->normal.y, c[2]->normal.y, c[3]->normal.y);
+    // rbCross(normal, 1.0f)
+    tx = _mm_mul_ps(_mm_set1_ps(1.0f), ny);
+    ty = _mm_mul_ps(_mm_set1_ps(-1.0f), nx);
+    friction = _mm_setr_ps(c[0]->friction, c[1]->friction, c[2]->friction, c[3]->friction);
+    const __m128i counts =
+        _mm_setr_epi32(c[0]->pointCount, c[1]->pointCount, c[2]->pointCount, c[3]->pointCount);
+    for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+      has[j] = _mm_castsi128_ps(_mm_cmpgt_epi32(counts, _mm_set1_epi32(j)));
+      const SQuad anchors = Columns(&c[0]->points[j].r1.x, &c[1]->points[j].r1.x,
+                                    &c[2]->points[j].r1.x, &c[3]->points[j].r1.x);
+      r1x[j] = anchors.x;
+      r1y[j] = anchors.y;
+      r2x[j] = anchors.z;
+      r2y[j] = anchors.w;
+      const SQuad impulses =
+          Columns(&c[0]->points[j].normalImpulse, &c[1]->points[j].normalImpulse,
+                  &c[2]->points[j].normalImpulse, &c[3]->points[j].normalImpulse);
+      normalImpulse[j] = impulses.x;
+      tangentImpulse[j] = impulses.y;
+      normalMass[j] = impulses.w;
+      const SQuad masses = Columns(&c[0]->points[j].tangentMass, &c[1]->points[j].tangentMass,
+                                   &c[2]->points[j].tangentMass, &c[3]->points[j].tangentMass);
+      tangentMass[j] = masses.x;
+      velocityBias[j] = masses.z;
+    }
+  }
+
+  void Store() const {
+    alignas(16) float out1[4][4];
+    alignas(16) float out2[4][4];
+    __m128 a = v1x, b = v1y, cc = w1, d = invMass1;
+    _MM_TRANSPOSE4_PS(a, b, cc, d);
+    _mm_store_ps(out1[0], a);
+    _mm_store_ps(out1[1], b);
+    _mm_store_ps(out1[2], cc);
+    _mm_store_ps(out1[3], d);
+    a = v2x;
+    b = v2y;
+    cc = w2;
+    d = invMass2;
+    _MM_TRANSPOSE4_PS(a, b, cc, d);
+    _mm_store_ps(out2[0], a);
+    _mm_store_ps(out2[1], b);
+    _mm_store_ps(out2[2], cc);
+    _mm_store_ps(out2[3], d);
+    alignas(16) float normal[rb_maxManifoldPoints][4];
+    alignas(16) float tangent[rb_maxManifoldPoints][4];
+    for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+      _mm_store_ps(normal[j], normalImpulse[j]);
+      _mm_store_ps(tangent[j], tangentImpulse[j]);
+    }
+    // In lane order, as the scalar lanes store: bodies that two lanes share
+    // (a static one) end as the last lane leaves them.
+    for (int l = 0; l < 4; ++l) {
+      b1[l]->v.x = out1[l][0];
+      b1[l]->v.y = out1[l][1];
+      b1[l]->w = out1[l][2];
+      b2[l]->v.x = out2[l][0];
+      b2[l]->v.y = out2[l][1];
+      b2[l]->w = out2[l][2];
+      for (int32_t j = 0; j < c[l]->pointCount; ++j) {
+        c[l]->points[j].normalImpulse = normal[j][l];
+        c[l]->points[j].tangentImpulse = tangent[j][l];
+      }
+    }
+  }
+
+  // v2 + rbCross(w2, r2) - v1 - rbCross(w1, r1), dotted with (dx, dy).
+  __m128 RelativeAlong(int32_t j, __m128 dx, __m128 dy) const {
+    const __m128 minusW2 = _mm_xor_ps(w2, _mm_set1_ps(-0.0f));
+    const __m128 minusW1 = _mm_xor_ps(w1, _mm_set1_ps(-0.0f));
+    const __m128 relX = _mm_sub_ps(
+        _mm_sub_ps(_mm_add_ps(v2x, _mm_mul_ps(minusW2, r2y[j])), v1x), _mm_mul_ps(minusW1, r1y[j]));
+    const __m128 relY =
+        _mm_sub_ps(_mm_sub_ps(_mm_add_ps(v2y, _mm_mul_ps(w2, r2x[j])), v1y), _mm_mul_ps(w1, r1x[j]));
+    return _mm_add_ps(_mm_mul_ps(relX, dx), _mm_mul_ps(relY, dy));
+  }
+
+  // The impulse lambda along (dx, dy) at point j, in the lanes that have it.
+  void Apply(int32_t j, __m128 lambda, __m128 dx, __m128 dy) {
+    const __m128 px = _mm_mul_ps(lambda, dx);
+    const __m128 py = _mm_mul_ps(lambda, dy);
+    const __m128 mask = has[j];
+    v1x = Select(mask, _mm_sub_ps(v1x, _mm_mul_ps(invMass1, px)), v1x);
+    v1y = Select(mask, _mm_sub_ps(v1y, _mm_mul_ps(invMass1, py)), v1y);
+    const __m128 cross1 = _mm_sub_ps(_mm_mul_ps(r1x[j], py), _mm_mul_ps(r1y[j], px));
+    w1 = Select(mask, _mm_sub_ps(w1, _mm_mul_ps(invI1, cross1)), w1);
+    v2x = Select(mask, _mm_add_ps(v2x, _mm_mul_ps(invMass2, px)), v2x);
+    v2y = Select(mask, _mm_add_ps(v2y, _mm_mul_ps(invMass2, py)), v2y);
+    const __m128 cross2 = _mm_sub_ps(_mm_mul_ps(r2x[j], py), _mm_mul_ps(r2y[j], px));
+    w2 = Select(mask, _mm_add_ps(w2, _mm_mul_ps(invI2, cross2)), w2);
+  }
+
+  void SolveNormal(int32_t j) {
+    const __m128 vn = RelativeAlong(j, nx, ny);
+    const __m128 minusMass = _mm_xor_ps(normalMass[j], _mm_set1_ps(-0.0f));
+    __m128 lambda = _mm_mul_ps(minusMass, _mm_sub_ps(vn, velocityBias[j]));
+    const __m128 newImpulse = _mm_max_ps(_mm_add_ps(normalImpulse[j], lambda), _mm_setzero_ps());
+    lambda = _mm_sub_ps(newImpulse, normalImpulse[j]);
+    Apply(j, lambda, nx, ny);
+    normalImpulse[j] = Select(has[j], newImpulse, normalImpulse[j]);
+  }
+
+  void SolveTangent(int32_t j) {
+    const __m128 vt = RelativeAlong(j, tx, ty);
+    const __m128 minusMass = _mm_xor_ps(tangentMass[j], _mm_set1_ps(-0.0f));
+    __m128 lambda = _mm_mul_ps(minusMass, vt);
+    const __m128 maxFriction = _mm_mul_ps(friction, normalImpulse[j]);
+    const __m128 minFriction = _mm_xor_ps(maxFriction, _mm_set1_ps(-0.0f));
+    // rbClamp(a, low, high) is rbMax(low, rbMin(a, high)).
+    const __m128 newImpulse = _mm_max_ps(
+        minFriction, _mm_min_ps(_mm_add_ps(tangentImpulse[j], lambda), maxFriction));
+    lambda = _mm_sub_ps(newImpulse, tangentImpulse[j]);
+    Apply(j, lambda, tx, ty);
+    tangentImpulse[j] = Select(has[j], newImpulse, tangentImpulse[j]);
+  }
+
+  rbContactConstraint* c[4];
+  rbSolverVelocity* b1[4];
+  rbSolverVelocity* b2[4];
+  __m128 v1x, v1y, w1, v2x, v2y, w2;
+  __m128 invMass1, invI1, invMass2, invI2;
+  __m128 nx, ny, tx, ty, friction;
+  __m128 has[rb_maxManifoldPoints];
+  __m128 r1x[rb_maxManifoldPoints], r1y[rb_maxManifoldPoints];
+  __m128 r2x[rb_maxManifoldPoints], r2y[rb_maxManifoldPoints];
+  __m128 normalImpulse[rb_maxManifoldPoints], tangentImpulse[rb_maxManifoldPoints];
+  __m128 normalMass[rb_maxManifoldPoints], tangentMass[rb_maxManifoldPoints];
+  __m128 velocityBias[rb_maxManifoldPoints];
+};
+
+static_assert(offsetof(rbContactConstraintPoint, r2) == offsetof(rbContactConstraintPoint, r1) + 8,
+              "r1 and r2 are read as four floats");
+static_assert(offsetof(rbContactConstraintPoint, tangentImpulse) ==
+                      offsetof(rbContactConstraintPoint, normalImpulse) + 4 &&
+                  offsetof(rbContactConstraintPoint, normalMass) ==
+                      offsetof(rbContactConstraintPoint, normalImpulse) + 12,
+              "the impulses and the normal mass are read as four floats");
+static_assert(offsetof(rbContactConstraintPoint, velocityBias) ==
+                      offsetof(rbContactConstraintPoint, tangentMass) + 8 &&
+                  sizeof(rbContactConstraintPoint) >=
+                      offsetof(rbContactConstraintPoint, tangentMass) + 16,
+              "the tangent mass and the bias are read as four floats");
+static_assert(offsetof(rbSolverVelocity, invMass) == 12 && sizeof(rbSolverVelocity) >= 16,
+              "a body's velocity and inverse mass are read as four floats");
+
+// 4 * K constraints of one level.
+template <int K>
+void SolveVelocityQuads(rbContactConstraint* const* constraints, rbSolverVelocity* const* bodies) {
+  SVelocityQuad quads[K];
+  for (int q = 0; q < K; ++q) quads[q].Load(constraints + 4 * q, bodies + 4 * q);
+  for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+    for (int q = 0; q < K; ++q) quads[q].SolveNormal(j);
+  }
+  for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+    for (int q = 0; q < K; ++q) quads[q].SolveTangent(j);
+  }
+  for (int q = 0; q < K; ++q) quads[q].Store();
+}
+
+#endif
+
 // The last n < 8 of a level.
 void SolveVelocityRest(rbContactConstraint* const* group, rbSolverVelocity* const* bodies,
                        int32_t n) {
   if (n >= 4) {
+#if defined(__SSE2__)
+    SolveVelocityQuads<1>(group, bodies);
+#else
     SolveVelocityGroup<4>(group, bodies);
+#endif
     group += 4;
     bodies += 4;
     n -= 4;
@@ -194,7 +412,11 @@ void rbContactSchedule::SolveVelocities(rbSolverVelocity* const* packed) const {
       group[n] = c;
       groupBodies[n] = bodies;
       if (++n == e_group) {
+#if defined(__SSE2__)
+        SolveVelocityQuads<e_group / 4>(group, groupBodies);
+#else
         SolveVelocityGroup<e_group>(group, groupBodies);
+#endif
         n = 0;
       }
     }
