@@ -126,8 +126,10 @@ void IntegrateMotion(rbBody** bodies, int32_t bodyCount, float dt) {
     b->m_rotation0 = b->m_rotation;
     b->m_position0 = b->m_position;
     b->m_position += dt * b->m_linearVelocity;
+    const float rotation0 = b->m_rotation;
     b->m_rotation += dt * b->m_angularVelocity;
-    b->m_R.Set(b->m_rotation);
+    // A rotation that kept every bit keeps its matrix: no sine and cosine.
+    if (std::memcmp(&rotation0, &b->m_rotation, sizeof rotation0) != 0) b->m_R.Set(b->m_rotation);
     b->SynchronizeShapes(R0);
   }
 }
