@@ -118,23 +118,29 @@ int32_t rbContactSchedule::Build(rbContactSolver* const* solvers, int32_t count,
 
 namespace {
 
+// Loaded lanes of independent constraints in lockstep, point by point, then
+// stored.
+inline void SolveVelocityLanes(SVelocityLane* lanes, int32_t n) {
+  for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+    for (int32_t l = 0; l < n; ++l) {
+      if (j < lanes[l].pointCount) lanes[l].SolveNormal(j);
+    }
+  }
+  for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+    for (int32_t l = 0; l < n; ++l) {
+      if (j < lanes[l].pointCount) lanes[l].SolveTangent(j);
+    }
+  }
+  for (int32_t l = 0; l < n; ++l) lanes[l].Store();
+}
+
 // N independent constraints of one level in lockstep, point by point; with N
 // fixed the lanes stay in registers.
 template <int N>
 void SolveVelocityGroup(rbContactConstraint* const* constraints, rbSolverVelocity* const* bodies) {
   SVelocityLane lanes[N];
   for (int l = 0; l < N; ++l) lanes[l].Load(constraints[l], bodies[l]);
-  for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
-    for (int l = 0; l < N; ++l) {
-      if (j < lanes[l].pointCount) lanes[l].SolveNormal(j);
-    }
-  }
-  for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
-    for (int l = 0; l < N; ++l) {
-      if (j < lanes[l].pointCount) lanes[l].SolveTangent(j);
-    }
-  }
-  for (int l = 0; l < N; ++l) lanes[l].Store();
+  SolveVelocityLanes(lanes, N);
 }
 
 #if defined(__SSE2__)
@@ -383,17 +389,7 @@ void rbContactSchedule::SolveVelocities(rbSolverVelocity* const* packed) const {
         }
         lanes[n++].Load(c, packed[k]);
       }
-      for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
-        for (int32_t l = 0; l < n; ++l) {
-          if (j < lanes[l].pointCount) lanes[l].SolveNormal(j);
-        }
-      }
-      for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
-        for (int32_t l = 0; l < n; ++l) {
-          if (j < lanes[l].pointCount) lanes[l].SolveTangent(j);
-        }
-      }
-      for (int32_t l = 0; l < n; ++l) lanes[l].Store();
+      SolveVelocityLanes(lanes, n);
     }
     return;
   }
@@ -426,6 +422,17 @@ void rbContactSchedule::SolveVelocities(rbSolverVelocity* const* packed) const {
 
 namespace {
 
+// Loaded lanes of independent constraints in lockstep, point by point, then
+// stored.
+inline void SolvePositionLanes(SPositionLane* lanes, int32_t n) {
+  for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+    for (int32_t l = 0; l < n; ++l) {
+      if (j < lanes[l].pointCount) lanes[l].Solve(j);
+    }
+  }
+  for (int32_t l = 0; l < n; ++l) lanes[l].Store();
+}
+
 // N independent constraints of one level; lane l's smallest separation goes
 // into *lowest[l] where lowest is given.
 template <int N>
@@ -434,12 +441,7 @@ void SolvePositionGroup(rbContactConstraint* const* constraints, rbSolverPose* c
   SPositionLane lanes[N];
   float unused = 0.0f;
   for (int l = 0; l < N; ++l) lanes[l].Load(constraints[l], lowest ? lowest[l] : &unused, bodies[l]);
-  for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
-    for (int l = 0; l < N; ++l) {
-      if (j < lanes[l].pointCount) lanes[l].Solve(j);
-    }
-  }
-  for (int l = 0; l < N; ++l) lanes[l].Store();
+  SolvePositionLanes(lanes, N);
 }
 
 void SolvePositionRest(rbContactConstraint* const* group, rbSolverPose* const* bodies, int32_t n,
@@ -478,12 +480,7 @@ void rbContactSchedule::SolvePositions(rbSolverPose* const* packed, const bool* 
         }
         lanes[n++].Load(c, lowest + k, packed[k]);
       }
-      for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
-        for (int32_t l = 0; l < n; ++l) {
-          if (j < lanes[l].pointCount) lanes[l].Solve(j);
-        }
-      }
-      for (int32_t l = 0; l < n; ++l) lanes[l].Store();
+      SolvePositionLanes(lanes, n);
     }
     for (int32_t k = 0; k < m_solverCount; ++k) {
       if (active[k]) okay[k] = lowest[k] >= -rb_linearSlop;
