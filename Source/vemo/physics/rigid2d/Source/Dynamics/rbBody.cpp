@@ -7,6 +7,7 @@
 
 rbBody::rbBody(const rbBodyDef* def, rbWorld* world) {
   m_jointBroken = false;
+  m_islandIndex = 0;
   m_flags = def->continuousCollision ? static_cast<uint32_t>(e_continuousFlag) : 0u;
 
   m_position = def->position;

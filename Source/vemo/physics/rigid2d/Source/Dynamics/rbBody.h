@@ -147,4 +147,8 @@ class rbBody {
   bool m_jointBroken;
 
   void* m_userData;
+
+  // The body's place in the island being solved (set when its island is
+  // laid out; a static body's changes with each island it joins).
+  int32_t m_islandIndex;
 };

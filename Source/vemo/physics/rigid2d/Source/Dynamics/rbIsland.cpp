@@ -4,11 +4,14 @@
 #include <cstring>
 #include <new>
 
+#include "Collision/Shapes/rbShape.h"
 #include "Common/rbSettings.h"
 #include "Common/rbStackAllocator.h"
 #include "Dynamics/Contacts/rbContact.h"
 #include "Dynamics/Contacts/rbContactSolver.h"
+#include "Dynamics/Joints/rbGearJoint.h"
 #include "Dynamics/Joints/rbJoint.h"
+#include "Dynamics/Joints/rbPulleyJoint.h"
 #include "Dynamics/rbBody.h"
 #include "Dynamics/rbTimeStep.h"
 
@@ -17,6 +20,13 @@ namespace {
 template <typename T>
 T** AllocateArray(rbStackAllocator* allocator, int32_t capacity) {
   return static_cast<T**>(allocator->Allocate(capacity * static_cast<int32_t>(sizeof(T*))));
+}
+
+// Scratch of the stack allocator, kept a multiple of 16 bytes: its blocks
+// follow each other, and the contact solver's needs its alignment.
+template <typename T>
+T* AllocateScratch(rbStackAllocator* allocator, int32_t count) {
+  return static_cast<T*>(allocator->Allocate((count * static_cast<int32_t>(sizeof(T)) + 15) & ~15));
 }
 
 }  // namespace
@@ -36,9 +46,11 @@ rbIsland::rbIsland(int32_t bodyCapacity, int32_t contactCapacity, int32_t jointC
   m_bodies = AllocateArray<rbBody>(m_allocator, m_bodyCapacity);
   m_contacts = AllocateArray<rbContact>(m_allocator, m_contactCapacity);
   m_joints = AllocateArray<rbJoint>(m_allocator, m_jointCapacity);
+  m_contactBodies = AllocateScratch<int32_t>(m_allocator, 2 * m_contactCapacity);
 }
 
 rbIsland::~rbIsland() {
+  m_allocator->Free(m_contactBodies);
   m_allocator->Free(m_joints);
   m_allocator->Free(m_contacts);
   m_allocator->Free(m_bodies);
@@ -48,6 +60,14 @@ void rbIsland::Clear() {
   m_bodyCount = 0;
   m_contactCount = 0;
   m_jointCount = 0;
+}
+
+void rbIsland::LayOut() {
+  for (int32_t i = 0; i < m_bodyCount; ++i) m_bodies[i]->m_islandIndex = i;
+  for (int32_t i = 0; i < m_contactCount; ++i) {
+    m_contactBodies[2 * i] = m_contacts[i]->m_shape1->m_body->m_islandIndex;
+    m_contactBodies[2 * i + 1] = m_contacts[i]->m_shape2->m_body->m_islandIndex;
+  }
 }
 
 namespace {
@@ -106,8 +126,10 @@ void IntegrateMotion(rbBody** bodies, int32_t bodyCount, float dt) {
     b->m_rotation0 = b->m_rotation;
     b->m_position0 = b->m_position;
     b->m_position += dt * b->m_linearVelocity;
+    const float rotation0 = b->m_rotation;
     b->m_rotation += dt * b->m_angularVelocity;
-    b->m_R.Set(b->m_rotation);
+    // A rotation that kept every bit keeps its matrix: no sine and cosine.
+    if (std::memcmp(&rotation0, &b->m_rotation, sizeof rotation0) != 0) b->m_R.Set(b->m_rotation);
     b->SynchronizeShapes(R0);
   }
 }
@@ -123,29 +145,86 @@ rbContactConstraint* ConstraintMemory(std::vector<rbContactConstraint>* store, r
   return store->data();
 }
 
+void PackVelocity(const rbBody* b, rbSolverVelocity* packed) {
+  *packed = {b->m_linearVelocity, b->m_angularVelocity, b->m_invMass, b->m_invI};
+}
+
+void UnpackVelocity(const rbSolverVelocity& packed, rbBody* b) {
+  b->m_linearVelocity = packed.v;
+  b->m_angularVelocity = packed.w;
+}
+
+void PackPose(const rbBody* b, rbSolverPose* packed) {
+  *packed = {b->m_position, b->m_rotation, b->m_invMass, b->m_invI, b->m_R};
+}
+
+void UnpackPose(const rbSolverPose& packed, rbBody* b) {
+  b->m_position = packed.position;
+  b->m_rotation = packed.rotation;
+  b->m_R = packed.R;
+}
+
+// The places of the island's bodies that its joints read or move (the
+// joints' own bodies, and the ground bodies of gears and pulleys where those
+// are in the island); returns how many (some may repeat). Room for four per
+// joint.
+int32_t JointBodies(rbJoint* const* joints, int32_t jointCount, rbBody* const* bodies,
+                    int32_t bodyCount, int32_t* places) {
+  int32_t count = 0;
+  auto add = [&](const rbBody* b) {
+    const int32_t i = b->m_islandIndex;
+    if (i >= 0 && i < bodyCount && bodies[i] == b) places[count++] = i;
+  };
+  for (int32_t k = 0; k < jointCount; ++k) {
+    rbJoint* joint = joints[k];
+    add(joint->m_body1);
+    add(joint->m_body2);
+    if (joint->m_type == e_gearJoint) {
+      const rbGearJoint* gear = static_cast<const rbGearJoint*>(joint);
+      add(gear->m_ground1);
+      add(gear->m_ground2);
+    } else if (joint->m_type == e_pulleyJoint) {
+      add(static_cast<const rbPulleyJoint*>(joint)->m_ground);
+    }
+  }
+  return count;
+}
+
 // The velocities pass of one island's contacts without joints, as
-// rbIsland::SolveVelocities runs it between the two integrations.
-void SolveContactVelocities(rbContact** contacts, int32_t contactCount, rbStackAllocator* allocator,
-                            rbContactConstraint* memory, int32_t iterations) {
-  rbContactSolver contactSolver(contacts, contactCount, allocator,
-                                rbContactSolver::e_velocitiesAndPositions, memory);
-  contactSolver.PreSolve();
-  for (int32_t iteration = 0; iteration < iterations; ++iteration)
-    contactSolver.SolveVelocityConstraints();
-  contactSolver.PostSolve();
+// rbIsland::SolveVelocities runs it between the two integrations; packed is
+// room for the island's bodies.
+void SolveContactVelocities(rbBody* const* bodies, int32_t bodyCount, rbContact** contacts,
+                            int32_t contactCount, const int32_t* contactBodies,
+                            rbStackAllocator* allocator, rbContactConstraint* memory,
+                            rbSolverVelocity* packed, int32_t iterations) {
+  for (int32_t i = 0; i < bodyCount; ++i) PackVelocity(bodies[i], packed + i);
+  {
+    rbContactSolver contactSolver(contacts, contactCount, allocator,
+                                  rbContactSolver::e_velocitiesAndPositions, memory, contactBodies);
+    contactSolver.PreSolve(packed);
+    for (int32_t iteration = 0; iteration < iterations; ++iteration)
+      contactSolver.SolveVelocityConstraints(packed);
+    contactSolver.PostSolve();
+  }
+  for (int32_t i = 0; i < bodyCount; ++i) UnpackVelocity(packed[i], bodies[i]);
 }
 
 // The positions pass of one island's contacts without joints; returns the
 // iteration count as rbIsland::SolvePositions counts it.
-int32_t SolveContactPositions(rbContact** contacts, int32_t contactCount,
+int32_t SolveContactPositions(rbBody* const* bodies, int32_t bodyCount, rbContact** contacts,
+                              int32_t contactCount, const int32_t* contactBodies,
                               rbStackAllocator* allocator, rbContactConstraint* memory,
-                              int32_t iterations) {
-  rbContactSolver contactSolver(contacts, contactCount, allocator, rbContactSolver::e_positionsOnly,
-                                memory);
+                              rbSolverPose* packed, int32_t iterations) {
+  for (int32_t i = 0; i < bodyCount; ++i) PackPose(bodies[i], packed + i);
   int32_t iteration = 0;
-  for (; iteration < iterations; ++iteration) {
-    if (contactSolver.SolvePositionConstraints()) break;
+  {
+    rbContactSolver contactSolver(contacts, contactCount, allocator,
+                                  rbContactSolver::e_positionsOnly, memory, contactBodies);
+    for (; iteration < iterations; ++iteration) {
+      if (contactSolver.SolvePositionConstraints(packed)) break;
+    }
   }
+  for (int32_t i = 0; i < bodyCount; ++i) UnpackPose(packed[i], bodies[i]);
   return iteration;
 }
 
@@ -166,19 +245,41 @@ void rbIsland::SolveVelocities(const rbTimeStep* step, const rbVec2& gravity) {
 
   IntegrateForces(m_bodies, m_bodyCount, dt, gravity);
 
-  rbContactSolver contactSolver(m_contacts, m_contactCount, m_allocator,
-                                rbContactSolver::e_velocitiesAndPositions,
-                                ConstraintMemory(m_constraintStore, m_contacts, m_contactCount));
-  contactSolver.PreSolve();
+  rbSolverVelocity* packed = AllocateScratch<rbSolverVelocity>(m_allocator, m_bodyCount);
+  int32_t* jointPlaces = AllocateScratch<int32_t>(m_allocator, 4 * m_jointCount);
+  const int32_t jointPlaceCount =
+      JointBodies(m_joints, m_jointCount, m_bodies, m_bodyCount, jointPlaces);
+  for (int32_t i = 0; i < m_bodyCount; ++i) PackVelocity(m_bodies[i], packed + i);
 
-  for (int32_t i = 0; i < m_jointCount; ++i) m_joints[i]->PrepareVelocitySolver();
+  {
+    rbContactSolver contactSolver(
+        m_contacts, m_contactCount, m_allocator, rbContactSolver::e_velocitiesAndPositions,
+        ConstraintMemory(m_constraintStore, m_contacts, m_contactCount), m_contactBodies);
+    contactSolver.PreSolve(packed);
 
-  for (int32_t iteration = 0; iteration < step->iterations; ++iteration) {
-    contactSolver.SolveVelocityConstraints();
-    for (int32_t i = 0; i < m_jointCount; ++i) m_joints[i]->SolveVelocityConstraints(step);
+    // The joints' turns: their bodies out of the packed arrays and back.
+    auto solveJoints = [&](auto&& solve) {
+      if (m_jointCount == 0) return;
+      for (int32_t k = 0; k < jointPlaceCount; ++k)
+        UnpackVelocity(packed[jointPlaces[k]], m_bodies[jointPlaces[k]]);
+      for (int32_t i = 0; i < m_jointCount; ++i) solve(m_joints[i]);
+      for (int32_t k = 0; k < jointPlaceCount; ++k)
+        PackVelocity(m_bodies[jointPlaces[k]], packed + jointPlaces[k]);
+    };
+
+    solveJoints([](rbJoint* joint) { joint->PrepareVelocitySolver(); });
+
+    for (int32_t iteration = 0; iteration < step->iterations; ++iteration) {
+      contactSolver.SolveVelocityConstraints(packed);
+      solveJoints([step](rbJoint* joint) { joint->SolveVelocityConstraints(step); });
+    }
+
+    contactSolver.PostSolve();
   }
 
-  contactSolver.PostSolve();
+  for (int32_t i = 0; i < m_bodyCount; ++i) UnpackVelocity(packed[i], m_bodies[i]);
+  m_allocator->Free(jointPlaces);
+  m_allocator->Free(packed);
 
   IntegrateMotion(m_bodies, m_bodyCount, dt);
 }
@@ -190,6 +291,15 @@ struct SPoseBefore {
   float rotation;
 };
 
+// A body that a runaway correction has thrown out of the float range goes
+// back to its pose from before the pass.
+void PutBackInvalidPose(rbBody* b, const rbVec2& position, float rotation) {
+  if (b->m_position.IsValid() && rbIsValid(b->m_rotation)) return;
+  b->m_position = position;
+  b->m_rotation = rotation;
+  b->m_R.Set(b->m_rotation);
+}
+
 }  // namespace
 
 void rbIsland::SolvePositions(const rbTimeStep* step) {
@@ -199,44 +309,53 @@ void rbIsland::SolvePositions(const rbTimeStep* step) {
   // scene a level can hold, nothing is put back.
   // Rounded up to 16 bytes: the stack allocator hands out blocks back to back,
   // and the contact solver's block that follows needs its alignment.
-  const int32_t bytes = (m_bodyCount * static_cast<int32_t>(sizeof(SPoseBefore)) + 15) & ~15;
-  SPoseBefore* before = static_cast<SPoseBefore*>(m_allocator->Allocate(bytes));
+  SPoseBefore* before = AllocateScratch<SPoseBefore>(m_allocator, m_bodyCount);
   for (int32_t i = 0; i < m_bodyCount; ++i) {
     before[i].position = m_bodies[i]->m_position;
     before[i].rotation = m_bodies[i]->m_rotation;
   }
+  rbSolverPose* packed = AllocateScratch<rbSolverPose>(m_allocator, m_bodyCount);
+  int32_t* jointPlaces = AllocateScratch<int32_t>(m_allocator, 4 * m_jointCount);
+  const int32_t jointPlaceCount =
+      JointBodies(m_joints, m_jointCount, m_bodies, m_bodyCount, jointPlaces);
 
   {
-    rbContactSolver contactSolver(m_contacts, m_contactCount, m_allocator,
-                                  rbContactSolver::e_positionsOnly,
-                                  ConstraintMemory(m_constraintStore, m_contacts, m_contactCount));
+    rbContactSolver contactSolver(
+        m_contacts, m_contactCount, m_allocator, rbContactSolver::e_positionsOnly,
+        ConstraintMemory(m_constraintStore, m_contacts, m_contactCount), m_contactBodies);
 
     for (int32_t i = 0; i < m_jointCount; ++i) m_joints[i]->PreparePositionSolver();
+    for (int32_t i = 0; i < m_bodyCount; ++i) PackPose(m_bodies[i], packed + i);
 
     const int32_t lastIteration = step->iterations - 1;
     for (m_positionIterationCount = 0; m_positionIterationCount < step->iterations;
          ++m_positionIterationCount) {
-      bool contactsOkay = contactSolver.SolvePositionConstraints();
+      bool contactsOkay = contactSolver.SolvePositionConstraints(packed);
 
       bool jointsOkay = true;
-      for (int32_t i = 0; i < m_jointCount; ++i) {
-        rbJoint* joint = m_joints[i];
-        bool jointOkay = joint->SolvePositionConstraints();
-        jointsOkay = jointsOkay && jointOkay;
-        if (m_positionIterationCount == lastIteration) joint->CheckBreak();
+      if (m_jointCount > 0) {
+        for (int32_t k = 0; k < jointPlaceCount; ++k)
+          UnpackPose(packed[jointPlaces[k]], m_bodies[jointPlaces[k]]);
+        for (int32_t i = 0; i < m_jointCount; ++i) {
+          rbJoint* joint = m_joints[i];
+          bool jointOkay = joint->SolvePositionConstraints();
+          jointsOkay = jointsOkay && jointOkay;
+          if (m_positionIterationCount == lastIteration) joint->CheckBreak();
+        }
+        for (int32_t k = 0; k < jointPlaceCount; ++k)
+          PackPose(m_bodies[jointPlaces[k]], packed + jointPlaces[k]);
       }
 
       if (contactsOkay && jointsOkay) break;
     }
   }
 
-  for (int32_t i = 0; i < m_bodyCount; ++i) {
-    rbBody* b = m_bodies[i];
-    if (b->m_position.IsValid() && rbIsValid(b->m_rotation)) continue;
-    b->m_position = before[i].position;
-    b->m_rotation = before[i].rotation;
-    b->m_R.Set(b->m_rotation);
-  }
+  for (int32_t i = 0; i < m_bodyCount; ++i) UnpackPose(packed[i], m_bodies[i]);
+  m_allocator->Free(jointPlaces);
+  m_allocator->Free(packed);
+
+  for (int32_t i = 0; i < m_bodyCount; ++i)
+    PutBackInvalidPose(m_bodies[i], before[i].position, before[i].rotation);
   m_allocator->Free(before);
 }
 
@@ -279,6 +398,8 @@ bool rbIslandBatch::Takes(const rbIsland& island, bool positionsPass) {
 void rbIslandBatch::Add(const rbIsland& island) {
   m_bodies.insert(m_bodies.end(), island.m_bodies, island.m_bodies + island.m_bodyCount);
   m_contacts.insert(m_contacts.end(), island.m_contacts, island.m_contacts + island.m_contactCount);
+  m_contactBodies.insert(m_contactBodies.end(), island.m_contactBodies,
+                         island.m_contactBodies + 2 * island.m_contactCount);
   ++m_islandCount;
   m_bodyStart[m_islandCount] = static_cast<int32_t>(m_bodies.size());
   m_contactStart[m_islandCount] = static_cast<int32_t>(m_contacts.size());
@@ -287,6 +408,7 @@ void rbIslandBatch::Add(const rbIsland& island) {
 void rbIslandBatch::Clear() {
   m_bodies.clear();
   m_contacts.clear();
+  m_contactBodies.clear();
   m_islandCount = 0;
 }
 
@@ -309,46 +431,50 @@ void rbIslandBatch::SolveVelocities(const rbTimeStep* step, const rbVec2& gravit
   rbContactConstraint* memory[rbContactSolver::e_maxTogether];
   LayOutConstraints(memory);
 
+  // Each island packs its own copy of a static body it shares with others,
+  // so that side by side no island sees another's work.
   const size_t bodyCount = m_bodies.size();
-  m_velocities.resize(bodyCount);
+  if (m_velocities.size() < bodyCount) m_velocities.resize(bodyCount);
+  rbSolverVelocity* packed[rbContactSolver::e_maxTogether];
+  for (int32_t k = 0; k < m_islandCount; ++k) packed[k] = m_velocities.data() + m_bodyStart[k];
   bool staticsSettled = true;
   for (size_t i = 0; i < bodyCount; ++i) {
     const rbBody* b = m_bodies[i];
-    m_velocities[i].linear = b->m_linearVelocity;
-    m_velocities[i].angular = b->m_angularVelocity;
+    PackVelocity(b, &m_velocities[i]);
     if (b->IsStatic() && !(IsSettled(b->m_linearVelocity.x) && IsSettled(b->m_linearVelocity.y) &&
                            IsSettled(b->m_angularVelocity)))
       staticsSettled = false;
   }
 
-  bool together = m_islandCount > 1 && staticsSettled;
+  bool together = staticsSettled;
   if (together) {
     alignas(rbContactSolver) unsigned char room[rbContactSolver::e_maxTogether]
                                                [sizeof(rbContactSolver)];
     rbContactSolver* solvers[rbContactSolver::e_maxTogether];
     for (int32_t k = 0; k < m_islandCount; ++k) {
-      solvers[k] =
-          new (room[k]) rbContactSolver(Contacts(k), ContactCount(k), allocator,
-                                        rbContactSolver::e_velocitiesAndPositions, memory[k]);
+      solvers[k] = new (room[k])
+          rbContactSolver(Contacts(k), ContactCount(k), allocator,
+                          rbContactSolver::e_velocitiesAndPositions, memory[k], ContactBodies(k));
     }
-    for (int32_t k = 0; k < m_islandCount; ++k) solvers[k]->PreSolve();
-    for (int32_t iteration = 0; iteration < step->iterations; ++iteration)
-      rbContactSolver::SolveVelocityConstraintsTogether(solvers, m_islandCount);
+    // One iteration's constraints side by side; where too few are (one large
+    // island's chain of constraints), the iterations overlap.
+    const int32_t rounds =
+        m_schedule.Build(solvers, m_islandCount, m_bodies.data(), m_bodyStart, step->iterations);
+    for (int32_t k = 0; k < m_islandCount; ++k) solvers[k]->PreSolve(packed[k]);
+    for (int32_t iteration = 0; iteration < step->iterations; iteration += rounds)
+      m_schedule.SolveVelocities(packed);
 
+    // The bodies themselves are as they were: a static body's copy that
+    // changed would have been seen by the islands after its own.
     for (size_t i = 0; i < bodyCount && together; ++i) {
       const rbBody* b = m_bodies[i];
-      if (b->IsStatic() &&
-          !(SameBits(&b->m_linearVelocity, &m_velocities[i].linear, sizeof(rbVec2)) &&
-            SameBits(&b->m_angularVelocity, &m_velocities[i].angular, sizeof(float))))
+      if (b->IsStatic() && !(SameBits(&b->m_linearVelocity, &m_velocities[i].v, sizeof(rbVec2)) &&
+                             SameBits(&b->m_angularVelocity, &m_velocities[i].w, sizeof(float))))
         together = false;
     }
     if (together) {
       for (int32_t k = 0; k < m_islandCount; ++k) solvers[k]->PostSolve();
-    } else {
-      for (size_t i = 0; i < bodyCount; ++i) {
-        m_bodies[i]->m_linearVelocity = m_velocities[i].linear;
-        m_bodies[i]->m_angularVelocity = m_velocities[i].angular;
-      }
+      for (size_t i = 0; i < bodyCount; ++i) UnpackVelocity(m_velocities[i], m_bodies[i]);
     }
     for (int32_t k = m_islandCount - 1; k >= 0; --k) solvers[k]->~rbContactSolver();
   }
@@ -358,7 +484,8 @@ void rbIslandBatch::SolveVelocities(const rbTimeStep* step, const rbVec2& gravit
   } else {
     // One island after the other, each as a single island runs.
     for (int32_t k = 0; k < m_islandCount; ++k) {
-      SolveContactVelocities(Contacts(k), ContactCount(k), allocator, memory[k], step->iterations);
+      SolveContactVelocities(Bodies(k), BodyCount(k), Contacts(k), ContactCount(k),
+                             ContactBodies(k), allocator, memory[k], packed[k], step->iterations);
       IntegrateMotion(Bodies(k), BodyCount(k), dt);
     }
   }
@@ -370,20 +497,20 @@ int32_t rbIslandBatch::SolvePositions(const rbTimeStep* step, rbStackAllocator* 
   LayOutConstraints(memory);
 
   const size_t bodyCount = m_bodies.size();
-  m_poses.resize(bodyCount);
+  if (m_poses.size() < bodyCount) m_poses.resize(bodyCount);
+  rbSolverPose* packed[rbContactSolver::e_maxTogether];
+  for (int32_t k = 0; k < m_islandCount; ++k) packed[k] = m_poses.data() + m_bodyStart[k];
   bool staticsSettled = true;
   for (size_t i = 0; i < bodyCount; ++i) {
     const rbBody* b = m_bodies[i];
-    m_poses[i].position = b->m_position;
-    m_poses[i].rotation = b->m_rotation;
-    m_poses[i].R = b->m_R;
+    PackPose(b, &m_poses[i]);
     if (b->IsStatic() &&
         !(IsSettled(b->m_position.x) && IsSettled(b->m_position.y) && IsSettled(b->m_rotation)))
       staticsSettled = false;
   }
 
   int32_t iterationCounts[rbContactSolver::e_maxTogether];
-  bool together = m_islandCount > 1 && staticsSettled;
+  bool together = staticsSettled;
   if (together) {
     alignas(rbContactSolver) unsigned char room[rbContactSolver::e_maxTogether]
                                                [sizeof(rbContactSolver)];
@@ -391,16 +518,18 @@ int32_t rbIslandBatch::SolvePositions(const rbTimeStep* step, rbStackAllocator* 
     bool active[rbContactSolver::e_maxTogether];
     bool okay[rbContactSolver::e_maxTogether];
     for (int32_t k = 0; k < m_islandCount; ++k) {
-      solvers[k] = new (room[k]) rbContactSolver(Contacts(k), ContactCount(k), allocator,
-                                                 rbContactSolver::e_positionsOnly, memory[k]);
+      solvers[k] = new (room[k])
+          rbContactSolver(Contacts(k), ContactCount(k), allocator, rbContactSolver::e_positionsOnly,
+                          memory[k], ContactBodies(k));
       active[k] = true;
       iterationCounts[k] = step->iterations;
     }
+    m_schedule.Build(solvers, m_islandCount, m_bodies.data(), m_bodyStart, 1);
     for (int32_t iteration = 0; iteration < step->iterations; ++iteration) {
       bool any = false;
       for (int32_t k = 0; k < m_islandCount; ++k) any = any || active[k];
       if (!any) break;
-      rbContactSolver::SolvePositionConstraintsTogether(solvers, m_islandCount, active, okay);
+      m_schedule.SolvePositions(packed, active, okay);
       for (int32_t k = 0; k < m_islandCount; ++k) {
         if (active[k] && okay[k]) {
           active[k] = false;
@@ -417,36 +546,34 @@ int32_t rbIslandBatch::SolvePositions(const rbTimeStep* step, rbStackAllocator* 
                              SameBits(&b->m_R, &m_poses[i].R, sizeof(rbMat22))))
         together = false;
     }
-    if (!together) {
-      for (size_t i = 0; i < bodyCount; ++i) {
-        m_bodies[i]->m_position = m_poses[i].position;
-        m_bodies[i]->m_rotation = m_poses[i].rotation;
-        m_bodies[i]->m_R = m_poses[i].R;
-      }
-    }
   }
 
   int32_t largest = 0;
   for (int32_t k = 0; k < m_islandCount; ++k) {
     rbBody** bodies = Bodies(k);
     const int32_t count = BodyCount(k);
-    const SPose* before = m_poses.data() + m_bodyStart[k];
-    if (!together) {
-      // As a single island: its poses before are those it has now, after
-      // the islands before it.
+    if (together) {
+      // The bodies still hold their poses from before the pass.
       for (int32_t i = 0; i < count; ++i) {
-        m_poses[m_bodyStart[k] + i].position = bodies[i]->m_position;
-        m_poses[m_bodyStart[k] + i].rotation = bodies[i]->m_rotation;
+        rbBody* b = bodies[i];
+        const rbVec2 position = b->m_position;
+        const float rotation = b->m_rotation;
+        UnpackPose(packed[k][i], b);
+        PutBackInvalidPose(b, position, rotation);
       }
-      iterationCounts[k] = SolveContactPositions(Contacts(k), ContactCount(k), allocator, memory[k],
-                                                 step->iterations);
-    }
-    for (int32_t i = 0; i < count; ++i) {
-      rbBody* b = bodies[i];
-      if (b->m_position.IsValid() && rbIsValid(b->m_rotation)) continue;
-      b->m_position = before[i].position;
-      b->m_rotation = before[i].rotation;
-      b->m_R.Set(b->m_rotation);
+    } else {
+      // As a single island, after the islands before it.
+      SPoseBefore* before = AllocateScratch<SPoseBefore>(allocator, count);
+      for (int32_t i = 0; i < count; ++i) {
+        before[i].position = bodies[i]->m_position;
+        before[i].rotation = bodies[i]->m_rotation;
+      }
+      iterationCounts[k] =
+          SolveContactPositions(bodies, count, Contacts(k), ContactCount(k), ContactBodies(k),
+                                allocator, memory[k], packed[k], step->iterations);
+      for (int32_t i = 0; i < count; ++i)
+        PutBackInvalidPose(bodies[i], before[i].position, before[i].rotation);
+      allocator->Free(before);
     }
     largest = rbMax(largest, iterationCounts[k]);
   }

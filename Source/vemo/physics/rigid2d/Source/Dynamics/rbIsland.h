@@ -8,12 +8,19 @@
 // must be destroyed in reverse order of construction, like every stack
 // allocation. The contact constraints come from the world's constraint store
 // when the world gives one.
+//
+// Once complete, an island is laid out (LayOut): every body gets its place in
+// the island and every contact the places of its two bodies, and the solver
+// loops read the bodies' velocities and poses packed in that order. Joints
+// still work on the bodies themselves, so the bodies they read are copied
+// out of and back into the packed arrays around the joints' turn.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "Common/rbMath.h"
+#include "Dynamics/Contacts/rbContactSchedule.h"
 #include "Dynamics/Contacts/rbContactSolver.h"
 
 class rbBody;
@@ -32,6 +39,10 @@ class rbIsland {
   rbIsland& operator=(const rbIsland&) = delete;
 
   void Clear();
+
+  // Gives the bodies their places and the contacts their bodies' places;
+  // run when the island is complete and before it is solved or batched.
+  void LayOut();
 
   // Forces, contact and joint velocity constraints, then integration.
   void SolveVelocities(const rbTimeStep* step, const rbVec2& gravity);
@@ -59,6 +70,8 @@ class rbIsland {
   rbBody** m_bodies;
   rbContact** m_contacts;
   rbJoint** m_joints;
+  // Two places per contact, filled by LayOut.
+  int32_t* m_contactBodies;
 
   int32_t m_bodyCount;
   int32_t m_jointCount;
@@ -73,12 +86,14 @@ class rbIsland {
 
 // Islands without joints, solved together: their bodies are disjoint but for
 // static ones, so the contact solvers of up to rbContactSolver::e_maxTogether
-// islands run their iterations side by side (one island's constraints alone
-// form a chain of dependent steps that leaves the processor waiting). Every
-// island gets the same bits as when solved alone: the batch checks that no
-// static body's velocity or pose changed while the islands ran side by side
-// (nothing else is shared), and where one did, it puts the bodies back and
-// solves the islands one after the other as single islands are solved.
+// islands run their iterations side by side, and within each island the
+// constraints that move no common body too (a rbContactSchedule; one
+// constraint after the other form a chain of dependent steps that leaves the
+// processor waiting). Every island gets the same bits as when solved alone:
+// the batch checks that no static body's velocity or pose changed while the
+// constraints ran side by side (nothing else is shared), and where one did,
+// it solves the islands one after the other as single islands are solved
+// (the bodies themselves are only written once the check has passed).
 //
 // The world adds islands in its order and solves the batch before any island
 // that does not go into it, so that the islands' effects (broad-phase moves
@@ -106,19 +121,12 @@ class rbIslandBatch {
   std::vector<rbContactConstraint> m_constraints;
 
  private:
-  struct SVelocity {
-    rbVec2 linear;
-    float angular;
-  };
-  struct SPose {
-    rbVec2 position;
-    float rotation;
-    rbMat22 R;
-  };
-
   rbBody** Bodies(int32_t island) { return m_bodies.data() + m_bodyStart[island]; }
   int32_t BodyCount(int32_t island) const { return m_bodyStart[island + 1] - m_bodyStart[island]; }
   rbContact** Contacts(int32_t island) { return m_contacts.data() + m_contactStart[island]; }
+  const int32_t* ContactBodies(int32_t island) const {
+    return m_contactBodies.data() + 2 * m_contactStart[island];
+  }
   int32_t ContactCount(int32_t island) const {
     return m_contactStart[island + 1] - m_contactStart[island];
   }
@@ -128,8 +136,11 @@ class rbIslandBatch {
 
   std::vector<rbBody*> m_bodies;
   std::vector<rbContact*> m_contacts;
-  std::vector<SVelocity> m_velocities;
-  std::vector<SPose> m_poses;
+  // Each island's contacts' places, within the island.
+  std::vector<int32_t> m_contactBodies;
+  std::vector<rbSolverVelocity> m_velocities;
+  std::vector<rbSolverPose> m_poses;
+  rbContactSchedule m_schedule;
   int32_t m_bodyStart[rbContactSolver::e_maxTogether + 1] = {0};
   int32_t m_contactStart[rbContactSolver::e_maxTogether + 1] = {0};
   int32_t m_islandCount = 0;

@@ -307,6 +307,8 @@ void rbWorld::SolveIslands(const rbTimeStep* step, rbPass pass) {
       }
     }
 
+    island.LayOut();
+
     if (s_solveIslandsTogether && rbIslandBatch::Takes(island, pass == e_positionsPass)) {
       // What the pass does per island besides solving it, done now: the next
       // island may take in the same static bodies.

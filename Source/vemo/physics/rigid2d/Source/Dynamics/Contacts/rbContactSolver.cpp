@@ -5,19 +5,13 @@
 #include "Collision/Shapes/rbShape.h"
 #include "Common/rbStackAllocator.h"
 #include "Dynamics/Contacts/rbContact.h"
+#include "Dynamics/Contacts/rbContactSteps.h"
 #include "Dynamics/rbBody.h"
 #include "Dynamics/rbWorld.h"
 
-namespace {
+using namespace rbContactSteps;
 
-// Rebuilds the body's rotation matrix after a position impulse, unless the
-// rotation kept every bit (a static body, a body that cannot turn, a point
-// that pushed nothing): the matrix then already is the one the rotation
-// gives, and the sine and cosine, a tenth of a step, are not worked out again.
-inline void RebuildRotationIfTurned(rbBody* body, float rotationBefore) {
-  if (std::memcmp(&rotationBefore, &body->m_rotation, sizeof rotationBefore) == 0) return;
-  body->m_R.Set(body->m_rotation);
-}
+namespace {
 
 // Velocity of body 2's point r2 relative to body 1's point r1.
 rbVec2 RelativeVelocity(const rbBody* b1, const rbVec2& r1, const rbBody* b2, const rbVec2& r2) {
@@ -25,135 +19,25 @@ rbVec2 RelativeVelocity(const rbBody* b1, const rbVec2& r1, const rbBody* b2, co
          rbCross(b1->m_angularVelocity, r1);
 }
 
-// Impulse P at the contact point: body 1 takes -P, body 2 takes +P.
-void ApplyImpulse(rbBody* b1, const rbVec2& r1, rbBody* b2, const rbVec2& r2, const rbVec2& P) {
-  b1->m_linearVelocity -= b1->m_invMass * P;
-  b1->m_angularVelocity -= b1->m_invI * rbCross(r1, P);
-  b2->m_linearVelocity += b2->m_invMass * P;
-  b2->m_angularVelocity += b2->m_invI * rbCross(r2, P);
+// The place of the body among the solver's own, added when new.
+int32_t OwnIndex(rbBody** bodies, int32_t* count, rbBody* body) {
+  for (int32_t i = 0; i < *count; ++i) {
+    if (bodies[i] == body) return i;
+  }
+  bodies[*count] = body;
+  return (*count)++;
 }
 
-// One constraint of two different bodies during a velocity iteration: the
-// bodies' velocities are held in locals while its points are solved and
-// written back after them. The arithmetic is that of RelativeVelocity and
-// ApplyImpulse term by term; only the loads and stores of the bodies between
-// the points go. Solvers run side by side interleave their constraints point
-// by point, so that the processor has the next island's work at hand while
-// one island's chain of dependent steps runs.
-struct SVelocityLane {
-  void Load(rbContactConstraint* constraint) {
-    c = constraint;
-    const rbBody* b1 = c->body1;
-    const rbBody* b2 = c->body2;
-    v1 = b1->m_linearVelocity;
-    w1 = b1->m_angularVelocity;
-    v2 = b2->m_linearVelocity;
-    w2 = b2->m_angularVelocity;
-    invMass1 = b1->m_invMass;
-    invI1 = b1->m_invI;
-    invMass2 = b2->m_invMass;
-    invI2 = b2->m_invI;
-    normal = c->normal;
-    tangent = rbCross(normal, 1.0f);
-    pointCount = c->pointCount;
-  }
-
-  void Store() const {
-    c->body1->m_linearVelocity = v1;
-    c->body1->m_angularVelocity = w1;
-    c->body2->m_linearVelocity = v2;
-    c->body2->m_angularVelocity = w2;
-  }
-
-  rbVec2 Relative(const rbVec2& r1, const rbVec2& r2) const {
-    return v2 + rbCross(w2, r2) - v1 - rbCross(w1, r1);
-  }
-
-  void Apply(const rbVec2& r1, const rbVec2& r2, const rbVec2& P) {
-    v1 -= invMass1 * P;
-    w1 -= invI1 * rbCross(r1, P);
-    v2 += invMass2 * P;
-    w2 += invI2 * rbCross(r2, P);
-  }
-
-  void SolveNormal(int32_t j) {
-    rbContactConstraintPoint* ccp = c->points + j;
-    const rbVec2 r1 = ccp->r1;
-    const rbVec2 r2 = ccp->r2;
-
-    float vn = rbDot(Relative(r1, r2), normal);
-
-    float lambda = -ccp->normalMass * (vn - ccp->velocityBias);
-    float newImpulse = rbMax(ccp->normalImpulse + lambda, 0.0f);
-    lambda = newImpulse - ccp->normalImpulse;
-
-    Apply(r1, r2, lambda * normal);
-
-    ccp->normalImpulse = newImpulse;
-  }
-
-  void SolveTangent(int32_t j) {
-    rbContactConstraintPoint* ccp = c->points + j;
-    const rbVec2 r1 = ccp->r1;
-    const rbVec2 r2 = ccp->r2;
-
-    float vt = rbDot(Relative(r1, r2), tangent);
-
-    float lambda = -ccp->tangentMass * vt;
-    float maxFriction = c->friction * ccp->normalImpulse;
-    float newImpulse = rbClamp(ccp->tangentImpulse + lambda, -maxFriction, maxFriction);
-    lambda = newImpulse - ccp->tangentImpulse;
-
-    Apply(r1, r2, lambda * tangent);
-
-    ccp->tangentImpulse = newImpulse;
-  }
-
-  rbContactConstraint* c;
-  rbVec2 v1;
-  float w1;
-  rbVec2 v2;
-  float w2;
-  float invMass1, invI1, invMass2, invI2;
-  rbVec2 normal;
-  rbVec2 tangent;
-  int32_t pointCount;
-};
-
-// The pose of one body during position correction, held in locals while a
-// constraint's points are solved; its matrix is rebuilt only when the
-// rotation changed a bit, as RebuildRotationIfTurned does.
-struct SPose {
-  void Load(const rbBody* b) {
-    position = b->m_position;
-    rotation = b->m_rotation;
-    R = b->m_R;
-    invMass = b->m_invMass;
-    invI = b->m_invI;
-  }
-
-  void Store(rbBody* b) const {
-    b->m_position = position;
-    b->m_rotation = rotation;
-    b->m_R = R;
-  }
-
-  void Turned(float rotationBefore) {
-    if (std::memcmp(&rotationBefore, &rotation, sizeof rotationBefore) == 0) return;
-    R.Set(rotation);
-  }
-
-  rbVec2 position;
-  float rotation;
-  rbMat22 R;
-  float invMass, invI;
-};
+// Stack allocations follow each other; each is kept a multiple of 16 bytes.
+int32_t RoundedBytes(int32_t count, size_t size) {
+  return (count * static_cast<int32_t>(size) + 15) & ~15;
+}
 
 }  // namespace
 
 rbContactSolver::rbContactSolver(rbContact** contacts, int32_t contactCount,
                                  rbStackAllocator* allocator, rbUse use,
-                                 rbContactConstraint* memory) {
+                                 rbContactConstraint* memory, const int32_t* bodyIndices) {
   m_allocator = allocator;
   m_ownMemory = memory == nullptr;
   m_constraintCount = CountConstraints(contacts, contactCount);
@@ -167,6 +51,16 @@ rbContactSolver::rbContactSolver(rbContact** contacts, int32_t contactCount,
 
   const bool forVelocities = use == e_velocitiesAndPositions;
 
+  if (!bodyIndices) {
+    const int32_t capacity = 2 * m_constraintCount;
+    m_ownBodies =
+        static_cast<rbBody**>(m_allocator->Allocate(RoundedBytes(capacity, sizeof(rbBody*))));
+    m_ownVelocities = static_cast<rbSolverVelocity*>(
+        m_allocator->Allocate(RoundedBytes(capacity, sizeof(rbSolverVelocity))));
+    m_ownPoses = static_cast<rbSolverPose*>(
+        m_allocator->Allocate(RoundedBytes(capacity, sizeof(rbSolverPose))));
+  }
+
   int32_t count = 0;
   for (int32_t i = 0; i < contactCount; ++i) {
     rbContact* contact = contacts[i];
@@ -176,6 +70,15 @@ rbContactSolver::rbContactSolver(rbContact** contacts, int32_t contactCount,
     rbManifold* manifolds = contact->GetManifolds();
     float friction = contact->m_friction;
     float restitution = contact->m_restitution;
+    int32_t index1 = 0;
+    int32_t index2 = 0;
+    if (bodyIndices) {
+      index1 = bodyIndices[2 * i];
+      index2 = bodyIndices[2 * i + 1];
+    } else if (manifoldCount > 0) {
+      index1 = OwnIndex(m_ownBodies, &m_ownBodyCount, b1);
+      index2 = OwnIndex(m_ownBodies, &m_ownBodyCount, b2);
+    }
 
     for (int32_t j = 0; j < manifoldCount; ++j) {
       rbManifold* manifold = manifolds + j;
@@ -185,6 +88,8 @@ rbContactSolver::rbContactSolver(rbContact** contacts, int32_t contactCount,
       rbContactConstraint* c = m_constraints + count;
       c->body1 = b1;
       c->body2 = b2;
+      c->index1 = index1;
+      c->index2 = index2;
       c->manifold = manifold;
       c->normal = normal;
       c->pointCount = manifold->pointCount;
@@ -240,7 +145,60 @@ rbContactSolver::rbContactSolver(rbContact** contacts, int32_t contactCount,
 }
 
 rbContactSolver::~rbContactSolver() {
+  if (m_ownBodies) {
+    m_allocator->Free(m_ownPoses);
+    m_allocator->Free(m_ownVelocities);
+    m_allocator->Free(m_ownBodies);
+  }
   if (m_ownMemory) m_allocator->Free(m_constraints);
+}
+
+void rbContactSolver::PackOwnVelocities() const {
+  for (int32_t i = 0; i < m_ownBodyCount; ++i) {
+    const rbBody* b = m_ownBodies[i];
+    m_ownVelocities[i] = {b->m_linearVelocity, b->m_angularVelocity, b->m_invMass, b->m_invI};
+  }
+}
+
+void rbContactSolver::UnpackOwnVelocities() const {
+  for (int32_t i = 0; i < m_ownBodyCount; ++i) {
+    m_ownBodies[i]->m_linearVelocity = m_ownVelocities[i].v;
+    m_ownBodies[i]->m_angularVelocity = m_ownVelocities[i].w;
+  }
+}
+
+void rbContactSolver::PackOwnPoses() const {
+  for (int32_t i = 0; i < m_ownBodyCount; ++i) {
+    const rbBody* b = m_ownBodies[i];
+    m_ownPoses[i] = {b->m_position, b->m_rotation, b->m_invMass, b->m_invI, b->m_R};
+  }
+}
+
+void rbContactSolver::UnpackOwnPoses() const {
+  for (int32_t i = 0; i < m_ownBodyCount; ++i) {
+    m_ownBodies[i]->m_position = m_ownPoses[i].position;
+    m_ownBodies[i]->m_rotation = m_ownPoses[i].rotation;
+    m_ownBodies[i]->m_R = m_ownPoses[i].R;
+  }
+}
+
+void rbContactSolver::PreSolve() {
+  PackOwnVelocities();
+  PreSolve(m_ownVelocities);
+  UnpackOwnVelocities();
+}
+
+void rbContactSolver::SolveVelocityConstraints() {
+  PackOwnVelocities();
+  SolveVelocityConstraints(m_ownVelocities);
+  UnpackOwnVelocities();
+}
+
+bool rbContactSolver::SolvePositionConstraints() {
+  PackOwnPoses();
+  const bool okay = SolvePositionConstraints(m_ownPoses);
+  UnpackOwnPoses();
+  return okay;
 }
 
 int32_t rbContactSolver::CountConstraints(rbContact* const* contacts, int32_t contactCount) {
@@ -249,11 +207,11 @@ int32_t rbContactSolver::CountConstraints(rbContact* const* contacts, int32_t co
   return count;
 }
 
-void rbContactSolver::PreSolve() {
+void rbContactSolver::PreSolve(rbSolverVelocity* bodies) {
   for (int32_t i = 0; i < m_constraintCount; ++i) {
     rbContactConstraint* c = m_constraints + i;
-    rbBody* b1 = c->body1;
-    rbBody* b2 = c->body2;
+    rbSolverVelocity* b1 = bodies + c->index1;
+    rbSolverVelocity* b2 = bodies + c->index2;
     rbVec2 normal = c->normal;
     rbVec2 tangent = rbCross(normal, 1.0f);
 
@@ -274,84 +232,26 @@ void rbContactSolver::PreSolve() {
 
 namespace {
 
-// One constraint's normal then friction impulses, on the bodies directly
-// (the bodies may be one and the same).
-void SolveVelocityOnBodies(rbContactConstraint* c) {
-  rbBody* b1 = c->body1;
-  rbBody* b2 = c->body2;
-  rbVec2 normal = c->normal;
-  rbVec2 tangent = rbCross(normal, 1.0f);
-
-  for (int32_t j = 0; j < c->pointCount; ++j) {
-    rbContactConstraintPoint* ccp = c->points + j;
-    rbVec2 dv = RelativeVelocity(b1, ccp->r1, b2, ccp->r2);
-    float vn = rbDot(dv, normal);
-
-    float lambda = -ccp->normalMass * (vn - ccp->velocityBias);
-    float newImpulse = rbMax(ccp->normalImpulse + lambda, 0.0f);
-    lambda = newImpulse - ccp->normalImpulse;
-
-    rbVec2 P = lambda * normal;
-    ApplyImpulse(b1, ccp->r1, b2, ccp->r2, P);
-
-    ccp->normalImpulse = newImpulse;
-  }
-
-  for (int32_t j = 0; j < c->pointCount; ++j) {
-    rbContactConstraintPoint* ccp = c->points + j;
-    rbVec2 dv = RelativeVelocity(b1, ccp->r1, b2, ccp->r2);
-    float vt = rbDot(dv, tangent);
-
-    float lambda = -ccp->tangentMass * vt;
-    float maxFriction = c->friction * ccp->normalImpulse;
-    float newImpulse = rbClamp(ccp->tangentImpulse + lambda, -maxFriction, maxFriction);
-    lambda = newImpulse - ccp->tangentImpulse;
-
-    rbVec2 P = lambda * tangent;
-    ApplyImpulse(b1, ccp->r1, b2, ccp->r2, P);
-
-    ccp->tangentImpulse = newImpulse;
+// The constraints one after the other, with no other solver beside.
+void SolveVelocityRange(rbContactConstraint* constraints, int32_t count, rbSolverVelocity* bodies) {
+  SVelocityLane lane;
+  for (int32_t i = 0; i < count; ++i) {
+    rbContactConstraint* c = constraints + i;
+    if (c->index1 == c->index2) {
+      SolveVelocityOnBodies(c, bodies);
+      continue;
+    }
+    lane.Load(c, bodies);
+    for (int32_t j = 0; j < lane.pointCount; ++j) lane.SolveNormal(j);
+    for (int32_t j = 0; j < lane.pointCount; ++j) lane.SolveTangent(j);
+    lane.Store();
   }
 }
 
 }  // namespace
 
-void rbContactSolver::SolveVelocityConstraints() {
-  rbContactSolver* self = this;
-  SolveVelocityConstraintsTogether(&self, 1);
-}
-
-void rbContactSolver::SolveVelocityConstraintsTogether(rbContactSolver* const* solvers,
-                                                       int32_t count) {
-  count = rbMin(count, static_cast<int32_t>(e_maxTogether));
-  int32_t longest = 0;
-  for (int32_t k = 0; k < count; ++k) longest = rbMax(longest, solvers[k]->m_constraintCount);
-
-  SVelocityLane lanes[e_maxTogether];
-  for (int32_t i = 0; i < longest; ++i) {
-    int32_t laneCount = 0;
-    for (int32_t k = 0; k < count; ++k) {
-      if (i >= solvers[k]->m_constraintCount) continue;
-      rbContactConstraint* c = solvers[k]->m_constraints + i;
-      if (c->body1 == c->body2) {
-        SolveVelocityOnBodies(c);
-      } else {
-        lanes[laneCount++].Load(c);
-      }
-    }
-
-    for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
-      for (int32_t l = 0; l < laneCount; ++l) {
-        if (j < lanes[l].pointCount) lanes[l].SolveNormal(j);
-      }
-    }
-    for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
-      for (int32_t l = 0; l < laneCount; ++l) {
-        if (j < lanes[l].pointCount) lanes[l].SolveTangent(j);
-      }
-    }
-    for (int32_t l = 0; l < laneCount; ++l) lanes[l].Store();
-  }
+void rbContactSolver::SolveVelocityConstraints(rbSolverVelocity* bodies) {
+  SolveVelocityRange(m_constraints, m_constraintCount, bodies);
 }
 
 void rbContactSolver::PostSolve() {
@@ -367,150 +267,26 @@ void rbContactSolver::PostSolve() {
 
 namespace {
 
-// The new total of the point's correction impulse for the separation found;
-// returns by how much it grew.
-float CorrectionImpulse(rbContactConstraintPoint* ccp, float separation) {
-  float C =
-      rb_contactBaumgarte * rbClamp(separation + rb_linearSlop, -rb_maxLinearCorrection, 0.0f);
-
-  float dImpulse = -ccp->normalMass * C;
-  float impulse0 = ccp->positionImpulse;
-  ccp->positionImpulse = rbMax(impulse0 + dImpulse, 0.0f);
-  return ccp->positionImpulse - impulse0;
-}
-
-}  // namespace
-
-namespace {
-
-// Position correction of a constraint whose two bodies are one: every write
-// must be seen by the next read.
-float SolvePositionOnBodies(rbContactConstraint* c, float minSeparation) {
-  rbBody* b1 = c->body1;
-  rbBody* b2 = c->body2;
-  rbVec2 normal = c->normal;
-  float invMass1 = b1->m_invMass;
-  float invI1 = b1->m_invI;
-  float invMass2 = b2->m_invMass;
-  float invI2 = b2->m_invI;
-  for (int32_t j = 0; j < c->pointCount; ++j) {
-    rbContactConstraintPoint* ccp = c->points + j;
-
-    rbVec2 r1 = rbMul(b1->m_R, ccp->localAnchor1);
-    rbVec2 r2 = rbMul(b2->m_R, ccp->localAnchor2);
-    rbVec2 p1 = b1->m_position + r1;
-    rbVec2 p2 = b2->m_position + r2;
-
-    float separation = rbDot(p2 - p1, normal) + ccp->separation;
-    minSeparation = rbMin(minSeparation, separation);
-
-    rbVec2 impulse = CorrectionImpulse(ccp, separation) * normal;
-
-    const float rotation1 = b1->m_rotation;
-    b1->m_position -= invMass1 * impulse;
-    b1->m_rotation -= invI1 * rbCross(r1, impulse);
-    RebuildRotationIfTurned(b1, rotation1);
-
-    const float rotation2 = b2->m_rotation;
-    b2->m_position += invMass2 * impulse;
-    b2->m_rotation += invI2 * rbCross(r2, impulse);
-    RebuildRotationIfTurned(b2, rotation2);
+// The constraints one after the other, with no other solver beside; returns
+// the smallest separation, starting from the one given.
+float SolvePositionRange(rbContactConstraint* constraints, int32_t count, rbSolverPose* bodies,
+                         float minSeparation) {
+  SPositionLane lane;
+  for (int32_t i = 0; i < count; ++i) {
+    rbContactConstraint* c = constraints + i;
+    if (c->index1 == c->index2) {
+      minSeparation = SolvePositionOnBodies(c, minSeparation, bodies);
+      continue;
+    }
+    lane.Load(c, &minSeparation, bodies);
+    for (int32_t j = 0; j < lane.pointCount; ++j) lane.Solve(j);
+    lane.Store();
   }
   return minSeparation;
 }
 
-// One constraint of two different bodies during a position iteration, the
-// counterpart of SVelocityLane.
-struct SPositionLane {
-  void Load(rbContactConstraint* constraint, float* minSeparationOfSolver) {
-    c = constraint;
-    pose1.Load(c->body1);
-    pose2.Load(c->body2);
-    normal = c->normal;
-    pointCount = c->pointCount;
-    minSeparation = minSeparationOfSolver;
-  }
-
-  void Store() const {
-    pose1.Store(c->body1);
-    pose2.Store(c->body2);
-  }
-
-  void Solve(int32_t j) {
-    rbContactConstraintPoint* ccp = c->points + j;
-
-    rbVec2 r1 = rbMul(pose1.R, ccp->localAnchor1);
-    rbVec2 r2 = rbMul(pose2.R, ccp->localAnchor2);
-    rbVec2 p1 = pose1.position + r1;
-    rbVec2 p2 = pose2.position + r2;
-
-    // The separation now: the one the manifold saw, moved by what the
-    // bodies have moved since.
-    float separation = rbDot(p2 - p1, normal) + ccp->separation;
-    *minSeparation = rbMin(*minSeparation, separation);
-
-    rbVec2 impulse = CorrectionImpulse(ccp, separation) * normal;
-
-    const float rotation1 = pose1.rotation;
-    pose1.position -= pose1.invMass * impulse;
-    pose1.rotation -= pose1.invI * rbCross(r1, impulse);
-    pose1.Turned(rotation1);
-
-    const float rotation2 = pose2.rotation;
-    pose2.position += pose2.invMass * impulse;
-    pose2.rotation += pose2.invI * rbCross(r2, impulse);
-    pose2.Turned(rotation2);
-  }
-
-  rbContactConstraint* c;
-  SPose pose1;
-  SPose pose2;
-  rbVec2 normal;
-  int32_t pointCount;
-  float* minSeparation;
-};
-
 }  // namespace
 
-bool rbContactSolver::SolvePositionConstraints() {
-  rbContactSolver* self = this;
-  const bool active = true;
-  bool okay = false;
-  SolvePositionConstraintsTogether(&self, 1, &active, &okay);
-  return okay;
-}
-
-void rbContactSolver::SolvePositionConstraintsTogether(rbContactSolver* const* solvers,
-                                                       int32_t count, const bool* active,
-                                                       bool* okay) {
-  count = rbMin(count, static_cast<int32_t>(e_maxTogether));
-  float minSeparations[e_maxTogether];
-  int32_t longest = 0;
-  for (int32_t k = 0; k < count; ++k) {
-    minSeparations[k] = 0.0f;
-    if (active[k]) longest = rbMax(longest, solvers[k]->m_constraintCount);
-  }
-
-  SPositionLane lanes[e_maxTogether];
-  for (int32_t i = 0; i < longest; ++i) {
-    int32_t laneCount = 0;
-    for (int32_t k = 0; k < count; ++k) {
-      if (!active[k] || i >= solvers[k]->m_constraintCount) continue;
-      rbContactConstraint* c = solvers[k]->m_constraints + i;
-      if (c->body1 == c->body2) {
-        minSeparations[k] = SolvePositionOnBodies(c, minSeparations[k]);
-      } else {
-        lanes[laneCount++].Load(c, minSeparations + k);
-      }
-    }
-
-    for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
-      for (int32_t l = 0; l < laneCount; ++l) {
-        if (j < lanes[l].pointCount) lanes[l].Solve(j);
-      }
-    }
-    for (int32_t l = 0; l < laneCount; ++l) lanes[l].Store();
-  }
-
-  for (int32_t k = 0; k < count; ++k) okay[k] = minSeparations[k] >= -rb_linearSlop;
+bool rbContactSolver::SolvePositionConstraints(rbSolverPose* bodies) {
+  return SolvePositionRange(m_constraints, m_constraintCount, bodies, 0.0f) >= -rb_linearSlop;
 }

@@ -1,0 +1,528 @@
+#include "Dynamics/Contacts/rbContactSchedule.h"
+
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
+#include "Dynamics/Contacts/rbContactSteps.h"
+#include "Dynamics/rbBody.h"
+
+using namespace rbContactSteps;
+
+namespace {
+
+// Grows the vector to at least n elements; it never shrinks, so that the
+// next use of the memory does not fill it again.
+template <typename T>
+T* AtLeast(std::vector<T>* v, size_t n) {
+  if (v->size() < n) v->resize(n);
+  return v->data();
+}
+
+}  // namespace
+
+int32_t rbContactSchedule::Build(rbContactSolver* const* solvers, int32_t count,
+                                 rbBody* const* bodies, const int32_t* bodyStart,
+                                 int32_t maxRounds) {
+  m_solverCount = rbMin(count, static_cast<int32_t>(e_maxSolvers));
+  int32_t constraintCount = 0;
+  int32_t longest = 0;
+  for (int32_t k = 0; k < m_solverCount; ++k) {
+    m_solvers[k] = solvers[k];
+    constraintCount += solvers[k]->m_constraintCount;
+    longest = rbMax(longest, solvers[k]->m_constraintCount);
+  }
+  maxRounds = rbMax(maxRounds, 1);
+
+  // Several islands of much the same size side by side already: their
+  // constraints are taken by place, the first of each island, then the
+  // second of each, and so on, with no levels to work out.
+  m_byPlace = constraintCount >= e_wideEnough * longest;
+  if (m_byPlace) {
+    m_entryCount = constraintCount;
+    m_levelCount = longest;
+    return 1;
+  }
+
+  // Each constraint's two bodies by their place among all the solvers'
+  // bodies, -1 for a static one.
+  int32_t* places = AtLeast(&m_places, 2 * static_cast<size_t>(constraintCount));
+  {
+    int32_t n = 0;
+    for (int32_t k = 0; k < m_solverCount; ++k) {
+      const rbContactSolver* solver = m_solvers[k];
+      for (int32_t i = 0; i < solver->m_constraintCount; ++i, n += 2) {
+        const rbContactConstraint* c = solver->m_constraints + i;
+        const int32_t b1 = bodyStart[k] + c->index1;
+        const int32_t b2 = bodyStart[k] + c->index2;
+        places[n] = bodies[b1]->IsStatic() ? -1 : b1;
+        places[n + 1] = bodies[b2]->IsStatic() ? -1 : b2;
+      }
+    }
+  }
+
+  const int32_t bodyCount = bodyStart[m_solverCount];
+  int32_t* last = AtLeast(&m_lastLevel, static_cast<size_t>(bodyCount));
+  for (int32_t i = 0; i < bodyCount; ++i) last[i] = -1;
+  int32_t* levels =
+      AtLeast(&m_levels, static_cast<size_t>(constraintCount) * static_cast<size_t>(maxRounds));
+
+  // Each entry's level, round after round; where the first round alone is
+  // wide enough, it is the only one.
+  int32_t levelCount = 0;
+  int32_t rounds = maxRounds;
+  for (int32_t round = 0, n = 0; round < rounds; ++round) {
+    for (int32_t i = 0; i < constraintCount; ++i, ++n) {
+      const int32_t b1 = places[2 * i];
+      const int32_t b2 = places[2 * i + 1];
+      int32_t level = 0;
+      if (b1 >= 0) level = rbMax(level, last[b1] + 1);
+      if (b2 >= 0) level = rbMax(level, last[b2] + 1);
+      // A constraint without moving bodies still waits for its own turn
+      // of the round before.
+      if (b1 < 0 && b2 < 0 && round > 0) level = levels[n - constraintCount] + 1;
+      if (b1 >= 0) last[b1] = level;
+      if (b2 >= 0) last[b2] = level;
+      levels[n] = level;
+      levelCount = rbMax(levelCount, level + 1);
+    }
+    if (round == 0 && constraintCount >= e_wideEnough * levelCount) rounds = 1;
+  }
+  m_entryCount = constraintCount * rounds;
+  m_levelCount = levelCount;
+  int32_t* starts = AtLeast(&m_levelStart, static_cast<size_t>(levelCount) + 1);
+  for (int32_t l = 0; l <= levelCount; ++l) starts[l] = 0;
+  for (int32_t e = 0; e < m_entryCount; ++e) ++starts[levels[e] + 1];
+  for (int32_t l = 1; l <= levelCount; ++l) starts[l] += starts[l - 1];
+
+  // The entries by level, each level in round, solver and constraint order.
+  SEntry* entries = AtLeast(&m_entries, static_cast<size_t>(m_entryCount));
+  int32_t* next = AtLeast(&m_lastLevel, static_cast<size_t>(levelCount));
+  for (int32_t l = 0; l < levelCount; ++l) next[l] = starts[l];
+  for (int32_t round = 0, n = 0; round < rounds; ++round) {
+    for (int32_t k = 0; k < m_solverCount; ++k) {
+      rbContactSolver* solver = m_solvers[k];
+      for (int32_t i = 0; i < solver->m_constraintCount; ++i, ++n) {
+        SEntry& entry = entries[next[levels[n]]++];
+        entry.constraint = solver->m_constraints + i;
+        entry.solver = k;
+      }
+    }
+  }
+
+  return rounds;
+}
+
+namespace {
+
+// Loaded lanes of independent constraints in lockstep, point by point, then
+// stored.
+inline void SolveVelocityLanes(SVelocityLane* lanes, int32_t n) {
+  for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+    for (int32_t l = 0; l < n; ++l) {
+      if (j < lanes[l].pointCount) lanes[l].SolveNormal(j);
+    }
+  }
+  for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+    for (int32_t l = 0; l < n; ++l) {
+      if (j < lanes[l].pointCount) lanes[l].SolveTangent(j);
+    }
+  }
+  for (int32_t l = 0; l < n; ++l) lanes[l].Store();
+}
+
+// N independent constraints of one level in lockstep, point by point; with N
+// fixed the lanes stay in registers.
+template <int N>
+void SolveVelocityGroup(rbContactConstraint* const* constraints, rbSolverVelocity* const* bodies) {
+  SVelocityLane lanes[N];
+  for (int l = 0; l < N; ++l) lanes[l].Load(constraints[l], bodies[l]);
+  SolveVelocityLanes(lanes, N);
+}
+
+#if defined(__SSE2__)
+
+// Four constraints of one level in the four lanes of SSE registers, K sets
+// of four side by side. Each lane does the arithmetic of SVelocityLane term
+// by term, in the same order and with the same rounding (one IEEE single
+// operation for each of the scalar code's, max and min as its ternaries),
+// so every body gets the same bits as one constraint after the other gives
+// it. A lane whose constraint has fewer points keeps its state through the
+// point it lacks.
+struct SQuad {
+  __m128 x, y, z, w;
+};
+
+// The four rows given, four floats each, as four columns.
+inline SQuad Columns(const float* r0, const float* r1, const float* r2, const float* r3) {
+  SQuad q{_mm_loadu_ps(r0), _mm_loadu_ps(r1), _mm_loadu_ps(r2), _mm_loadu_ps(r3)};
+  _MM_TRANSPOSE4_PS(q.x, q.y, q.z, q.w);
+  return q;
+}
+
+inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
+  return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+struct SVelocityQuad {
+  void Load(rbContactConstraint* const* constraints, rbSolverVelocity* const* bodies) {
+    for (int l = 0; l < 4; ++l) {
+      c[l] = constraints[l];
+      b1[l] = bodies[l] + c[l]->index1;
+      b2[l] = bodies[l] + c[l]->index2;
+    }
+    const SQuad q1 = Columns(&b1[0]->v.x, &b1[1]->v.x, &b1[2]->v.x, &b1[3]->v.x);
+    v1x = q1.x;
+    v1y = q1.y;
+    w1 = q1.z;
+    invMass1 = q1.w;
+    const SQuad q2 = Columns(&b2[0]->v.x, &b2[1]->v.x, &b2[2]->v.x, &b2[3]->v.x);
+    v2x = q2.x;
+    v2y = q2.y;
+    w2 = q2.z;
+    invMass2 = q2.w;
+    invI1 = _mm_setr_ps(b1[0]->invI, b1[1]->invI, b1[2]->invI, b1[3]->invI);
+    invI2 = _mm_setr_ps(b2[0]->invI, b2[1]->invI, b2[2]->invI, b2[3]->invI);
+    nx = _mm_setr_ps(c[0]->normal.x, c[1]->normal.x, c[2]->normal.x, c[3]->normal.x);
+    ny = _mm_setr_ps(c[0]->normal.y, c[1]->normal.y, c[2]->normal.y, c[3]->normal.y);
+    // rbCross(normal, 1.0f)
+    tx = _mm_mul_ps(_mm_set1_ps(1.0f), ny);
+    ty = _mm_mul_ps(_mm_set1_ps(-1.0f), nx);
+    friction = _mm_setr_ps(c[0]->friction, c[1]->friction, c[2]->friction, c[3]->friction);
+    const __m128i counts =
+        _mm_setr_epi32(c[0]->pointCount, c[1]->pointCount, c[2]->pointCount, c[3]->pointCount);
+    for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+      has[j] = _mm_castsi128_ps(_mm_cmpgt_epi32(counts, _mm_set1_epi32(j)));
+      const SQuad anchors = Columns(&c[0]->points[j].r1.x, &c[1]->points[j].r1.x,
+                                    &c[2]->points[j].r1.x, &c[3]->points[j].r1.x);
+      r1x[j] = anchors.x;
+      r1y[j] = anchors.y;
+      r2x[j] = anchors.z;
+      r2y[j] = anchors.w;
+      const SQuad impulses =
+          Columns(&c[0]->points[j].normalImpulse, &c[1]->points[j].normalImpulse,
+                  &c[2]->points[j].normalImpulse, &c[3]->points[j].normalImpulse);
+      normalImpulse[j] = impulses.x;
+      tangentImpulse[j] = impulses.y;
+      normalMass[j] = impulses.w;
+      const SQuad masses = Columns(&c[0]->points[j].tangentMass, &c[1]->points[j].tangentMass,
+                                   &c[2]->points[j].tangentMass, &c[3]->points[j].tangentMass);
+      tangentMass[j] = masses.x;
+      velocityBias[j] = masses.z;
+    }
+  }
+
+  void Store() const {
+    alignas(16) float out1[4][4];
+    alignas(16) float out2[4][4];
+    __m128 a = v1x, b = v1y, cc = w1, d = invMass1;
+    _MM_TRANSPOSE4_PS(a, b, cc, d);
+    _mm_store_ps(out1[0], a);
+    _mm_store_ps(out1[1], b);
+    _mm_store_ps(out1[2], cc);
+    _mm_store_ps(out1[3], d);
+    a = v2x;
+    b = v2y;
+    cc = w2;
+    d = invMass2;
+    _MM_TRANSPOSE4_PS(a, b, cc, d);
+    _mm_store_ps(out2[0], a);
+    _mm_store_ps(out2[1], b);
+    _mm_store_ps(out2[2], cc);
+    _mm_store_ps(out2[3], d);
+    alignas(16) float normal[rb_maxManifoldPoints][4];
+    alignas(16) float tangent[rb_maxManifoldPoints][4];
+    for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+      _mm_store_ps(normal[j], normalImpulse[j]);
+      _mm_store_ps(tangent[j], tangentImpulse[j]);
+    }
+    // In lane order, as the scalar lanes store: bodies that two lanes share
+    // (a static one) end as the last lane leaves them.
+    for (int l = 0; l < 4; ++l) {
+      b1[l]->v.x = out1[l][0];
+      b1[l]->v.y = out1[l][1];
+      b1[l]->w = out1[l][2];
+      b2[l]->v.x = out2[l][0];
+      b2[l]->v.y = out2[l][1];
+      b2[l]->w = out2[l][2];
+      for (int32_t j = 0; j < c[l]->pointCount; ++j) {
+        c[l]->points[j].normalImpulse = normal[j][l];
+        c[l]->points[j].tangentImpulse = tangent[j][l];
+      }
+    }
+  }
+
+  // v2 + rbCross(w2, r2) - v1 - rbCross(w1, r1), dotted with (dx, dy).
+  __m128 RelativeAlong(int32_t j, __m128 dx, __m128 dy) const {
+    const __m128 minusW2 = _mm_xor_ps(w2, _mm_set1_ps(-0.0f));
+    const __m128 minusW1 = _mm_xor_ps(w1, _mm_set1_ps(-0.0f));
+    const __m128 relX = _mm_sub_ps(
+        _mm_sub_ps(_mm_add_ps(v2x, _mm_mul_ps(minusW2, r2y[j])), v1x), _mm_mul_ps(minusW1, r1y[j]));
+    const __m128 relY =
+        _mm_sub_ps(_mm_sub_ps(_mm_add_ps(v2y, _mm_mul_ps(w2, r2x[j])), v1y), _mm_mul_ps(w1, r1x[j]));
+    return _mm_add_ps(_mm_mul_ps(relX, dx), _mm_mul_ps(relY, dy));
+  }
+
+  // The impulse lambda along (dx, dy) at point j, in the lanes that have it.
+  void Apply(int32_t j, __m128 lambda, __m128 dx, __m128 dy) {
+    const __m128 px = _mm_mul_ps(lambda, dx);
+    const __m128 py = _mm_mul_ps(lambda, dy);
+    const __m128 mask = has[j];
+    v1x = Select(mask, _mm_sub_ps(v1x, _mm_mul_ps(invMass1, px)), v1x);
+    v1y = Select(mask, _mm_sub_ps(v1y, _mm_mul_ps(invMass1, py)), v1y);
+    const __m128 cross1 = _mm_sub_ps(_mm_mul_ps(r1x[j], py), _mm_mul_ps(r1y[j], px));
+    w1 = Select(mask, _mm_sub_ps(w1, _mm_mul_ps(invI1, cross1)), w1);
+    v2x = Select(mask, _mm_add_ps(v2x, _mm_mul_ps(invMass2, px)), v2x);
+    v2y = Select(mask, _mm_add_ps(v2y, _mm_mul_ps(invMass2, py)), v2y);
+    const __m128 cross2 = _mm_sub_ps(_mm_mul_ps(r2x[j], py), _mm_mul_ps(r2y[j], px));
+    w2 = Select(mask, _mm_add_ps(w2, _mm_mul_ps(invI2, cross2)), w2);
+  }
+
+  void SolveNormal(int32_t j) {
+    const __m128 vn = RelativeAlong(j, nx, ny);
+    const __m128 minusMass = _mm_xor_ps(normalMass[j], _mm_set1_ps(-0.0f));
+    __m128 lambda = _mm_mul_ps(minusMass, _mm_sub_ps(vn, velocityBias[j]));
+    const __m128 newImpulse = _mm_max_ps(_mm_add_ps(normalImpulse[j], lambda), _mm_setzero_ps());
+    lambda = _mm_sub_ps(newImpulse, normalImpulse[j]);
+    Apply(j, lambda, nx, ny);
+    normalImpulse[j] = Select(has[j], newImpulse, normalImpulse[j]);
+  }
+
+  void SolveTangent(int32_t j) {
+    const __m128 vt = RelativeAlong(j, tx, ty);
+    const __m128 minusMass = _mm_xor_ps(tangentMass[j], _mm_set1_ps(-0.0f));
+    __m128 lambda = _mm_mul_ps(minusMass, vt);
+    const __m128 maxFriction = _mm_mul_ps(friction, normalImpulse[j]);
+    const __m128 minFriction = _mm_xor_ps(maxFriction, _mm_set1_ps(-0.0f));
+    // rbClamp(a, low, high) is rbMax(low, rbMin(a, high)).
+    const __m128 newImpulse = _mm_max_ps(
+        minFriction, _mm_min_ps(_mm_add_ps(tangentImpulse[j], lambda), maxFriction));
+    lambda = _mm_sub_ps(newImpulse, tangentImpulse[j]);
+    Apply(j, lambda, tx, ty);
+    tangentImpulse[j] = Select(has[j], newImpulse, tangentImpulse[j]);
+  }
+
+  rbContactConstraint* c[4];
+  rbSolverVelocity* b1[4];
+  rbSolverVelocity* b2[4];
+  __m128 v1x, v1y, w1, v2x, v2y, w2;
+  __m128 invMass1, invI1, invMass2, invI2;
+  __m128 nx, ny, tx, ty, friction;
+  __m128 has[rb_maxManifoldPoints];
+  __m128 r1x[rb_maxManifoldPoints], r1y[rb_maxManifoldPoints];
+  __m128 r2x[rb_maxManifoldPoints], r2y[rb_maxManifoldPoints];
+  __m128 normalImpulse[rb_maxManifoldPoints], tangentImpulse[rb_maxManifoldPoints];
+  __m128 normalMass[rb_maxManifoldPoints], tangentMass[rb_maxManifoldPoints];
+  __m128 velocityBias[rb_maxManifoldPoints];
+};
+
+static_assert(offsetof(rbContactConstraintPoint, r2) == offsetof(rbContactConstraintPoint, r1) + 8,
+              "r1 and r2 are read as four floats");
+static_assert(offsetof(rbContactConstraintPoint, tangentImpulse) ==
+                      offsetof(rbContactConstraintPoint, normalImpulse) + 4 &&
+                  offsetof(rbContactConstraintPoint, normalMass) ==
+                      offsetof(rbContactConstraintPoint, normalImpulse) + 12,
+              "the impulses and the normal mass are read as four floats");
+static_assert(offsetof(rbContactConstraintPoint, velocityBias) ==
+                      offsetof(rbContactConstraintPoint, tangentMass) + 8 &&
+                  sizeof(rbContactConstraintPoint) >=
+                      offsetof(rbContactConstraintPoint, tangentMass) + 16,
+              "the tangent mass and the bias are read as four floats");
+static_assert(offsetof(rbSolverVelocity, invMass) == 12 && sizeof(rbSolverVelocity) >= 16,
+              "a body's velocity and inverse mass are read as four floats");
+
+// 4 * K constraints of one level.
+template <int K>
+void SolveVelocityQuads(rbContactConstraint* const* constraints, rbSolverVelocity* const* bodies) {
+  SVelocityQuad quads[K];
+  for (int q = 0; q < K; ++q) quads[q].Load(constraints + 4 * q, bodies + 4 * q);
+  for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+    for (int q = 0; q < K; ++q) quads[q].SolveNormal(j);
+  }
+  for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+    for (int q = 0; q < K; ++q) quads[q].SolveTangent(j);
+  }
+  for (int q = 0; q < K; ++q) quads[q].Store();
+}
+
+#endif
+
+// The last n < 8 of a level.
+void SolveVelocityRest(rbContactConstraint* const* group, rbSolverVelocity* const* bodies,
+                       int32_t n) {
+  if (n >= 4) {
+#if defined(__SSE2__)
+    SolveVelocityQuads<1>(group, bodies);
+#else
+    SolveVelocityGroup<4>(group, bodies);
+#endif
+    group += 4;
+    bodies += 4;
+    n -= 4;
+  }
+  if (n == 3) SolveVelocityGroup<3>(group, bodies);
+  if (n == 2) SolveVelocityGroup<2>(group, bodies);
+  if (n == 1) SolveVelocityGroup<1>(group, bodies);
+}
+
+}  // namespace
+
+// The entries in level order, the independent constraints of a level taken
+// in groups so that the processor has the next ones' work at hand while one
+// constraint's chain of dependent steps runs.
+void rbContactSchedule::SolveVelocities(rbSolverVelocity* const* packed) const {
+  enum { e_group = 8 };
+  if (m_byPlace) {
+    // The lanes' count changes from place to place: one loop over them.
+    SVelocityLane lanes[e_maxSolvers];
+    for (int32_t i = 0; i < m_levelCount; ++i) {
+      int32_t n = 0;
+      for (int32_t k = 0; k < m_solverCount; ++k) {
+        if (i >= m_solvers[k]->m_constraintCount) continue;
+        rbContactConstraint* c = m_solvers[k]->m_constraints + i;
+        if (c->index1 == c->index2) {
+          SolveVelocityOnBodies(c, packed[k]);
+          continue;
+        }
+        lanes[n++].Load(c, packed[k]);
+      }
+      SolveVelocityLanes(lanes, n);
+    }
+    return;
+  }
+  for (int32_t level = 0; level < m_levelCount; ++level) {
+    rbContactConstraint* group[e_group];
+    rbSolverVelocity* groupBodies[e_group];
+    int32_t n = 0;
+    const int32_t end = m_levelStart[level + 1];
+    for (int32_t e = m_levelStart[level]; e < end; ++e) {
+      rbContactConstraint* c = m_entries[e].constraint;
+      rbSolverVelocity* bodies = packed[m_entries[e].solver];
+      if (c->index1 == c->index2) {
+        SolveVelocityOnBodies(c, bodies);
+        continue;
+      }
+      group[n] = c;
+      groupBodies[n] = bodies;
+      if (++n == e_group) {
+#if defined(__SSE2__)
+        SolveVelocityQuads<e_group / 4>(group, groupBodies);
+#else
+        SolveVelocityGroup<e_group>(group, groupBodies);
+#endif
+        n = 0;
+      }
+    }
+    if (n > 0) SolveVelocityRest(group, groupBodies, n);
+  }
+}
+
+namespace {
+
+// Loaded lanes of independent constraints in lockstep, point by point, then
+// stored.
+inline void SolvePositionLanes(SPositionLane* lanes, int32_t n) {
+  for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+    for (int32_t l = 0; l < n; ++l) {
+      if (j < lanes[l].pointCount) lanes[l].Solve(j);
+    }
+  }
+  for (int32_t l = 0; l < n; ++l) lanes[l].Store();
+}
+
+// N independent constraints of one level; lane l's smallest separation goes
+// into *lowest[l] where lowest is given.
+template <int N>
+void SolvePositionGroup(rbContactConstraint* const* constraints, rbSolverPose* const* bodies,
+                        float* const* lowest = nullptr) {
+  SPositionLane lanes[N];
+  float unused = 0.0f;
+  for (int l = 0; l < N; ++l) lanes[l].Load(constraints[l], lowest ? lowest[l] : &unused, bodies[l]);
+  SolvePositionLanes(lanes, N);
+}
+
+void SolvePositionRest(rbContactConstraint* const* group, rbSolverPose* const* bodies, int32_t n,
+                       float* const* lowest = nullptr) {
+  if (n >= 4) {
+    SolvePositionGroup<4>(group, bodies, lowest);
+    group += 4;
+    bodies += 4;
+    if (lowest) lowest += 4;
+    n -= 4;
+  }
+  if (n == 3) SolvePositionGroup<3>(group, bodies, lowest);
+  if (n == 2) SolvePositionGroup<2>(group, bodies, lowest);
+  if (n == 1) SolvePositionGroup<1>(group, bodies, lowest);
+}
+
+}  // namespace
+
+void rbContactSchedule::SolvePositions(rbSolverPose* const* packed, const bool* active,
+                                       bool* okay) const {
+  enum { e_group = 8 };
+  if (m_byPlace) {
+    // Each solver's constraints in its own order: its smallest separation is
+    // taken as it goes.
+    float lowest[e_maxSolvers];
+    for (int32_t k = 0; k < m_solverCount; ++k) lowest[k] = 0.0f;
+    SPositionLane lanes[e_maxSolvers];
+    for (int32_t i = 0; i < m_levelCount; ++i) {
+      int32_t n = 0;
+      for (int32_t k = 0; k < m_solverCount; ++k) {
+        if (!active[k] || i >= m_solvers[k]->m_constraintCount) continue;
+        rbContactConstraint* c = m_solvers[k]->m_constraints + i;
+        if (c->index1 == c->index2) {
+          lowest[k] = SolvePositionOnBodies(c, lowest[k], packed[k]);
+          continue;
+        }
+        lanes[n++].Load(c, lowest + k, packed[k]);
+      }
+      SolvePositionLanes(lanes, n);
+    }
+    for (int32_t k = 0; k < m_solverCount; ++k) {
+      if (active[k]) okay[k] = lowest[k] >= -rb_linearSlop;
+    }
+    return;
+  }
+  {
+  for (int32_t level = 0; level < m_levelCount; ++level) {
+    rbContactConstraint* group[e_group];
+    rbSolverPose* groupBodies[e_group];
+    int32_t n = 0;
+    const int32_t end = m_levelStart[level + 1];
+    for (int32_t e = m_levelStart[level]; e < end; ++e) {
+      if (!active[m_entries[e].solver]) continue;
+      rbContactConstraint* c = m_entries[e].constraint;
+      rbSolverPose* bodies = packed[m_entries[e].solver];
+      if (c->index1 == c->index2) {
+        SolvePositionOnBodies(c, 0.0f, bodies);
+        continue;
+      }
+      group[n] = c;
+      groupBodies[n] = bodies;
+      if (++n == e_group) {
+        SolvePositionGroup<e_group>(group, groupBodies);
+        n = 0;
+      }
+    }
+    if (n > 0) SolvePositionRest(group, groupBodies, n);
+  }
+  }
+
+  // The smallest separation of each solver, taken in its own order as a
+  // solver alone takes it.
+  for (int32_t k = 0; k < m_solverCount; ++k) {
+    if (!active[k]) continue;
+    const rbContactSolver* solver = m_solvers[k];
+    float minSeparation = 0.0f;
+    for (int32_t i = 0; i < solver->m_constraintCount; ++i) {
+      const rbContactConstraint* c = solver->m_constraints + i;
+      for (int32_t j = 0; j < c->pointCount; ++j)
+        minSeparation = rbMin(minSeparation, c->points[j].currentSeparation);
+    }
+    okay[k] = minSeparation >= -rb_linearSlop;
+  }
+}
