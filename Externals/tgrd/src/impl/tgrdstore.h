@@ -28,8 +28,9 @@
 
 namespace tgrd_store {
 
-// Size classes of powers of two from 16 bytes; larger blocks are not kept.
-constexpr int kClasses = 11;
+// Size classes of powers of two from 16 bytes to 128 KiB (the cell array of a
+// large outline); larger blocks are not kept.
+constexpr int kClasses = 14;
 constexpr std::size_t kSmallest = 16;
 
 struct SFreeBlock {
