@@ -8,61 +8,76 @@
 
 static_assert(std::is_trivially_copyable<TGrdTri>::value, "cells move by copying their bytes");
 
-TGrdCells::~TGrdCells() {
-  if (data != nullptr) tgrd_store::Give(data, static_cast<std::size_t>(capacity) * sizeof(TGrdTri));
+namespace {
+
+std::size_t Bytes(int cells) {
+  return static_cast<std::size_t>(cells) * (sizeof(TGrdTri) + sizeof(TGrdTriRef));
 }
 
-bool TGrdCells::Reserve(std::size_t wanted) noexcept {
-  if (wanted <= static_cast<std::size_t>(capacity)) return true;
-  void* block = tgrd_store::TakeNoThrow(wanted * sizeof(TGrdTri));
+}  // namespace
+
+// The cells and the freed slots share one block: the slots after the cells.
+TGrdCells::~TGrdCells() {
+  if (data != nullptr) tgrd_store::Give(data, Bytes(capacity));
+}
+
+bool TGrdCells::Grow(std::size_t slotsWanted) noexcept {
+  const int wanted = static_cast<int>(slotsWanted);
+  void* block = tgrd_store::TakeNoThrow(Bytes(wanted));
   if (block == nullptr) return false;
   TGrdTri* grown = static_cast<TGrdTri*>(block);
-  if (slots > 0) std::memcpy(static_cast<void*>(grown), data, static_cast<std::size_t>(slots) * sizeof(TGrdTri));
-  if (data != nullptr) tgrd_store::Give(data, static_cast<std::size_t>(capacity) * sizeof(TGrdTri));
+  TGrdTriRef* grownFreed = reinterpret_cast<TGrdTriRef*>(grown + wanted);
+  if (data != nullptr) {
+    std::memcpy(static_cast<void*>(grown), data, static_cast<std::size_t>(slots) * sizeof(TGrdTri));
+    std::memcpy(grownFreed, freed, static_cast<std::size_t>(freedCount) * sizeof(TGrdTriRef));
+    tgrd_store::Give(data, Bytes(capacity));
+  }
   data = grown;
-  capacity = static_cast<int>(wanted);
+  freed = grownFreed;
+  capacity = wanted;
   return true;
 }
 
+bool TGrdCells::Reserve(std::size_t more) noexcept {
+  const std::size_t room = static_cast<std::size_t>(capacity - slots + freedCount);
+  if (more <= room) return true;
+  return Grow(static_cast<std::size_t>(slots - freedCount) + more);
+}
+
 TGrdTriRef TGrdCells::Add() noexcept {
-  if (slots == capacity && !Reserve(capacity < 8 ? 16 : 2 * static_cast<std::size_t>(capacity))) {
-    return kNoRef;
+  TGrdTriRef c;
+  if (freedCount > 0) {
+    c = freed[--freedCount];
+  } else {
+    if (slots == capacity && !Grow(capacity < 8 ? 16 : 2 * static_cast<std::size_t>(capacity)))
+      return kNoRef;
+    c = slots++;
   }
-  new (data + slots) TGrdTri();
-  if (live == 0) first = slots;
+  TGrdTri* cell = new (data + c) TGrdTri();
+  cell->prev = tail;
+  if (tail == kNoRef) {
+    head = c;
+  } else {
+    data[tail].next = c;
+  }
+  tail = c;
   ++live;
-  return slots++;
+  return c;
 }
 
 void TGrdCells::Remove(TGrdTriRef c) {
-  data[c].removed = true;
+  TGrdTri& cell = data[c];
+  if (cell.prev == kNoRef) {
+    head = cell.next;
+  } else {
+    data[cell.prev].next = cell.next;
+  }
+  if (cell.next == kNoRef) {
+    tail = cell.prev;
+  } else {
+    data[cell.next].prev = cell.prev;
+  }
+  cell.removed = true;
   --live;
-  if (c == first) {
-    while (first < slots && data[first].removed) ++first;
-  }
-}
-
-void TGrdCells::DropLast() {
-  const TGrdTriRef last = slots - 1;
-  if (!data[last].removed) Remove(last);
-  --slots;
-  if (first > slots) first = slots;
-}
-
-void TGrdCells::Compact() {
-  if (live == static_cast<std::size_t>(slots)) return;
-  moved.resize(static_cast<std::size_t>(slots));
-  int next = 0;
-  for (int c = 0; c < slots; ++c) moved[static_cast<std::size_t>(c)] = data[c].removed ? kNoRef : next++;
-  // A cell only ever moves down, onto a slot already read.
-  for (int c = 0; c < slots; ++c) {
-    if (data[c].removed) continue;
-    TGrdTri& cell = data[moved[static_cast<std::size_t>(c)]];
-    if (&cell != data + c) cell = data[c];
-    for (TGrdTriRef& n : cell.neighbour) {
-      if (n != kNoRef) n = moved[static_cast<std::size_t>(n)];
-    }
-  }
-  slots = next;
-  first = 0;
+  freed[freedCount++] = c;
 }

@@ -1,14 +1,13 @@
-// The grid's cells, in one array. A new cell takes the next slot at the end
-// and keeps it for the whole run; a cell that leaves the mesh is marked
-// removed and its slot is not used again. The live cells in slot order are
-// thus the grid's cell list: the order of creation, which the triangles come
-// out in. Links between cells are slots, so they stay valid when the array
-// grows.
+// The grid's cells, in one array, and the cell list through them. A new cell
+// goes to the end of the list and takes the slot of the cell removed last, or
+// a new slot when none is free; it keeps its slot and its place in the list
+// until it is removed. The triangles come out in list order. Links between
+// cells are slots, so they stay valid when the array grows.
 //
 // What a caller must not get wrong:
 // - Growing moves the cells: a reference or pointer to a cell is good only
 //   until the next Add (Reserve first to keep them).
-// - Compact renames cells: slots held from before it name other cells after.
+// - A removed cell's slot names another cell once a later Add reuses it.
 // - Add and Reserve never throw: they report a cell that cannot be had, and
 //   the grid raises its own memory error for it.
 #pragma once
@@ -25,64 +24,65 @@ class TGrdCells {
   TGrdCells(const TGrdCells&) = delete;
   TGrdCells& operator=(const TGrdCells&) = delete;
 
-  // Room for `slots` slots in all; false when it cannot be had.
-  bool Reserve(std::size_t slots) noexcept;
-  // A blank cell at the next slot, or kNoRef when there is no room for it.
+  // Room for `more` cells beyond the live ones; false when it cannot be had.
+  bool Reserve(std::size_t more) noexcept;
+  // A blank cell at the end of the list, or kNoRef when there is no room for it.
   TGrdTriRef Add() noexcept;
   // Takes the live cell c out of the list; its links are left as they are.
   void Remove(TGrdTriRef c);
-  // Forgets the cell at the last slot entirely, as if it had never been added.
-  void DropLast();
-  // Moves the live cells to the first slots, keeping their order, and renames
-  // every link to them: the slots of removed cells are free again.
-  void Compact();
 
   TGrdTri& operator[](TGrdTriRef c) { return data[c]; }
   const TGrdTri& operator[](TGrdTriRef c) const { return data[c]; }
+  // The cells by slot, for loops that follow many links.
+  TGrdTri* Data() { return data; }
+  const TGrdTri* Data() const { return data; }
   TGrdTriRef SlotOf(const TGrdTri& cell) const { return static_cast<TGrdTriRef>(&cell - data); }
   // The oldest live cell, kNoRef when there is none.
-  TGrdTriRef First() const { return first < slots ? first : kNoRef; }
+  TGrdTriRef First() const { return head; }
   // Live cells.
   std::size_t size() const { return live; }
   bool empty() const { return live == 0; }
-  // Slots used so far, live and removed.
-  int Slots() const { return slots; }
 
-  // The live cells in list order.
+  // The live cells in list order. A cell may be removed while the iterator
+  // stands on it: the iterator has read the next one already.
   template <class Cell>
   class Iterator {
    public:
-    Iterator(Cell* at, Cell* end) : at(at), end(end) { Skip(); }
-    Cell& operator*() const { return *at; }
-    Cell* operator->() const { return at; }
+    Iterator(Cell* data, TGrdTriRef at) : data(data), at(at), next(Next()) {}
+    Cell& operator*() const { return data[at]; }
+    Cell* operator->() const { return data + at; }
     Iterator& operator++() {
-      ++at;
-      Skip();
+      at = next;
+      next = Next();
       return *this;
     }
     bool operator==(const Iterator& other) const { return at == other.at; }
     bool operator!=(const Iterator& other) const { return at != other.at; }
 
    private:
-    void Skip() {
-      while (at != end && at->removed) ++at;
-    }
-    Cell* at;
-    Cell* end;
+    TGrdTriRef Next() const { return at == kNoRef ? kNoRef : data[at].next; }
+    Cell* data;
+    TGrdTriRef at;
+    TGrdTriRef next;
   };
   using iterator = Iterator<TGrdTri>;
   using const_iterator = Iterator<const TGrdTri>;
-  iterator begin() { return iterator(data + first, data + slots); }
-  iterator end() { return iterator(data + slots, data + slots); }
-  const_iterator begin() const { return const_iterator(data + first, data + slots); }
-  const_iterator end() const { return const_iterator(data + slots, data + slots); }
+  iterator begin() { return iterator(data, head); }
+  iterator end() { return iterator(data, kNoRef); }
+  const_iterator begin() const { return const_iterator(data, head); }
+  const_iterator end() const { return const_iterator(data, kNoRef); }
 
  private:
+  bool Grow(std::size_t slotsWanted) noexcept;
+
   TGrdTri* data = nullptr;
+  // Slots used so far and slots there is room for.
   int slots = 0;
   int capacity = 0;
-  int first = 0;
+  TGrdTriRef head = kNoRef;
+  TGrdTriRef tail = kNoRef;
   std::size_t live = 0;
-  // Compact's new slot of every old one.
-  TGrdVector<TGrdTriRef> moved;
+  // Slots of removed cells, the latest last; as many entries as capacity.
+  TGrdTriRef* freed = nullptr;
+  int freedCount = 0;
 };

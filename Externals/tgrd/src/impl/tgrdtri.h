@@ -50,8 +50,11 @@ class TGrdTri {
   unsigned searchMark = 0;
   bool searchJoined = false;
   bool outside = false;
-  // Set when the cell has left the mesh; its slot is not used again in the run.
+  // Set when the cell has left the mesh (until its slot takes a new cell).
   bool removed = false;
+  // The cells before and after this one in the grid's cell list.
+  TGrdTriRef prev = kNoRef;
+  TGrdTriRef next = kNoRef;
 };
 
 // The operations of the point insertion, which runs them for every cell it
@@ -98,8 +101,8 @@ inline bool TGrdTri::MayJoinCavity(const TGrdNode* nodes, TGrdTriRef c, const TG
   // cavity rather than guess.
   if (k == 3) return false;
   const TGrdNode& e0 = nodes[node[k]];
-  const TGrdNode& e1 = nodes[node[(k + 1) % 3]];
-  const TGrdNode& apex = nodes[node[(k + 2) % 3]];
+  const TGrdNode& e1 = nodes[node[k == 2 ? 0 : k + 1]];
+  const TGrdNode& apex = nodes[node[k == 0 ? 2 : k - 1]];
   const double qx = p.x - apex.x;
   const double qy = p.y - apex.y;
   const double q2 = qx * qx + qy * qy;

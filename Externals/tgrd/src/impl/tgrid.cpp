@@ -153,9 +153,9 @@ void TGrdGrid::Triangulate() {
   corner2 = AddNode(x1, y1, TGrdNode::kNoIndex);
   corner3 = AddNode(x0, y1, TGrdNode::kNoIndex);
 
-  // Every insertion leaves two cells more and uses a slot for each cell of
-  // its fan, about eight on average: room for that up front.
-  if (!cells.Reserve(cells.Slots() + 16 + 8 * inputNodes))
+  // Every insertion leaves two cells more, and a fan takes the slots its
+  // cavity gave up first: room for all of them up front.
+  if (!cells.Reserve(8 + 2 * inputNodes))
     RaiseMem("allocation error: 'ptri1 = MGNEW TGrdTri()'", kAllocBoxCell1Line);
   const TGrdTriRef a = cells.Add();
   if (a == kNoRef) RaiseMem("allocation error: 'ptri1 = MGNEW TGrdTri()'", kAllocBoxCell1Line);
@@ -183,8 +183,6 @@ void TGrdGrid::Triangulate() {
       InsertNode(e.node1);
     }
   }
-  // The removed cavities' slots are gaps that every later pass would skip.
-  cells.Compact();
 }
 
 void TGrdGrid::InsertNode(TGrdNodeRef node) {
@@ -213,7 +211,7 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
   if (front.empty()) return;
   OrderFront(front);
 
-  if (!cells.Reserve(static_cast<std::size_t>(cells.Slots()) + front.size()))
+  if (!cells.Reserve(front.size()))
     RaiseMem("allocation error: 'ptri = MGNEW TGrdTri'", kAllocCellLine);
   TGrdTriRef firstMade = kNoRef;
   TGrdTriRef prevMade = kNoRef;
@@ -225,7 +223,7 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
     n.node[2] = node;
     n.neighbour[0] = e.right;
     if (n.ComputeCentre(at)) {
-      cells.DropLast();
+      cells.Remove(made);
       WriteCavityDumps(front);
       RaiseInter("Flat triangle !!!", kFlatLine);
     }
@@ -243,7 +241,6 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
 }
 
 bool TGrdGrid::FindCavity(TGrdTriRef c, Front& edges, const TGrdPoint& p, TGrdTriRef from) {
-  const TGrdNode* const at = nodes.data();
   TGrdTri& cell = cells[c];
   if (cell.searchMark == searchSerial) {
     if (cell.searchJoined) RaiseInter("Cavity: cell met twice !!!", kCavityTwiceLine);
@@ -251,65 +248,66 @@ bool TGrdGrid::FindCavity(TGrdTriRef c, Front& edges, const TGrdPoint& p, TGrdTr
   }
   cell.searchMark = searchSerial;
   cell.searchJoined = false;
-  if (!cell.InCircle(at, p)) return false;
+  if (!cell.InCircle(nodes.data(), p)) return false;
   cell.searchJoined = true;
+  GrowCavity(c, edges, p, from);
+  return true;
+}
 
+void TGrdGrid::GrowCavity(TGrdTriRef c, Front& edges, const TGrdPoint& p, TGrdTriRef from) {
+  const TGrdNode* const at = nodes.data();
+  TGrdTri* const cellAt = cells.Data();
+  TGrdTri& cell = cellAt[c];
   for (int k = 0; k < 3; ++k) {
     const TGrdTriRef n = cell.neighbour[k];
     if (n != kNoRef && n == from) continue;
     bool inCavity = false;
-    if (n != kNoRef && !cells[n].outside) {
-      TGrdTri& next = cells[n];
+    if (n != kNoRef && !cellAt[n].outside) {
+      TGrdTri& next = cellAt[n];
       if (next.searchMark == searchSerial) {
         // A cell of the cavity met again along another path: the cavity is no
         // tree, and re-filling it would lose a node or a link.
         if (next.searchJoined) RaiseInter("Cavity: cell met twice !!!", kCavityTwiceLine);
-      } else if (!next.MayJoinCavity(at, c, p)) {
-        // Turned down once, kept out for good: a front edge already refers to it.
+      } else {
+        // A cell turned down once is kept out for good: a front edge already
+        // refers to it. Whether it joins does not depend on which of the two
+        // tests comes first, and the circle's is the cheaper.
         next.searchMark = searchSerial;
         next.searchJoined = false;
-      } else {
-        inCavity = FindCavity(n, edges, p, c);
+        if (next.InCircle(at, p) && next.MayJoinCavity(at, c, p)) {
+          next.searchJoined = true;
+          GrowCavity(n, edges, p, c);
+          inCavity = true;
+        }
       }
     }
     if (!inCavity) {
-      TGrdEdge e(cell.node[k], cell.node[(k + 1) % 3]);
+      TGrdEdge e(cell.node[k], cell.node[k == 2 ? 0 : k + 1]);
       e.right = n;
       edges.push_back(e);
     }
   }
   DetachFromNeighbours(c);
   cells.Remove(c);
-  return true;
 }
 
 void TGrdGrid::OrderFront(Front& edges) {
   // The chain grows backwards from the last edge: before each placed edge
   // comes the first unplaced one, in the order the search gave them, that
-  // ends where it begins. Per node, the edges ending there wait in that order.
-  const int n = static_cast<int>(edges.size());
-  // The heads stay -1 between insertions; only those of this front are set.
-  if (endingAt.size() < nodes.size()) endingAt.resize(nodes.size(), -1);
-  laterEnding.resize(static_cast<std::size_t>(n));
-  auto at = [](int i) { return static_cast<std::size_t>(i); };
-  for (int i = n - 2; i >= 0; --i) {
-    int& head = endingAt[at(edges[at(i)].node1)];
-    laterEnding[at(i)] = head;
-    head = i;
+  // ends where it begins. A front has a handful of edges, so each is found by
+  // looking through the unplaced ones in that order.
+  const std::size_t n = edges.size();
+  chain.resize(n);
+  placed.assign(n, 0);
+  chain[n - 1] = edges[n - 1];
+  for (std::size_t slot = n - 1; slot > 0; --slot) {
+    const TGrdNodeRef start = chain[slot].node0;
+    std::size_t e = 0;
+    while (e < n - 1 && (placed[e] || edges[e].node1 != start)) ++e;
+    if (e == n - 1) RaiseInter("Cavity: front is not a closed chain !!!", kFrontChainLine);
+    placed[e] = 1;
+    chain[slot - 1] = edges[e];
   }
-  chain.resize(at(n));
-  chain[at(n - 1)] = edges.back();
-  for (int slot = n - 1; slot > 0; --slot) {
-    int& head = endingAt[at(chain[at(slot)].node0)];
-    const int e = head;
-    if (e < 0) {
-      for (const TGrdEdge& edge : edges) endingAt[at(edge.node1)] = -1;
-      RaiseInter("Cavity: front is not a closed chain !!!", kFrontChainLine);
-    }
-    head = laterEnding[at(e)];
-    chain[at(slot - 1)] = edges[at(e)];
-  }
-  for (const TGrdEdge& e : edges) endingAt[at(e.node1)] = -1;
   if (chain.front().node0 != chain.back().node1) {
     RaiseInter("Cavity: front is not a closed chain !!!", kFrontChainLine);
   }

@@ -51,6 +51,9 @@ class TGrdGrid {
   // The cavity front: edges in the order the search turns them down, then,
   // once ordered, one closed chain.
   using Front = TGrdVector<TGrdEdge>;
+  // Searches the cavity from c (reached from the cell `from`, null at the
+  // start): true when c joined it. Every cell of the cavity is taken out of
+  // the mesh and the front edges are appended.
   bool FindCavity(TGrdTriRef c, Front& front, const TGrdPoint& p, TGrdTriRef from);
   void RecoverBoundary();
   void MarkOuterCells();
@@ -101,6 +104,8 @@ class TGrdGrid {
   // Gives every node room for more entries, keeping their order.
   void WidenIndex(NodeIndex& index);
 
+  // FindCavity from a cell c that has joined the cavity.
+  void GrowCavity(TGrdTriRef c, Front& front, const TGrdPoint& p, TGrdTriRef from);
   TGrdNodeRef AddNode(double x, double y, int index);
   // Links the first side of cell n that cell made has in reverse to made.
   void SetNeighbour(TGrdTriRef n, TGrdTriRef made);
@@ -114,9 +119,18 @@ class TGrdGrid {
   // to be made otherwise) when some outline edge is no edge of the mesh or the
   // fill meets a cell from both sides.
   bool MarkOuterCellsByFlood();
-  // Node counts up to which the fill keeps its table of outline edges.
+  // Node counts up to which the fill is tried.
   static constexpr std::size_t kFloodNodes = 132;
   TGrdVector<TGrdTri*> floodCells;
+  // The fill's outline edges: per lower node, the higher node and how often
+  // the outline runs between them.
+  struct SPair {
+    TGrdNodeRef other;
+    int runs;
+  };
+  TGrdVector<int> pairStart;
+  TGrdVector<int> pairCount;
+  TGrdVector<SPair> pairs;
   // Forces one outline edge into the mesh; false when its walk ran out of cells.
   bool RecoverEdge(const TGrdEdge& s, NodeIndex& index);
 
@@ -126,9 +140,8 @@ class TGrdGrid {
   // that insertions after the first allocate nothing for them.
   Front front;
   Front chain;
-  // Per node slot the first front edge ending there, and per edge the next.
-  TGrdVector<int> endingAt;
-  TGrdVector<int> laterEnding;
+  // Per front edge, whether the chain holds it yet.
+  TGrdVector<char> placed;
   // The cells a recovery walk has passed and not yet swapped, the latest last.
   TGrdVector<TGrdTriRef> passed;
 };

@@ -212,7 +212,7 @@ void TGrdGrid::RemoveFromIndex(NodeIndex& index, TGrdTriRef c) {
     const int size = index.count[At(n)];
     for (int i = 0; i < size; ++i) {
       if (entries[i] == c) {
-        std::memmove(entries + i, entries + i + 1, At(size - i - 1) * sizeof(TGrdTriRef));
+        for (int j = i + 1; j < size; ++j) entries[j - 1] = entries[j];
         --index.count[At(n)];
         break;
       }
@@ -310,81 +310,93 @@ bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
   }
 }
 
-namespace {
-// How often the outline runs along the edge between two nodes, by their
-// slots; all zero between runs.
-thread_local std::vector<int> t_runsBetween;
-}  // namespace
-
 bool TGrdGrid::MarkOuterCellsByFlood() {
-  // How often the outline runs along the edge between two nodes, by their
-  // slots, in a table for the node counts the game makes: an edge run twice
-  // parts nothing. The table's entry goes negative once the fill met the edge.
   const std::size_t count = nodes.size();
   if (count > kFloodNodes || boundary.empty() || corner0 == kNoRef) return false;
-  // The table stays zero between runs; only the outline's entries are set.
-  std::vector<int>& runsBetween = t_runsBetween;
-  if (runsBetween.size() < kFloodNodes * kFloodNodes)
-    runsBetween.assign(kFloodNodes * kFloodNodes, 0);
-  struct Reset {
-    std::vector<int>& table;
-    const TGrdVector<Loop>& loops;
-    std::size_t count;
-    ~Reset() {
-      for (const Loop& loop : loops)
-        for (const TGrdEdge& e : loop) {
-          const std::size_t a = At(e.node0);
-          const std::size_t b = At(e.node1);
-          table[std::min(a, b) * count + std::max(a, b)] = 0;
-        }
-    }
-  } reset{runsBetween, boundary, count};
+  // How often the outline runs along the edge between two nodes: an edge run
+  // twice parts nothing. Each pair of nodes is kept under its lower node; a
+  // node has a few of them at most. An entry goes negative once the fill met
+  // its edge.
+  std::size_t edges = 0;
+  for (const Loop& loop : boundary) edges += loop.size();
+  pairStart.assign(count + 1, 0);
+  for (const Loop& loop : boundary) {
+    for (const TGrdEdge& e : loop) ++pairStart[At(std::min(e.node0, e.node1)) + 1];
+  }
+  for (std::size_t n = 0; n < count; ++n) pairStart[n + 1] += pairStart[n];
+  pairCount.assign(count, 0);
+  pairs.resize(edges);
   int outlineEdges = 0;
   for (const Loop& loop : boundary) {
     for (const TGrdEdge& e : loop) {
-      const std::size_t a = At(e.node0);
-      const std::size_t b = At(e.node1);
-      if (runsBetween[std::min(a, b) * count + std::max(a, b)]++ == 0) ++outlineEdges;
+      const std::size_t lo = At(std::min(e.node0, e.node1));
+      const TGrdNodeRef hi = std::max(e.node0, e.node1);
+      SPair* begin = pairs.data() + pairStart[lo];
+      SPair* end = begin + pairCount[lo];
+      SPair* at = begin;
+      while (at != end && at->other != hi) ++at;
+      if (at == end) {
+        *at = SPair{hi, 0};
+        ++pairCount[lo];
+        ++outlineEdges;
+      }
+      ++at->runs;
     }
   }
   if (outlineEdges == 0) return false;
 
   // From the cells at the box corners, which lie outside, across every side:
-  // a side of the outline turns outside into inside and back.
-  TGrdVector<TGrdTri*>& reached = floodCells;
-  reached.clear();
+  // a side of the outline turns outside into inside and back. Every cell
+  // enters the queue once at most.
+  floodCells.resize(cells.size());
+  TGrdTri** const queue = floodCells.data();
+  std::size_t queued = 0;
   const int firstCorner = corner0;
   for (TGrdTri& cell : cells) {
     cell.crossings = -1;
     if (cell.node[0] >= firstCorner || cell.node[1] >= firstCorner ||
         cell.node[2] >= firstCorner) {
       cell.crossings = 0;
-      reached.push_back(&cell);
+      queue[queued++] = &cell;
     }
   }
+  const int* const startOf = pairStart.data();
+  const int* const countOf = pairCount.data();
+  SPair* const pairAt = pairs.data();
+  TGrdTri* const cellAt = cells.Data();
   int metEdges = 0;
-  for (std::size_t i = 0; i < reached.size(); ++i) {
-    TGrdTri& cell = *reached[i];
+  for (std::size_t i = 0; i < queued; ++i) {
+    TGrdTri& cell = *queue[i];
     for (int k = 0; k < 3; ++k) {
-      const std::size_t a = At(cell.node[k]);
-      const std::size_t b = At(cell.node[(k + 1) % 3]);
-      int& runs = runsBetween[std::min(a, b) * count + std::max(a, b)];
-      if (runs > 0) {
-        runs = -runs;
-        ++metEdges;
+      const TGrdNodeRef a = cell.node[k];
+      const TGrdNodeRef b = cell.node[k == 2 ? 0 : k + 1];
+      const TGrdNodeRef lo = std::min(a, b);
+      const TGrdNodeRef hi = std::max(a, b);
+      int runs = 0;
+      SPair* at = pairAt + startOf[lo];
+      SPair* const end = at + countOf[lo];
+      for (; at != end; ++at) {
+        if (at->other != hi) continue;
+        if (at->runs > 0) {
+          at->runs = -at->runs;
+          ++metEdges;
+        }
+        runs = at->runs;
+        break;
       }
-      if (cell.neighbour[k] == kNoRef) continue;
-      TGrdTri& next = cells[cell.neighbour[k]];
+      const TGrdTriRef n = cell.neighbour[k];
+      if (n == kNoRef) continue;
+      TGrdTri& next = cellAt[n];
       const int parity = cell.crossings ^ (-runs & 1);
       if (next.crossings < 0) {
         next.crossings = parity;
-        reached.push_back(&next);
+        queue[queued++] = &next;
       } else if (next.crossings != parity) {
         return false;
       }
     }
   }
-  if (reached.size() != cells.size() || metEdges != outlineEdges) return false;
+  if (queued != cells.size() || metEdges != outlineEdges) return false;
   for (TGrdTri& cell : cells) cell.outside = cell.crossings == 0;
   return true;
 }
