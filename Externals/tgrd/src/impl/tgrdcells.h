@@ -42,6 +42,8 @@ class TGrdCells {
   // Live cells.
   std::size_t size() const { return live; }
   bool empty() const { return live == 0; }
+  // Slots used so far, live or not: every slot is below this.
+  int Slots() const { return slots; }
 
   // The live cells in list order. A cell may be removed while the iterator
   // stands on it: the iterator has read the next one already.

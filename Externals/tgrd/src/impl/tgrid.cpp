@@ -74,11 +74,11 @@ void TGrdGrid::SetNeighbour(TGrdTriRef n, TGrdTriRef made) {
 }
 
 void TGrdGrid::DetachFromNeighbours(TGrdTriRef c) {
-  for (const TGrdTriRef n : cells[c].neighbour) {
-    if (n == kNoRef) continue;
-    for (TGrdTriRef& back : cells[n].neighbour) {
-      if (back == c) back = kNoRef;
-    }
+  // Without branches: a missing neighbour stands for c itself, which never
+  // refers to itself, so nothing changes there.
+  TGrdTri* const cellAt = cells.Data();
+  for (const TGrdTriRef n : cellAt[c].neighbour) {
+    for (TGrdTriRef& back : cellAt[n == kNoRef ? c : n].neighbour) back = back == c ? kNoRef : back;
   }
 }
 
@@ -227,7 +227,22 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
       WriteCavityDumps(front);
       RaiseInter("Flat triangle !!!", kFlatLine);
     }
-    if (e.right != kNoRef) SetNeighbour(e.right, made);
+    if (e.right != kNoRef) {
+      // The cell beyond the front has the front edge the other way round,
+      // and the new node is none of its nodes, so that edge is the first of
+      // its sides that the new cell has too.
+      TGrdTri& beyond = cells[e.right];
+      if (beyond.HasNode(node)) {
+        SetNeighbour(e.right, made);
+      } else {
+        const int k = beyond.node[0] == e.node1 ? 0 : beyond.node[1] == e.node1 ? 1 : 2;
+        if (beyond.node[k == 2 ? 0 : k + 1] == e.node0) {
+          beyond.neighbour[k] = made;
+        } else {
+          SetNeighbour(e.right, made);
+        }
+      }
+    }
     if (prevMade == kNoRef) {
       firstMade = made;
     } else {
@@ -294,21 +309,50 @@ void TGrdGrid::GrowCavity(TGrdTriRef c, Front& edges, const TGrdPoint& p, TGrdTr
 void TGrdGrid::OrderFront(Front& edges) {
   // The chain grows backwards from the last edge: before each placed edge
   // comes the first unplaced one, in the order the search gave them, that
-  // ends where it begins. A front has a handful of edges, so each is found by
-  // looking through the unplaced ones in that order.
+  // ends where it begins. Usually no two edges but the last end at one node,
+  // and the one that ends there is found by node; else by looking through
+  // the unplaced ones in that order.
   const std::size_t n = edges.size();
-  chain.resize(n);
-  placed.assign(n, 0);
-  chain[n - 1] = edges[n - 1];
-  for (std::size_t slot = n - 1; slot > 0; --slot) {
-    const TGrdNodeRef start = chain[slot].node0;
-    std::size_t e = 0;
-    while (e < n - 1 && (placed[e] || edges[e].node1 != start)) ++e;
-    if (e == n - 1) RaiseInter("Cavity: front is not a closed chain !!!", kFrontChainLine);
-    placed[e] = 1;
-    chain[slot - 1] = edges[e];
+  if (endingAt.size() < nodes.size()) endingAt.assign(nodes.size(), -1);
+  int* const endAt = endingAt.data();
+  bool single = true;
+  // Whether the search gave the edges in chain order already.
+  bool inOrder = edges[n - 1].node1 == edges[0].node0;
+  for (std::size_t e = 0; e + 1 < n; ++e) {
+    int& head = endAt[edges[e].node1];
+    single = single && head < 0;
+    inOrder = inOrder && edges[e].node1 == edges[e + 1].node0;
+    head = static_cast<int>(e);
   }
-  if (chain.front().node0 != chain.back().node1) {
+  if (single && inOrder) {
+    for (std::size_t e = 0; e + 1 < n; ++e) endAt[edges[e].node1] = -1;
+    return;
+  }
+  chain.resize(n);
+  chain[n - 1] = edges[n - 1];
+  bool closed = true;
+  if (single) {
+    for (std::size_t slot = n - 1; slot > 0 && closed; --slot) {
+      int& head = endAt[chain[slot].node0];
+      closed = head >= 0;
+      if (closed) chain[slot - 1] = edges[static_cast<std::size_t>(head)];
+      head = -1;
+    }
+  }
+  for (std::size_t e = 0; e + 1 < n; ++e) endAt[edges[e].node1] = -1;
+  if (!single) {
+    placed.assign(n, 0);
+    for (std::size_t slot = n - 1; slot > 0 && closed; --slot) {
+      const TGrdNodeRef start = chain[slot].node0;
+      std::size_t e = 0;
+      while (e < n - 1 && (placed[e] || edges[e].node1 != start)) ++e;
+      closed = e < n - 1;
+      if (!closed) break;
+      placed[e] = 1;
+      chain[slot - 1] = edges[e];
+    }
+  }
+  if (!closed || chain.front().node0 != chain.back().node1) {
     RaiseInter("Cavity: front is not a closed chain !!!", kFrontChainLine);
   }
   edges.swap(chain);

@@ -91,18 +91,17 @@ class TGrdGrid {
   TGrdNodeRef corner3 = kNoRef;
 
  private:
-  // Per node, the cells that use it, oldest entry first: the entries of node
-  // n are at[start[n]] to at[start[n] + count[n]], with room up to start[n + 1].
+  // Per node, the cells that use it, oldest entry first: a list through the
+  // cells' corners, entry 3 * slot + k standing for node k of the cell.
   struct NodeIndex {
-    TGrdVector<int> start;
-    TGrdVector<int> count;
-    TGrdVector<TGrdTriRef> at;
+    TGrdVector<int> first;
+    TGrdVector<int> last;
+    TGrdVector<int> next;
+    TGrdVector<int> prev;
   };
   void BuildIndex(NodeIndex& index) const;
-  void AddToIndex(NodeIndex& index, TGrdNodeRef n, TGrdTriRef c);
+  static void AddToIndex(NodeIndex& index, TGrdNodeRef n, int entry);
   void RemoveFromIndex(NodeIndex& index, TGrdTriRef c);
-  // Gives every node room for more entries, keeping their order.
-  void WidenIndex(NodeIndex& index);
 
   // FindCavity from a cell c that has joined the cavity.
   void GrowCavity(TGrdTriRef c, Front& front, const TGrdPoint& p, TGrdTriRef from);
@@ -122,14 +121,19 @@ class TGrdGrid {
   // Node counts up to which the fill is tried.
   static constexpr std::size_t kFloodNodes = 132;
   TGrdVector<TGrdTri*> floodCells;
-  // The fill's outline edges: per lower node, the higher node and how often
-  // the outline runs between them.
+  // The fill's outline edges: per node, two places for the higher nodes it
+  // shares an outline edge with, how often the outline runs there and
+  // whether the fill met the edge; and a list of them all for an outline that
+  // meets some node more often than that.
+  TGrdVector<TGrdNodeRef> pairOther;
+  TGrdVector<int> pairRuns;
+  TGrdVector<char> pairMet;
   struct SPair {
-    TGrdNodeRef other;
+    TGrdNodeRef lo;
+    TGrdNodeRef hi;
     int runs;
+    bool met;
   };
-  TGrdVector<int> pairStart;
-  TGrdVector<int> pairCount;
   TGrdVector<SPair> pairs;
   // Forces one outline edge into the mesh; false when its walk ran out of cells.
   bool RecoverEdge(const TGrdEdge& s, NodeIndex& index);
@@ -140,7 +144,9 @@ class TGrdGrid {
   // that insertions after the first allocate nothing for them.
   Front front;
   Front chain;
-  // Per front edge, whether the chain holds it yet.
+  // Per node slot the front edge ending there (-1 between insertions), and
+  // per front edge whether the chain holds it yet.
+  TGrdVector<int> endingAt;
   TGrdVector<char> placed;
   // The cells a recovery walk has passed and not yet swapped, the latest last.
   TGrdVector<TGrdTriRef> passed;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <vector>
 
 #include "impl/tgrid.h"
@@ -16,8 +15,6 @@ namespace {
 constexpr double kParallelTolerance = 1e-12;
 constexpr double kSideTolerance = 1e-12;
 constexpr double kSwapFlatTolerance = 1e-16;
-// Room each node's index entries get beyond the cells at it when recovery starts.
-constexpr int kIndexSlack = 8;
 
 double Cross(double ax, double ay, double bx, double by) {
   return ax * by - ay * bx;
@@ -170,52 +167,46 @@ void TGrdGrid::SwapCells(TGrdTriRef r1, TGrdTriRef r2, bool update) {
   }
 }
 
+// An entry of the index is a corner of a cell: 3 * slot + k for node k.
 void TGrdGrid::BuildIndex(NodeIndex& index) const {
-  const std::size_t count = nodes.size();
-  index.start.assign(count + 1, 0);
-  index.count.assign(count, 0);
+  index.first.assign(nodes.size(), kNoRef);
+  index.last.assign(nodes.size(), kNoRef);
+  index.next.resize(3 * static_cast<std::size_t>(cells.Slots()));
+  index.prev.resize(3 * static_cast<std::size_t>(cells.Slots()));
   for (const TGrdTri& cell : cells) {
-    for (const TGrdNodeRef n : cell.node) ++index.start[At(n) + 1];
-  }
-  for (std::size_t n = 0; n < count; ++n) index.start[n + 1] += index.start[n] + kIndexSlack;
-  index.at.resize(At(index.start[count]));
-  for (const TGrdTri& cell : cells) {
-    const TGrdTriRef c = cells.SlotOf(cell);
-    for (const TGrdNodeRef n : cell.node) index.at[At(index.start[At(n)] + index.count[At(n)]++)] = c;
+    const int c = cells.SlotOf(cell);
+    for (int k = 0; k < 3; ++k) AddToIndex(index, cell.node[k], 3 * c + k);
   }
 }
 
-void TGrdGrid::WidenIndex(NodeIndex& index) {
-  const std::size_t count = nodes.size();
-  TGrdVector<int> start(count + 1, 0);
-  for (std::size_t n = 0; n < count; ++n)
-    start[n + 1] = start[n] + 2 * index.count[n] + kIndexSlack;
-  TGrdVector<TGrdTriRef> at(At(start[count]));
-  for (std::size_t n = 0; n < count; ++n) {
-    std::memcpy(at.data() + start[n], index.at.data() + index.start[n],
-                At(index.count[n]) * sizeof(TGrdTriRef));
+void TGrdGrid::AddToIndex(NodeIndex& index, TGrdNodeRef n, int entry) {
+  const int last = index.last[At(n)];
+  index.prev[At(entry)] = last;
+  index.next[At(entry)] = kNoRef;
+  if (last == kNoRef) {
+    index.first[At(n)] = entry;
+  } else {
+    index.next[At(last)] = entry;
   }
-  index.start.swap(start);
-  index.at.swap(at);
-}
-
-void TGrdGrid::AddToIndex(NodeIndex& index, TGrdNodeRef n, TGrdTriRef c) {
-  if (index.start[At(n)] + index.count[At(n)] == index.start[At(n) + 1]) WidenIndex(index);
-  index.at[At(index.start[At(n)] + index.count[At(n)]++)] = c;
+  index.last[At(n)] = entry;
 }
 
 void TGrdGrid::RemoveFromIndex(NodeIndex& index, TGrdTriRef c) {
-  for (const TGrdNodeRef n : cells[c].node) {
-    // A plain scan over the entries: every swap of a walk removes six, and the
-    // corners' lists are long.
-    TGrdTriRef* entries = index.at.data() + index.start[At(n)];
-    const int size = index.count[At(n)];
-    for (int i = 0; i < size; ++i) {
-      if (entries[i] == c) {
-        for (int j = i + 1; j < size; ++j) entries[j - 1] = entries[j];
-        --index.count[At(n)];
-        break;
-      }
+  // A cell is entered once under each of its nodes, by corner.
+  for (int k = 0; k < 3; ++k) {
+    const std::size_t n = At(cells[c].node[k]);
+    const int entry = 3 * c + k;
+    const int prev = index.prev[At(entry)];
+    const int next = index.next[At(entry)];
+    if (prev == kNoRef) {
+      index.first[n] = next;
+    } else {
+      index.next[At(prev)] = next;
+    }
+    if (next == kNoRef) {
+      index.last[n] = prev;
+    } else {
+      index.prev[At(next)] = prev;
     }
   }
 }
@@ -235,23 +226,24 @@ void TGrdGrid::RecoverBoundary() {
 
 bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
   // Read only before the walk: its swaps change the index under it.
-  const TGrdTriRef* around = index.at.data() + index.start[At(s.node0)];
-  const int aroundCount = index.count[At(s.node0)];
-  for (int i = 0; i < aroundCount; ++i) {
-    if (cells[around[i]].HasNode(s.node1)) return true;
+  const int firstAround = index.first[At(s.node0)];
+  for (int e = firstAround; e != kNoRef; e = index.next[At(e)]) {
+    if (cells[e / 3].HasNode(s.node1)) return true;
   }
 
   TGrdTriRef cur = kNoRef;
   TGrdTriRef nxt = kNoRef;
-  for (int i = 0; i < aroundCount; ++i) {
-    nxt = NextCell(around[i], s, kNoRef);
+  for (int e = firstAround; e != kNoRef; e = index.next[At(e)]) {
+    nxt = NextCell(e / 3, s, kNoRef);
     if (nxt != kNoRef) {
-      cur = around[i];
+      cur = e / 3;
       break;
     }
   }
   if (cur == kNoRef) {
-    WriteRecoveryDumps(around, aroundCount);
+    passed.clear();
+    for (int e = firstAround; e != kNoRef; e = index.next[At(e)]) passed.push_back(e / 3);
+    WriteRecoveryDumps(passed.data(), static_cast<int>(passed.size()));
     RaiseInter("Recovery problem !!!", kRecoveryLine);
   }
 
@@ -275,8 +267,8 @@ bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
       // the two nodes they share, that order decides which cell a later
       // edge's walk starts from, and with it the triangles that come out.
       for (int k = 0; k < 3; ++k) {
-        AddToIndex(index, cells[cur].node[k], cur);
-        AddToIndex(index, cells[nxt].node[k], nxt);
+        AddToIndex(index, cells[cur].node[k], 3 * cur + k);
+        AddToIndex(index, cells[nxt].node[k], 3 * nxt + k);
       }
       prevCur = cur;
       prevNxt = nxt;
@@ -310,48 +302,19 @@ bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
   }
 }
 
-bool TGrdGrid::MarkOuterCellsByFlood() {
-  const std::size_t count = nodes.size();
-  if (count > kFloodNodes || boundary.empty() || corner0 == kNoRef) return false;
-  // How often the outline runs along the edge between two nodes: an edge run
-  // twice parts nothing. Each pair of nodes is kept under its lower node; a
-  // node has a few of them at most. An entry goes negative once the fill met
-  // its edge.
-  std::size_t edges = 0;
-  for (const Loop& loop : boundary) edges += loop.size();
-  pairStart.assign(count + 1, 0);
-  for (const Loop& loop : boundary) {
-    for (const TGrdEdge& e : loop) ++pairStart[At(std::min(e.node0, e.node1)) + 1];
-  }
-  for (std::size_t n = 0; n < count; ++n) pairStart[n + 1] += pairStart[n];
-  pairCount.assign(count, 0);
-  pairs.resize(edges);
-  int outlineEdges = 0;
-  for (const Loop& loop : boundary) {
-    for (const TGrdEdge& e : loop) {
-      const std::size_t lo = At(std::min(e.node0, e.node1));
-      const TGrdNodeRef hi = std::max(e.node0, e.node1);
-      SPair* begin = pairs.data() + pairStart[lo];
-      SPair* end = begin + pairCount[lo];
-      SPair* at = begin;
-      while (at != end && at->other != hi) ++at;
-      if (at == end) {
-        *at = SPair{hi, 0};
-        ++pairCount[lo];
-        ++outlineEdges;
-      }
-      ++at->runs;
-    }
-  }
-  if (outlineEdges == 0) return false;
+namespace {
 
-  // From the cells at the box corners, which lie outside, across every side:
-  // a side of the outline turns outside into inside and back. Every cell
-  // enters the queue once at most.
-  floodCells.resize(cells.size());
-  TGrdTri** const queue = floodCells.data();
+// The fill from the box corners: every cell at a corner lies outside; across
+// each side the parity turns when `outlineParity`(a, b) says the outline runs
+// an odd number of times between nodes a and b (a < b). False when the fill
+// meets a cell from two sides with different parities or does not reach every
+// cell; then the crossings are left half made. Every cell enters the queue
+// once at most; the queue needs room for the live cells and one more, which
+// takes the writes of cells met again.
+template <class OutlineParity>
+bool FillFromCorners(TGrdCells& cells, TGrdNodeRef firstCorner, TGrdTri** queue,
+                     OutlineParity outlineParity) {
   std::size_t queued = 0;
-  const int firstCorner = corner0;
   for (TGrdTri& cell : cells) {
     cell.crossings = -1;
     if (cell.node[0] >= firstCorner || cell.node[1] >= firstCorner ||
@@ -360,43 +323,111 @@ bool TGrdGrid::MarkOuterCellsByFlood() {
       queue[queued++] = &cell;
     }
   }
-  const int* const startOf = pairStart.data();
-  const int* const countOf = pairCount.data();
-  SPair* const pairAt = pairs.data();
   TGrdTri* const cellAt = cells.Data();
-  int metEdges = 0;
+  bool clash = false;
   for (std::size_t i = 0; i < queued; ++i) {
     TGrdTri& cell = *queue[i];
     for (int k = 0; k < 3; ++k) {
       const TGrdNodeRef a = cell.node[k];
       const TGrdNodeRef b = cell.node[k == 2 ? 0 : k + 1];
-      const TGrdNodeRef lo = std::min(a, b);
-      const TGrdNodeRef hi = std::max(a, b);
-      int runs = 0;
-      SPair* at = pairAt + startOf[lo];
-      SPair* const end = at + countOf[lo];
-      for (; at != end; ++at) {
-        if (at->other != hi) continue;
-        if (at->runs > 0) {
-          at->runs = -at->runs;
-          ++metEdges;
-        }
-        runs = at->runs;
-        break;
-      }
+      const int turn = outlineParity(std::min(a, b), std::max(a, b));
       const TGrdTriRef n = cell.neighbour[k];
       if (n == kNoRef) continue;
+      // Without branches on what the fill finds, which no predictor guesses:
+      // a cell met for the first time takes the parity and joins the queue.
       TGrdTri& next = cellAt[n];
-      const int parity = cell.crossings ^ (-runs & 1);
-      if (next.crossings < 0) {
-        next.crossings = parity;
-        queue[queued++] = &next;
-      } else if (next.crossings != parity) {
-        return false;
-      }
+      const int parity = cell.crossings ^ turn;
+      const int had = next.crossings;
+      const bool fresh = had < 0;
+      next.crossings = fresh ? parity : had;
+      queue[queued] = &next;
+      queued += fresh ? 1 : 0;
+      clash |= !fresh && had != parity;
     }
   }
-  if (queued != cells.size() || metEdges != outlineEdges) return false;
+  return !clash && queued == cells.size();
+}
+
+}  // namespace
+
+bool TGrdGrid::MarkOuterCellsByFlood() {
+  const std::size_t count = nodes.size();
+  if (count > kFloodNodes || boundary.empty() || corner0 == kNoRef) return false;
+  // How often the outline runs along the edge between two nodes: an edge run
+  // twice parts nothing. Each pair of nodes is kept under its lower node, in
+  // one of two places; the place after the last node's is never filled and
+  // answers for every side that is no outline edge. Whether the fill met each
+  // pair is kept beside it.
+  const std::size_t places = 2 * count + 1;
+  pairOther.assign(places, kNoRef);
+  pairRuns.assign(places, 0);
+  pairMet.assign(places, 0);
+  int outlineEdges = 0;
+  bool crowded = false;
+  for (const Loop& loop : boundary) {
+    for (const TGrdEdge& e : loop) {
+      const TGrdNodeRef hi = std::max(e.node0, e.node1);
+      std::size_t place = 2 * At(std::min(e.node0, e.node1));
+      if (pairOther[place] != hi && pairOther[place] != kNoRef) ++place;
+      if (pairOther[place] != hi && pairOther[place] != kNoRef) {
+        crowded = true;
+        continue;
+      }
+      if (pairOther[place] == kNoRef) {
+        pairOther[place] = hi;
+        ++outlineEdges;
+      }
+      ++pairRuns[place];
+    }
+  }
+  if (outlineEdges == 0) return false;
+  floodCells.resize(cells.size() + 1);
+
+  bool filled;
+  int metEdges = 0;
+  if (!crowded) {
+    const TGrdNodeRef* const other = pairOther.data();
+    const int* const runs = pairRuns.data();
+    char* const met = pairMet.data();
+    const std::size_t none = places - 1;
+    filled = FillFromCorners(cells, corner0, floodCells.data(), [=](TGrdNodeRef lo, TGrdNodeRef hi) {
+      const std::size_t first = 2 * At(lo);
+      const std::size_t place =
+          other[first] == hi ? first : other[first + 1] == hi ? first + 1 : none;
+      met[place] = 1;
+      return runs[place] & 1;
+    });
+    for (std::size_t place = 0; place < none; ++place) metEdges += met[place];
+  } else {
+    // A node the outline passes through again and again: all pairs in a list.
+    pairs.clear();
+    for (const Loop& loop : boundary) {
+      for (const TGrdEdge& e : loop) {
+        const TGrdNodeRef lo = std::min(e.node0, e.node1);
+        const TGrdNodeRef hi = std::max(e.node0, e.node1);
+        auto at = std::find_if(pairs.begin(), pairs.end(),
+                               [&](const SPair& pair) { return pair.lo == lo && pair.hi == hi; });
+        if (at == pairs.end()) {
+          pairs.push_back(SPair{lo, hi, 1, false});
+        } else {
+          ++at->runs;
+        }
+      }
+    }
+    outlineEdges = static_cast<int>(pairs.size());
+    SPair* const begin = pairs.data();
+    SPair* const end = begin + pairs.size();
+    filled = FillFromCorners(cells, corner0, floodCells.data(), [=](TGrdNodeRef lo, TGrdNodeRef hi) {
+      for (SPair* at = begin; at != end; ++at) {
+        if (at->lo != lo || at->hi != hi) continue;
+        at->met = true;
+        return at->runs & 1;
+      }
+      return 0;
+    });
+    for (const SPair& pair : pairs) metEdges += pair.met ? 1 : 0;
+  }
+  if (!filled || metEdges != outlineEdges) return false;
   for (TGrdTri& cell : cells) cell.outside = cell.crossings == 0;
   return true;
 }
