@@ -44,40 +44,6 @@ bool TGrdCells::Reserve(std::size_t more) noexcept {
   return Grow(static_cast<std::size_t>(slots - freedCount) + more);
 }
 
-TGrdTriRef TGrdCells::Add() noexcept {
-  TGrdTriRef c;
-  if (freedCount > 0) {
-    c = freed[--freedCount];
-  } else {
-    if (slots == capacity && !Grow(capacity < 8 ? 16 : 2 * static_cast<std::size_t>(capacity)))
-      return kNoRef;
-    c = slots++;
-  }
-  TGrdTri* cell = new (data + c) TGrdTri();
-  cell->prev = tail;
-  if (tail == kNoRef) {
-    head = c;
-  } else {
-    data[tail].next = c;
-  }
-  tail = c;
-  ++live;
-  return c;
-}
-
-void TGrdCells::Remove(TGrdTriRef c) {
-  TGrdTri& cell = data[c];
-  if (cell.prev == kNoRef) {
-    head = cell.next;
-  } else {
-    data[cell.prev].next = cell.next;
-  }
-  if (cell.next == kNoRef) {
-    tail = cell.prev;
-  } else {
-    data[cell.next].prev = cell.prev;
-  }
-  cell.removed = true;
-  --live;
-  freed[freedCount++] = c;
+bool TGrdCells::GrowForAdd() noexcept {
+  return Grow(capacity < 8 ? 16 : 2 * static_cast<std::size_t>(capacity));
 }

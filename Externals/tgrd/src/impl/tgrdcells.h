@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 #include "impl/tgrdref.h"
 #include "impl/tgrdtri.h"
@@ -76,6 +77,7 @@ class TGrdCells {
 
  private:
   bool Grow(std::size_t slotsWanted) noexcept;
+  bool GrowForAdd() noexcept;
 
   TGrdTri* data = nullptr;
   // Slots used so far and slots there is room for.
@@ -88,3 +90,42 @@ class TGrdCells {
   TGrdTriRef* freed = nullptr;
   int freedCount = 0;
 };
+
+// Add and Remove run for every cell an insertion makes or removes, so they
+// inline into it.
+inline TGrdTriRef TGrdCells::Add() noexcept {
+  TGrdTriRef c;
+  if (freedCount > 0) {
+    c = freed[--freedCount];
+  } else {
+    if (slots == capacity && !GrowForAdd()) return kNoRef;
+    c = slots++;
+  }
+  TGrdTri* cell = new (data + c) TGrdTri();
+  cell->prev = tail;
+  if (tail == kNoRef) {
+    head = c;
+  } else {
+    data[tail].next = c;
+  }
+  tail = c;
+  ++live;
+  return c;
+}
+
+inline void TGrdCells::Remove(TGrdTriRef c) {
+  TGrdTri& cell = data[c];
+  if (cell.prev == kNoRef) {
+    head = cell.next;
+  } else {
+    data[cell.prev].next = cell.next;
+  }
+  if (cell.next == kNoRef) {
+    tail = cell.prev;
+  } else {
+    data[cell.next].prev = cell.prev;
+  }
+  cell.removed = true;
+  --live;
+  freed[freedCount++] = c;
+}

@@ -1,8 +1,11 @@
 #include "impl/tgrid.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory_resource>
 
@@ -31,6 +34,41 @@ bool Close(double ax, double ay, double bx, double by, bool orEqual) {
   if (std::fabs(dx) > kMergeTolerance || std::fabs(dy) > kMergeTolerance) return false;
   const double d = std::hypot(dx, dy);
   return orEqual ? d <= kMergeTolerance : d < kMergeTolerance;
+}
+
+// Whether merging within the tolerance comes down to equal positions: every
+// coordinate is the value of a float, and zero or at least 2^-14 in size. Two
+// different such values lie at least 2^-37 (about 7e-12) apart, so no two
+// positions are within the tolerance in x or in y unless equal there, and the
+// order of PositionLess is the plain order of x, then y.
+bool MergesOnlyEqualPositions(const std::vector<TGrdPoint>& points) {
+  constexpr double kSmallest = 1.0 / 16384.0;
+  for (const TGrdPoint& p : points) {
+    for (const double v : {p.x, p.y}) {
+      const double size = std::fabs(v);
+      if (!(size <= static_cast<double>(FLT_MAX))) return false;
+      if (v != 0.0 && size < kSmallest) return false;
+      if (static_cast<double>(static_cast<float>(v)) != v) return false;
+    }
+  }
+  return true;
+}
+
+// The first of `bits` bits of a position's hash; -0 and +0 hash alike, as
+// they compare equal.
+std::size_t PositionHash(const TGrdPoint& p, int bits) {
+  const double x = p.x + 0.0;
+  const double y = p.y + 0.0;
+  std::uint64_t bx = 0;
+  std::uint64_t by = 0;
+  std::memcpy(&bx, &x, sizeof bx);
+  std::memcpy(&by, &y, sizeof by);
+  const std::uint64_t h = (bx * 0x9E3779B97F4A7C15ull ^ by) * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<std::size_t>(h >> (64 - bits));
+}
+
+std::size_t At(int i) {
+  return static_cast<std::size_t>(i);
 }
 
 }  // namespace
@@ -89,8 +127,30 @@ void TGrdGrid::ReadLoops(const std::vector<TGrdPoint>& points, const std::vector
   std::pmr::monotonic_buffer_resource arena(arenaBuffer, sizeof arenaBuffer);
   std::pmr::map<TGrdPoint, TGrdNodeRef, PositionLess> byPosition(&arena);
   nodes.reserve(points.size() + 4);
+  // Where merging comes down to equal positions (outlines of floats, as the
+  // game sends them), a table by exact value finds the same nodes as the map.
+  const bool exact = MergesOnlyEqualPositions(points);
+  int bits = 4;
+  while ((std::size_t{1} << bits) < 2 * points.size()) ++bits;
+  TGrdVector<TGrdNodeRef> byValue(exact ? std::size_t{1} << bits : 0, kNoRef);
   auto nodeFor = [&](size_t i) {
     const TGrdPoint& p = points[i];
+    if (exact) {
+      const std::size_t mask = byValue.size() - 1;
+      for (std::size_t at = PositionHash(p, bits);; at = (at + 1) & mask) {
+        const TGrdNodeRef n = byValue[at];
+        if (n == kNoRef) break;
+        if (nodes[At(n)].x == p.x && nodes[At(n)].y == p.y) return n;
+      }
+      const TGrdNodeRef n = AddNode(p.x, p.y, static_cast<int>(i));
+      for (std::size_t at = PositionHash(p, bits);; at = (at + 1) & mask) {
+        if (byValue[at] == kNoRef) {
+          byValue[at] = n;
+          break;
+        }
+      }
+      return n;
+    }
     auto found = byPosition.find(p);
     if (found != byPosition.end()) return found->second;
     TGrdNodeRef n = AddNode(p.x, p.y, static_cast<int>(i));

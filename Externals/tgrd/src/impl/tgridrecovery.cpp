@@ -472,10 +472,11 @@ void TGrdGrid::MarkOuterCells() {
 }
 
 void TGrdGrid::CheckInnerCells() const {
+  // The corners are the last four nodes, when there are any.
+  const TGrdNodeRef firstCorner = corner0 == kNoRef ? static_cast<TGrdNodeRef>(nodes.size()) : corner0;
   for (const TGrdTri& cell : cells) {
     if (cell.outside) continue;
-    if (cell.HasNode(corner0) || cell.HasNode(corner1) || cell.HasNode(corner2) ||
-        cell.HasNode(corner3)) {
+    if (cell.node[0] >= firstCorner || cell.node[1] >= firstCorner || cell.node[2] >= firstCorner) {
       RaiseInter("Inner cell uses a box corner !!!", kCornerInsideLine);
     }
     // Rounding on outlines that mix huge and tiny coordinates can leave a cell
