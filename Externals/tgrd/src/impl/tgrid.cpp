@@ -334,7 +334,11 @@ void TGrdGrid::GrowCavity(TGrdTriRef c, Front& edges, const TGrdPoint& p, TGrdTr
   TGrdTri* const cellAt = cells.Data();
   TGrdTri& cell = cellAt[c];
   for (int k = 0; k < 3; ++k) {
-    const TGrdTriRef n = cell.neighbour[k];
+    // A cell of the cavity taken out already counts as no cell: its
+    // neighbours are not detached from it one by one, since the fan links
+    // every cell beyond the front anew.
+    TGrdTriRef n = cell.neighbour[k];
+    if (n != kNoRef && cellAt[n].removed) n = kNoRef;
     if (n != kNoRef && n == from) continue;
     bool inCavity = false;
     if (n != kNoRef && !cellAt[n].outside) {
@@ -362,7 +366,6 @@ void TGrdGrid::GrowCavity(TGrdTriRef c, Front& edges, const TGrdPoint& p, TGrdTr
       edges.push_back(e);
     }
   }
-  DetachFromNeighbours(c);
   cells.Remove(c);
 }
 
