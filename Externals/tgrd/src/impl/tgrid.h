@@ -5,8 +5,8 @@
 // cells outside the outline (even-odd rule) removed with the box corners.
 //
 // Nodes and cells live in arrays and name each other by slot (tgrdref.h); the
-// live cells in slot order are the cell list, the order the triangles come
-// out in.
+// cell list runs through the cells (tgrdcells.h) and gives the order the
+// triangles come out in.
 //
 // What a caller must not get wrong:
 // - A grid is used for one run and then destroyed; it cannot be copied.

@@ -317,8 +317,7 @@ bool FillFromCorners(TGrdCells& cells, TGrdNodeRef firstCorner, TGrdTri** queue,
   std::size_t queued = 0;
   for (TGrdTri& cell : cells) {
     cell.crossings = -1;
-    if (cell.node[0] >= firstCorner || cell.node[1] >= firstCorner ||
-        cell.node[2] >= firstCorner) {
+    if (cell.node[0] >= firstCorner || cell.node[1] >= firstCorner || cell.node[2] >= firstCorner) {
       cell.crossings = 0;
       queue[queued++] = &cell;
     }
@@ -390,13 +389,15 @@ bool TGrdGrid::MarkOuterCellsByFlood() {
     const int* const runs = pairRuns.data();
     char* const met = pairMet.data();
     const std::size_t none = places - 1;
-    filled = FillFromCorners(cells, corner0, floodCells.data(), [=](TGrdNodeRef lo, TGrdNodeRef hi) {
-      const std::size_t first = 2 * At(lo);
-      const std::size_t place =
-          other[first] == hi ? first : other[first + 1] == hi ? first + 1 : none;
-      met[place] = 1;
-      return runs[place] & 1;
-    });
+    filled =
+        FillFromCorners(cells, corner0, floodCells.data(), [=](TGrdNodeRef lo, TGrdNodeRef hi) {
+          const std::size_t first = 2 * At(lo);
+          const std::size_t place = other[first] == hi       ? first
+                                    : other[first + 1] == hi ? first + 1
+                                                             : none;
+          met[place] = 1;
+          return runs[place] & 1;
+        });
     for (std::size_t place = 0; place < none; ++place) metEdges += met[place];
   } else {
     // A node the outline passes through again and again: all pairs in a list.
@@ -417,14 +418,15 @@ bool TGrdGrid::MarkOuterCellsByFlood() {
     outlineEdges = static_cast<int>(pairs.size());
     SPair* const begin = pairs.data();
     SPair* const end = begin + pairs.size();
-    filled = FillFromCorners(cells, corner0, floodCells.data(), [=](TGrdNodeRef lo, TGrdNodeRef hi) {
-      for (SPair* at = begin; at != end; ++at) {
-        if (at->lo != lo || at->hi != hi) continue;
-        at->met = true;
-        return at->runs & 1;
-      }
-      return 0;
-    });
+    filled =
+        FillFromCorners(cells, corner0, floodCells.data(), [=](TGrdNodeRef lo, TGrdNodeRef hi) {
+          for (SPair* at = begin; at != end; ++at) {
+            if (at->lo != lo || at->hi != hi) continue;
+            at->met = true;
+            return at->runs & 1;
+          }
+          return 0;
+        });
     for (const SPair& pair : pairs) metEdges += pair.met ? 1 : 0;
   }
   if (!filled || metEdges != outlineEdges) return false;
@@ -473,7 +475,8 @@ void TGrdGrid::MarkOuterCells() {
 
 void TGrdGrid::CheckInnerCells() const {
   // The corners are the last four nodes, when there are any.
-  const TGrdNodeRef firstCorner = corner0 == kNoRef ? static_cast<TGrdNodeRef>(nodes.size()) : corner0;
+  const TGrdNodeRef firstCorner =
+      corner0 == kNoRef ? static_cast<TGrdNodeRef>(nodes.size()) : corner0;
   for (const TGrdTri& cell : cells) {
     if (cell.outside) continue;
     if (cell.node[0] >= firstCorner || cell.node[1] >= firstCorner || cell.node[2] >= firstCorner) {
