@@ -111,15 +111,6 @@ void TGrdGrid::SetNeighbour(TGrdTriRef n, TGrdTriRef made) {
   }
 }
 
-void TGrdGrid::DetachFromNeighbours(TGrdTriRef c) {
-  // Without branches: a missing neighbour stands for c itself, which never
-  // refers to itself, so nothing changes there.
-  TGrdTri* const cellAt = cells.Data();
-  for (const TGrdTriRef n : cellAt[c].neighbour) {
-    for (TGrdTriRef& back : cellAt[n == kNoRef ? c : n].neighbour) back = back == c ? kNoRef : back;
-  }
-}
-
 void TGrdGrid::ReadLoops(const std::vector<TGrdPoint>& points, const std::vector<int>& loopSizes) {
   // The map's entries live in a buffer on the stack, which holds an outline of
   // the largest size the game draws; bigger inputs go on in the heap.
@@ -402,7 +393,10 @@ void TGrdGrid::OrderFront(Front& edges) {
       head = -1;
     }
   }
-  for (std::size_t e = 0; e + 1 < n; ++e) endAt[edges[e].node1] = -1;
+  // A closed chain has used up every edge, and with it every mark.
+  if (!single || !closed) {
+    for (std::size_t e = 0; e + 1 < n; ++e) endAt[edges[e].node1] = -1;
+  }
   if (!single) {
     placed.assign(n, 0);
     for (std::size_t slot = n - 1; slot > 0 && closed; --slot) {

@@ -108,8 +108,6 @@ class TGrdGrid {
   TGrdNodeRef AddNode(double x, double y, int index);
   // Links the first side of cell n that cell made has in reverse to made.
   void SetNeighbour(TGrdTriRef n, TGrdTriRef made);
-  // Clears every slot of every neighbour of c that refers to c.
-  void DetachFromNeighbours(TGrdTriRef c);
   // Orders the front into one closed chain, from its last edge backwards.
   void OrderFront(Front& front);
   void WriteCavityDumps(const Front& front) const;

@@ -492,10 +492,15 @@ void TGrdGrid::CheckInnerCells() const {
 
 void TGrdGrid::RemoveOuterCells() {
   for (TGrdTri& cell : cells) {
-    if (!cell.outside) continue;
-    const TGrdTriRef c = cells.SlotOf(cell);
-    DetachFromNeighbours(c);
-    cells.Remove(c);
+    if (cell.outside) cells.Remove(cells.SlotOf(cell));
+  }
+  // The cells left forget the removed ones: the same as detaching each
+  // removed cell from its neighbours, in one pass over fewer cells.
+  const TGrdTri* const cellAt = cells.Data();
+  for (TGrdTri& cell : cells) {
+    for (TGrdTriRef& n : cell.neighbour) {
+      if (n != kNoRef && cellAt[n].removed) n = kNoRef;
+    }
   }
   // The corners are the last four nodes, made together by Triangulate.
   if (corner0 != kNoRef) nodes.erase(nodes.begin() + corner0, nodes.end());
