@@ -49,7 +49,7 @@ struct CTriangulationResult {
 
 CTriangulationResult TriangulatePolygon(const CTriangulationPolygon& polygon);
 
-// A run keeps its storage (cells, nodes, list elements, vectors) for the next
+// A run keeps its storage (the arrays of its cells, nodes and edges) for the next
 // run on the same thread, so that later runs allocate next to nothing. This
 // frees what the calling thread keeps; the next run then allocates afresh, as
 // a test that makes allocations fail one by one needs.

@@ -112,7 +112,8 @@ TEST(TriangulatePolygonOutOfMemory, CellThatCannotBeMadeGivesNoTriangles) {
     EXPECT_FALSE(outcome.threw) << allocation;
     EXPECT_EQ(outcome.count, 0) << allocation;
   }
-  EXPECT_GT(allocation, 20);
+  // The cells of a run come in one block, sized by the point count.
+  EXPECT_GT(allocation, 1);
 }
 
 TEST(TriangulatePolygonOutOfMemory, OtherAllocationsThrowAndLeakNothing) {
@@ -123,7 +124,7 @@ TEST(TriangulatePolygonOutOfMemory, OtherAllocationsThrowAndLeakNothing) {
     if (!outcome.reached) break;
     EXPECT_TRUE(outcome.threw) << allocation;
   }
-  EXPECT_GT(allocation, 100);
+  EXPECT_GT(allocation, 10);
   // Still usable afterwards.
   EXPECT_GT(TriangulatePolygon(polygon).count, 0);
 }

@@ -19,7 +19,9 @@ namespace {
 using tgrd_test::Raised;
 
 std::vector<const TGrdNode*> NodesOf(const TGrdGrid& grid) {
-  return std::vector<const TGrdNode*>(grid.nodes.begin(), grid.nodes.end());
+  std::vector<const TGrdNode*> nodes;
+  for (const TGrdNode& n : grid.nodes) nodes.push_back(&n);
+  return nodes;
 }
 
 // Every outline edge of the grid is an edge of some cell.
@@ -27,8 +29,8 @@ bool EveryBoundaryEdgeIsInTheMesh(const TGrdGrid& grid) {
   for (const TGrdGrid::Loop& loop : grid.boundary) {
     for (const TGrdEdge& e : loop) {
       bool found = false;
-      for (const TGrdTri* cell : grid.cells) {
-        if (cell->HasNode(e.node0) && cell->HasNode(e.node1)) found = true;
+      for (const TGrdTri& cell : grid.cells) {
+        if (cell.HasNode(e.node0) && cell.HasNode(e.node1)) found = true;
       }
       if (!found) return false;
     }
@@ -65,11 +67,12 @@ TEST_F(TGrdGridTest, ReadLoopsMergesCloseAndRepeatedPointsIntoTheEarliestNode) {
   ASSERT_EQ(grid.boundary.size(), 1u);
   // 0-1, 1-(2,2), (2,2)-(0,2), (0,2)-(2,2) again, then the closing edge.
   std::vector<std::pair<int, int>> edges;
-  for (const TGrdEdge& e : grid.boundary.front()) edges.push_back({e.node0->index, e.node1->index});
+  for (const TGrdEdge& e : grid.boundary.front())
+    edges.push_back({grid.nodes[e.node0].index, grid.nodes[e.node1].index});
   EXPECT_EQ(edges, (std::vector<std::pair<int, int>>{{0, 1}, {1, 3}, {3, 4}, {4, 3}, {3, 0}}));
   for (const TGrdEdge& e : grid.boundary.front()) {
-    EXPECT_TRUE(e.left.IsNull());
-    EXPECT_TRUE(e.right.IsNull());
+    EXPECT_EQ(e.left, kNoRef);
+    EXPECT_EQ(e.right, kNoRef);
   }
 }
 
@@ -108,14 +111,15 @@ TEST_F(TGrdGridTest, FirstInsertionReplacesBothBoxCellsByAFanOfFour) {
   ASSERT_EQ(grid.cells.size(), 2u);
   EXPECT_NO_THROW(grid.CheckCells());
 
-  grid.InsertNode(TGrdGrid::RefOf(grid.nodes.begin()));
+  const TGrdNodeRef first = 0;
+  grid.InsertNode(first);
   ASSERT_EQ(grid.cells.size(), 4u);
-  std::set<const TGrdNode*> sidesSeen;
-  for (const TGrdTri* cell : grid.cells) {
-    EXPECT_GT(cell->DoubleArea(), 0.0);
-    EXPECT_TRUE(cell->HasNode(TGrdGrid::RefOf(grid.nodes.begin())));
-    EXPECT_EQ(cell->node[2].Get(), grid.nodes.front());
-    sidesSeen.insert(cell->node[0].Get());
+  std::set<TGrdNodeRef> sidesSeen;
+  for (const TGrdTri& cell : grid.cells) {
+    EXPECT_GT(cell.DoubleArea(grid.nodes.data()), 0.0);
+    EXPECT_TRUE(cell.HasNode(first));
+    EXPECT_EQ(cell.node[2], first);
+    sidesSeen.insert(cell.node[0]);
   }
   EXPECT_EQ(sidesSeen.size(), 4u);  // one cell on each box side
   EXPECT_EQ(Raised([&] { grid.CheckCells(); }), nullptr);
@@ -133,12 +137,13 @@ TEST_F(TGrdGridTest, EveryInsertionLeavesConsistentCounterClockwiseCells) {
   tgrd_test::ReadLoops(grid, loops);
   grid.Triangulate();
   size_t inserted = 0;
-  for (auto it = grid.nodes.begin(); it != grid.nodes.end() && (*it)->index >= 0; ++it) {
-    grid.InsertNode(TGrdGrid::RefOf(it));
+  for (TGrdNodeRef n = 0; n < static_cast<int>(grid.nodes.size()) && grid.nodes[n].index >= 0;
+       ++n) {
+    grid.InsertNode(n);
     ++inserted;
     ASSERT_EQ(Raised([&] { grid.CheckCells(); }), nullptr) << "after insertion " << inserted;
     ASSERT_EQ(grid.cells.size(), 2 + 2 * inserted);
-    for (const TGrdTri* cell : grid.cells) ASSERT_GT(cell->DoubleArea(), 0.0);
+    for (const TGrdTri& cell : grid.cells) ASSERT_GT(cell.DoubleArea(grid.nodes.data()), 0.0);
   }
 }
 
@@ -151,26 +156,21 @@ TEST_F(TGrdGridTest, CavityThatIsNoTreeStopsTheInsertion) {
                               {{3, -2}, {3, -2}},
                               {{0, 3}, {0, 3}},
                               {{0.5, -1}, {0.5, -1}}});
-  TGrdNodeRef n[5];
-  auto it = grid.nodes.begin();
-  for (TGrdNodeRef& ref : n) ref = TGrdGrid::RefOf(it++);
+  const TGrdNodeRef n[5] = {0, 1, 2, 3, 4};
   const TGrdNodeRef x = n[0], a = n[1], b = n[2], c = n[3];
   TGrdTriRef t[3];
   const TGrdNodeRef corners[3][3] = {{a, b, x}, {b, c, x}, {c, a, x}};
   for (int i = 0; i < 3; ++i) {
-    TGrdTri* cell = new TGrdTri;
-    for (int k = 0; k < 3; ++k) cell->node[k] = corners[i][k];
-    cell->centreX = 0.5;
-    cell->centreY = -1;
-    grid.cells.push_back(cell);
-    t[i] = TGrdGrid::RefOf(std::prev(grid.cells.end()));
+    t[i] = grid.AddCell(corners[i][0], corners[i][1], corners[i][2]);
+    grid.cells[t[i]].centreX = 0.5;
+    grid.cells[t[i]].centreY = -1;
   }
-  t[0]->neighbour[1] = t[1];
-  t[1]->neighbour[2] = t[0];
-  t[0]->neighbour[2] = t[2];
-  t[2]->neighbour[1] = t[0];
-  t[1]->neighbour[1] = t[2];
-  t[2]->neighbour[2] = t[1];
+  grid.cells[t[0]].neighbour[1] = t[1];
+  grid.cells[t[1]].neighbour[2] = t[0];
+  grid.cells[t[0]].neighbour[2] = t[2];
+  grid.cells[t[2]].neighbour[1] = t[0];
+  grid.cells[t[1]].neighbour[1] = t[2];
+  grid.cells[t[2]].neighbour[2] = t[1];
   ASSERT_EQ(Raised([&] { grid.CheckCells(); }), nullptr);
 
   const std::unique_ptr<Except> e = Raised([&] { grid.InsertNode(n[4]); });
@@ -185,13 +185,13 @@ TEST_F(TGrdGridTest, EdgesAlreadyInTheMeshAreLeftAsTheyAre) {
   grid.Triangulate();
   ASSERT_TRUE(EveryBoundaryEdgeIsInTheMesh(grid));
   std::vector<TGrdTri> before;
-  for (const TGrdTri* cell : grid.cells) before.push_back(*cell);
+  for (const TGrdTri& cell : grid.cells) before.push_back(cell);
   grid.RecoverBoundary();
   EXPECT_FALSE(grid.Failed());
   ASSERT_EQ(grid.cells.size(), before.size());
   size_t i = 0;
-  for (const TGrdTri* cell : grid.cells) {
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(cell->node[k], before[i].node[k]);
+  for (const TGrdTri& cell : grid.cells) {
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(cell.node[k], before[i].node[k]);
     ++i;
   }
 }
@@ -211,12 +211,12 @@ TEST_F(TGrdGridTest, RecoveryPutsEveryEdgeOfASimpleOutlineIntoTheMesh) {
 
     grid.MarkOuterCells();
     grid.RemoveOuterCells();
-    EXPECT_TRUE(grid.corner0.IsNull());
+    EXPECT_EQ(grid.corner0, kNoRef);
     EXPECT_EQ(grid.nodes.size(), static_cast<size_t>(5 + round % 50));
     EXPECT_EQ(grid.cells.size(), grid.nodes.size() - 2);
-    for (const TGrdTri* cell : grid.cells) {
-      EXPECT_EQ(cell->crossings % 2, 1);
-      EXPECT_FALSE(grid.IsOutside(cell->Centroid()));
+    for (const TGrdTri& cell : grid.cells) {
+      EXPECT_EQ(cell.crossings % 2, 1);
+      EXPECT_FALSE(grid.IsOutside(cell.Centroid(grid.nodes.data())));
     }
   }
   EXPECT_GT(swappedIn, 20);  // the walk was really exercised
@@ -247,8 +247,9 @@ TEST_F(TGrdGridTest, SwappedCellsAreReindexedCornerByCorner) {
   grid.RecoverBoundary();
   EXPECT_TRUE(grid.Failed());
   std::vector<std::array<int, 3>> cells;
-  for (const TGrdTri* cell : grid.cells) {
-    cells.push_back({cell->node[0]->index, cell->node[1]->index, cell->node[2]->index});
+  for (const TGrdTri& cell : grid.cells) {
+    cells.push_back({grid.nodes[cell.node[0]].index, grid.nodes[cell.node[1]].index,
+                     grid.nodes[cell.node[2]].index});
   }
   const std::vector<std::array<int, 3>> expected = {
       {-1, -1, 1}, {-1, -1, 4}, {5, -1, -1}, {2, -1, 4}, {-1, 1, 5}, {-1, 5, 4},
@@ -286,7 +287,7 @@ TEST_F(TGrdGridTest, InsideCellAtABoxCornerFailsTheRun) {
   tgrd_test::ReadLoops(run, {crossing});
   run.Generate();
   EXPECT_TRUE(run.Failed());
-  EXPECT_FALSE(run.corner0.IsNull());  // corners are never deleted under a live cell
+  EXPECT_NE(run.corner0, kNoRef);  // corners are never deleted under a live cell
 }
 
 TEST(TGrdGridCrossings, HalfOpenRuleCountsAVertexOnTheRayOnceOrNotAtAll) {
@@ -354,17 +355,17 @@ TEST(TGrdGridSwap, SwapTurnsTheDiagonalAndTellsTheCellThatChangedSides) {
   ASSERT_TRUE(q.grid.SwapPossible(q.t1, q.t2));
   q.grid.SwapCells(q.t1, q.t2, true);
   // Shared (a, b) = ((2,2), (0,0)) in t1's order; c = (2,0), d = (0,2).
-  EXPECT_EQ(q.t1->node[0], q.node[3]);
-  EXPECT_EQ(q.t1->node[1], q.node[1]);
-  EXPECT_EQ(q.t1->node[2], q.node[2]);
-  EXPECT_EQ(q.t2->node[0], q.node[1]);
-  EXPECT_EQ(q.t2->node[1], q.node[3]);
-  EXPECT_EQ(q.t2->node[2], q.node[0]);
-  EXPECT_GT(q.t1->DoubleArea(), 0);
-  EXPECT_GT(q.t2->DoubleArea(), 0);
-  EXPECT_EQ(q.t1->neighbour[0], q.t2);
-  EXPECT_EQ(q.t2->neighbour[0], q.t1);
-  EXPECT_EQ(q.t1->neighbour[1], q.t3);  // t1 keeps the side (2,0)-(2,2)
+  EXPECT_EQ(q.Cell(q.t1).node[0], q.node[3]);
+  EXPECT_EQ(q.Cell(q.t1).node[1], q.node[1]);
+  EXPECT_EQ(q.Cell(q.t1).node[2], q.node[2]);
+  EXPECT_EQ(q.Cell(q.t2).node[0], q.node[1]);
+  EXPECT_EQ(q.Cell(q.t2).node[1], q.node[3]);
+  EXPECT_EQ(q.Cell(q.t2).node[2], q.node[0]);
+  EXPECT_GT(q.grid.DoubleArea(q.t1), 0);
+  EXPECT_GT(q.grid.DoubleArea(q.t2), 0);
+  EXPECT_EQ(q.Cell(q.t1).neighbour[0], q.t2);
+  EXPECT_EQ(q.Cell(q.t2).neighbour[0], q.t1);
+  EXPECT_EQ(q.Cell(q.t1).neighbour[1], q.t3);  // t1 keeps the side (2,0)-(2,2)
   EXPECT_EQ(Raised([&] { q.grid.CheckCells(); }), nullptr);
   EXPECT_TRUE(q.grid.CheckNeighbourPair(q.t1, q.t3));
 }
@@ -372,8 +373,8 @@ TEST(TGrdGridSwap, SwapTurnsTheDiagonalAndTellsTheCellThatChangedSides) {
 TEST(TGrdGridSwap, SwapIsRefusedWhenItWouldFoldTheQuadrilateral) {
   Quad q;
   // With (0,2) moved to (3,3.5) the quadrilateral is reflex at (2,2).
-  q.node[3]->x = 3;
-  q.node[3]->y = 3.5;
+  q.grid.nodes[q.node[3]].x = 3;
+  q.grid.nodes[q.node[3]].y = 3.5;
   EXPECT_FALSE(q.grid.SwapPossible(q.t1, q.t2));
   EXPECT_FALSE(q.grid.SwapPossible(q.t2, q.t3));  // not neighbours
 }
@@ -388,8 +389,8 @@ TEST(TGrdGridChecks, BrokenLinksRaiseTheirInternalErrors) {
   EXPECT_EQ(e->Message(), "Not neighbours found");
   EXPECT_EQ(e->Line(), 107);
 
-  q.t3->ForgetNeighbour(q.t1);
-  EXPECT_TRUE(q.t3->neighbour[2].IsNull());
+  q.Cell(q.t3).ForgetNeighbour(q.t1);
+  EXPECT_EQ(q.Cell(q.t3).neighbour[2], kNoRef);
   e = Raised([&] { q.grid.CheckCells(); });
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->Message(), "Cells pointers are not consistent !");
@@ -400,12 +401,12 @@ TEST(TGrdGridChecks, BrokenLinksRaiseTheirInternalErrors) {
 TEST(TGrdGridChecks, NextCellFromACellWithoutTheStartNodeRaises) {
   Quad q;
   const TGrdEdge s(q.node[3], q.node[4]);
-  const std::unique_ptr<Except> e = Raised([&] { NextCell(*q.t3, s, TGrdTriRef()); });
+  const std::unique_ptr<Except> e = Raised([&] { q.grid.NextCell(q.t3, s, kNoRef); });
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->Message(), "NextCell - seg: node not found");
   EXPECT_EQ(e->Line(), 440);
   // From t1's corner (0,0) towards (4,1) the edge leaves t1 through (2,0)-(2,2).
-  EXPECT_EQ(NextCell(*q.t1, TGrdEdge(q.node[0], q.node[4]), TGrdTriRef()), q.t3);
+  EXPECT_EQ(q.grid.NextCell(q.t1, TGrdEdge(q.node[0], q.node[4]), kNoRef), q.t3);
 }
 
 TEST(TGrdGridChecks, AssignmentIsAGuardThatRaises) {

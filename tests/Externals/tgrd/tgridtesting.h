@@ -68,24 +68,16 @@ struct Quad {
                                 {{0, 2}, {0, 2}},
                                 {{4, 1}, {4, 1}},
                                 {{-4, -1}, {-4, -1}}});
-    auto it = grid.nodes.begin();
-    for (TGrdNodeRef& n : node) n = TGrdGrid::RefOf(it++);
-    t1 = Add(node[0], node[1], node[2]);  // a b c with a = (0,0), b = (2,2) shared
-    t2 = Add(node[0], node[2], node[3]);
-    t3 = Add(node[1], node[4], node[2]);
-    t1->neighbour[2] = t2;  // across (2,2)-(0,0)
-    t2->neighbour[0] = t1;
-    t1->neighbour[1] = t3;  // across (2,0)-(2,2)
-    t3->neighbour[2] = t1;
+    for (int i = 0; i < 6; ++i) node[i] = i;
+    t1 = grid.AddCell(node[0], node[1], node[2]);  // a b c with a = (0,0), b = (2,2) shared
+    t2 = grid.AddCell(node[0], node[2], node[3]);
+    t3 = grid.AddCell(node[1], node[4], node[2]);
+    Cell(t1).neighbour[2] = t2;  // across (2,2)-(0,0)
+    Cell(t2).neighbour[0] = t1;
+    Cell(t1).neighbour[1] = t3;  // across (2,0)-(2,2)
+    Cell(t3).neighbour[2] = t1;
   }
-  TGrdTriRef Add(TGrdNodeRef a, TGrdNodeRef b, TGrdNodeRef c) {
-    TGrdTri* cell = new TGrdTri;
-    cell->node[0] = a;
-    cell->node[1] = b;
-    cell->node[2] = c;
-    grid.cells.push_back(cell);
-    return TGrdGrid::RefOf(std::prev(grid.cells.end()));
-  }
+  TGrdTri& Cell(TGrdTriRef c) { return grid.cells[c]; }
   TGrdGrid grid;
   TGrdNodeRef node[6];
   TGrdTriRef t1, t2, t3;

@@ -10,8 +10,8 @@ class TGrdEdge {
   TGrdEdge() = default;
   TGrdEdge(TGrdNodeRef node0, TGrdNodeRef node1) : node0(node0), node1(node1) {}
 
-  TGrdNodeRef node0;
-  TGrdNodeRef node1;
-  TGrdTriRef left;
-  TGrdTriRef right;
+  TGrdNodeRef node0 = kNoRef;
+  TGrdNodeRef node1 = kNoRef;
+  TGrdTriRef left = kNoRef;
+  TGrdTriRef right = kNoRef;
 };

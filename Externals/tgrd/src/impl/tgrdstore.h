@@ -1,6 +1,6 @@
-// Storage kept from one triangulation to the next. A run makes and drops a few
-// hundred small blocks (nodes, cells, list elements, index vectors); a dropped
-// block waits here, by size class, for the next run instead of going back to
+// Storage kept from one triangulation to the next. A run makes and drops a
+// few dozen blocks (the arrays of its nodes, cells, edges and indexes); a
+// dropped block waits here, by size class, for the next run instead of going back to
 // the heap, so that after the first run the grid allocates next to nothing.
 //
 // What a caller must not get wrong:
@@ -28,8 +28,9 @@
 
 namespace tgrd_store {
 
-// Size classes of powers of two from 16 bytes; larger blocks are not kept.
-constexpr int kClasses = 11;
+// Size classes of powers of two from 16 bytes to 128 KiB (the cell array of a
+// large outline); larger blocks are not kept.
+constexpr int kClasses = 14;
 constexpr std::size_t kSmallest = 16;
 
 struct SFreeBlock {

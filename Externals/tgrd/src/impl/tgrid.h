@@ -4,6 +4,10 @@
 // re-triangulation, the boundary edges forced in by diagonal swaps, and the
 // cells outside the outline (even-odd rule) removed with the box corners.
 //
+// Nodes and cells live in arrays and name each other by slot (tgrdref.h); the
+// cell list runs through the cells (tgrdcells.h) and gives the order the
+// triangles come out in.
+//
 // What a caller must not get wrong:
 // - A grid is used for one run and then destroyed; it cannot be copied.
 // - Generate never throws the grid's errors: it catches them and reports the
@@ -16,9 +20,9 @@
 #pragma once
 
 #include <cstdio>
-#include <list>
 #include <vector>
 
+#include "impl/tgrdcells.h"
 #include "impl/tgrdedge.h"
 #include "impl/tgrdnode.h"
 #include "impl/tgrdpoint.h"
@@ -27,15 +31,13 @@
 
 class TGrdGrid {
  public:
-  using Loop = TGrdList<TGrdEdge>;
-  // Per node (by its slot), the cells that use it, oldest entry first.
-  using NodeIndex = TGrdVector<TGrdVector<TGrdTriRef>>;
+  using Loop = TGrdVector<TGrdEdge>;
 
   TGrdGrid();
   ~TGrdGrid();
   TGrdGrid(const TGrdGrid&) = delete;
-  // A grid owns raw cells and nodes and cannot be copied; assignment is kept
-  // only to raise an internal error if someone calls it anyway.
+  // A grid cannot be copied; assignment is kept only to raise an internal
+  // error if someone calls it anyway.
   TGrdGrid& operator=(const TGrdGrid&);
 
   // Loop i takes the next loopSizes[i] points; an unclosed loop is skipped.
@@ -49,6 +51,9 @@ class TGrdGrid {
   // The cavity front: edges in the order the search turns them down, then,
   // once ordered, one closed chain.
   using Front = TGrdVector<TGrdEdge>;
+  // Searches the cavity from c (reached from the cell `from`, null at the
+  // start): true when c joined it. Every cell of the cavity is taken out of
+  // the mesh and the front edges are appended.
   bool FindCavity(TGrdTriRef c, Front& front, const TGrdPoint& p, TGrdTriRef from);
   void RecoverBoundary();
   void MarkOuterCells();
@@ -58,6 +63,16 @@ class TGrdGrid {
   void RemoveOuterCells();
   bool SwapPossible(TGrdTriRef t1, TGrdTriRef t2) const;
   void SwapCells(TGrdTriRef t1, TGrdTriRef t2, bool update);
+  // The cell after t along the outline edge s, crossing one of t's sides; null
+  // when there is none. From null means t is a cell around s's start node.
+  TGrdTriRef NextCell(TGrdTriRef t, const TGrdEdge& s, TGrdTriRef from) const;
+
+  // A cell of the given nodes at the end of the list, with no neighbours and
+  // no centre, for building meshes by hand (raises when there is no room).
+  TGrdTriRef AddCell(TGrdNodeRef n0, TGrdNodeRef n1, TGrdNodeRef n2);
+  TGrdPoint PositionOf(TGrdNodeRef n) const { return TGrdPoint{nodes[n].x, nodes[n].y}; }
+  double DoubleArea(TGrdTriRef c) const { return cells[c].DoubleArea(nodes.data()); }
+  TGrdPoint Centroid(TGrdTriRef c) const { return cells[c].Centroid(nodes.data()); }
 
   // Diagnostics.
   void WriteTecplot(std::FILE* stream) const;
@@ -65,42 +80,59 @@ class TGrdGrid {
   bool CheckNeighbourPair(TGrdTriRef x, TGrdTriRef y) const;
   bool IsOutside(const TGrdPoint& p) const;
 
-  // References to the list element at a position, for walking the lists.
-  static TGrdNodeRef RefOf(TGrdList<TGrdNode*>::iterator it) { return TGrdNodeRef(it); }
-  static TGrdTriRef RefOf(TGrdList<TGrdTri*>::iterator it) { return TGrdTriRef(it); }
-
   // Input nodes in creation order, then the four box corners while they exist.
-  TGrdList<TGrdNode*> nodes;
-  // A new cell goes to the end; a cell keeps its place until it is deleted.
-  TGrdList<TGrdTri*> cells;
+  TGrdVector<TGrdNode> nodes;
+  TGrdCells cells;
   // One loop of edges per accepted input loop, in input order.
-  TGrdList<Loop> boundary;
-  TGrdNodeRef corner0;
-  TGrdNodeRef corner1;
-  TGrdNodeRef corner2;
-  TGrdNodeRef corner3;
+  TGrdVector<Loop> boundary;
+  TGrdNodeRef corner0 = kNoRef;
+  TGrdNodeRef corner1 = kNoRef;
+  TGrdNodeRef corner2 = kNoRef;
+  TGrdNodeRef corner3 = kNoRef;
 
  private:
+  // Per node, the cells that use it, oldest entry first: a list through the
+  // cells' corners, entry 3 * slot + k standing for node k of the cell.
+  struct NodeIndex {
+    TGrdVector<int> first;
+    TGrdVector<int> last;
+    TGrdVector<int> next;
+    TGrdVector<int> prev;
+  };
+  void BuildIndex(NodeIndex& index) const;
+  static void AddToIndex(NodeIndex& index, TGrdNodeRef n, int entry);
+  void RemoveFromIndex(NodeIndex& index, TGrdTriRef c);
+
+  // FindCavity from a cell c that has joined the cavity.
+  void GrowCavity(TGrdTriRef c, Front& front, const TGrdPoint& p, TGrdTriRef from);
   TGrdNodeRef AddNode(double x, double y, int index);
-  // A blank cell to be filled and then added with AddCell: the latest spare
-  // when there is one, else a new one (null when none can be had). A cell
-  // taken and not added goes back with DropCell.
-  TGrdTri* TakeCell();
-  TGrdTriRef AddCell(TGrdTri* cell);
-  void DropCell(TGrdTri* cell);
-  // Takes c out of the mesh into the spares, list element and all.
-  void DeleteCell(TGrdTriRef c);
+  // Links the first side of cell n that cell made has in reverse to made.
+  void SetNeighbour(TGrdTriRef n, TGrdTriRef made);
   // Orders the front into one closed chain, from its last edge backwards.
   void OrderFront(Front& front);
   void WriteCavityDumps(const Front& front) const;
-  void WriteRecoveryDumps(const TGrdVector<TGrdTriRef>& cellsAroundStart) const;
+  void WriteRecoveryDumps(const TGrdTriRef* cellsAroundStart, int count) const;
   // MarkOuterCells by a flood fill from the box corners; false (and the marks
   // to be made otherwise) when some outline edge is no edge of the mesh or the
   // fill meets a cell from both sides.
   bool MarkOuterCellsByFlood();
-  // Node counts up to which the fill keeps its table of outline edges.
+  // Node counts up to which the fill is tried.
   static constexpr std::size_t kFloodNodes = 132;
   TGrdVector<TGrdTri*> floodCells;
+  // The fill's outline edges: per node, two places for the higher nodes it
+  // shares an outline edge with, how often the outline runs there and
+  // whether the fill met the edge; and a list of them all for an outline that
+  // meets some node more often than that.
+  TGrdVector<TGrdNodeRef> pairOther;
+  TGrdVector<int> pairRuns;
+  TGrdVector<char> pairMet;
+  struct SPair {
+    TGrdNodeRef lo;
+    TGrdNodeRef hi;
+    int runs;
+    bool met;
+  };
+  TGrdVector<SPair> pairs;
   // Forces one outline edge into the mesh; false when its walk ran out of cells.
   bool RecoverEdge(const TGrdEdge& s, NodeIndex& index);
 
@@ -110,18 +142,14 @@ class TGrdGrid {
   // that insertions after the first allocate nothing for them.
   Front front;
   Front chain;
-  // Per node slot the first front edge ending there, and per edge the next.
+  // Per node slot the front edge ending there (-1 between insertions), and
+  // per front edge whether the chain holds it yet.
   TGrdVector<int> endingAt;
-  TGrdVector<int> laterEnding;
-  // Cells taken out of the mesh, each still in its list element: every
-  // insertion removes a cavity and makes a fan of about as many cells, and
-  // these spare both allocations of a cell. Freed with the grid.
-  TGrdList<TGrdTri*> spareCells;
+  TGrdVector<char> placed;
+  // The cells a recovery walk has passed and not yet swapped, the latest last.
+  TGrdVector<TGrdTriRef> passed;
 };
 
-// The cell after t along the outline edge s, crossing one of t's sides; null
-// when there is none. From null means t is a cell around s's start node.
-TGrdTriRef NextCell(const TGrdTri& t, const TGrdEdge& s, TGrdTriRef from);
 // Whether the segment a-b crosses the cell edge e0-e1 strictly between a and b.
 bool SegmentCrossesEdge(const TGrdPoint& a, const TGrdPoint& b, const TGrdPoint& e0,
                         const TGrdPoint& e1);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <iterator>
-#include <utility>
 #include <vector>
 
 #include "impl/tgrid.h"
@@ -17,10 +15,6 @@ namespace {
 constexpr double kParallelTolerance = 1e-12;
 constexpr double kSideTolerance = 1e-12;
 constexpr double kSwapFlatTolerance = 1e-16;
-
-TGrdPoint PositionOf(const TGrdNodeRef& n) {
-  return TGrdPoint{n->x, n->y};
-}
 
 double Cross(double ax, double ay, double bx, double by) {
   return ax * by - ay * bx;
@@ -37,25 +31,114 @@ bool FindSharedEdge(const TGrdTri& t1, const TGrdTri& t2, int& i, int& j) {
   return false;
 }
 
-double DoubleArea(const TGrdNode& n0, const TGrdNode& n1, const TGrdNode& n2) {
+double TwiceArea(const TGrdNode& n0, const TGrdNode& n1, const TGrdNode& n2) {
   return (n1.x - n0.x) * (n2.y - n0.y) - (n1.y - n0.y) * (n2.x - n0.x);
 }
 
-void ReplaceFirstSlot(TGrdTri& cell, const TGrdTri* old, TGrdTriRef replacement) {
+void ReplaceFirstSlot(TGrdTri& cell, TGrdTriRef old, TGrdTriRef replacement) {
   for (TGrdTriRef& slot : cell.neighbour) {
-    if (slot.Get() == old) {
+    if (slot == old) {
       slot = replacement;
       return;
     }
   }
 }
 
-// Turns the diagonal of the quadrilateral of t1 = (a, b, c) and t2 = (b, a, d)
-// into (c, d): t1 becomes (d, c, a) and t2 (c, d, b). r1 and r2 are the
-// references of the two cells (for copies, of the cells they copy).
-bool SwapCore(TGrdTri& t1, TGrdTri& t2, TGrdTriRef r1, TGrdTriRef r2, bool update) {
+bool CrossesRay(const TGrdNode& a, const TGrdNode& b, double px, double py) {
+  if (!((b.y <= py && py < a.y) || (a.y <= py && py < b.y))) return false;
+  return a.x + (b.x - a.x) * (py - a.y) / (b.y - a.y) > px;
+}
+
+std::size_t At(int i) {
+  return static_cast<std::size_t>(i);
+}
+
+}  // namespace
+
+namespace {
+
+// The segment a-b of SegmentCrossesEdge with its direction and length, which
+// a walk along one outline edge tests against many cell edges.
+struct SSegment {
+  SSegment(const TGrdPoint& a, const TGrdPoint& b)
+      : a(a), dx(b.x - a.x), dy(b.y - a.y), len(std::sqrt(dx * dx + dy * dy)) {}
+  TGrdPoint a;
+  double dx;
+  double dy;
+  double len;
+};
+
+bool Crosses(const SSegment& s, const TGrdPoint& e0, const TGrdPoint& e1) {
+  if (s.len == 0.0) return false;
+  const TGrdPoint& a = s.a;
+  const double w0 = Cross(s.dx, s.dy, e0.x - a.x, e0.y - a.y) / s.len;
+  const double w1 = Cross(s.dx, s.dy, e1.x - a.x, e1.y - a.y) / s.len;
+  if (std::fabs(w1 - w0) < kParallelTolerance) return false;
+  // Both ends of the edge on one side of the line: most edges a walk tests
+  // end here, before the crossing point is worked out.
+  if (!(w0 * w1 < kSideTolerance)) return false;
+  const double t0 = (s.dx * (e0.x - a.x) + s.dy * (e0.y - a.y)) / s.len;
+  const double t1 = (s.dx * (e1.x - a.x) + s.dy * (e1.y - a.y)) / s.len;
+  const double t = t0 - w0 * (t1 - t0) / (w1 - w0);
+  return t > 0.0 && t < s.len;
+}
+
+}  // namespace
+
+bool SegmentCrossesEdge(const TGrdPoint& a, const TGrdPoint& b, const TGrdPoint& e0,
+                        const TGrdPoint& e1) {
+  return Crosses(SSegment(a, b), e0, e1);
+}
+
+TGrdTriRef TGrdGrid::NextCell(TGrdTriRef c, const TGrdEdge& s, TGrdTriRef from) const {
+  const TGrdTri& t = cells[c];
+  const SSegment segment(PositionOf(s.node0), PositionOf(s.node1));
+  if (from == kNoRef) {
+    int k = 0;
+    while (k < 3 && t.node[k] != s.node0) ++k;
+    if (k == 3) RaiseInter("NextCell - seg: node not found", kNextCellLine);
+    const int side = (k + 1) % 3;
+    const TGrdNodeRef e0 = t.node[side];
+    const TGrdNodeRef e1 = t.node[(side + 1) % 3];
+    if (e0 == s.node1 || e1 == s.node1) return kNoRef;
+    if (Crosses(segment, PositionOf(e0), PositionOf(e1))) return t.neighbour[side];
+    return kNoRef;
+  }
+  for (int k = 0; k < 3; ++k) {
+    if (t.neighbour[k] == from) continue;
+    if (Crosses(segment, PositionOf(t.node[k]), PositionOf(t.node[(k + 1) % 3]))) {
+      return t.neighbour[k];
+    }
+  }
+  return kNoRef;
+}
+
+bool TGrdGrid::SwapPossible(TGrdTriRef r1, TGrdTriRef r2) const {
+  const TGrdTri& t1 = cells[r1];
+  const TGrdTri& t2 = cells[r2];
   int i = 0, j = 0;
   if (!FindSharedEdge(t1, t2, i, j)) return false;
+  // The areas the cells would have after the swap, (d, c, a) and (c, d, b),
+  // taken from the nodes in that order: the same figures as swapping copies,
+  // without copying two cells for every step of a walk.
+  const TGrdNode& a = nodes[At(t1.node[i])];
+  const TGrdNode& b = nodes[At(t1.node[(i + 1) % 3])];
+  const TGrdNode& c = nodes[At(t1.node[(i + 2) % 3])];
+  const TGrdNode& d = nodes[At(t2.node[(j + 2) % 3])];
+  const double a1 = TwiceArea(d, c, a);
+  const double a2 = TwiceArea(c, d, b);
+  if (std::fabs(a1) < kSwapFlatTolerance || std::fabs(a2) < kSwapFlatTolerance) return false;
+  if (a1 < 0.0) return false;
+  return !(a2 < 0.0);
+}
+
+// Turns the diagonal of the quadrilateral of t1 = (a, b, c) and t2 = (b, a, d)
+// into (c, d): t1 becomes (d, c, a) and t2 (c, d, b).
+void TGrdGrid::SwapCells(TGrdTriRef r1, TGrdTriRef r2, bool update) {
+  TGrdTri& t1 = cells[r1];
+  TGrdTri& t2 = cells[r2];
+  int i = 0, j = 0;
+  if (!FindSharedEdge(t1, t2, i, j)) return;
   const TGrdNodeRef a = t1.node[i];
   const TGrdNodeRef b = t1.node[(i + 1) % 3];
   const TGrdNodeRef c = t1.node[(i + 2) % 3];
@@ -79,120 +162,58 @@ bool SwapCore(TGrdTri& t1, TGrdTri& t2, TGrdTriRef r1, TGrdTriRef r2, bool updat
   t2.neighbour[2] = acrossBC;
 
   if (update) {
-    if (!acrossAD.IsNull()) ReplaceFirstSlot(*acrossAD, r2.Get(), r1);
-    if (!acrossBC.IsNull()) ReplaceFirstSlot(*acrossBC, r1.Get(), r2);
+    if (acrossAD != kNoRef) ReplaceFirstSlot(cells[acrossAD], r2, r1);
+    if (acrossBC != kNoRef) ReplaceFirstSlot(cells[acrossBC], r1, r2);
   }
-  return true;
 }
 
-void AddToIndex(TGrdGrid::NodeIndex& index, TGrdTriRef cell) {
-  for (const TGrdNodeRef& n : cell->node) index[n->slot].push_back(cell);
+// An entry of the index is a corner of a cell: 3 * slot + k for node k.
+void TGrdGrid::BuildIndex(NodeIndex& index) const {
+  index.first.assign(nodes.size(), kNoRef);
+  index.last.assign(nodes.size(), kNoRef);
+  index.next.resize(3 * static_cast<std::size_t>(cells.Slots()));
+  index.prev.resize(3 * static_cast<std::size_t>(cells.Slots()));
+  for (const TGrdTri& cell : cells) {
+    const int c = cells.SlotOf(cell);
+    for (int k = 0; k < 3; ++k) AddToIndex(index, cell.node[k], 3 * c + k);
+  }
 }
 
-// A swapped pair goes back corner by corner, t1 before t2 at each k: under the
-// two nodes they share, that order decides which cell a later edge's walk
-// starts from, and with it the triangles that come out.
-void AddSwappedPairToIndex(TGrdGrid::NodeIndex& index, TGrdTriRef t1, TGrdTriRef t2) {
+void TGrdGrid::AddToIndex(NodeIndex& index, TGrdNodeRef n, int entry) {
+  const int last = index.last[At(n)];
+  index.prev[At(entry)] = last;
+  index.next[At(entry)] = kNoRef;
+  if (last == kNoRef) {
+    index.first[At(n)] = entry;
+  } else {
+    index.next[At(last)] = entry;
+  }
+  index.last[At(n)] = entry;
+}
+
+void TGrdGrid::RemoveFromIndex(NodeIndex& index, TGrdTriRef c) {
+  // A cell is entered once under each of its nodes, by corner.
   for (int k = 0; k < 3; ++k) {
-    index[t1->node[k]->slot].push_back(t1);
-    index[t2->node[k]->slot].push_back(t2);
-  }
-}
-
-void RemoveFromIndex(TGrdGrid::NodeIndex& index, TGrdTriRef cell) {
-  const TGrdTri* target = cell.Get();
-  for (const TGrdNodeRef& n : cell->node) {
-    TGrdVector<TGrdTriRef>& list = index[n->slot];
-    // A plain scan over the entries: every swap of a walk removes six, and the
-    // corners' lists are long.
-    const size_t size = list.size();
-    TGrdTriRef* entries = list.data();
-    for (size_t i = 0; i < size; ++i) {
-      if (entries[i].Get() == target) {
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-        break;
-      }
+    const std::size_t n = At(cells[c].node[k]);
+    const int entry = 3 * c + k;
+    const int prev = index.prev[At(entry)];
+    const int next = index.next[At(entry)];
+    if (prev == kNoRef) {
+      index.first[n] = next;
+    } else {
+      index.next[At(prev)] = next;
+    }
+    if (next == kNoRef) {
+      index.last[n] = prev;
+    } else {
+      index.prev[At(next)] = prev;
     }
   }
-}
-
-bool CrossesRay(const TGrdNode& a, const TGrdNode& b, double px, double py) {
-  if (!((b.y <= py && py < a.y) || (a.y <= py && py < b.y))) return false;
-  return a.x + (b.x - a.x) * (py - a.y) / (b.y - a.y) > px;
-}
-
-}  // namespace
-
-bool SegmentCrossesEdge(const TGrdPoint& a, const TGrdPoint& b, const TGrdPoint& e0,
-                        const TGrdPoint& e1) {
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  const double len = std::sqrt(dx * dx + dy * dy);
-  if (len == 0.0) return false;
-  const double w0 = Cross(dx, dy, e0.x - a.x, e0.y - a.y) / len;
-  const double w1 = Cross(dx, dy, e1.x - a.x, e1.y - a.y) / len;
-  if (std::fabs(w1 - w0) < kParallelTolerance) return false;
-  const double t0 = (dx * (e0.x - a.x) + dy * (e0.y - a.y)) / len;
-  const double t1 = (dx * (e1.x - a.x) + dy * (e1.y - a.y)) / len;
-  const double t = t0 - w0 * (t1 - t0) / (w1 - w0);
-  return t > 0.0 && t < len && w0 * w1 < kSideTolerance;
-}
-
-TGrdTriRef NextCell(const TGrdTri& t, const TGrdEdge& s, TGrdTriRef from) {
-  const TGrdPoint a = PositionOf(s.node0);
-  const TGrdPoint b = PositionOf(s.node1);
-  if (from.IsNull()) {
-    int k = 0;
-    while (k < 3 && t.node[k] != s.node0) ++k;
-    if (k == 3) RaiseInter("NextCell - seg: node not found", kNextCellLine);
-    const int side = (k + 1) % 3;
-    const TGrdNodeRef& e0 = t.node[side];
-    const TGrdNodeRef& e1 = t.node[(side + 1) % 3];
-    if (e0 == s.node1 || e1 == s.node1) return TGrdTriRef();
-    if (SegmentCrossesEdge(a, b, PositionOf(e0), PositionOf(e1))) return t.neighbour[side];
-    return TGrdTriRef();
-  }
-  for (int k = 0; k < 3; ++k) {
-    if (t.neighbour[k] == from) continue;
-    if (SegmentCrossesEdge(a, b, PositionOf(t.node[k]), PositionOf(t.node[(k + 1) % 3]))) {
-      return t.neighbour[k];
-    }
-  }
-  return TGrdTriRef();
-}
-
-bool TGrdGrid::SwapPossible(TGrdTriRef t1, TGrdTriRef t2) const {
-  int i = 0, j = 0;
-  if (!FindSharedEdge(*t1, *t2, i, j)) return false;
-  // The areas the cells would have after the swap, (d, c, a) and (c, d, b),
-  // taken from the nodes in that order: the same figures as swapping copies,
-  // without copying two cells for every step of a walk.
-  const TGrdNode& a = *t1->node[i];
-  const TGrdNode& b = *t1->node[(i + 1) % 3];
-  const TGrdNode& c = *t1->node[(i + 2) % 3];
-  const TGrdNode& d = *t2->node[(j + 2) % 3];
-  const double a1 = DoubleArea(d, c, a);
-  const double a2 = DoubleArea(c, d, b);
-  if (std::fabs(a1) < kSwapFlatTolerance || std::fabs(a2) < kSwapFlatTolerance) return false;
-  if (a1 < 0.0) return false;
-  return !(a2 < 0.0);
-}
-
-void TGrdGrid::SwapCells(TGrdTriRef t1, TGrdTriRef t2, bool update) {
-  SwapCore(*t1, *t2, t1, t2, update);
 }
 
 void TGrdGrid::RecoverBoundary() {
-  int slot = 0;
-  for (TGrdNode* node : nodes) node->slot = slot++;
-  NodeIndex index(nodes.size());
-  // Room for every cell at a node and a few swaps more: one allocation a node.
-  TGrdVector<int> cellsAtNode(nodes.size(), 0);
-  for (const TGrdTri* cell : cells) {
-    for (const TGrdNodeRef& n : cell->node) ++cellsAtNode[n->slot];
-  }
-  for (size_t i = 0; i < index.size(); ++i) index[i].reserve(cellsAtNode[i] + 8);
-  for (auto it = cells.begin(); it != cells.end(); ++it) AddToIndex(index, RefOf(it));
+  NodeIndex index;
+  BuildIndex(index);
   for (const Loop& loop : boundary) {
     for (const TGrdEdge& s : loop) {
       if (!RecoverEdge(s, index)) {
@@ -205,29 +226,30 @@ void TGrdGrid::RecoverBoundary() {
 
 bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
   // Read only before the walk: its swaps change the index under it.
-  const TGrdVector<TGrdTriRef>& around = index[s.node0->slot];
-  for (const TGrdTriRef& c : around) {
-    if (c->HasNode(s.node1)) return true;
+  const int firstAround = index.first[At(s.node0)];
+  for (int e = firstAround; e != kNoRef; e = index.next[At(e)]) {
+    if (cells[e / 3].HasNode(s.node1)) return true;
   }
 
-  TGrdTriRef cur;
-  TGrdTriRef nxt;
-  for (const TGrdTriRef& c : around) {
-    nxt = NextCell(*c, s, TGrdTriRef());
-    if (!nxt.IsNull()) {
-      cur = c;
+  TGrdTriRef cur = kNoRef;
+  TGrdTriRef nxt = kNoRef;
+  for (int e = firstAround; e != kNoRef; e = index.next[At(e)]) {
+    nxt = NextCell(e / 3, s, kNoRef);
+    if (nxt != kNoRef) {
+      cur = e / 3;
       break;
     }
   }
-  if (cur.IsNull()) {
-    WriteRecoveryDumps(around);
+  if (cur == kNoRef) {
+    passed.clear();
+    for (int e = firstAround; e != kNoRef; e = index.next[At(e)]) passed.push_back(e / 3);
+    WriteRecoveryDumps(passed.data(), static_cast<int>(passed.size()));
     RaiseInter("Recovery problem !!!", kRecoveryLine);
   }
 
-  // Cells passed and not yet swapped, the latest on top.
-  TGrdVector<TGrdTriRef> passed;
-  TGrdTriRef prevCur;
-  TGrdTriRef prevNxt;
+  passed.clear();
+  TGrdTriRef prevCur = kNoRef;
+  TGrdTriRef prevNxt = kNoRef;
   bool first = true;
   // A self-crossing outline can make the walk swap in circles; the bound lies
   // far above what any simple outline of this size needs.
@@ -241,17 +263,23 @@ bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
       if (!SwapPossible(cur, nxt))
         RaiseInter("Recovery: Swap not possible !!!", kSwapNotPossibleLine);
       SwapCells(cur, nxt, true);
-      AddSwappedPairToIndex(index, cur, nxt);
+      // The pair goes back corner by corner, cur before nxt at each k: under
+      // the two nodes they share, that order decides which cell a later
+      // edge's walk starts from, and with it the triangles that come out.
+      for (int k = 0; k < 3; ++k) {
+        AddToIndex(index, cells[cur].node[k], 3 * cur + k);
+        AddToIndex(index, cells[nxt].node[k], 3 * nxt + k);
+      }
       prevCur = cur;
       prevNxt = nxt;
       first = false;
       if (passed.empty()) {
-        const TGrdTriRef r1 = NextCell(*cur, s, TGrdTriRef());
-        const TGrdTriRef r2 = NextCell(*nxt, s, TGrdTriRef());
-        if (!r2.IsNull()) {
+        const TGrdTriRef r1 = NextCell(cur, s, kNoRef);
+        const TGrdTriRef r2 = NextCell(nxt, s, kNoRef);
+        if (r2 != kNoRef) {
           cur = nxt;
           nxt = r2;
-        } else if (!r1.IsNull()) {
+        } else if (r1 != kNoRef) {
           nxt = r1;
         } else {
           return true;
@@ -259,97 +287,150 @@ bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
       } else {
         cur = passed.back();
         passed.pop_back();
-        const TGrdTriRef from = passed.empty() ? TGrdTriRef() : passed.back();
-        const TGrdTriRef r = NextCell(*cur, s, from);
-        if (r.IsNull()) return true;
+        const TGrdTriRef from = passed.empty() ? kNoRef : passed.back();
+        const TGrdTriRef r = NextCell(cur, s, from);
+        if (r == kNoRef) return true;
         nxt = r;
       }
     } else {
       passed.push_back(cur);
-      const TGrdTriRef r = NextCell(*nxt, s, cur);
+      const TGrdTriRef r = NextCell(nxt, s, cur);
       cur = nxt;
-      if (r.IsNull()) return false;
+      if (r == kNoRef) return false;
       nxt = r;
     }
   }
 }
 
 namespace {
-// How often the outline runs along the edge between two nodes, by their
-// slots; all zero between runs.
-thread_local std::vector<int> t_runsBetween;
+
+// The fill from the box corners: every cell at a corner lies outside; across
+// each side the parity turns when `outlineParity`(a, b) says the outline runs
+// an odd number of times between nodes a and b (a < b). False when the fill
+// meets a cell from two sides with different parities or does not reach every
+// cell; then the crossings are left half made. Every cell enters the queue
+// once at most; the queue needs room for the live cells and one more, which
+// takes the writes of cells met again.
+template <class OutlineParity>
+bool FillFromCorners(TGrdCells& cells, TGrdNodeRef firstCorner, TGrdTri** queue,
+                     OutlineParity outlineParity) {
+  std::size_t queued = 0;
+  for (TGrdTri& cell : cells) {
+    cell.crossings = -1;
+    if (cell.node[0] >= firstCorner || cell.node[1] >= firstCorner || cell.node[2] >= firstCorner) {
+      cell.crossings = 0;
+      queue[queued++] = &cell;
+    }
+  }
+  TGrdTri* const cellAt = cells.Data();
+  bool clash = false;
+  for (std::size_t i = 0; i < queued; ++i) {
+    TGrdTri& cell = *queue[i];
+    for (int k = 0; k < 3; ++k) {
+      const TGrdNodeRef a = cell.node[k];
+      const TGrdNodeRef b = cell.node[k == 2 ? 0 : k + 1];
+      const int turn = outlineParity(std::min(a, b), std::max(a, b));
+      const TGrdTriRef n = cell.neighbour[k];
+      if (n == kNoRef) continue;
+      // Without branches on what the fill finds, which no predictor guesses:
+      // a cell met for the first time takes the parity and joins the queue.
+      TGrdTri& next = cellAt[n];
+      const int parity = cell.crossings ^ turn;
+      const int had = next.crossings;
+      const bool fresh = had < 0;
+      next.crossings = fresh ? parity : had;
+      queue[queued] = &next;
+      queued += fresh ? 1 : 0;
+      clash |= !fresh && had != parity;
+    }
+  }
+  return !clash && queued == cells.size();
+}
+
 }  // namespace
 
 bool TGrdGrid::MarkOuterCellsByFlood() {
-  // How often the outline runs along the edge between two nodes, by their
-  // slots, in a table for the node counts the game makes: an edge run twice
-  // parts nothing. The table's entry goes negative once the fill met the edge.
   const std::size_t count = nodes.size();
-  if (count > kFloodNodes || boundary.empty() || corner0.IsNull()) return false;
-  // The table stays zero between runs; only the outline's entries are set.
-  std::vector<int>& runsBetween = t_runsBetween;
-  if (runsBetween.size() < kFloodNodes * kFloodNodes)
-    runsBetween.assign(kFloodNodes * kFloodNodes, 0);
-  struct Reset {
-    std::vector<int>& table;
-    const TGrdList<Loop>& loops;
-    std::size_t count;
-    ~Reset() {
-      for (const Loop& loop : loops)
-        for (const TGrdEdge& e : loop) {
-          const std::size_t a = static_cast<std::size_t>(e.node0->slot);
-          const std::size_t b = static_cast<std::size_t>(e.node1->slot);
-          table[std::min(a, b) * count + std::max(a, b)] = 0;
-        }
-    }
-  } reset{runsBetween, boundary, count};
+  if (count > kFloodNodes || boundary.empty() || corner0 == kNoRef) return false;
+  // How often the outline runs along the edge between two nodes: an edge run
+  // twice parts nothing. Each pair of nodes is kept under its lower node, in
+  // one of two places; the place after the last node's is never filled and
+  // answers for every side that is no outline edge. Whether the fill met each
+  // pair is kept beside it.
+  const std::size_t places = 2 * count + 1;
+  pairOther.assign(places, kNoRef);
+  pairRuns.assign(places, 0);
+  pairMet.assign(places, 0);
   int outlineEdges = 0;
+  bool crowded = false;
   for (const Loop& loop : boundary) {
     for (const TGrdEdge& e : loop) {
-      const std::size_t a = static_cast<std::size_t>(e.node0->slot);
-      const std::size_t b = static_cast<std::size_t>(e.node1->slot);
-      if (runsBetween[std::min(a, b) * count + std::max(a, b)]++ == 0) ++outlineEdges;
+      const TGrdNodeRef hi = std::max(e.node0, e.node1);
+      std::size_t place = 2 * At(std::min(e.node0, e.node1));
+      if (pairOther[place] != hi && pairOther[place] != kNoRef) ++place;
+      if (pairOther[place] != hi && pairOther[place] != kNoRef) {
+        crowded = true;
+        continue;
+      }
+      if (pairOther[place] == kNoRef) {
+        pairOther[place] = hi;
+        ++outlineEdges;
+      }
+      ++pairRuns[place];
     }
   }
   if (outlineEdges == 0) return false;
+  floodCells.resize(cells.size() + 1);
 
-  // From the cells at the box corners, which lie outside, across every side:
-  // a side of the outline turns outside into inside and back.
-  TGrdVector<TGrdTri*>& reached = floodCells;
-  reached.clear();
-  const int firstCorner = corner0->slot;
-  for (TGrdTri* cell : cells) {
-    cell->crossings = -1;
-    if (cell->node[0]->slot >= firstCorner || cell->node[1]->slot >= firstCorner ||
-        cell->node[2]->slot >= firstCorner) {
-      cell->crossings = 0;
-      reached.push_back(cell);
-    }
-  }
+  bool filled;
   int metEdges = 0;
-  for (std::size_t i = 0; i < reached.size(); ++i) {
-    TGrdTri& cell = *reached[i];
-    for (int k = 0; k < 3; ++k) {
-      const std::size_t a = static_cast<std::size_t>(cell.node[k]->slot);
-      const std::size_t b = static_cast<std::size_t>(cell.node[(k + 1) % 3]->slot);
-      int& runs = runsBetween[std::min(a, b) * count + std::max(a, b)];
-      if (runs > 0) {
-        runs = -runs;
-        ++metEdges;
-      }
-      if (cell.neighbour[k].IsNull()) continue;
-      TGrdTri& next = *cell.neighbour[k];
-      const int parity = cell.crossings ^ (-runs & 1);
-      if (next.crossings < 0) {
-        next.crossings = parity;
-        reached.push_back(&next);
-      } else if (next.crossings != parity) {
-        return false;
+  if (!crowded) {
+    const TGrdNodeRef* const other = pairOther.data();
+    const int* const runs = pairRuns.data();
+    char* const met = pairMet.data();
+    const std::size_t none = places - 1;
+    filled =
+        FillFromCorners(cells, corner0, floodCells.data(), [=](TGrdNodeRef lo, TGrdNodeRef hi) {
+          const std::size_t first = 2 * At(lo);
+          const std::size_t place = other[first] == hi       ? first
+                                    : other[first + 1] == hi ? first + 1
+                                                             : none;
+          met[place] = 1;
+          return runs[place] & 1;
+        });
+    for (std::size_t place = 0; place < none; ++place) metEdges += met[place];
+  } else {
+    // A node the outline passes through again and again: all pairs in a list.
+    pairs.clear();
+    for (const Loop& loop : boundary) {
+      for (const TGrdEdge& e : loop) {
+        const TGrdNodeRef lo = std::min(e.node0, e.node1);
+        const TGrdNodeRef hi = std::max(e.node0, e.node1);
+        auto at = std::find_if(pairs.begin(), pairs.end(),
+                               [&](const SPair& pair) { return pair.lo == lo && pair.hi == hi; });
+        if (at == pairs.end()) {
+          pairs.push_back(SPair{lo, hi, 1, false});
+        } else {
+          ++at->runs;
+        }
       }
     }
+    outlineEdges = static_cast<int>(pairs.size());
+    SPair* const begin = pairs.data();
+    SPair* const end = begin + pairs.size();
+    filled =
+        FillFromCorners(cells, corner0, floodCells.data(), [=](TGrdNodeRef lo, TGrdNodeRef hi) {
+          for (SPair* at = begin; at != end; ++at) {
+            if (at->lo != lo || at->hi != hi) continue;
+            at->met = true;
+            return at->runs & 1;
+          }
+          return 0;
+        });
+    for (const SPair& pair : pairs) metEdges += pair.met ? 1 : 0;
   }
-  if (reached.size() != cells.size() || metEdges != outlineEdges) return false;
-  for (TGrdTri* cell : cells) cell->outside = cell->crossings == 0;
+  if (!filled || metEdges != outlineEdges) return false;
+  for (TGrdTri& cell : cells) cell.outside = cell.crossings == 0;
   return true;
 }
 
@@ -368,17 +449,17 @@ void TGrdGrid::MarkOuterCells() {
   };
   TGrdVector<Level> byHeight;
   byHeight.reserve(cells.size());
-  for (TGrdTri* cell : cells) {
-    cell->crossings = 0;
-    const TGrdPoint c = cell->Centroid();
-    byHeight.push_back({c.y, c.x, cell});
+  for (TGrdTri& cell : cells) {
+    cell.crossings = 0;
+    const TGrdPoint c = cell.Centroid(nodes.data());
+    byHeight.push_back({c.y, c.x, &cell});
   }
   std::sort(byHeight.begin(), byHeight.end(),
             [](const Level& a, const Level& b) { return a.y < b.y; });
   for (const Loop& loop : boundary) {
     for (const TGrdEdge& e : loop) {
-      const TGrdNode& a = *e.node0;
-      const TGrdNode& b = *e.node1;
+      const TGrdNode& a = nodes[At(e.node0)];
+      const TGrdNode& b = nodes[At(e.node1)];
       const auto begin = std::lower_bound(byHeight.begin(), byHeight.end(), std::min(a.y, b.y),
                                           [](const Level& l, double y) { return l.y < y; });
       const auto end = std::upper_bound(begin, byHeight.end(), std::max(a.y, b.y),
@@ -389,41 +470,41 @@ void TGrdGrid::MarkOuterCells() {
       }
     }
   }
-  for (TGrdTri* cell : cells) cell->outside = cell->crossings % 2 == 0;
+  for (TGrdTri& cell : cells) cell.outside = cell.crossings % 2 == 0;
 }
 
 void TGrdGrid::CheckInnerCells() const {
-  for (const TGrdTri* cell : cells) {
-    if (cell->outside) continue;
-    if (cell->HasNode(corner0) || cell->HasNode(corner1) || cell->HasNode(corner2) ||
-        cell->HasNode(corner3)) {
+  // The corners are the last four nodes, when there are any.
+  const TGrdNodeRef firstCorner =
+      corner0 == kNoRef ? static_cast<TGrdNodeRef>(nodes.size()) : corner0;
+  for (const TGrdTri& cell : cells) {
+    if (cell.outside) continue;
+    if (cell.node[0] >= firstCorner || cell.node[1] >= firstCorner || cell.node[2] >= firstCorner) {
       RaiseInter("Inner cell uses a box corner !!!", kCornerInsideLine);
     }
     // Rounding on outlines that mix huge and tiny coordinates can leave a cell
     // flat or turned over; the caller builds solid shapes from these.
-    if (!(cell->DoubleArea() > 0.0)) {
+    if (!(cell.DoubleArea(nodes.data()) > 0.0)) {
       RaiseInter("Inner cell is not counter-clockwise !!!", kInnerWindingLine);
     }
   }
 }
 
 void TGrdGrid::RemoveOuterCells() {
-  for (auto it = cells.begin(); it != cells.end();) {
-    TGrdTri* cell = *it;
-    const auto next = std::next(it);
-    if (cell->outside) {
-      cell->DetachFromNeighbours();
-      DeleteCell(RefOf(it));
+  for (TGrdTri& cell : cells) {
+    if (cell.outside) cells.Remove(cells.SlotOf(cell));
+  }
+  // The cells left forget the removed ones: the same as detaching each
+  // removed cell from its neighbours, in one pass over fewer cells.
+  const TGrdTri* const cellAt = cells.Data();
+  for (TGrdTri& cell : cells) {
+    for (TGrdTriRef& n : cell.neighbour) {
+      if (n != kNoRef && cellAt[n].removed) n = kNoRef;
     }
-    it = next;
   }
-  for (TGrdNodeRef* corner : {&corner0, &corner1, &corner2, &corner3}) {
-    if (corner->IsNull()) continue;
-    TGrdNode* node = corner->Get();
-    nodes.erase(corner->GetPosition());
-    delete node;
-    *corner = TGrdNodeRef();
-  }
+  // The corners are the last four nodes, made together by Triangulate.
+  if (corner0 != kNoRef) nodes.erase(nodes.begin() + corner0, nodes.end());
+  corner0 = corner1 = corner2 = corner3 = kNoRef;
 }
 
 bool TGrdGrid::IsOutside(const TGrdPoint& p) const {
@@ -431,7 +512,7 @@ bool TGrdGrid::IsOutside(const TGrdPoint& p) const {
   int count = 0;
   for (const Loop& loop : boundary) {
     for (const TGrdEdge& e : loop) {
-      if (CrossesRay(*e.node0, *e.node1, p.x, p.y)) ++count;
+      if (CrossesRay(nodes[At(e.node0)], nodes[At(e.node1)], p.x, p.y)) ++count;
     }
   }
   return count % 2 == 0;

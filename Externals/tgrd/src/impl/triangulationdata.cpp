@@ -7,7 +7,10 @@ void TriangulateLoops(CTriangulationData& data) {
   grid.ReadLoops(data.points, data.loopSizes);
   grid.Generate();
   if (grid.Failed()) return;
-  for (const TGrdTri* cell : grid.cells) {
-    data.triangles.push_back({cell->node[0]->index, cell->node[1]->index, cell->node[2]->index});
+  data.triangles.reserve(data.triangles.size() + grid.cells.size());
+  const TGrdNode* nodes = grid.nodes.data();
+  for (const TGrdTri& cell : grid.cells) {
+    data.triangles.push_back(
+        {nodes[cell.node[0]].index, nodes[cell.node[1]].index, nodes[cell.node[2]].index});
   }
 }
