@@ -109,7 +109,6 @@ CXmlNode::~CXmlNode() {
   Clear();
   m_children.Release(m_arena);
   m_attributes.Release(m_arena);
-  m_nameOrder.Release(m_arena);
 }
 
 void CXmlNode::Clear() {
@@ -136,7 +135,6 @@ void CXmlNode::Clear() {
   m_name.Release(m_arena);
   m_content.Release(m_arena);
   ClearAttributes();
-  m_nameOrder.Clear();
 }
 
 void CXmlNode::ClearAttributes() {
@@ -145,6 +143,7 @@ void CXmlNode::ClearAttributes() {
     attribute.text.Release(m_arena);
   }
   m_attributes.Clear();
+  m_nameOrderApart = false;
 }
 
 void CXmlNode::NoteOutsideHolding() const {
@@ -276,14 +275,19 @@ void CXmlNode::AddAttribute(const std::string& name, const CAnyContainer& value)
   const std::size_t rank = LowerBoundInNameOrder(name);
   if (rank < count && std::string_view(m_attributes[PositionInNameOrder(rank)].name) == name)
     return;
-  if (m_nameOrder.empty() && rank < count) {
+  CAttribute& attribute = m_attributes.EmplaceBack(m_arena);
+  if (!m_nameOrderApart && rank < count) {
     // The new name sorts before an earlier one: from now on the order of the
     // names is kept apart.
-    m_nameOrder.Reserve(count + 1, m_arena);
-    for (std::size_t i = 0; i < count; ++i) m_nameOrder.EmplaceBack(m_arena, static_cast<int>(i));
+    for (std::size_t i = 0; i < count; ++i)
+      m_attributes[i].rankPosition = static_cast<std::uint32_t>(i);
+    m_nameOrderApart = true;
   }
-  if (!m_nameOrder.empty()) m_nameOrder.Insert(rank, static_cast<int>(count), m_arena);
-  CAttribute& attribute = m_attributes.EmplaceBack(m_arena);
+  if (m_nameOrderApart) {
+    for (std::size_t i = count; i > rank; --i)
+      m_attributes[i].rankPosition = m_attributes[i - 1].rankPosition;
+    m_attributes[rank].rankPosition = static_cast<std::uint32_t>(count);
+  }
   attribute.name.Assign(name, m_arena);
   attribute.value = value;
   NoteOutsideHolding();

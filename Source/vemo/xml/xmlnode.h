@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -117,7 +118,8 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
           text(other.text),
           value(std::move(other.value)),
           pending(other.pending),
-          hasText(other.hasText) {}
+          hasText(other.hasText),
+          rankPosition(other.rankPosition) {}
 
     xml_detail::CNodeText name;
     xml_detail::CNodeText text;
@@ -126,6 +128,9 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
     mutable bool pending = false;
     // The text is the value's text form.
     bool hasText = false;
+    // While the node keeps its name order apart: the position of the
+    // attribute whose name has this record's position as its rank.
+    std::uint32_t rankPosition = 0;
   };
 
   CXmlNode() = default;
@@ -144,7 +149,7 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
   // The position in name order at which `name` is or would be.
   std::size_t LowerBoundInNameOrder(std::string_view name) const;
   std::size_t PositionInNameOrder(std::size_t rank) const {
-    return m_nameOrder.empty() ? rank : static_cast<std::size_t>(m_nameOrder[rank]);
+    return m_nameOrderApart ? m_attributes[rank].rankPosition : rank;
   }
   const CAnyContainer& ValueAt(std::size_t position) const;
   // Appends a parse's attributes, given in name order without repeats, to a
@@ -168,9 +173,10 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
   xml_detail::CNodeList<CXmlNode*> m_children;
   // In order of addition.
   xml_detail::CNodeList<CAttribute> m_attributes;
-  // Positions of m_attributes in byte-wise name order; empty while
-  // m_attributes itself is in that order (as a parsed tag's always is).
-  xml_detail::CNodeList<int> m_nameOrder;
+  // Whether the byte-wise name order of m_attributes is kept apart, in their
+  // rankPosition fields; not while m_attributes itself is in that order (as
+  // a parsed tag's always is).
+  bool m_nameOrderApart = false;
   // Listed with its arena as holding something outside it.
   mutable bool m_holdsOutside = false;
 };

@@ -84,7 +84,21 @@ struct CWrittenNameBytes {
 };
 constexpr CWrittenNameBytes kWrittenNameByte;
 
+// The first byte in [p, end) that is no blank or tab, or end.
 const char* SkipBlanks(const char* p, const char* end) {
+  // Most places (after a bracket) hold no blank at all.
+  if (p == end || !IsBlank(*p)) return p;
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int blanks = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, blank), _mm_cmpeq_epi8(bytes, tab)));
+    if (blanks != 0xffff) return p + __builtin_ctz(~static_cast<unsigned>(blanks));
+    p += 16;
+  }
+#endif
   while (p < end && IsBlank(*p)) ++p;
   return p;
 }
@@ -307,7 +321,7 @@ void CXmlParser::Scan(std::string_view text) {
             from = stop + 1;
             continue;
           }
-          m_content.append(p, static_cast<std::size_t>(stop + 1 - p));
+          CollectContent(std::string_view(p, static_cast<std::size_t>(stop + 1 - p)));
           p = SkipBlanks(stop + 1, end);
           from = p;
         }
@@ -317,10 +331,17 @@ void CXmlParser::Scan(std::string_view text) {
       if (stop < end && *stop == '<') {
         std::string_view content(p, static_cast<std::size_t>(stop - p));
         m_state = 1;
-        if (!m_content.empty()) {
-          m_content.append(content.data(), content.size());
-          content = Keep(m_content);
-          m_content.clear();
+        if (!m_contentPiece.empty() || !m_content.empty()) {
+          // Content of earlier lines: as it stands in the text when it is one
+          // piece (a content line of its own, as the writer writes it).
+          if (content.empty() && m_content.empty()) {
+            content = m_contentPiece;
+          } else {
+            CollectContent(content);
+            content = Keep(m_content);
+            m_content.clear();
+          }
+          m_contentPiece = std::string_view();
         }
         if (!content.empty()) FlushContent(content);
         p = stop + 1;
@@ -329,7 +350,7 @@ void CXmlParser::Scan(std::string_view text) {
       }
       const std::string_view rest =
           m_trim ? TrimEnd(p, stop) : std::string_view(p, static_cast<std::size_t>(stop - p));
-      if (!rest.empty()) m_content.append(rest.data(), rest.size());
+      CollectContent(rest);
     } else {
       stop = FindAny<'>', '\n'>(p, end);
       if (stop < end && *stop == '>') {
@@ -356,6 +377,19 @@ void CXmlParser::Scan(std::string_view text) {
     lineEnd = nullptr;
     if (m_trim) p = SkipBlanks(p, end);
   }
+}
+
+void CXmlParser::CollectContent(std::string_view piece) {
+  if (piece.empty()) return;
+  if (m_content.empty() && m_contentPiece.empty()) {
+    m_contentPiece = piece;
+    return;
+  }
+  if (!m_contentPiece.empty()) {
+    m_content.assign(m_contentPiece.data(), m_contentPiece.size());
+    m_contentPiece = std::string_view();
+  }
+  m_content.append(piece.data(), piece.size());
 }
 
 void CXmlParser::FlushContent(std::string_view content) {
@@ -438,8 +472,10 @@ bool CXmlParser::ParseWrittenTag(std::string_view text, std::string_view* name,
     const std::string_view attribute(attributeName, static_cast<std::size_t>(q - attributeName));
     ++q;
     if (q == end || *q != '"') return false;
-    const char* close = static_cast<const char*>(std::memchr(q + 1, '"', end - q - 1));
-    if (close == nullptr) return false;
+    // Values are short: a plain walk beats a library search here.
+    const char* close = q + 1;
+    while (close < end && *close != '"') ++close;
+    if (close == end) return false;
     m_attributes.push_back({attribute, std::string_view(q + 1, static_cast<std::size_t>(close - q - 1))});
     q = close + 1;
     if (end - q == 1 && *q == '/') {

@@ -84,6 +84,9 @@ class CXmlParser {
   // m_attributes in name order, the first of a name kept.
   void SortAttributes();
   void FlushContent(std::string_view content);
+  // Adds a piece of content that runs on over the line's end: held as a view
+  // of the text while it is the only one, else collected in m_content.
+  void CollectContent(std::string_view piece);
 
   // Where texts that must outlast the scan go: the document's arena for the
   // tree builder, else the parser's own.
@@ -104,6 +107,7 @@ class CXmlParser {
   CXmlHandler* m_treeHandler = nullptr;
   std::unique_ptr<xml_detail::CXmlArena> m_ownArena;
   // Content and tag text collected over more than one line or piece.
+  std::string_view m_contentPiece;
   std::string m_content;
   std::string m_tag;
   // The element name and the rest of a tag with attributes, when they are
