@@ -360,24 +360,27 @@ void* CXmlArena::AllocateInNewChunk(std::size_t bytes, std::size_t align) {
   const std::size_t header = (sizeof(CChunk) + alignof(std::max_align_t) - 1) /
                              alignof(std::max_align_t) * alignof(std::max_align_t);
   const std::size_t wanted = bytes + align;
+  // Lists a chunk with the others and gives the aligned start of its room.
+  auto link = [&](CChunk* chunk, std::size_t size) {
+    chunk->size = size;
+    chunk->next = m_chunks;
+    m_chunks = chunk;
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(chunk) + header;
+    return (begin + (align - 1)) & ~static_cast<std::uintptr_t>(align - 1);
+  };
   if (wanted > kChunkBytes) {
-    // A block of its own (a document's text, a long content), listed with
-    // the chunks; the current chunk goes on serving the small parts. The
-    // thread's kept block serves when it is large enough and not too large.
-    CChunk* block = nullptr;
+    // A block of its own (a document's text, a long content); the current
+    // chunk goes on serving the small parts. The thread's kept block serves
+    // when it is large enough and not too large.
     if (t_kept.block != nullptr && t_kept.blockSize >= wanted && t_kept.blockSize / 2 <= wanted) {
-      block = static_cast<CChunk*>(t_kept.block);
-      block->size = t_kept.blockSize;
+      CChunk* block = static_cast<CChunk*>(t_kept.block);
+      const std::size_t size = t_kept.blockSize;
       t_kept.block = nullptr;
       t_kept.blockSize = 0;
-    } else {
-      block = static_cast<CChunk*>(::operator new(header + wanted));
-      block->size = wanted;
+      return reinterpret_cast<void*>(link(block, size));
     }
-    block->next = m_chunks;
-    m_chunks = block;
-    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(block) + header;
-    return reinterpret_cast<void*>((begin + (align - 1)) & ~static_cast<std::uintptr_t>(align - 1));
+    return reinterpret_cast<void*>(
+        link(static_cast<CChunk*>(::operator new(header + wanted)), wanted));
   }
   CChunk* chunk = nullptr;
   if (!t_kept.chunks.empty()) {
@@ -386,13 +389,9 @@ void* CXmlArena::AllocateInNewChunk(std::size_t bytes, std::size_t align) {
   } else {
     chunk = static_cast<CChunk*>(::operator new(header + kChunkBytes));
   }
-  chunk->size = kChunkBytes;
-  chunk->next = m_chunks;
-  m_chunks = chunk;
-  const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(chunk) + header;
-  const std::uintptr_t start = (begin + (align - 1)) & ~static_cast<std::uintptr_t>(align - 1);
+  const std::uintptr_t start = link(chunk, kChunkBytes);
   m_next = start + bytes;
-  m_end = begin + chunk->size;
+  m_end = reinterpret_cast<std::uintptr_t>(chunk) + header + kChunkBytes;
   return reinterpret_cast<void*>(start);
 }
 
