@@ -1,10 +1,13 @@
 #include "vemo/xml/xmlhandler.h"
 
+#include <cstring>
 #include <new>
 
 namespace vemo {
 
 CXmlHandler::~CXmlHandler() {
+  // An arena with a root goes with the root.
+  EndParsedDocument();
   DropUntakenRoot();
 }
 
@@ -16,6 +19,16 @@ void CXmlHandler::DropUntakenRoot() {
   m_rootTaken = false;
 }
 
+xml_detail::CXmlArena* CXmlHandler::DocumentArena() {
+  if (m_document == nullptr) m_document = new xml_detail::CXmlArena;
+  return m_document;
+}
+
+void CXmlHandler::EndParsedDocument() {
+  if (m_document != nullptr && m_document->GetRoot() == nullptr) delete m_document;
+  m_document = nullptr;
+}
+
 void CXmlHandler::StartDocument() {
   DropUntakenRoot();
 }
@@ -25,6 +38,7 @@ void CXmlHandler::EndDocument() {
   CXmlNode* open = m_current;
   CloseParsedElements();
   m_current = open;
+  EndParsedDocument();
 }
 
 void CXmlHandler::Content(const std::string& text) {
@@ -51,7 +65,7 @@ void CXmlHandler::EndElement(const std::string& /*name*/) {
 }
 
 void CXmlHandler::ParsedContent(std::string_view text) {
-  if (m_current != nullptr) m_current->SetContentText(text);
+  if (m_current != nullptr) m_current->SetParsedContent(text);
 }
 
 void CXmlHandler::ParsedStartElement(std::string_view name,
@@ -61,10 +75,14 @@ void CXmlHandler::ParsedStartElement(std::string_view name,
   if (m_current != nullptr) {
     arena = m_current->m_arena;
   } else {
-    // Each top-level element starts a document of its own: a root that a
-    // later one replaces goes with everything it holds.
-    DropUntakenRoot();
-    arena = new xml_detail::CXmlArena;
+    arena = DocumentArena();
+    // A later top-level element replaces the root; one of this document
+    // stays in its arena and goes with it.
+    if (m_root != nullptr && m_root->m_arena == arena && !m_rootTaken) {
+      m_root = nullptr;
+    } else {
+      DropUntakenRoot();
+    }
   }
   CXmlNode* node = nullptr;
   if (arena != nullptr) {
@@ -73,14 +91,14 @@ void CXmlHandler::ParsedStartElement(std::string_view name,
   } else {
     // Below an element that came through the plain events: a pool node.
     node = CXmlNode::CreateNode();
-    node->m_name.assign(name.data(), name.size());
+    node->m_name.Assign(name, nullptr);
   }
   node->m_parent = m_current;
   if (count > 0) node->AdoptParsedAttributes(attributes, count);
   if (m_current != nullptr) {
     m_parsedChildren.push_back(node);
   } else {
-    if (arena != nullptr) arena->SetRoot(node);
+    arena->SetRoot(node);
     m_root = node;
   }
   m_openStarts.push_back(m_parsedChildren.size());
@@ -92,9 +110,20 @@ void CXmlHandler::ParsedEndElement() {
   if (!m_openStarts.empty()) {
     const std::size_t start = m_openStarts.back();
     m_openStarts.pop_back();
-    const auto first = m_parsedChildren.begin() + static_cast<std::ptrdiff_t>(start);
-    m_current->m_children.insert(m_current->m_children.end(), first, m_parsedChildren.end());
-    m_parsedChildren.erase(first, m_parsedChildren.end());
+    const std::size_t count = m_parsedChildren.size() - start;
+    if (count > 0) {
+      CXmlNode** first = &m_parsedChildren[start];
+      if (m_current->m_arena != nullptr && m_current->m_children.empty()) {
+        // The usual case: the child list in one piece of the arena.
+        auto* block = static_cast<CXmlNode**>(
+            m_current->m_arena->Allocate(count * sizeof(CXmlNode*), alignof(CXmlNode*)));
+        std::memcpy(block, first, count * sizeof(CXmlNode*));
+        m_current->m_children.Adopt(block, count);
+      } else {
+        for (std::size_t i = 0; i < count; ++i) m_current->AddChild(first[i]);
+      }
+      m_parsedChildren.resize(start);
+    }
   }
   m_current = m_current->m_parent;
 }

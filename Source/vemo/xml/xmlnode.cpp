@@ -75,13 +75,9 @@ CXmlNode* CXmlNode::CreateNode() {
   return new CXmlNode;
 }
 
-CXmlNode::CXmlNode(std::string_view name, xml_detail::CXmlArena* arena)
-    : m_arena(arena),
-      m_name(name, Allocator<char>(arena)),
-      m_content(Allocator<char>(arena)),
-      m_children(Allocator<CXmlNode*>(arena)),
-      m_attributes(Allocator<CAttribute>(arena)),
-      m_nameOrder(Allocator<int>(arena)) {}
+CXmlNode::CXmlNode(std::string_view name, xml_detail::CXmlArena* arena) : m_arena(arena) {
+  m_name.Refer(name);
+}
 
 void CXmlNode::DeleteNode(CXmlNode* node) {
   if (node == nullptr) return;
@@ -109,7 +105,10 @@ CXmlNode* CXmlNode::TakeRecycledNode(std::vector<CXmlNode*>& recycled) {
 }
 
 CXmlNode::~CXmlNode() {
+  // Only nodes of the pool are destroyed; an arena's go with their arena.
   Clear();
+  m_children.Release(m_arena);
+  m_attributes.Release(m_arena);
 }
 
 void CXmlNode::Clear() {
@@ -120,7 +119,7 @@ void CXmlNode::Clear() {
   std::vector<CXmlNode*> pending;
   for (CXmlNode* child : m_children)
     if (m_arena == nullptr || child->m_arena != m_arena) pending.push_back(child);
-  m_children.clear();
+  m_children.Clear();
   while (!pending.empty()) {
     CXmlNode* node = pending.back();
     pending.pop_back();
@@ -129,14 +128,22 @@ void CXmlNode::Clear() {
       continue;
     }
     pending.insert(pending.end(), node->m_children.begin(), node->m_children.end());
-    node->m_children.clear();
+    node->m_children.Clear();
     delete node;
   }
   m_parent = nullptr;
-  m_name.clear();
-  m_content.clear();
-  m_attributes.clear();
-  m_nameOrder.clear();
+  m_name.Release(m_arena);
+  m_content.Release(m_arena);
+  ClearAttributes();
+}
+
+void CXmlNode::ClearAttributes() {
+  for (CAttribute& attribute : m_attributes) {
+    attribute.name.Release(m_arena);
+    attribute.text.Release(m_arena);
+  }
+  m_attributes.Clear();
+  m_nameOrderApart = false;
 }
 
 void CXmlNode::NoteOutsideHolding() const {
@@ -152,7 +159,7 @@ void CXmlNode::ReleaseOutsideParts() {
     DeleteNode(child);
     child = nullptr;
   }
-  m_children.clear();
+  m_children.Clear();
   m_holdsOutside = false;
 }
 
@@ -161,10 +168,17 @@ void CXmlNode::SetContentText(std::string_view content) {
     // Decoded into a text of its own: `content` may be a view of m_content.
     std::string decoded;
     DecodePredefinedEntities(content, decoded);
-    m_content.assign(decoded.data(), decoded.size());
+    m_content.Assign(decoded, m_arena);
   } else {
-    m_content.assign(content.data(), content.size());
+    m_content.Assign(content, m_arena);
   }
+}
+
+void CXmlNode::SetParsedContent(std::string_view content) {
+  if (m_arena == nullptr || (DecodeEntities && content.find('&') != std::string_view::npos))
+    SetContentText(content);
+  else
+    m_content.Refer(content);
 }
 
 const CXmlNode* CXmlNode::GetChild(int index) const {
@@ -179,14 +193,14 @@ CXmlNode* CXmlNode::GetChild(int index) {
 
 void CXmlNode::AddChild(CXmlNode* child) {
   if (child == nullptr) return;
-  m_children.push_back(child);
+  m_children.EmplaceBack(m_arena, child);
   child->m_parent = this;
   if (child->m_arena != m_arena) NoteOutsideHolding();
 }
 
 std::string CXmlNode::GetAttributeName(int index) const {
   if (index < 0 || index >= GetAttributeCount()) return std::string();
-  const Text& name = m_attributes[static_cast<std::size_t>(index)].name;
+  const xml_detail::CNodeText& name = m_attributes[static_cast<std::size_t>(index)].name;
   return std::string(name.data(), name.size());
 }
 
@@ -261,37 +275,50 @@ void CXmlNode::AddAttribute(const std::string& name, const CAnyContainer& value)
   const std::size_t rank = LowerBoundInNameOrder(name);
   if (rank < count && std::string_view(m_attributes[PositionInNameOrder(rank)].name) == name)
     return;
-  if (m_nameOrder.empty() && rank < count) {
+  CAttribute& attribute = m_attributes.EmplaceBack(m_arena);
+  if (!m_nameOrderApart && rank < count) {
     // The new name sorts before an earlier one: from now on the order of the
     // names is kept apart.
-    m_nameOrder.reserve(count + 1);
-    for (std::size_t i = 0; i < count; ++i) m_nameOrder.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < count; ++i)
+      m_attributes[i].rankPosition = static_cast<std::uint32_t>(i);
+    m_nameOrderApart = true;
   }
-  if (!m_nameOrder.empty())
-    m_nameOrder.insert(m_nameOrder.begin() + static_cast<std::ptrdiff_t>(rank),
-                       static_cast<int>(count));
-  CAttribute attribute{Allocator<char>(m_arena)};
-  attribute.name.assign(name.data(), name.size());
+  if (m_nameOrderApart) {
+    for (std::size_t i = count; i > rank; --i)
+      m_attributes[i].rankPosition = m_attributes[i - 1].rankPosition;
+    m_attributes[rank].rankPosition = static_cast<std::uint32_t>(count);
+  }
+  attribute.name.Assign(name, m_arena);
   attribute.value = value;
   NoteOutsideHolding();
   // The written text, made now while the value is at hand.
   char digits[kNumberTextRoom];
   if (const char* end = xml_detail::FormatNumber(value, digits)) {
-    attribute.text.assign(digits, static_cast<std::size_t>(end - digits));
+    attribute.text.Assign(std::string_view(digits, static_cast<std::size_t>(end - digits)),
+                          m_arena);
     attribute.hasText = true;
   } else if (value.GetType() == typeid(std::string)) {
     const std::string text = value.Get<std::string>();
-    attribute.text.assign(text.data(), text.size());
+    attribute.text.Assign(text, m_arena);
     attribute.hasText = true;
   }
-  m_attributes.push_back(std::move(attribute));
 }
 
 void CXmlNode::AdoptParsedAttributes(const xml_detail::CParsedAttribute* attributes,
                                      std::size_t count) {
-  m_attributes.reserve(count);
-  for (std::size_t i = 0; i < count; ++i)
-    m_attributes.emplace_back(attributes[i].name, attributes[i].value, Allocator<char>(m_arena));
+  m_attributes.Reserve(count, m_arena);
+  for (std::size_t i = 0; i < count; ++i) {
+    CAttribute& attribute = m_attributes.EmplaceBack(m_arena);
+    if (m_arena != nullptr) {
+      attribute.name.Refer(attributes[i].name);
+      attribute.text.Refer(attributes[i].value);
+    } else {
+      attribute.name.Assign(attributes[i].name, nullptr);
+      attribute.text.Assign(attributes[i].value, nullptr);
+    }
+    attribute.pending = true;
+    attribute.hasText = true;
+  }
 }
 
 std::map<std::string, int> CXmlNode::GetAttributeIndex() const {
@@ -310,14 +337,19 @@ namespace xml_detail {
 namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024 - 64;
-// Chunks kept by a thread for its next document: 4 MB, the arena of a
-// document of about 400 kB (more held idle makes the heap worse for others).
+// Chunks kept by a thread for its next document: 4 MB, the nodes of a
+// document of about 800 kB (more held idle makes the heap worse for others).
 constexpr std::size_t kKeptChunks = 64;
+// The one larger block (a document's text) kept by a thread, up to this size.
+constexpr std::size_t kKeptBlockBytes = 4u * 1024u * 1024u;
 
 struct CKeptChunks {
   std::vector<void*> chunks;
+  void* block = nullptr;
+  std::size_t blockSize = 0;
   ~CKeptChunks() {
     for (void* chunk : chunks) ::operator delete(chunk);
+    ::operator delete(block);
   }
 };
 thread_local CKeptChunks t_kept;
@@ -328,22 +360,38 @@ void* CXmlArena::AllocateInNewChunk(std::size_t bytes, std::size_t align) {
   const std::size_t header = (sizeof(CChunk) + alignof(std::max_align_t) - 1) /
                              alignof(std::max_align_t) * alignof(std::max_align_t);
   const std::size_t wanted = bytes + align;
+  // Lists a chunk with the others and gives the aligned start of its room.
+  auto link = [&](CChunk* chunk, std::size_t size) {
+    chunk->size = size;
+    chunk->next = m_chunks;
+    m_chunks = chunk;
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(chunk) + header;
+    return (begin + (align - 1)) & ~static_cast<std::uintptr_t>(align - 1);
+  };
+  if (wanted > kChunkBytes) {
+    // A block of its own (a document's text, a long content); the current
+    // chunk goes on serving the small parts. The thread's kept block serves
+    // when it is large enough and not too large.
+    if (t_kept.block != nullptr && t_kept.blockSize >= wanted && t_kept.blockSize / 2 <= wanted) {
+      CChunk* block = static_cast<CChunk*>(t_kept.block);
+      const std::size_t size = t_kept.blockSize;
+      t_kept.block = nullptr;
+      t_kept.blockSize = 0;
+      return reinterpret_cast<void*>(link(block, size));
+    }
+    return reinterpret_cast<void*>(
+        link(static_cast<CChunk*>(::operator new(header + wanted)), wanted));
+  }
   CChunk* chunk = nullptr;
-  if (wanted <= kChunkBytes && !t_kept.chunks.empty()) {
+  if (!t_kept.chunks.empty()) {
     chunk = static_cast<CChunk*>(t_kept.chunks.back());
     t_kept.chunks.pop_back();
-    chunk->size = kChunkBytes;
   } else {
-    const std::size_t size = wanted > kChunkBytes ? wanted : kChunkBytes;
-    chunk = static_cast<CChunk*>(::operator new(header + size));
-    chunk->size = size;
+    chunk = static_cast<CChunk*>(::operator new(header + kChunkBytes));
   }
-  chunk->next = m_chunks;
-  m_chunks = chunk;
-  const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(chunk) + header;
-  const std::uintptr_t start = (begin + (align - 1)) & ~static_cast<std::uintptr_t>(align - 1);
+  const std::uintptr_t start = link(chunk, kChunkBytes);
   m_next = start + bytes;
-  m_end = begin + chunk->size;
+  m_end = reinterpret_cast<std::uintptr_t>(chunk) + header + kChunkBytes;
   return reinterpret_cast<void*>(start);
 }
 
@@ -356,10 +404,19 @@ CXmlArena::~CXmlArena() {
   while (m_chunks != nullptr) {
     CChunk* chunk = m_chunks;
     m_chunks = chunk->next;
-    if (chunk->size == kChunkBytes && t_kept.chunks.size() < kKeptChunks)
-      t_kept.chunks.push_back(chunk);
-    else
-      ::operator delete(chunk);
+    if (chunk->size == kChunkBytes) {
+      if (t_kept.chunks.size() < kKeptChunks) {
+        t_kept.chunks.push_back(chunk);
+        continue;
+      }
+    } else if (chunk->size <= kKeptBlockBytes && chunk->size > t_kept.blockSize) {
+      // The largest block up to the bound is kept.
+      ::operator delete(t_kept.block);
+      t_kept.block = chunk;
+      t_kept.blockSize = chunk->size;
+      continue;
+    }
+    ::operator delete(chunk);
   }
 }
 

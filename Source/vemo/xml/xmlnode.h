@@ -5,8 +5,9 @@
 // reads and fills them, and the writer turns them back into text.
 //
 // What a caller must know:
-// - Nodes made with CreateNode come from a pool; the nodes of a parsed tree
-//   come from the document's arena (xmlarena.h). Either way a root (or a node
+// - Nodes made with CreateNode come from a pool, their texts and lists from
+//   the heap; the nodes of a parsed tree and all their parts come from the
+//   document's arena (xmlarena.h). Either way a root (or a node
 //   never added anywhere) is released with DeleteNode, which deletes the whole
 //   subtree: iteratively for pool nodes, so very deep trees are released
 //   safely, and in one step for a parsed document.
@@ -23,6 +24,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -67,7 +69,7 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
   void Clear();
 
   std::string GetName() const { return std::string(m_name.data(), m_name.size()); }
-  void SetName(const std::string& name) { m_name.assign(name.data(), name.size()); }
+  void SetName(const std::string& name) { m_name.Assign(name, m_arena); }
   std::string GetContent() const { return std::string(m_content.data(), m_content.size()); }
   void SetContent(const std::string& content) { SetContentText(content); }
 
@@ -105,69 +107,78 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
   friend class xml_detail::CTreeTextWriter;
   friend class xml_detail::CXmlArena;
 
-  template <class T>
-  using Allocator = xml_detail::CArenaAllocator<T>;
-  using Text = std::basic_string<char, std::char_traits<char>, Allocator<char>>;
-
   // One attribute. A parsed one holds its text until its container is first
   // asked for; then the container holds the text as a std::string value. An
   // added text or number keeps its written text beside the value, for the
   // writer, until the value is handed out for change.
   struct CAttribute {
-    explicit CAttribute(const Allocator<char>& allocator) : name(allocator), text(allocator) {}
-    CAttribute(std::string_view parsedName, std::string_view parsedText,
-               const Allocator<char>& allocator)
-        : name(parsedName, allocator),
-          text(parsedText, allocator),
-          pending(true),
-          hasText(true) {}
+    CAttribute() = default;
+    CAttribute(CAttribute&& other) noexcept
+        : name(other.name),
+          text(other.text),
+          value(std::move(other.value)),
+          pending(other.pending),
+          hasText(other.hasText),
+          rankPosition(other.rankPosition) {}
 
-    Text name;
-    Text text;
+    xml_detail::CNodeText name;
+    xml_detail::CNodeText text;
     mutable CAnyContainer value;
     // The value is still to be made from the text.
     mutable bool pending = false;
     // The text is the value's text form.
     bool hasText = false;
+    // While the node keeps its name order apart: the position of the
+    // attribute whose name has this record's position as its rank.
+    std::uint32_t rankPosition = 0;
   };
 
   CXmlNode() = default;
-  // A node of a parsed document, in its arena.
+  // A node of a parsed document, in its arena, named by a view of the
+  // arena's bytes.
   CXmlNode(std::string_view name, xml_detail::CXmlArena* arena);
   CXmlNode(const CXmlNode&) = delete;
   CXmlNode& operator=(const CXmlNode&) = delete;
 
   void SetContentText(std::string_view content);
+  // The content of a parsed element: a view of the arena's bytes, kept as it
+  // is unless it has entities to decode.
+  void SetParsedContent(std::string_view content);
   // The position of the attribute `name`, or -1.
   int FindAttribute(std::string_view name) const;
   // The position in name order at which `name` is or would be.
   std::size_t LowerBoundInNameOrder(std::string_view name) const;
   std::size_t PositionInNameOrder(std::size_t rank) const {
-    return m_nameOrder.empty() ? rank : static_cast<std::size_t>(m_nameOrder[rank]);
+    return m_nameOrderApart ? m_attributes[rank].rankPosition : rank;
   }
   const CAnyContainer& ValueAt(std::size_t position) const;
   // Appends a parse's attributes, given in name order without repeats, to a
-  // node that has none.
+  // node that has none. A node of an arena refers to their texts, which
+  // must be the arena's bytes; a node of the pool copies them.
   void AdoptParsedAttributes(const xml_detail::CParsedAttribute* attributes, std::size_t count);
+  // Drops the attributes (their texts and values) and keeps the list's block.
+  void ClearAttributes();
   // A node of an arena that now holds something outside it tells the arena.
   void NoteOutsideHolding() const;
   // Gives back what an arena node holds outside its arena: attribute values
   // and children that are not of the arena.
   void ReleaseOutsideParts();
 
-  // The arena of a parsed document's node; null for a node of the pool.
+  // The arena of a parsed document's node; null for a node of the pool, whose
+  // texts and lists are on the heap.
   xml_detail::CXmlArena* m_arena = nullptr;
+  CXmlNode* m_parent = nullptr;
+  xml_detail::CNodeText m_name;
+  xml_detail::CNodeText m_content;
+  xml_detail::CNodeList<CXmlNode*> m_children;
+  // In order of addition.
+  xml_detail::CNodeList<CAttribute> m_attributes;
+  // Whether the byte-wise name order of m_attributes is kept apart, in their
+  // rankPosition fields; not while m_attributes itself is in that order (as
+  // a parsed tag's always is).
+  bool m_nameOrderApart = false;
   // Listed with its arena as holding something outside it.
   mutable bool m_holdsOutside = false;
-  CXmlNode* m_parent = nullptr;
-  Text m_name;
-  Text m_content;
-  std::vector<CXmlNode*, Allocator<CXmlNode*>> m_children;
-  // In order of addition.
-  std::vector<CAttribute, Allocator<CAttribute>> m_attributes;
-  // Positions of m_attributes in byte-wise name order; empty while
-  // m_attributes itself is in that order (as a parsed tag's always is).
-  std::vector<int, Allocator<int>> m_nameOrder;
 };
 
 }  // namespace vemo

@@ -8,7 +8,9 @@
 //   flag set (as every loader does), call ParseFile or ParseString once.
 // - A text in memory is read exactly as a file of the same bytes: line by
 //   line, so both give the same tree, and what the writer wrote reads back
-//   unchanged however often it goes round.
+//   unchanged however often it goes round. Either is held whole in memory
+//   and read in one pass; for a tree builder the text is kept in the
+//   document's arena and the tree's texts are views of it.
 // - Lines are trimmed and joined with nothing between them; tags beginning with
 //   "!" or "?" (comments, document types, declarations) are skipped; only the
 //   five predefined entities are decoded, in content only (by the node).
@@ -20,7 +22,7 @@
 //   Either way the handler sees only the start and end of the document.
 #pragma once
 
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,7 @@ class CXmlParser {
  public:
   // `handler` is not owned and must outlive the parse.
   CXmlParser(CXmlHandlerInterface* handler, bool trim);
+  ~CXmlParser();
 
   // What reading the file gave (an empty name counts as missing).
   XmlReadResult ParseFile(const std::string& fileName);
@@ -58,24 +61,38 @@ class CXmlParser {
   CXmlParser(const CXmlParser&) = delete;
   CXmlParser& operator=(const CXmlParser&) = delete;
 
-  // The text is walked in place: pieces, tags, names and values are views of
-  // it, and only what runs over more than one piece is collected in a buffer.
+  // The text is walked in place: contents, tags, names and values are views
+  // of it, and only what runs over more than one line (or one piece of a long
+  // line) is collected in a buffer and then kept in the arena.
 
-  // A whole document, line by line, as a file is read.
-  void ParseLines(std::string_view text);
-  // One line: parsed whole when short, else in pieces.
-  void ParseLine(std::string_view line);
-  // Feeds `text` cut after every ">", each piece ending with its ">".
-  void ParseInPieces(std::string_view text);
-  // Runs the content/tag state machine over one piece of text.
-  void ParseText(std::string_view piece);
+  // The whole document in one pass: line by line, each line without its line
+  // feed, trimmed and joined to the one before with nothing between them.
+  // A line longer than kLongLine characters is read as pieces cut after every
+  // ">", each trimmed, which differs only where a ">" stands in content.
+  void Scan(std::string_view text);
   // Handles one complete tag text (without "<" and ">").
   void ParseTag(std::string_view tag);
   // Collects the attributes of `tagText` in m_attributes (name order, first
   // of a name kept) and returns the rest: the element name and whatever stood
-  // after the last value.
-  std::string_view ParseAttributes(std::string_view tagText);
+  // between the values, followed by `tail`, what stood after the last value.
+  std::string_view ParseAttributes(std::string_view tagText, std::string_view* tail);
+  // A tag as the writer writes it (the element name; for each attribute one
+  // blank, its name, "=" and its value in double quotes; "/" or " /" at the
+  // end of an element that ends at once) read in one walk, with what
+  // ParseAttributes would give it; false for any other tag.
+  bool ParseWrittenTag(std::string_view text, std::string_view* name, bool* selfClosing);
+  // m_attributes in name order, the first of a name kept.
+  void SortAttributes();
   void FlushContent(std::string_view content);
+  // Adds a piece of content that runs on over the line's end: held as a view
+  // of the text while it is the only one, else collected in m_content.
+  void CollectContent(std::string_view piece);
+
+  // Where texts that must outlast the scan go: the document's arena for the
+  // tree builder, else the parser's own.
+  xml_detail::CXmlArena* Arena();
+  // `text` copied into Arena().
+  std::string_view Keep(std::string_view text) { return Arena()->Keep(text); }
 
   // The events, to the tree builder directly or through the handler's
   // interface.
@@ -88,14 +105,15 @@ class CXmlParser {
   CXmlHandlerInterface* m_handler;
   // m_handler when it is a plain CXmlHandler, else null.
   CXmlHandler* m_treeHandler = nullptr;
-  // Content and tag text collected over more than one piece.
+  std::unique_ptr<xml_detail::CXmlArena> m_ownArena;
+  // Content and tag text collected over more than one line or piece.
+  std::string_view m_contentPiece;
   std::string m_content;
   std::string m_tag;
-  // The element name and the rest of a tag with attributes.
+  // The element name and the rest of a tag with attributes, when they are
+  // not one run of the tag's text.
   std::string m_remainder;
   std::vector<xml_detail::CParsedAttribute> m_attributes;
-  // Attribute names that had to be joined from two parts of a tag.
-  std::deque<std::string> m_joinedNames;
   // For handlers other than the tree builder.
   std::string m_eventText;
   CXmlAttributeMap m_attributeMap;

@@ -91,6 +91,31 @@ TEST_F(XmlParser, TextsGiveTheTreesOfTheDialect) {
   }
 }
 
+// Tags as the writer writes them are read in one walk; tags that differ from
+// that form in one byte are read by the general rules. Both give the trees of
+// the dialect.
+TEST_F(XmlParser, WrittenTagsAndNearMissesGiveTheSameTrees) {
+  const CParseCase kCases[] = {
+      {R"(<r><T a="1" b="x y/z"/><U a="1" /><V/></r>)", "r(T[a=1,b=x y/z] U[a=1] V)"},
+      // Out of order and repeated names, empty values, quotes of the other kind.
+      {R"(<T b="2" a="1" b="3" c="" d="it's"></T>)", "T[a=1,b=2,c=,d=it's]"},
+      // A "/" ending the element name ends the element, attributes or not.
+      {R"(<r><a/ b="1"><c/></r>)", "r(a[b=1] c)"},
+      // A "/" right after a value that is not the tag's last byte.
+      {R"(<V a="1"/b="2"/>)", "[V/b=2,a=1]"},
+      // Blanks around "=", single quotes, a tab, a carriage return.
+      {R"(<T a="x" b = "y" c='z'/>)", "T[a=x,b=y,c=z]"},
+      {"<T\ta=\"1\"></T>", "T[a=1]"},
+      {"<T a=\"1\"\r/>", "T[a=1]"},
+      // Two blanks before an attribute stay on the name.
+      {R"(<T  a="1"></T>)", "T [a=1]"},
+  };
+  for (const CParseCase& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseStringDump(c.text), c.tree);
+  }
+}
+
 TEST_F(XmlParser, FixtureFilesGiveTheTreesOfTheDialect) {
   struct CFileCase {
     std::string file;
