@@ -16,6 +16,10 @@
 //    frames swapped and the window pixels of the blended quads, each quad
 //    clipped to the viewport. On software OpenGL the blended pixels are what
 //    a frame costs.
+//  - The real driver draws a frame when it is presented and keeps a copy of
+//    its still part (the leading quads alike in the frame before, each
+//    texture's uploads counted) to draw from in the frames that start alike;
+//    ContextLost makes it forget the copy when the context goes.
 // Main thread only.
 #pragma once
 
@@ -64,6 +68,9 @@ class IOpenGLDriver {
   // over the internal size, and GLEW.
   virtual void SetupDevice(int x, int y, int width, int height, int internalWidth,
                            int internalHeight) = 0;
+  // The context has gone (a new video mode) or is going: whatever the
+  // driver keeps of its own in it is forgotten without an OpenGL call.
+  virtual void ContextLost() {}
 };
 
 // What the real driver has drawn since the program started.
