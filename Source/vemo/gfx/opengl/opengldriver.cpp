@@ -63,6 +63,9 @@ struct SQueuedQuad {
   bool operator!=(const SQueuedQuad& other) const { return !(*this == other); }
 };
 
+// The least side, in texels, of an opaque block worth drawing apart.
+constexpr int kLeastOpaqueSide = 8;
+
 // Frames the still part of a frame may grow past the copy before it is
 // copied again.
 constexpr int kFramesBeforeCopyingMore = 8;
@@ -93,12 +96,17 @@ class COpenGLDriverReal : public IOpenGLDriver {
 
   void DeleteTexture(uint32_t name) override {
     TextureChanges(name);
+    myInteriors.erase(name);
     const GLuint glName = name;
     glDeleteTextures(1, &glName);
   }
 
   void DefineTexture(uint32_t name, int width, int height, const void* rgba) override {
     TextureChanges(name);
+    SInterior& interior = myInteriors[name];
+    interior.width = width;
+    interior.height = height;
+    interior.texels = OpaqueInterior(static_cast<const unsigned char*>(rgba), width, height);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -106,6 +114,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
 
   void UploadRect(uint32_t name, int x, int y, int width, int height, const void* rgba) override {
     TextureChanges(name);
+    NoteUpload(name, x, y, width, height, static_cast<const unsigned char*>(rgba));
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -399,7 +408,112 @@ class COpenGLDriverReal : public IOpenGLDriver {
     for (GLint& v : myCopyViewport) v = 0;
   }
 
+  // A texture's size and opaque interior.
+  struct SInterior {
+    int width = 0;
+    int height = 0;
+    SOpenGLTexels texels;
+  };
+
+  // Pixels replaced: a whole new picture has a new interior; a part keeps
+  // it while it leaves the interior opaque.
+  void NoteUpload(uint32_t name, int x, int y, int width, int height, const unsigned char* rgba) {
+    const auto found = myInteriors.find(name);
+    if (found == myInteriors.end()) return;
+    SInterior& interior = found->second;
+    if (x == 0 && y == 0 && width == interior.width && height == interior.height) {
+      interior.texels = OpaqueInterior(rgba, width, height);
+      return;
+    }
+    const SOpenGLTexels& t = interior.texels;
+    const int left = std::max(x, t.left);
+    const int right = std::min(x + width, t.right);
+    const int top = std::max(y, t.top);
+    const int bottom = std::min(y + height, t.bottom);
+    if (right <= left || bottom <= top) return;
+    // The texels next to the interior count too (the filter reads them).
+    for (int row = std::max(top - 1, y); row < std::min(bottom + 1, y + height); ++row)
+      for (int column = std::max(left - 1, x); column < std::min(right + 1, x + width); ++column)
+        if (rgba[(static_cast<std::size_t>(row - y) * width + (column - x)) * 4 + 3] != 255) {
+          interior.texels = SOpenGLTexels();
+          return;
+        }
+  }
+
+  // A blended upright quad in an opaque colour over a texture with an
+  // opaque interior: the part over the interior is drawn without blending,
+  // the frame round it with. Each piece takes its corners from the quad's
+  // own mapping, so every pixel is drawn once, as the whole quad draws it.
+  bool IssueAroundInterior(const SQueuedQuad& quad) {
+    if (!quad.blended || quad.colour[3] < 1.0f) return false;
+    const SVertex* c = quad.corners;
+    if (c[0].x != c[1].x || c[2].x != c[3].x || c[0].y != c[2].y || c[1].y != c[3].y) return false;
+    if (c[0].u != c[1].u || c[2].u != c[3].u || c[0].v != c[2].v || c[1].v != c[3].v) return false;
+    if (c[0].x == c[2].x || c[0].y == c[1].y || c[0].u == c[2].u || c[0].v == c[1].v) return false;
+    const auto found = myInteriors.find(quad.name);
+    if (found == myInteriors.end() || found->second.texels.IsEmpty()) return false;
+    const SInterior& interior = found->second;
+    // The interior in texture coordinates, then where the quad shows it.
+    const float iu0 = static_cast<float>(interior.texels.left) / interior.width;
+    const float iu1 = static_cast<float>(interior.texels.right) / interior.width;
+    const float iv0 = static_cast<float>(interior.texels.top) / interior.height;
+    const float iv1 = static_cast<float>(interior.texels.bottom) / interior.height;
+    const auto xAt = [c](float u) {
+      return c[0].x + (u - c[0].u) / (c[2].u - c[0].u) * (c[2].x - c[0].x);
+    };
+    const auto yAt = [c](float v) {
+      return c[0].y + (v - c[0].v) / (c[1].v - c[0].v) * (c[1].y - c[0].y);
+    };
+    const auto uAt = [c](float x) {
+      return c[0].u + (x - c[0].x) / (c[2].x - c[0].x) * (c[2].u - c[0].u);
+    };
+    const auto vAt = [c](float y) {
+      return c[0].v + (y - c[0].y) / (c[1].y - c[0].y) * (c[1].v - c[0].v);
+    };
+    const float qx0 = std::min(c[0].x, c[2].x);
+    const float qx1 = std::max(c[0].x, c[2].x);
+    const float qy0 = std::min(c[0].y, c[1].y);
+    const float qy1 = std::max(c[0].y, c[1].y);
+    const float x0 = std::max(qx0, std::min(xAt(iu0), xAt(iu1)));
+    const float x1 = std::min(qx1, std::max(xAt(iu0), xAt(iu1)));
+    const float y0 = std::max(qy0, std::min(yAt(iv0), yAt(iv1)));
+    const float y1 = std::min(qy1, std::max(yAt(iv0), yAt(iv1)));
+    if (!(x1 > x0 && y1 > y0)) return false;
+    const auto piece = [&](float left, float top, float right, float bottom, bool blended) {
+      if (!(right > left && bottom > top)) return;
+      SQueuedQuad part = quad;
+      part.blended = blended;
+      // Corner x for the quad's left edge and right edge keep their values,
+      // so the pieces meet where the whole quad would have drawn.
+      const float xs[2] = {left, right};
+      const float ys[2] = {top, bottom};
+      const int order[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+      for (int i = 0; i < 4; ++i) {
+        const float x = xs[order[i][0]];
+        const float y = ys[order[i][1]];
+        part.corners[i] = SVertex{x, y,
+                                  x == c[0].x   ? c[0].u
+                                  : x == c[2].x ? c[2].u
+                                                : uAt(x),
+                                  y == c[0].y   ? c[0].v
+                                  : y == c[1].y ? c[1].v
+                                                : vAt(y)};
+      }
+      IssueWhole(part);
+    };
+    piece(qx0, qy0, qx1, y0, true);
+    piece(qx0, y0, x0, y1, true);
+    piece(x0, y0, x1, y1, false);
+    piece(x1, y0, qx1, y1, true);
+    piece(qx0, y1, qx1, qy1, true);
+    return true;
+  }
+
   void Issue(const SQueuedQuad& quad) {
+    if (!IssueAroundInterior(quad)) IssueWhole(quad);
+  }
+
+  void IssueWhole(const SQueuedQuad& quad) {
     SOpenGLFrameStatistics& statistics = Statistics();
     ++statistics.quads;
     if (quad.blended) {
@@ -429,6 +543,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
   std::vector<SQueuedQuad> myCopiedQuads;
   bool myQueueing = false;
   std::unordered_map<uint32_t, uint64_t> myVersions;
+  std::unordered_map<uint32_t, SInterior> myInteriors;
   uint64_t myVersionCounter = 0;
   // The picture of the still part of a frame, the quads that made it, and
   // the viewport it was taken of.
@@ -493,6 +608,67 @@ double QuadWindowPixels(const IOpenGLDriver::SVertex corners[4], int viewportWid
     twiceArea += a.x * b.y - b.x * a.y;
   }
   return std::abs(twiceArea) * 0.5;
+}
+
+SOpenGLTexels OpaqueInterior(const unsigned char* rgba, int width, int height) {
+  SOpenGLTexels block;
+  if (rgba == nullptr || width < kLeastOpaqueSide || height < kLeastOpaqueSide) return block;
+  const auto opaque = [rgba, width](int x, int y) {
+    return rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3] == 255;
+  };
+  const int cx = width / 2;
+  const int cy = height / 2;
+  // Each row's opaque run through the centre column.
+  const auto run = [&](int y, int* left, int* right) {
+    if (!opaque(cx, y)) return false;
+    int l = cx;
+    int r = cx + 1;
+    while (l > 0 && opaque(l - 1, y)) --l;
+    while (r < width && opaque(r, y)) ++r;
+    *left = l;
+    *right = r;
+    return true;
+  };
+  int left = 0;
+  int right = 0;
+  if (!run(cy, &left, &right)) return block;
+  // Out from the centre row, a row at a time on the side that keeps the
+  // block the wider, as long as the block grows.
+  int top = cy;
+  int bottom = cy + 1;
+  long best = static_cast<long>(right - left);
+  SOpenGLTexels found{left, top, right, bottom};
+  bool upOpen = true;
+  bool downOpen = true;
+  while (upOpen || downOpen) {
+    int ul = 0, ur = 0, dl = 0, dr = 0;
+    const bool up = upOpen && top > 0 && run(top - 1, &ul, &ur);
+    const bool down = downOpen && bottom < height && run(bottom, &dl, &dr);
+    upOpen = up;
+    downOpen = down;
+    if (!up && !down) break;
+    const int upWidth = up ? std::min(right, ur) - std::max(left, ul) : -1;
+    const int downWidth = down ? std::min(right, dr) - std::max(left, dl) : -1;
+    if (upWidth >= downWidth) {
+      --top;
+      left = std::max(left, ul);
+      right = std::min(right, ur);
+    } else {
+      ++bottom;
+      left = std::max(left, dl);
+      right = std::min(right, dr);
+    }
+    const long area = static_cast<long>(right - left) * (bottom - top);
+    if (area > best) {
+      best = area;
+      found = SOpenGLTexels{left, top, right, bottom};
+    }
+  }
+  // A texel's margin: linear filtering reads the texels next to a sample.
+  block = SOpenGLTexels{found.left + 1, found.top + 1, found.right - 1, found.bottom - 1};
+  if (block.right - block.left < kLeastOpaqueSide || block.bottom - block.top < kLeastOpaqueSide)
+    return SOpenGLTexels();
+  return block;
 }
 
 IOpenGLDriver* GetOpenGLDriver() {

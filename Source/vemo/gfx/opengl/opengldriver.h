@@ -88,6 +88,22 @@ const SOpenGLFrameStatistics& GetOpenGLFrameStatistics();
 double QuadWindowPixels(const IOpenGLDriver::SVertex corners[4], int viewportWidth,
                         int viewportHeight, int internalWidth, int internalHeight);
 
+// A rectangle of texels: left and top in, right and bottom out.
+struct SOpenGLTexels {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool IsEmpty() const { return right <= left || bottom <= top; }
+};
+
+// An opaque block of the RGBA pixels (rows `width` apart) round their centre,
+// as large as a walk out from the centre row finds, less a texel on each
+// side, so that linear filtering inside it reads opaque texels only. Empty
+// when the centre is not opaque or the block would be thin. The real driver
+// draws the part of a blended quad over such a block without blending.
+SOpenGLTexels OpaqueInterior(const unsigned char* rgba, int width, int height);
+
 // The installed driver (the real one unless a test installed its own).
 IOpenGLDriver* GetOpenGLDriver();
 void SetOpenGLDriver(IOpenGLDriver* driver);

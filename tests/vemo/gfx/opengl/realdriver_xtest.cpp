@@ -4,7 +4,9 @@
 // texture's pixels, a quad's colour or place, a texture deleted and its name
 // given to another) shows from the frame it changes in; a translucent white
 // layer over the whole window mixed over the copy shows what blending it
-// would; and after a new video mode each picture shows as drawn.
+// would; and after a new video mode each picture shows as drawn. A blended
+// quad over a texture with an opaque interior, drawn in pieces, shows the
+// same pixels as one drawn whole.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -73,8 +75,10 @@ class FrameCopyDisplay : public ::testing::Test {
   }
 
   // One frame of the quads; the colour at the window pixel (x, y), rows
-  // from the top, as drawn before the swap.
-  Rgb Frame(const std::vector<SFlatQuad>& quads, int x, int y) {
+  // from the top, as drawn before the swap (and the whole picture, rows
+  // from the bottom, when asked for).
+  Rgb Frame(const std::vector<SFlatQuad>& quads, int x, int y,
+            std::vector<unsigned char>* picture = nullptr) {
     driver->ClearFrame();
     for (const SFlatQuad& q : quads) {
       vemo::IOpenGLDriver::SVertex corners[4] = {{q.x, q.y, 0.0f, 0.0f},
@@ -89,6 +93,11 @@ class FrameCopyDisplay : public ::testing::Test {
     unsigned char pixel[4] = {0, 0, 0, 0};
     glReadPixels(viewport[0] + x, viewport[1] + viewport[3] - 1 - y, 1, 1, GL_RGBA,
                  GL_UNSIGNED_BYTE, pixel);
+    if (picture != nullptr) {
+      picture->resize(static_cast<std::size_t>(viewport[2]) * viewport[3] * 4);
+      glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE,
+                   picture->data());
+    }
     driver->SwapBuffers();
     return {pixel[0], pixel[1], pixel[2]};
   }
@@ -198,6 +207,54 @@ TEST_F(FrameCopyDisplay, AfterANewVideoModeEachPictureShowsAsDrawn) {
         << i << ": " << shown[0] << " " << shown[1] << " " << shown[2];
   }
   for (uint32_t name : names) driver->DeleteTexture(name);
+}
+
+// A 32 x 32 picture of stripes with a clear border two texels wide, once
+// with an opaque centre (drawn in pieces) and once with one clear texel in
+// the middle (drawn whole), stretched and placed off the pixel grid: away
+// from the middle the two pictures are the same to the pixel.
+TEST_F(FrameCopyDisplay, AQuadDrawnAroundItsOpaqueInteriorShowsAsDrawnWhole) {
+  const auto pixels = [](bool holed) {
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const bool border = x < 2 || y < 2 || x >= 30 || y >= 30;
+        const bool hole = holed && x == 16 && y == 16;
+        rgba.insert(rgba.end(),
+                    {static_cast<unsigned char>(x * 8), static_cast<unsigned char>(y * 8),
+                     static_cast<unsigned char>((x + y) % 3 * 100),
+                     static_cast<unsigned char>(border ? 90
+                                                : hole ? 0
+                                                       : 255)});
+      }
+    return rgba;
+  };
+  const uint32_t backdrop = Flat(40, 60, 80, 255);
+  std::vector<unsigned char> shown[2];
+  for (int holed = 0; holed < 2; ++holed) {
+    const uint32_t striped = driver->GenTexture();
+    driver->DefineTexture(striped, 32, 32, pixels(holed != 0).data());
+    Frame({{backdrop, 0, 0, 1024, 768, kWhite, false},
+           {striped, 100.3f, 80.7f, 613.1f, 421.9f, {1.0f, 0.9f, 0.8f, 1.0f}, true}},
+          0, 0, &shown[holed]);
+    driver->DeleteTexture(striped);
+  }
+  ASSERT_EQ(shown[0].size(), shown[1].size());
+  // The middle texel is 12 x 8.2 window pixels round (260, 186), rows from
+  // the top; the texels next to it, which the filter mixes with it, are left
+  // out too.
+  int differing = 0;
+  for (int row = 0; row < 480; ++row)
+    for (int x = 0; x < 640; ++x) {
+      const int y = 479 - row;
+      if (std::abs(x - 260) < 24 && std::abs(y - 186) < 18) continue;
+      for (int c = 0; c < 3; ++c)
+        if (shown[0][(static_cast<std::size_t>(row) * 640 + x) * 4 + c] !=
+            shown[1][(static_cast<std::size_t>(row) * 640 + x) * 4 + c])
+          ++differing;
+    }
+  EXPECT_EQ(differing, 0);
+  driver->DeleteTexture(backdrop);
 }
 
 }  // namespace
