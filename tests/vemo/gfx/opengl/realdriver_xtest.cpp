@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "gltesting.h"
 #include "vemo/gfx/opengl/opengldriver.h"
 #include "vemo/gfx/opengl/opengltexture.h"
 #include "vemo/platform/platformsession.h"
@@ -48,11 +49,8 @@ bool Near(const Rgb& a, const Rgb& b) {
 class FrameCopyDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(session.xvfb.IsRunning());
-    session.Execute("taskload(opengl)");
-    session.Execute("starttask(window, Window, 10, 640, 480)");
-    ASSERT_NE(session.Window(), nullptr);
-    ASSERT_TRUE(session.Window()->HasScreen());
+    vemo_test::OpenTestWindow(session);
+    if (HasFatalFailure()) return;
     driver = vemo::GetOpenGLDriver();
     driver->SetupDevice(0, 0, 640, 480, 1024, 768);
   }
