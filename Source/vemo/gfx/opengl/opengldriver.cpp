@@ -82,6 +82,8 @@ constexpr int kFramesBeforeCopyingMore = 8;
 //    corners and blending are, so the copy never shows what has changed.
 //  - a translucent white layer over the whole window right after the copy
 //    (the menu's darkening) is mixed with it in the same pass.
+// And a blended quad blends only where it may show through: the part over
+// its texture's opaque interior (learnt from the uploads) is drawn without.
 // A texture that changes during a frame draws what came before at once, and
 // the rest of that frame goes out as it comes.
 class COpenGLDriverReal : public IOpenGLDriver {
