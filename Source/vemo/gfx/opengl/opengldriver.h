@@ -16,6 +16,10 @@
 //    frames swapped and the window pixels of the blended quads, each quad
 //    clipped to the viewport. On software OpenGL the blended pixels are what
 //    a frame costs.
+//  - The real driver draws a frame when it is presented and keeps a copy of
+//    its still part (the leading quads alike in the frame before, each
+//    texture's uploads counted) to draw from in the frames that start alike;
+//    ContextLost makes it forget the copy when the context goes.
 // Main thread only.
 #pragma once
 
@@ -64,6 +68,9 @@ class IOpenGLDriver {
   // over the internal size, and GLEW.
   virtual void SetupDevice(int x, int y, int width, int height, int internalWidth,
                            int internalHeight) = 0;
+  // The context has gone (a new video mode) or is going: whatever the
+  // driver keeps of its own in it is forgotten without an OpenGL call.
+  virtual void ContextLost() {}
 };
 
 // What the real driver has drawn since the program started.
@@ -80,6 +87,22 @@ const SOpenGLFrameStatistics& GetOpenGLFrameStatistics();
 // pixels that shows `internalWidth` x `internalHeight` units.
 double QuadWindowPixels(const IOpenGLDriver::SVertex corners[4], int viewportWidth,
                         int viewportHeight, int internalWidth, int internalHeight);
+
+// A rectangle of texels: left and top in, right and bottom out.
+struct SOpenGLTexels {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool IsEmpty() const { return right <= left || bottom <= top; }
+};
+
+// An opaque block of the RGBA pixels (rows `width` apart) round their centre,
+// as large as a walk out from the centre row finds, less a texel on each
+// side, so that linear filtering inside it reads opaque texels only. Empty
+// when the centre is not opaque or the block would be thin. The real driver
+// draws the part of a blended quad over such a block without blending.
+SOpenGLTexels OpaqueInterior(const unsigned char* rgba, int width, int height);
 
 // The installed driver (the real one unless a test installed its own).
 IOpenGLDriver* GetOpenGLDriver();

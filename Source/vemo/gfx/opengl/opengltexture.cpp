@@ -22,7 +22,10 @@ namespace {
 // OpenGL context.
 class CTextureDeviceListener : public impl::CGlobalOpenGL::IDeviceListener {
  public:
-  void OnReleaseTextures() override { OpenGL_ReleaseAllTextures(); }
+  void OnReleaseTextures() override {
+    GetOpenGLDriver()->ContextLost();
+    OpenGL_ReleaseAllTextures();
+  }
   void OnRecreateTextures() override { OpenGL_RecreateAllTextures(); }
 };
 

@@ -1,8 +1,10 @@
 // Shared pieces of the OpenGL surface tests: a temporary folder, PNG files
-// written and read back through libpng, and a trivial colour mixer that
-// writes the source colour with full opacity.
+// written and read back through libpng, a trivial colour mixer that
+// writes the source colour with full opacity, and the window of a display
+// test opened through the console.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdio>
@@ -90,5 +92,16 @@ class CPaintMixer : public vemo::IColorMixer {
     return vemo::CColor<unsigned char>(source.r, source.g, source.b, 255);
   }
 };
+
+// Opens a 640 x 480 window of the OpenGL task library in a display test's
+// session (a vemo_test::CPlatformSession).
+template <class Session>
+void OpenTestWindow(Session& session) {
+  ASSERT_TRUE(session.xvfb.IsRunning());
+  session.Execute("taskload(opengl)");
+  session.Execute("starttask(window, Window, 10, 640, 480)");
+  ASSERT_NE(session.Window(), nullptr);
+  ASSERT_TRUE(session.Window()->HasScreen());
+}
 
 }  // namespace vemo_test

@@ -1,11 +1,14 @@
 // The window pixels of a quad as the OpenGL driver counts them for the frame
 // statistics: the quad in internal units, scaled to the viewport and clipped
-// to it.
+// to it. The opaque interior of a texture, which the driver draws without
+// blending: opaque with the texels round it, about the centre.
 #include "vemo/gfx/opengl/opengldriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,58 @@ TEST(OpenGLDriver, QuadWindowPixelsAreTheQuadsAreaInsideTheViewport) {
   }
   const Vertex none[4] = {};
   EXPECT_EQ(vemo::QuadWindowPixels(none, 0, 0, 1024, 768), 0.0) << "no viewport yet";
+}
+
+struct SInteriorCase {
+  const char* what;
+  int width, height;
+  std::function<bool(int, int)> opaque;
+  vemo::SOpenGLTexels expected;
+};
+
+TEST(OpenGLDriver, TheOpaqueInteriorIsOpaqueWithTheTexelsRoundItAndLiesAboutTheCentre) {
+  const std::vector<SInteriorCase> cases = {
+      {"all opaque", 16, 12, [](int, int) { return true; }, {1, 1, 15, 11}},
+      {"a clear frame two texels wide",
+       20,
+       20,
+       [](int x, int y) { return x >= 2 && x < 18 && y >= 2 && y < 18; },
+       {3, 3, 17, 17}},
+      {"a clear centre",
+       32,
+       32,
+       [](int x, int y) { return x < 12 || x > 20 || y < 12 || y > 20; },
+       {}},
+      {"too small once the margin is off", 9, 9, [](int, int) { return true; }, {}},
+      {"an opaque cross: its wider bar",
+       40,
+       40,
+       [](int x, int y) { return (x >= 10 && x < 30) || (y >= 16 && y < 24); },
+       {11, 1, 29, 39}},
+      {"a clear notch in the top right corner",
+       24,
+       24,
+       [](int x, int y) { return x < 20 || y >= 4; },
+       {1, 5, 23, 23}},
+  };
+  for (const SInteriorCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        rgba.insert(rgba.end(),
+                    {10, 20, 30, static_cast<unsigned char>(c.opaque(x, y) ? 255 : 254)});
+    const vemo::SOpenGLTexels block = vemo::OpaqueInterior(rgba.data(), c.width, c.height);
+    EXPECT_EQ(block.IsEmpty(), c.expected.IsEmpty());
+    if (c.expected.IsEmpty()) continue;
+    EXPECT_EQ(
+        (std::vector<int>{block.left, block.top, block.right, block.bottom}),
+        (std::vector<int>{c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}));
+    for (int y = block.top - 1; y <= block.bottom; ++y)
+      for (int x = block.left - 1; x <= block.right; ++x)
+        ASSERT_TRUE(c.opaque(x, y)) << x << " " << y;
+  }
+  EXPECT_TRUE(vemo::OpaqueInterior(nullptr, 16, 16).IsEmpty()) << "a texture without pixels";
 }
 
 }  // namespace

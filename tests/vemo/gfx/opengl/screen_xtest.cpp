@@ -26,11 +26,8 @@ using vemo_test::CScreenshot;
 class ScreenDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(session.xvfb.IsRunning());
-    session.Execute("taskload(opengl)");
-    session.Execute("starttask(window, Window, 10, 640, 480)");
-    ASSERT_NE(session.Window(), nullptr);
-    ASSERT_TRUE(session.Window()->HasScreen());
+    vemo_test::OpenTestWindow(session);
+    if (HasFatalFailure()) return;
     image = session.home.Path() + "/quadrants.png";
     ASSERT_TRUE(vemo_test::WriteTestPng(
         image, 64, 64, [](int x, int y) { return vemo_test::QuadrantColour(x, y, 64); }));

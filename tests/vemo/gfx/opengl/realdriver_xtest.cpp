@@ -1,0 +1,258 @@
+// The real OpenGL driver's copy of a frame's still part, on a real X server:
+// frames of flat-coloured quads go straight to the driver, and the picture is
+// read back before each swap. Whatever changes in a still part (its
+// texture's pixels, a quad's colour or place, a texture deleted and its name
+// given to another) shows from the frame it changes in; a translucent white
+// layer over the whole window mixed over the copy shows what blending it
+// would; and after a new video mode each picture shows as drawn. A blended
+// quad over a texture with an opaque interior, drawn in pieces, shows the
+// same pixels as one drawn whole.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "gltesting.h"
+#include "vemo/gfx/opengl/opengldriver.h"
+#include "vemo/gfx/opengl/opengltexture.h"
+#include "vemo/platform/platformsession.h"
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+struct SFlatQuad {
+  uint32_t name;
+  float x, y, w, h;  // internal units of the 1024 x 768 area
+  std::array<float, 4> colour;
+  bool blended;
+};
+
+constexpr std::array<float, 4> kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
+
+// What blending `top` with alpha `alpha` (0..255) over `under` gives.
+Rgb Blend(const Rgb& top, int alpha, const Rgb& under) {
+  Rgb mixed{};
+  for (int c = 0; c < 3; ++c) mixed[c] = (top[c] * alpha + under[c] * (255 - alpha) + 127) / 255;
+  return mixed;
+}
+
+bool Near(const Rgb& a, const Rgb& b) {
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(a[c] - b[c]) > 2) return false;
+  return true;
+}
+
+class FrameCopyDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vemo_test::OpenTestWindow(session);
+    if (HasFatalFailure()) return;
+    driver = vemo::GetOpenGLDriver();
+    driver->SetupDevice(0, 0, 640, 480, 1024, 768);
+  }
+
+  // A new 4 x 4 texture of one colour.
+  uint32_t Flat(int r, int g, int b, int a) {
+    const uint32_t name = driver->GenTexture();
+    driver->DefineTexture(name, 4, 4, Pixels(r, g, b, a).data());
+    return name;
+  }
+  void Refill(uint32_t name, int r, int g, int b, int a) {
+    driver->UploadRect(name, 0, 0, 4, 4, Pixels(r, g, b, a).data());
+  }
+  static std::vector<unsigned char> Pixels(int r, int g, int b, int a) {
+    std::vector<unsigned char> pixels;
+    for (int i = 0; i < 16; ++i)
+      pixels.insert(pixels.end(), {static_cast<unsigned char>(r), static_cast<unsigned char>(g),
+                                   static_cast<unsigned char>(b), static_cast<unsigned char>(a)});
+    return pixels;
+  }
+
+  // One frame of the quads; the colour at the window pixel (x, y), rows
+  // from the top, as drawn before the swap (and the whole picture, rows
+  // from the bottom, when asked for).
+  Rgb Frame(const std::vector<SFlatQuad>& quads, int x, int y,
+            std::vector<unsigned char>* picture = nullptr) {
+    driver->ClearFrame();
+    for (const SFlatQuad& q : quads) {
+      vemo::IOpenGLDriver::SVertex corners[4] = {{q.x, q.y, 0.0f, 0.0f},
+                                                 {q.x, q.y + q.h, 0.0f, 1.0f},
+                                                 {q.x + q.w, q.y, 1.0f, 0.0f},
+                                                 {q.x + q.w, q.y + q.h, 1.0f, 1.0f}};
+      driver->DrawQuad(q.name, q.colour.data(), corners, q.blended);
+    }
+    driver->DrawPolygons();
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    unsigned char pixel[4] = {0, 0, 0, 0};
+    glReadPixels(viewport[0] + x, viewport[1] + viewport[3] - 1 - y, 1, 1, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixel);
+    if (picture != nullptr) {
+      picture->resize(static_cast<std::size_t>(viewport[2]) * viewport[3] * 4);
+      glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE,
+                   picture->data());
+    }
+    driver->SwapBuffers();
+    return {pixel[0], pixel[1], pixel[2]};
+  }
+
+  vemo_test::CPlatformSession session;
+  // Mesa keeps blocks of the drawing state its leak frames cannot name.
+  vemo_test::CIgnoreDriverLeaks ignoreDriver;
+  vemo::IOpenGLDriver* driver = nullptr;
+};
+
+// A grey backdrop over the window and a translucent red layer over its left
+// half, then a change; the pixel at (100, 240) under the red layer.
+TEST_F(FrameCopyDisplay, AStillPartShowsEachChangeFromTheFrameItComesIn) {
+  enum Change { kPixels, kColour, kPlace, kNameGivenAgain };
+  const Rgb grey{40, 40, 40};
+  const Rgb red = Blend({200, 0, 0}, 128, grey);
+  const Rgb green = Blend({0, 200, 0}, 128, grey);
+  for (Change change : {kPixels, kColour, kPlace, kNameGivenAgain}) {
+    SCOPED_TRACE(change);
+    const uint32_t backdrop = Flat(40, 40, 40, 255);
+    uint32_t layer = Flat(200, 0, 0, 128);
+    std::vector<SFlatQuad> quads{{backdrop, 0, 0, 1024, 768, kWhite, false},
+                                 {layer, 0, 0, 512, 768, kWhite, true}};
+    // The second frame is like the first: the still part is copied; the
+    // third is drawn from the copy.
+    for (int frame = 0; frame < 4; ++frame) EXPECT_TRUE(Near(Frame(quads, 100, 240), red));
+    Rgb expected = green;
+    switch (change) {
+      case kPixels:
+        Refill(layer, 0, 200, 0, 128);
+        break;
+      case kColour:
+        quads[1].colour = {0.0f, 1.0f, 0.0f, 1.0f};
+        expected = Blend({0, 0, 0}, 128, grey);
+        break;
+      case kPlace:
+        quads[1].x = 512;
+        expected = grey;
+        break;
+      case kNameGivenAgain:
+        driver->DeleteTexture(layer);
+        layer = Flat(0, 200, 0, 128);
+        quads[1].name = layer;
+        break;
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+      const Rgb shown = Frame(quads, 100, 240);
+      EXPECT_TRUE(Near(shown, expected))
+          << "frame " << frame << ": " << shown[0] << " " << shown[1] << " " << shown[2];
+    }
+    driver->DeleteTexture(backdrop);
+    driver->DeleteTexture(layer);
+  }
+}
+
+// The still part, then a translucent blue window layer that changes every
+// frame: it is mixed over the copy without blending, and shows as blended.
+TEST_F(FrameCopyDisplay, ATranslucentWindowLayerOverTheCopyShowsAsBlended) {
+  const Rgb grey{40, 40, 40};
+  const uint32_t backdrop = Flat(40, 40, 40, 255);
+  const uint32_t layer = Flat(200, 0, 0, 128);
+  const uint32_t darkening = Flat(0, 0, 200, 60);
+  const std::vector<SFlatQuad> quads{{backdrop, 0, 0, 1024, 768, kWhite, false},
+                                     {layer, 0, 0, 512, 768, kWhite, true},
+                                     {darkening, 0, 0, 1024, 768, kWhite, true}};
+  double blendedBefore = 0.0;
+  for (int frame = 0; frame < 8; ++frame) {
+    const int alpha = 60 + frame * 20;
+    Refill(darkening, 0, 0, 200, alpha);
+    blendedBefore = vemo::GetOpenGLFrameStatistics().blendedPixels;
+    const Rgb red = Blend({0, 0, 200}, alpha, Blend({200, 0, 0}, 128, grey));
+    const Rgb left = Frame(quads, 100, 240);
+    const Rgb right = Frame(quads, 500, 240);
+    EXPECT_TRUE(Near(left, red)) << frame << ": " << left[0] << " " << left[1] << " " << left[2];
+    EXPECT_TRUE(Near(right, Blend({0, 0, 200}, alpha, grey))) << frame;
+  }
+  // The last frames drew the layer in the same pass as the copy.
+  EXPECT_LT(vemo::GetOpenGLFrameStatistics().blendedPixels - blendedBefore, 640.0 * 480.0);
+  for (uint32_t name : {backdrop, layer, darkening}) driver->DeleteTexture(name);
+}
+
+// A new video mode of another size: the copy of the old viewport is not
+// drawn into the new one, and a texture given a name the copy had (where
+// the new context names its textures from the start again) keeps its own
+// picture.
+TEST_F(FrameCopyDisplay, AfterANewVideoModeEachPictureShowsAsDrawn) {
+  const uint32_t backdrop = Flat(40, 40, 40, 255);
+  const uint32_t layer = Flat(200, 0, 0, 128);
+  for (int frame = 0; frame < 4; ++frame)
+    Frame({{backdrop, 0, 0, 1024, 768, kWhite, false}, {layer, 0, 0, 512, 768, kWhite, true}}, 100,
+          240);
+  session.Execute("Window::Resize(800, 600)");
+  // The window task has set the new viewport and projection.
+  std::vector<uint32_t> names;
+  for (int i = 0; i < 8; ++i) names.push_back(Flat(0, 30 * i, 200, 255));
+  const auto quads = [&names](int i) {
+    return std::vector<SFlatQuad>{{names[0], 0, 0, 1024, 768, kWhite, false},
+                                  {names[i], 0, 0, 512, 768, kWhite, false}};
+  };
+  // Each picture is copied and drawn from its copy; then each shows again.
+  for (int i = 0; i < 8; ++i)
+    for (int frame = 0; frame < 3; ++frame)
+      EXPECT_TRUE(Near(Frame(quads(i), 100, 300), Rgb{0, 30 * i, 200}));
+  for (int i = 0; i < 8; ++i) {
+    const Rgb shown = Frame(quads(i), 100, 300);
+    EXPECT_TRUE(Near(shown, Rgb{0, 30 * i, 200}))
+        << i << ": " << shown[0] << " " << shown[1] << " " << shown[2];
+  }
+  for (uint32_t name : names) driver->DeleteTexture(name);
+}
+
+// A 32 x 32 picture of stripes with a clear border two texels wide, once
+// with an opaque centre (drawn in pieces) and once with one clear texel in
+// the middle (drawn whole), stretched and placed off the pixel grid: away
+// from the middle the two pictures are the same to the pixel.
+TEST_F(FrameCopyDisplay, AQuadDrawnAroundItsOpaqueInteriorShowsAsDrawnWhole) {
+  const auto pixels = [](bool holed) {
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const bool border = x < 2 || y < 2 || x >= 30 || y >= 30;
+        const bool hole = holed && x == 16 && y == 16;
+        rgba.insert(rgba.end(),
+                    {static_cast<unsigned char>(x * 8), static_cast<unsigned char>(y * 8),
+                     static_cast<unsigned char>((x + y) % 3 * 100),
+                     static_cast<unsigned char>(border ? 90
+                                                : hole ? 0
+                                                       : 255)});
+      }
+    return rgba;
+  };
+  const uint32_t backdrop = Flat(40, 60, 80, 255);
+  std::vector<unsigned char> shown[2];
+  for (int holed = 0; holed < 2; ++holed) {
+    const uint32_t striped = driver->GenTexture();
+    driver->DefineTexture(striped, 32, 32, pixels(holed != 0).data());
+    Frame({{backdrop, 0, 0, 1024, 768, kWhite, false},
+           {striped, 100.3f, 80.7f, 613.1f, 421.9f, {1.0f, 0.9f, 0.8f, 1.0f}, true}},
+          0, 0, &shown[holed]);
+    driver->DeleteTexture(striped);
+  }
+  ASSERT_EQ(shown[0].size(), shown[1].size());
+  // The middle texel is 12 x 8.2 window pixels round (260, 186), rows from
+  // the top; the texels next to it, which the filter mixes with it, are left
+  // out too.
+  int differing = 0;
+  for (int row = 0; row < 480; ++row)
+    for (int x = 0; x < 640; ++x) {
+      const int y = 479 - row;
+      if (std::abs(x - 260) < 24 && std::abs(y - 186) < 18) continue;
+      for (int c = 0; c < 3; ++c)
+        if (shown[0][(static_cast<std::size_t>(row) * 640 + x) * 4 + c] !=
+            shown[1][(static_cast<std::size_t>(row) * 640 + x) * 4 + c])
+          ++differing;
+    }
+  EXPECT_EQ(differing, 0);
+  driver->DeleteTexture(backdrop);
+}
+
+}  // namespace
