@@ -3,6 +3,10 @@
 // writing a tree to a string: the tree made node by node with typed values (as
 // a level save makes it), and the tree the parser made. The peers build their
 // own trees from the same text and write them with their default indentation.
+// The heap is kept steady for both sides: glibc would otherwise give freed
+// memory back after each round and fault it in again in the next, and which
+// side pays for that depends on where earlier rounds left their blocks.
+#include <malloc.h>
 #include <stdlib.h>
 #include <tinyxml2.h>
 #include <unistd.h>
@@ -32,6 +36,8 @@ struct SStringWriter : pugi::xml_writer {
 }  // namespace
 
 int main() {
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
   CXmlNode* tree = benchxml::MakeLevel(1100 * 1000);
   const std::string text = vemo::XmlTreeToString(tree, false);
   char pattern[] = "/tmp/xml_peers_XXXXXX";
