@@ -167,7 +167,10 @@ TEST(EditorToolbarsDisplay, ALevelIsBuiltFromTheToolbarsTriedOutSavedAndLoadedAg
     // The wheel gives the next stroke another ink.
     xvfb.Xdotool(Box(150, 350, 150, 170));
     ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 4", 60.0)) << run.Log();
-    xvfb.Xdotool("click 4 sleep 0.3 " + Box(450, 650, 150, 170));
+    // The first box settles before the wheel turns: under load its last
+    // frames can come late.
+    Sleep(1.0);
+    xvfb.Xdotool("click 4 sleep 0.8 " + Box(450, 650, 150, 170));
     ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 5", 60.0)) << run.Log();
     xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
     Sleep(1.5);

@@ -111,13 +111,22 @@ double MeanBrightness(const vemo_test::CScreenshot& shot) {
   return count > 0 ? sum / count : 0.0;
 }
 
+// The star counter's corner of the window (the game's 200 x 80 at the top
+// left): the counter fades in when a level starts and hides again 5 s
+// later, so when a picture catches it depends on how fast the frames come.
+constexpr int kCounterRight = 128;
+constexpr int kCounterBottom = 56;
+
 // The 8 x 8 blocks of the window whose mean colour differs clearly between
 // two shots. Averaging forgives the edges of brush strokes, whose stamps
-// fall a pixel apart when a stroke is drawn in steps.
-int DifferingBlocks(const vemo_test::CScreenshot& a, const vemo_test::CScreenshot& b) {
+// fall a pixel apart when a stroke is drawn in steps. The star counter's
+// corner can be left out.
+int DifferingBlocks(const vemo_test::CScreenshot& a, const vemo_test::CScreenshot& b,
+                    bool withoutCounter = false) {
   int differing = 0;
   for (int by = 0; by < 480; by += 8)
     for (int bx = 0; bx < 640; bx += 8) {
+      if (withoutCounter && bx < kCounterRight && by < kCounterBottom) continue;
       int sum[2][3] = {{0, 0, 0}, {0, 0, 0}};
       for (int y = by; y < by + 8; ++y)
         for (int x = bx; x < bx + 8; ++x) {
@@ -232,7 +241,7 @@ std::vector<vemo_test::CScreenshot> DrawingRun(vemo_test::CXvfbSession& xvfb, in
   for (int i = 0; i < 40; ++i) {
     Sleep(1.0);
     const vemo_test::CScreenshot next = xvfb.QuickShot(file);
-    const bool still = DifferingBlocks(previous, next) == 0;
+    const bool still = DifferingBlocks(previous, next, true) == 0;
     previous = next;
     if (still) break;
   }
@@ -254,12 +263,12 @@ TEST(DrawingDisplay, TheWallsDrawThemselvesAndEndAsDrawnAtOnce) {
   ASSERT_TRUE(ShowsThePage(slow[0]) && ShowsThePage(quick[0]));
   ASSERT_TRUE(slow[1].IsValid() && quick[1].IsValid());
   // Drawn stroke by stroke: the first page lacks part of the walls.
-  const int drawing = DifferingBlocks(slow[0], slow[1]);
+  const int drawing = DifferingBlocks(slow[0], slow[1], true);
   EXPECT_GE(drawing, 5) << drawing;
   // Drawn at once: the first page already has them all.
-  EXPECT_LE(DifferingBlocks(quick[0], quick[1]), 2);
+  EXPECT_LE(DifferingBlocks(quick[0], quick[1], true), 2);
   // And the drawings end as if drawn at once.
-  const int finished = DifferingBlocks(slow[1], quick[1]);
+  const int finished = DifferingBlocks(slow[1], quick[1], true);
   EXPECT_LE(finished, 2) << finished;
 }
 
