@@ -30,13 +30,14 @@ struct Blob {
   double y = 0.0;
 };
 
-// The pixels of the window's region near a colour, and their centre.
-inline Blob Find(const vemo_test::CScreenshot& shot, const Rgb& colour, int tolerance = 12,
-                 int x0 = 0, int y0 = 0, int x1 = 640, int y1 = 480) {
+// The pixels (x, y) of the window's region for which `take(x, y)` holds,
+// and their centre.
+template <class Take>
+Blob FindWhere(Take take, int x0 = 0, int y0 = 0, int x1 = 640, int y1 = 480) {
   Blob blob;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
-      if (!Near(shot.At(x, y), colour, tolerance)) continue;
+      if (!take(x, y)) continue;
       ++blob.count;
       blob.x += x;
       blob.y += y;
@@ -46,6 +47,13 @@ inline Blob Find(const vemo_test::CScreenshot& shot, const Rgb& colour, int tole
     blob.y /= blob.count;
   }
   return blob;
+}
+
+// The pixels of the window's region near a colour, and their centre.
+inline Blob Find(const vemo_test::CScreenshot& shot, const Rgb& colour, int tolerance = 12,
+                 int x0 = 0, int y0 = 0, int x1 = 640, int y1 = 480) {
+  return FindWhere([&](int x, int y) { return Near(shot.At(x, y), colour, tolerance); }, x0, y0,
+                   x1, y1);
 }
 
 }  // namespace tazzle_test

@@ -59,25 +59,15 @@ const Rgb kMapInk{52, 84, 196};
 // The big star: strongly yellow pixels (its yellow over the land, fading),
 // away from the star counter at the top left.
 Blob FindBigStar(const vemo_test::CScreenshot& shot) {
-  Blob blob;
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      if (x < 130 && y < 60) continue;
-      // The pointer (the pencil has a yellow body) rests in this corner.
-      if (x > 520 && y > 250 && y < 360) continue;
-      // Yellow at any brightness of the fade-in: red well above blue, green
-      // near red. Not the land, the boxes, the ball or the ink.
-      const Rgb p = shot.At(x, y);
-      if (p.r < 25 || p.r - p.b < 0.6 * p.r || p.g < 0.75 * p.r) continue;
-      ++blob.count;
-      blob.x += x;
-      blob.y += y;
-    }
-  if (blob.count > 0) {
-    blob.x /= blob.count;
-    blob.y /= blob.count;
-  }
-  return blob;
+  return tazzle_test::FindWhere([&](int x, int y) {
+    if (x < 130 && y < 60) return false;
+    // The pointer (the pencil has a yellow body) rests in this corner.
+    if (x > 520 && y > 250 && y < 360) return false;
+    // Yellow at any brightness of the fade-in: red well above blue, green
+    // near red. Not the land, the boxes, the ball or the ink.
+    const Rgb p = shot.At(x, y);
+    return !(p.r < 25 || p.r - p.b < 0.6 * p.r || p.g < 0.75 * p.r);
+  });
 }
 
 // The points of the strokes drawn in the map's first ink colour in a
