@@ -1,6 +1,6 @@
 #include "tazzle_full/gamelifetime.h"
 
-#include "tazzle_full/drawingrenderer.h"
+#include "tazzle_full/drawing/drawingrenderer.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 

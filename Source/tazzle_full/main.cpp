@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/ctazzlegameplaycommands.h"
-#include "tazzle_full/ctazzlegraphicsbridge.h"
+#include "tazzle_full/gameplay/ctazzlegameplaycommands.h"
+#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/gamelifetime.h"
-#include "tazzle_full/http/httprequests.h"
+#include "tazzle_full/web/http/httprequests.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/utils/scriptutils.h"
-#include "tazzle_full/utils/web_api.h"
+#include "tazzle_full/web/web_api.h"
 #include "vemo/platform/globalopengl.h"
 #include "vemo/tasks/applicationrunner.h"
 

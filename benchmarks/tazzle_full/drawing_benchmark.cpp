@@ -21,9 +21,9 @@
 
 #include "benchsupport.h"
 #include "support/stampingpixel.h"
-#include "tazzle_full/cstrokecanvas.h"
-#include "tazzle_full/ctazzledrawingdata.h"
-#include "tazzle_full/drawingrenderer.h"
+#include "tazzle_full/drawing/cstrokecanvas.h"
+#include "tazzle_full/drawing/ctazzledrawingdata.h"
+#include "tazzle_full/drawing/drawingrenderer.h"
 #include "vemo/utils/random/random.h"
 
 namespace {

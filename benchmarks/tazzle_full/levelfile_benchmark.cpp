@@ -30,9 +30,9 @@
 
 #include "benchsupport.h"
 #include "support/recordingpixel.h"
-#include "tazzle_full/cphysicstask.h"
+#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/options/cglobaloptions.h"
-#include "tazzle_full/utils/levelpicture.h"
+#include "tazzle_full/web/levelpicture.h"
 #include "vemo/gfx/png/pngfile.h"
 #include "vemo/utils/digest/digest.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "support/recordingpixel.h"
-#include "tazzle_full/cparticlesystem.h"
+#include "tazzle_full/effects/cparticlesystem.h"
 #include "vemo/utils/random/random.h"
 
 namespace {

@@ -23,8 +23,8 @@
 
 #include "Dynamics/rbBody.h"
 #include "benchsupport.h"
-#include "tazzle_full/cphysicstask.h"
-#include "tazzle_full/cwallpin.h"
+#include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/level/cwallpin.h"
 #include "tazzle_full/options/cglobaloptions.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "benchsupport.h"
-#include "tazzle_full/cmousepath.h"
-#include "tazzle_full/cshapemaker.h"
+#include "tazzle_full/drawing/cmousepath.h"
+#include "tazzle_full/drawing/cshapemaker.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 

@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "benchsupport.h"
-#include "tazzle_full/cmousepath.h"
-#include "tazzle_full/cphysicstask.h"
-#include "tazzle_full/cplaybackplayer.h"
-#include "tazzle_full/ctazzlegameplay.h"
+#include "tazzle_full/drawing/cmousepath.h"
+#include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/playback/cplaybackplayer.h"
+#include "tazzle_full/gameplay/ctazzlegameplay.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/timer/globaltimerimpl.h"

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "tazzle_full/buildsettings.h"
-#include "tazzle_full/cwebinterface.h"
-#include "tazzle_full/http/httprequests.h"
-#include "tazzle_full/utils/md5.h"
-#include "tazzle_full/utils/web_api.h"
+#include "tazzle_full/web/cwebinterface.h"
+#include "tazzle_full/web/http/httprequests.h"
+#include "tazzle_full/web/md5.h"
+#include "tazzle_full/web/web_api.h"
 #include "tazzle_full/web/webtestserver.h"
 #include "vemo/gfx/png/pngfile.h"
 #include "vemo/io/userfolders.h"

@@ -1,6 +1,6 @@
 #include "tazzle_full/options/coptionsgameplay.h"
 
-#include "tazzle_full/ccamera.h"
+#include "tazzle_full/presentation/ccamera.h"
 #include "vemo/xml/xmlfile.h"
 
 namespace tazzle {

@@ -1,6 +1,6 @@
 #include "tazzle_full/ui/clevelmapdata.h"
 
-#include "tazzle_full/ctazzledrawingdata.h"
+#include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/utils/confinedfilename.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "vemo/io/userfolders.h"

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "tazzle_full/blackfader.h"
-#include "tazzle_full/ccheapmousecontroller.h"
-#include "tazzle_full/ccheapwidget.h"
-#include "tazzle_full/drawingrenderer.h"
-#include "tazzle_full/numericfilter.h"
+#include "tazzle_full/presentation/blackfader.h"
+#include "tazzle_full/ui/ccheapmousecontroller.h"
+#include "tazzle_full/ui/ccheapwidget.h"
+#include "tazzle_full/drawing/drawingrenderer.h"
+#include "tazzle_full/presentation/numericfilter.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/ui/clevelboxclick.h"

@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/ccheapwidgetgroup.h"
-#include "tazzle_full/simpleanimations.h"
+#include "tazzle_full/ui/ccheapwidgetgroup.h"
+#include "tazzle_full/presentation/simpleanimations.h"
 #include "tazzle_full/ui/cballroller.h"
 #include "tazzle_full/ui/clevelmapdata.h"
 #include "tazzle_full/ui/cmousemovecamera.h"

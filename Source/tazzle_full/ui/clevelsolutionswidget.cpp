@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tazzle_full/ccheapwidget.h"
+#include "tazzle_full/ui/ccheapwidget.h"
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/ui/clevelmapwidget.h"
 #include "tazzle_full/utils/consoletext.h"

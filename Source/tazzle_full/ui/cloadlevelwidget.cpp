@@ -1,6 +1,6 @@
 #include "tazzle_full/ui/cloadlevelwidget.h"
 
-#include "tazzle_full/blackfader.h"
+#include "tazzle_full/presentation/blackfader.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/ui/buttonwidget.h"

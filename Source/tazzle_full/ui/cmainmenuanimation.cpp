@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tazzle_full/numericfilter.h"
+#include "tazzle_full/presentation/numericfilter.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "vemo/gfx/sprite.h"

@@ -19,7 +19,7 @@
 
 #include <vector>
 
-#include "tazzle_full/simpleanimations.h"
+#include "tazzle_full/presentation/simpleanimations.h"
 #include "vemo/tasks/fakethread.h"
 #include "vemo/utils/smartptr/smartptr.h"
 #include "vemo/utils/timer/timer.h"

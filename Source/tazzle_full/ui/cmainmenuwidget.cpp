@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "tazzle_full/ccamera.h"
+#include "tazzle_full/presentation/ccamera.h"
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "tazzle_full/utils/scriptutils.h"

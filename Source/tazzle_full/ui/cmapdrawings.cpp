@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "tazzle_full/ctazzledrawingdata.h"
+#include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/ui/cpathshapes.h"
 
 namespace tazzle {

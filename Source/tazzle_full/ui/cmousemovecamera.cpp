@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tazzle_full/ccamera.h"
+#include "tazzle_full/presentation/ccamera.h"
 #include "tazzle_full/utils/confinedfilename.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "tazzle_full/utils/cxmlresourcemanager.h"

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/ccameraanimator.h"
+#include "tazzle_full/presentation/ccameraanimator.h"
 #include "tazzle_full/ui/cballroller.h"
 #include "tazzle_full/ui/clevelmapdata.h"
 #include "vemo/input/mouseableimpl.h"

@@ -1,10 +1,10 @@
 #include "tazzle_full/ui/cregisterbox.h"
 
-#include "tazzle_full/cwebinterface.h"
+#include "tazzle_full/web/cwebinterface.h"
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/ui/sharinginputs.h"
 #include "tazzle_full/utils/scriptutils.h"
-#include "tazzle_full/utils/web_api.h"
+#include "tazzle_full/web/web_api.h"
 #include "vemo/ui/buttonwidget.h"
 #include "vemo/ui/checkboxwidget.h"
 #include "vemo/ui/textinputwidget.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "tazzle_full/ccheapwidget.h"
-#include "tazzle_full/soundeffects.h"
+#include "tazzle_full/ui/ccheapwidget.h"
+#include "tazzle_full/effects/soundeffects.h"
 #include "tazzle_full/ui/clevelmapwidget.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "vemo/io/casttostring.h"

@@ -25,8 +25,8 @@
 
 #include <string>
 
-#include "tazzle_full/numericfilter.h"
-#include "tazzle_full/simpleanimations.h"
+#include "tazzle_full/presentation/numericfilter.h"
+#include "tazzle_full/presentation/simpleanimations.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/utils/math/vector2.h"
 #include "vemo/utils/smartptr/smartptr.h"

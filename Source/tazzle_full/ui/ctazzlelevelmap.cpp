@@ -1,7 +1,7 @@
 #include "tazzle_full/ui/ctazzlelevelmap.h"
 
 #include "tazzle_full/options/cglobaloptions.h"
-#include "tazzle_full/soundeffects.h"
+#include "tazzle_full/effects/soundeffects.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/ui/clevelboxclick.h"

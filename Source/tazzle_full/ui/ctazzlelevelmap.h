@@ -27,7 +27,7 @@
 #include <memory>
 #include <string>
 
-#include "tazzle_full/collectable.h"
+#include "tazzle_full/level/collectable.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/utils/math/vector2.h"
 #include "vemo/utils/smartptr/smartptr.h"

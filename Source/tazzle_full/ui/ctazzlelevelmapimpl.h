@@ -33,8 +33,8 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/cdrawingboard.h"
-#include "tazzle_full/cmousepath.h"
+#include "tazzle_full/editor/cdrawingboard.h"
+#include "tazzle_full/drawing/cmousepath.h"
 #include "tazzle_full/ui/ctazzlelevelmap.h"
 #include "tazzle_full/ui/cballroller.h"
 #include "tazzle_full/ui/clevelmapdata.h"

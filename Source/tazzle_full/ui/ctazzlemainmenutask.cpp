@@ -2,11 +2,11 @@
 
 #include <ctime>
 
-#include "tazzle_full/blackfader.h"
-#include "tazzle_full/ccamera.h"
-#include "tazzle_full/ccheapmousecontroller.h"
-#include "tazzle_full/ccheapwidget.h"
-#include "tazzle_full/cwebinterface.h"
+#include "tazzle_full/presentation/blackfader.h"
+#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/ui/ccheapmousecontroller.h"
+#include "tazzle_full/ui/ccheapwidget.h"
+#include "tazzle_full/web/cwebinterface.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/coptionsgameplay.h"
@@ -15,7 +15,7 @@
 #include "tazzle_full/utils/clevelstats.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "tazzle_full/utils/scriptutils.h"
-#include "tazzle_full/utils/web_api.h"
+#include "tazzle_full/web/web_api.h"
 #include "vemo/designpatterns/singleton/singleton.h"
 #include "vemo/gfx/deathtoasprite.h"
 #include "vemo/gfx/externalanimator.h"

@@ -35,8 +35,8 @@
 #include <memory>
 #include <string>
 
-#include "tazzle_full/ccameraanimator.h"
-#include "tazzle_full/ccheapwidgetgroup.h"
+#include "tazzle_full/presentation/ccameraanimator.h"
+#include "tazzle_full/ui/ccheapwidgetgroup.h"
 #include "vemo/tasks/task.h"
 #include "vemo/utils/signalslot/slotholder.h"
 #include "vemo/utils/smartptr/smartptr.h"

@@ -1,6 +1,6 @@
 #include "tazzle_full/ui/cupload.h"
 
-#include "tazzle_full/cwebinterface.h"
+#include "tazzle_full/web/cwebinterface.h"
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/ui/sharinginputs.h"
 #include "vemo/ui/buttonwidget.h"

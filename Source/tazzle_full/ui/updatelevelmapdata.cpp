@@ -3,7 +3,7 @@
 #include <ostream>
 #include <vector>
 
-#include "tazzle_full/ctazzlemanagertask.h"
+#include "tazzle_full/manager/ctazzlemanagertask.h"
 #include "tazzle_full/ui/clevelmapdata.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "vemo/io/userfolders.h"

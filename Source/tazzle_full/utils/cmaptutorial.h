@@ -11,7 +11,7 @@
 #include <list>
 #include <string>
 
-#include "tazzle_full/ctutorialpagetiming.h"
+#include "tazzle_full/tutorials/ctutorialpagetiming.h"
 #include "tazzle_full/utils/cmaptutorialdata.h"
 
 namespace tazzle {

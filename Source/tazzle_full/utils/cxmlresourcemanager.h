@@ -30,7 +30,7 @@
 #include <memory>
 #include <string>
 
-#include "tazzle_full/ctazzledrawingdata.h"
+#include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/utils/xmlnodedeletor.h"
 #include "vemo/utils/smartptr/smartptr.h"
 

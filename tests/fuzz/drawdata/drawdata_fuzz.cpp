@@ -10,7 +10,7 @@
 #include <string>
 
 #include "../fuzzsupport.h"
-#include "tazzle_full/ctazzledrawingdata.h"
+#include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "vemo/xml/xmlfile.h"
 
 namespace {

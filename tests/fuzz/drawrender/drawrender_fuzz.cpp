@@ -22,9 +22,9 @@
 
 #include "../fuzzsupport.h"
 #include "support/recordingpixel.h"
-#include "tazzle_full/cstrokecanvas.h"
-#include "tazzle_full/ctazzledrawingdata.h"
-#include "tazzle_full/drawingrenderer.h"
+#include "tazzle_full/drawing/cstrokecanvas.h"
+#include "tazzle_full/drawing/ctazzledrawingdata.h"
+#include "tazzle_full/drawing/drawingrenderer.h"
 #include "vemo/gfx/pixelnull.h"
 #include "vemo/xml/xmlfile.h"
 

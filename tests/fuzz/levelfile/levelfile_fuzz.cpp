@@ -12,8 +12,8 @@
 
 #include "../fuzzsupport.h"
 #include "Dynamics/rbBody.h"
-#include "tazzle_full/cphysicstask.h"
-#include "tazzle_full/ctazzlegraphicsbridge.h"
+#include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "vemo/xml/xmlfile.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../fuzzsupport.h"
-#include "tazzle_full/cphysicstask.h"
-#include "tazzle_full/utils/levelpicture.h"
+#include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/web/levelpicture.h"
 #include "vemo/gfx/png/pngread.h"
 #include "vemo/xml/xmlnode.h"
 

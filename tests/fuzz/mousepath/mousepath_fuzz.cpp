@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tazzle_full/cmousepath.h"
-#include "tazzle_full/cshapemaker.h"
+#include "tazzle_full/drawing/cmousepath.h"
+#include "tazzle_full/drawing/cshapemaker.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "vemo/xml/xmlfile.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "../fuzzsupport.h"
-#include "tazzle_full/cmousepath.h"
-#include "tazzle_full/cplaybackplayer.h"
+#include "tazzle_full/drawing/cmousepath.h"
+#include "tazzle_full/playback/cplaybackplayer.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"

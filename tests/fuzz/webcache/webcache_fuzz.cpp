@@ -12,7 +12,7 @@
 #include <string>
 
 #include "../fuzzsupport.h"
-#include "tazzle_full/utils/cwebfilecache.h"
+#include "tazzle_full/web/cwebfilecache.h"
 #include "vemo/io/userfolders.h"
 
 namespace {

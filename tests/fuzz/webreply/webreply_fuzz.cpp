@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tazzle_full/utils/webprotocol.h"
+#include "tazzle_full/web/webprotocol.h"
 
 namespace {
 

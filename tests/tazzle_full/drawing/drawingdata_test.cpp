@@ -10,8 +10,8 @@
 #include <limits>
 #include <string>
 
-#include "tazzle_full/ctazzledrawingdata.h"
-#include "tazzle_full/ispolygonccw.h"
+#include "tazzle_full/drawing/ctazzledrawingdata.h"
+#include "tazzle_full/level/ispolygonccw.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/utils/cvertexserializer.h"
 #include "vemo/xml/xmlfile.h"

@@ -2,7 +2,7 @@
 // points or thinned stamp points), collections with a move-by offset that
 // leave their data alone, the side cap, the brush loading rules, and the
 // stamp points the eraser gets from a drawing's brush file.
-#include "tazzle_full/drawingrenderer.h"
+#include "tazzle_full/drawing/drawingrenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "tazzle_full/ctazzledrawingdata.h"
-#include "tazzle_full/drawing/drawingtestgfx.h"
+#include "tazzle_full/drawing/ctazzledrawingdata.h"
+#include "tazzle_full/support/drawingtestgfx.h"
 
 namespace {
 

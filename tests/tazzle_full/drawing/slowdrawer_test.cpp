@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "tazzle_full/cslowdrawer.h"
-#include "tazzle_full/ctazzledrawingdata.h"
-#include "tazzle_full/drawing/drawingtestgfx.h"
-#include "tazzle_full/drawingrenderer.h"
+#include "tazzle_full/drawing/cslowdrawer.h"
+#include "tazzle_full/drawing/ctazzledrawingdata.h"
+#include "tazzle_full/support/drawingtestgfx.h"
+#include "tazzle_full/drawing/drawingrenderer.h"
 #include "vemo/utils/random/random.h"
 #include "vemo/utils/timer/fakeclock.h"
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "tazzle_full/cstrokecanvas.h"
-#include "tazzle_full/drawing/drawingtestgfx.h"
+#include "tazzle_full/drawing/cstrokecanvas.h"
+#include "tazzle_full/support/drawingtestgfx.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 
 #include "Dynamics/rbBody.h"
 #include "tazzle_full/editor/editorsupport.h"
-#include "tazzle_full/ceditormousecontroller.h"
-#include "tazzle_full/ceditorselection.h"
-#include "tazzle_full/cleveleditor.h"
-#include "tazzle_full/cleveleditorimpl.h"
-#include "tazzle_full/cphysicstask.h"
-#include "tazzle_full/cphysicstaskimpl.h"
-#include "tazzle_full/ctazzledrawingdata.h"
-#include "tazzle_full/ctazzlegraphicsbridge.h"
-#include "tazzle_full/cundoqueue.h"
-#include "tazzle_full/physics/physicstesting.h"
+#include "tazzle_full/editor/ceditormousecontroller.h"
+#include "tazzle_full/editor/ceditorselection.h"
+#include "tazzle_full/editor/cleveleditor.h"
+#include "tazzle_full/editor/cleveleditorimpl.h"
+#include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/level/cphysicstaskimpl.h"
+#include "tazzle_full/drawing/ctazzledrawingdata.h"
+#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
+#include "tazzle_full/editor/cundoqueue.h"
+#include "tazzle_full/level/physicstesting.h"
 
 namespace tazzle_test {
 namespace {

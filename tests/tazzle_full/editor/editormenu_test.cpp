@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/ceditormenu.h"
-#include "tazzle_full/cleveleditor.h"
-#include "tazzle_full/cleveleditortask.h"
-#include "tazzle_full/ctazzlegameplaycommands.h"
+#include "tazzle_full/editor/ceditormenu.h"
+#include "tazzle_full/editor/cleveleditor.h"
+#include "tazzle_full/editor/cleveleditortask.h"
+#include "tazzle_full/gameplay/ctazzlegameplaycommands.h"
 #include "tazzle_full/editor/editorsupport.h"
-#include "tazzle_full/leveldialogs.h"
+#include "tazzle_full/editor/leveldialogs.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/support/popupscene.h"
 #include "tazzle_full/ui/cmainmenuwidget.h"

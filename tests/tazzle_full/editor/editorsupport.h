@@ -12,8 +12,8 @@
 #include <string>
 
 #include "support/recordingpixel.h"
-#include "tazzle_full/cmousecursor.h"
-#include "tazzle_full/cphysicstask.h"
+#include "tazzle_full/drawing/cmousecursor.h"
+#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"

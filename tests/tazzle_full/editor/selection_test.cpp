@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/ceditorselection.h"
-#include "tazzle_full/cphysicstask.h"
+#include "tazzle_full/editor/ceditorselection.h"
+#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/support/gametestenv.h"
 
 namespace tazzle_test {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/recordingpixel.h"
-#include "tazzle_full/cparticlesystem.h"
+#include "tazzle_full/effects/cparticlesystem.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/gfx/spritefactory.h"
 #include "vemo/utils/random/random.h"

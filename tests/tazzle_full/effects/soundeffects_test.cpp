@@ -2,7 +2,7 @@
 // stands in for the audio task under the name "Audio"), the game sounds by
 // id, and the collision sounds with their pair history and limiter, on a
 // fake application clock.
-#include "tazzle_full/soundeffects.h"
+#include "tazzle_full/effects/soundeffects.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "Collision/Shapes/rbShapeDef.h"
 #include "Dynamics/rbBody.h"
 #include "Dynamics/rbWorld.h"
-#include "tazzle_full/ctazzlegraphicsbridge.h"
+#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/support/audiostandin.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "vemo/tasks/kernel.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/blackfader.h"
-#include "tazzle_full/cmousecursor.h"
-#include "tazzle_full/cphysicstask.h"
-#include "tazzle_full/ctazzletask.h"
-#include "tazzle_full/ctazzletaskimpl.h"
+#include "tazzle_full/presentation/blackfader.h"
+#include "tazzle_full/drawing/cmousecursor.h"
+#include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/gameplay/ctazzletask.h"
+#include "tazzle_full/gameplay/ctazzletaskimpl.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/ui/cmainmenuwidget.h"
 #include "tazzle_full/ui/ctazzlelevelmap.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/cphysicstask.h"
-#include "tazzle_full/cscriptedevents.h"
-#include "tazzle_full/ctazzlegameplay.h"
+#include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/scripting/cscriptedevents.h"
+#include "tazzle_full/gameplay/ctazzlegameplay.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/support/gametestenv.h"

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/blackfader.h"
-#include "tazzle_full/cmousecontroller.h"
-#include "tazzle_full/cmousecursor.h"
-#include "tazzle_full/cphysicstask.h"
-#include "tazzle_full/ctazzletask.h"
-#include "tazzle_full/ctazzletaskimpl.h"
-#include "tazzle_full/iplayback.h"
+#include "tazzle_full/presentation/blackfader.h"
+#include "tazzle_full/drawing/cmousecontroller.h"
+#include "tazzle_full/drawing/cmousecursor.h"
+#include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/gameplay/ctazzletask.h"
+#include "tazzle_full/gameplay/ctazzletaskimpl.h"
+#include "tazzle_full/playback/iplayback.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"

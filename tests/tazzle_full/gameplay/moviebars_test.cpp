@@ -13,10 +13,10 @@
 #include <utility>
 
 #include "support/recordingpixel.h"
-#include "tazzle_full/blackfader.h"
-#include "tazzle_full/cphysicstask.h"
-#include "tazzle_full/cscriptedevents.h"
-#include "tazzle_full/ctazzletaskimpl.h"
+#include "tazzle_full/presentation/blackfader.h"
+#include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/scripting/cscriptedevents.h"
+#include "tazzle_full/gameplay/ctazzletaskimpl.h"
 #include "tazzle_full/support/animationstep.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"

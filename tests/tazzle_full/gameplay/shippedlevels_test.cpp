@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "Dynamics/rbBody.h"
-#include "tazzle_full/blackfader.h"
-#include "tazzle_full/ccamera.h"
-#include "tazzle_full/cphysicstask.h"
-#include "tazzle_full/ctazzletask.h"
-#include "tazzle_full/ctazzletaskimpl.h"
+#include "tazzle_full/presentation/blackfader.h"
+#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/gameplay/ctazzletask.h"
+#include "tazzle_full/gameplay/ctazzletaskimpl.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/support/gametestenv.h"

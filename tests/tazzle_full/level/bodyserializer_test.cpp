@@ -12,7 +12,7 @@
 #include "Collision/Shapes/rbCircleShape.h"
 #include "Collision/Shapes/rbPolyShape.h"
 #include "Dynamics/rbWorld.h"
-#include "tazzle_full/cbodyserializer.h"
+#include "tazzle_full/level/cbodyserializer.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/support/gametestenv.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tazzle_full/cphysicstask.h"
+#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "vemo/io/temphome.h"
 #include "vemo/xml/xmlfile.h"

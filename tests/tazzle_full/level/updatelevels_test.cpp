@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "tazzle_full/cleveleditor.h"
-#include "tazzle_full/cphysicstask.h"
-#include "tazzle_full/cupdatelevelstask.h"
+#include "tazzle_full/editor/cleveleditor.h"
+#include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/level/cupdatelevelstask.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/cleveleditor.h"
-#include "tazzle_full/cleveleditortask.h"
-#include "tazzle_full/ctazzlemanagerconsole.h"
-#include "tazzle_full/ctazzlemanagertask.h"
-#include "tazzle_full/ctazzletask.h"
-#include "tazzle_full/ctazzletaskimpl.h"
+#include "tazzle_full/editor/cleveleditor.h"
+#include "tazzle_full/editor/cleveleditortask.h"
+#include "tazzle_full/manager/ctazzlemanagerconsole.h"
+#include "tazzle_full/manager/ctazzlemanagertask.h"
+#include "tazzle_full/gameplay/ctazzletask.h"
+#include "tazzle_full/gameplay/ctazzletaskimpl.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/coptionsgameplay.h"

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "tazzle_full/cmousepath.h"
+#include "tazzle_full/drawing/cmousepath.h"
 #include "vemo/utils/math/vector2.h"
 
 namespace tazzle_test {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "tazzle_full/ctutorialdrawabox.h"
-#include "tazzle_full/ctutorialgeneric.h"
-#include "tutorialscene.h"
+#include "tazzle_full/tutorials/ctutorialdrawabox.h"
+#include "tazzle_full/tutorials/ctutorialgeneric.h"
+#include "tazzle_full/support/tutorialscene.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"

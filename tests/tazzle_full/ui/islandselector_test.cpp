@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/ctazzledrawingdata.h"
+#include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/ui/cislandselector.h"

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "support/recordingpixel.h"
-#include "tazzle_full/ccamera.h"
-#include "tazzle_full/ccheapwidget.h"
-#include "tazzle_full/itazzlelevelcallback.h"
+#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/ui/ccheapwidget.h"
+#include "tazzle_full/gameplay/itazzlelevelcallback.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"

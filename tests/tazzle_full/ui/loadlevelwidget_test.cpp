@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/blackfader.h"
+#include "tazzle_full/presentation/blackfader.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/ui/cloadlevelwidget.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/ccamera.h"
-#include "tazzle_full/ccheapwidget.h"
-#include "tazzle_full/cwebinterface.h"
+#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/ui/ccheapwidget.h"
+#include "tazzle_full/web/cwebinterface.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/coptionsgameplay.h"
@@ -25,7 +25,7 @@
 #include "tazzle_full/ui/ctazzlemainmenutask.h"
 #include "tazzle_full/utils/clevelstats.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
-#include "tazzle_full/utils/web_api.h"
+#include "tazzle_full/web/web_api.h"
 #include "vemo/designpatterns/singleton/singleton.h"
 #include "vemo/tasks/fakethread.h"
 #include "vemo/tasks/parameterlist.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/ctazzledrawingdata.h"
+#include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/ui/clevelmapdata.h"
 #include "tazzle_full/ui/cmousemovecamera.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/ctazzledrawingdata.h"
+#include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/ui/cmapdrawings.h"
 #include "tazzle_full/ui/cpathshapes.h"
 #include "vemo/utils/random/random.h"

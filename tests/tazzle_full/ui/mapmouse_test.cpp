@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/ccamera.h"
-#include "tazzle_full/ccheapmousecontroller.h"
-#include "tazzle_full/ccheapwidget.h"
-#include "tazzle_full/cstrokecanvas.h"
-#include "tazzle_full/ctazzledrawingdata.h"
-#include "tazzle_full/drawingrenderer.h"
+#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/ui/ccheapmousecontroller.h"
+#include "tazzle_full/ui/ccheapwidget.h"
+#include "tazzle_full/drawing/cstrokecanvas.h"
+#include "tazzle_full/drawing/ctazzledrawingdata.h"
+#include "tazzle_full/drawing/drawingrenderer.h"
 #include "tazzle_full/support/shippedmapscene.h"
 #include "tazzle_full/ui/cislandselector.h"
 #include "tazzle_full/ui/clevelmapwidget.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/ccamera.h"
-#include "tazzle_full/ctazzlemanagertask.h"
+#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/manager/ctazzlemanagertask.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/support/shippedgame.h"
 #include "tazzle_full/support/shippedmapscene.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/ccamera.h"
+#include "tazzle_full/presentation/ccamera.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/ui/cballroller.h"
 #include "tazzle_full/ui/cmousemovecamera.h"

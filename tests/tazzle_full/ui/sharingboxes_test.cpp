@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/cwebinterface.h"
+#include "tazzle_full/web/cwebinterface.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/localizedtexts.h"
@@ -22,8 +22,8 @@
 #include "tazzle_full/ui/cpopuphandler.h"
 #include "tazzle_full/ui/cregisterbox.h"
 #include "tazzle_full/ui/cupload.h"
-#include "tazzle_full/utils/md5.h"
-#include "tazzle_full/utils/web_api.h"
+#include "tazzle_full/web/md5.h"
+#include "tazzle_full/web/web_api.h"
 #include "vemo/tasks/fakethread.h"
 #include "vemo/ui/buttonwidget.h"
 #include "vemo/ui/checkboxwidget.h"

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "support/recordingpixel.h"
-#include "tazzle_full/numericfilter.h"
+#include "tazzle_full/presentation/numericfilter.h"
 #include "tazzle_full/options/cglobaloptions.h"
-#include "tazzle_full/simpleanimations.h"
+#include "tazzle_full/presentation/simpleanimations.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/ui/cstarcounter.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "tazzle_full/ctazzledrawingdata.h"
+#include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/utils/cxmlresourcemanager.h"
 #include "vemo/io/temphome.h"

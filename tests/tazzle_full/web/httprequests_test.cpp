@@ -1,4 +1,4 @@
-#include "tazzle_full/http/httprequests.h"
+#include "tazzle_full/web/http/httprequests.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tazzle_full/utils/md5.h"
+#include "tazzle_full/web/md5.h"
 
 #include <gtest/gtest.h>
 

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "support/xvfbsession.h"
-#include "tazzle_full/utils/cwebuserinfo.h"
+#include "tazzle_full/web/cwebuserinfo.h"
 #include "tazzle_full/web/webtestserver.h"
 #include "vemo/gfx/png/pngfile.h"
 #include "vemo/utils/digest/digest.h"

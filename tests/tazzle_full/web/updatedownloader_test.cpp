@@ -4,7 +4,7 @@
 // logged in, the canned update kept private in "temp" with its checksum and
 // record, no request while that update is kept, and a file that does not
 // match its checksum removed with the earlier record left as it was.
-#include "tazzle_full/cupdatedownloadertask.h"
+#include "tazzle_full/web/cupdatedownloadertask.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/http/httprequests.h"
+#include "tazzle_full/web/http/httprequests.h"
 #include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/utils/md5.h"
-#include "tazzle_full/utils/updatedownload.h"
-#include "tazzle_full/utils/web_api.h"
+#include "tazzle_full/web/md5.h"
+#include "tazzle_full/web/updatedownload.h"
+#include "tazzle_full/web/web_api.h"
 #include "tazzle_full/web/webtestserver.h"
 #include "vemo/threads/threads.h"
 #include "vemo/xml/xmlfile.h"

@@ -1,4 +1,4 @@
-#include "tazzle_full/utils/web_api.h"
+#include "tazzle_full/web/web_api.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -12,9 +12,9 @@
 
 #include "support/loglines.h"
 #include "tazzle_full/buildsettings.h"
-#include "tazzle_full/http/httprequests.h"
-#include "tazzle_full/utils/md5.h"
-#include "tazzle_full/utils/webprotocol.h"
+#include "tazzle_full/web/http/httprequests.h"
+#include "tazzle_full/web/md5.h"
+#include "tazzle_full/web/webprotocol.h"
 #include "tazzle_full/web/webtestserver.h"
 #include "vemo/gfx/png/pngfile.h"
 #include "vemo/gfx/png/pngread.h"

@@ -1,4 +1,4 @@
-#include "tazzle_full/utils/webprotocol.h"
+#include "tazzle_full/web/webprotocol.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "tazzle_full/http/httprequests.h"
+#include "tazzle_full/web/http/httprequests.h"
 #include "tazzle_full/web/webtestfiles.h"
 
 namespace tazzle_test {

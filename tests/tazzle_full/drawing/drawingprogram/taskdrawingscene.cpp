@@ -3,8 +3,8 @@
 #include <ostream>
 #include <vector>
 
-#include "tazzle_full/ctazzledrawingdata.h"
-#include "tazzle_full/drawingrenderer.h"
+#include "tazzle_full/drawing/ctazzledrawingdata.h"
+#include "tazzle_full/drawing/drawingrenderer.h"
 #include "vemo/tasks/taskfactory.h"
 #include "vemo/utils/log/log.h"
 

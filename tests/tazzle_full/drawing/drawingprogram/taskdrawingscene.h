@@ -14,8 +14,8 @@
 
 #include <memory>
 
-#include "tazzle_full/cstrokecanvas.h"
-#include "tazzle_full/ctazzlegraphicsbridge.h"
+#include "tazzle_full/drawing/cstrokecanvas.h"
+#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/tasks/task.h"
 #include "vemo/utils/smartptr/smartptr.h"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/cleveleditor.h"
-#include "tazzle_full/cleveleditortask.h"
-#include "tazzle_full/cphysicstask.h"
-#include "tazzle_full/ctazzlegameplaycommands.h"
-#include "tazzle_full/ctazzlemanagertask.h"
+#include "tazzle_full/editor/cleveleditor.h"
+#include "tazzle_full/editor/cleveleditortask.h"
+#include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/gameplay/ctazzlegameplaycommands.h"
+#include "tazzle_full/manager/ctazzlemanagertask.h"
 #include "tazzle_full/gamelifetime.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "vemo/platform/globalopengl.h"

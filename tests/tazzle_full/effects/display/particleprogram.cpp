@@ -11,7 +11,7 @@
 #include <string>
 
 #include "support/testprogram.h"
-#include "tazzle_full/cparticlesystem.h"
+#include "tazzle_full/effects/cparticlesystem.h"
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/task.h"
 #include "vemo/tasks/taskfactory.h"

@@ -1,0 +1,362 @@
+#include "tazzle_full/web/http/httprequests.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "tazzle_full/buildsettings.h"
+#include "vemo/io/casttostring.h"
+#include "vemo/io/filereading.h"
+#include "vemo/utils/log/log.h"
+
+namespace tazzle {
+
+namespace {
+
+const char kHostHint[] =
+    "Couldn't find host. Check that your firewall allows tazzle.exe to connect to the internet";
+
+std::mutex& SettingsLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+CHttpSettings& SharedSettings() {
+  static CHttpSettings settings = [] {
+    CHttpSettings made;
+    made.caBundle = kBuildCaBundle;
+    return made;
+  }();
+  return settings;
+}
+
+std::atomic<bool>& AbortFlag() {
+  static std::atomic<bool> aborted(false);
+  return aborted;
+}
+
+// Where a transfer's body goes and what it may hold.
+struct CSink {
+  CURL* handle = nullptr;
+  std::string* reply = nullptr;  // the reply text, or
+  FILE* file = nullptr;          // the download's temporary file
+  size_t limit = 0;
+  size_t received = 0;
+  long badStatus = 0;
+  bool tooLarge = false;
+  bool writeFailed = false;
+};
+
+bool IsSuccessStatus(long status) { return status >= 200 && status <= 299; }
+
+size_t WriteToSink(char* data, size_t size, size_t count, void* userData) {
+  CSink* sink = static_cast<CSink*>(userData);
+  const size_t bytes = size * count;
+  // An error page is no reply: stop before its first byte is kept.
+  long status = 0;
+  curl_easy_getinfo(sink->handle, CURLINFO_RESPONSE_CODE, &status);
+  if (!IsSuccessStatus(status)) {
+    sink->badStatus = status;
+    return 0;
+  }
+  if (bytes > sink->limit - sink->received) {
+    sink->tooLarge = true;
+    return 0;
+  }
+  sink->received += bytes;
+  if (sink->file != nullptr) {
+    if (std::fwrite(data, 1, bytes, sink->file) != bytes) {
+      sink->writeFailed = true;
+      return 0;
+    }
+    return bytes;
+  }
+  return HttpWriteCallback(data, size, count, sink->reply);
+}
+
+int ProgressCheck(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return AbortFlag().load() ? 1 : 0;
+}
+
+bool IsLoopbackHost(const std::string& host) {
+  return host == "127.0.0.1" || host == "localhost" || host == "[::1]" || host == "::1";
+}
+
+std::string LowerCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// The URL parsed by libcurl's own parser, so that the host checked is the host
+// contacted. Null (with the reason) when the address may not be used.
+CURLU* ParseAllowedUrl(const std::string& url, bool* loopbackHttp, std::string* why) {
+  CURLU* parsed = curl_url();
+  if (parsed == nullptr) {
+    *why = "Out of memory";
+    return nullptr;
+  }
+  char* scheme = nullptr;
+  char* host = nullptr;
+  bool allowed = false;
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+      curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
+      curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
+    *why = "Malformed address";
+  } else {
+    const std::string schemeText = LowerCase(scheme);
+    *loopbackHttp = schemeText == "http" && IsLoopbackHost(LowerCase(host));
+    allowed = schemeText == "https" || *loopbackHttp;
+    if (!allowed) *why = "Refused address: the service is reached over https only";
+  }
+  curl_free(scheme);
+  curl_free(host);
+  if (!allowed) {
+    curl_url_cleanup(parsed);
+    return nullptr;
+  }
+  return parsed;
+}
+
+// What one transfer asks for, beyond its address.
+struct CRequest {
+  curl_mime* form = nullptr;          // a multipart POST, or
+  const std::string* body = nullptr;  // a plain POST when not empty, else a GET
+  bool followRedirects = false;
+  bool download = false;
+};
+
+void LogTransferError(int code, const std::string& text) {
+  vemo::CLog::GetSingletonPtr()->Error() << "Error: [" << code << "] - " << text << "\n";
+}
+
+void ReportFailure(int code, const std::string& text, CErrorInfo* error) {
+  SetHttpError(code, error, text);
+  LogTransferError(code, text);
+}
+
+// Runs the transfer into the sink; true on a complete 2xx reply. A failure is
+// reported (error info and log line) here.
+bool Perform(CURL* handle, const std::string& url, const CRequest& request, CSink* sink,
+             CErrorInfo* error) {
+  const CHttpSettings settings = GetHttpSettings();
+  if (AbortFlag().load()) {
+    ReportFailure(CURLE_ABORTED_BY_CALLBACK, "Transfer stopped", error);
+    return false;
+  }
+  bool loopbackHttp = false;
+  std::string why;
+  CURLU* parsed = ParseAllowedUrl(url, &loopbackHttp, &why);
+  if (parsed == nullptr) {
+    ReportFailure(CURLE_UNSUPPORTED_PROTOCOL, why, error);
+    return false;
+  }
+  char errorBuffer[CURL_ERROR_SIZE] = {0};
+  sink->handle = handle;
+  sink->limit = request.download ? settings.maxDownloadBytes : settings.maxReplyBytes;
+  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+  if (request.form != nullptr) curl_easy_setopt(handle, CURLOPT_MIMEPOST, request.form);
+  curl_easy_setopt(handle, CURLOPT_CURLU, parsed);
+  if (request.body != nullptr && !request.body->empty()) {
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
+    curl_easy_setopt(handle, CURLOPT_COPYPOSTFIELDS, request.body->c_str());
+  }
+  if (request.followRedirects) {
+    curl_easy_setopt(handle, CURLOPT_HEADER, 0L);
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kHttpMaxRedirects);
+  }
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, loopbackHttp ? "http" : "https");
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(handle, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!settings.caBundle.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, settings.caBundle.c_str());
+  // Worker threads: no signals for the time-outs.
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, settings.stallSeconds);
+  curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink->limit));
+  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &ProgressCheck);
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteToSink);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, sink);
+
+  const CURLcode code = curl_easy_perform(handle);
+  long status = 0;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_setopt(handle, CURLOPT_CURLU, nullptr);
+  curl_url_cleanup(parsed);
+
+  if (sink->badStatus != 0 || (code == CURLE_OK && !IsSuccessStatus(status))) {
+    const long shown = sink->badStatus != 0 ? sink->badStatus : status;
+    ReportFailure(CURLE_HTTP_RETURNED_ERROR, "HTTP error " + vemo::CastToString(shown), error);
+    return false;
+  }
+  if (sink->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    ReportFailure(CURLE_FILESIZE_EXCEEDED, "Reply too large", error);
+    return false;
+  }
+  if (sink->writeFailed) {
+    ReportFailure(CURLE_WRITE_ERROR, "Could not write the downloaded file", error);
+    return false;
+  }
+  if (code != CURLE_OK) {
+    const std::string text = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
+    ReportFailure(code, text, error);
+    return false;
+  }
+  return true;
+}
+
+// The form's parts: the text fields, then the file parts, each only when its
+// name and value are both non-empty.
+curl_mime* BuildForm(CURL* handle, const CFormFields& fields, const CFormFields& files) {
+  curl_mime* form = curl_mime_init(handle);
+  if (form == nullptr) return nullptr;
+  for (const auto& field : fields) {
+    if (field.first.empty() || field.second.empty()) continue;
+    curl_mimepart* part = curl_mime_addpart(form);
+    curl_mime_name(part, field.first.c_str());
+    curl_mime_data(part, field.second.data(), field.second.size());
+  }
+  for (const auto& file : files) {
+    if (file.first.empty() || file.second.empty()) continue;
+    curl_mimepart* part = curl_mime_addpart(form);
+    curl_mime_name(part, file.first.c_str());
+    curl_mime_filedata(part, file.second.c_str());
+  }
+  return form;
+}
+
+// One transfer into a reply text over a new handle; with fields (and files)
+// it is a multipart POST of them.
+std::string RunTextTransfer(const std::string& url, CRequest request, const CFormFields* fields,
+                            const CFormFields* files, CErrorInfo* error) {
+  CURL* handle = curl_easy_init();
+  if (handle == nullptr) return std::string();
+  if (fields != nullptr) request.form = BuildForm(handle, *fields, files != nullptr ? *files : CFormFields());
+  std::string reply;
+  CSink sink;
+  sink.reply = &reply;
+  const bool ok = Perform(handle, url, request, &sink, error);
+  curl_mime_free(request.form);
+  curl_easy_cleanup(handle);
+  if (!ok) reply.clear();
+  return reply;
+}
+
+}  // namespace
+
+void SetHttpSettings(const CHttpSettings& settings) {
+  std::lock_guard<std::mutex> hold(SettingsLock());
+  SharedSettings() = settings;
+}
+
+CHttpSettings GetHttpSettings() {
+  std::lock_guard<std::mutex> hold(SettingsLock());
+  return SharedSettings();
+}
+
+void InitHttp() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+
+void ShutdownHttp() { curl_global_cleanup(); }
+
+void AbortHttpTransfers() { AbortFlag().store(true); }
+
+void ResumeHttpTransfers() { AbortFlag().store(false); }
+
+size_t HttpWriteCallback(const void* data, size_t size, size_t count, std::string* reply) {
+  if (reply == nullptr) return 0;
+  reply->append(static_cast<const char*>(data), size * count);
+  return size * count;
+}
+
+void SetHttpError(int code, CErrorInfo* error, const std::string& message) {
+  if (error == nullptr) return;
+  error->message = code == CURLE_COULDNT_RESOLVE_HOST ? kHostHint : message;
+  error->failed = true;
+}
+
+std::string HttpPostForm(const std::string& url, const CFormFields& fields, CErrorInfo* error) {
+  return RunTextTransfer(url, CRequest(), &fields, nullptr, error);
+}
+
+std::string HttpPostFormWithFiles(const std::string& url, const CFormFields& files,
+                                  const CFormFields& fields, CErrorInfo* error) {
+  return RunTextTransfer(url, CRequest(), &fields, &files, error);
+}
+
+std::string HttpPostFile(const std::string& url, const std::string& filePath,
+                         const CFormFields& fields, CErrorInfo* error) {
+  CFormFields all;
+  all.emplace_back("name", filePath);
+  all.emplace_back("size", vemo::CastToString<long>(vemo::GetFileSize(filePath)));
+  all.insert(all.end(), fields.begin(), fields.end());
+  CFormFields files;
+  files.emplace_back("file", filePath);
+  return RunTextTransfer(url, CRequest(), &all, &files, error);
+}
+
+std::string HttpPostText(const std::string& url, const std::string& body, CErrorInfo* error) {
+  CRequest request;
+  request.body = &body;
+  request.followRedirects = true;
+  return RunTextTransfer(url, request, nullptr, nullptr, error);
+}
+
+std::string HttpGet(const std::string& url) {
+  CRequest request;
+  request.followRedirects = true;
+  return RunTextTransfer(url, request, nullptr, nullptr, nullptr);
+}
+
+bool HttpDownloadToFile(const std::string& url, const std::string& localPath, CErrorInfo* error) {
+  if (localPath.empty()) return false;
+  CURL* handle = curl_easy_init();
+  if (handle == nullptr) return false;
+  // The body goes to a new file beside the target; only a complete download
+  // takes the target's place.
+  std::string temporaryName = localPath + ".partXXXXXX";
+  const int fd = ::mkostemp(&temporaryName[0], O_CLOEXEC);
+  FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+  if (file == nullptr) {
+    if (fd >= 0) ::close(fd);
+    if (fd >= 0) std::remove(temporaryName.c_str());
+    curl_easy_cleanup(handle);
+    vemo::CLog::GetSingletonPtr()->Error() << "Error: cannot write the download to " << localPath << "\n";
+    SetHttpError(CURLE_WRITE_ERROR, error, "Could not write the downloaded file");
+    return false;
+  }
+  CSink sink;
+  sink.file = file;
+  CRequest request;
+  request.followRedirects = true;
+  request.download = true;
+  bool ok = Perform(handle, url, request, &sink, error);
+  curl_easy_cleanup(handle);
+  // A file replaced keeps its mode; a new one is readable by all, as the
+  // program's other files are.
+  struct stat old;
+  const mode_t mode = ::stat(localPath.c_str(), &old) == 0 ? (old.st_mode & 0777) : 0644;
+  bool kept = ::fchmod(fd, mode) == 0;
+  kept = std::fflush(file) == 0 && kept;
+  kept = ::fsync(fd) == 0 && kept;
+  kept = std::fclose(file) == 0 && kept;
+  if (ok && (!kept || std::rename(temporaryName.c_str(), localPath.c_str()) != 0)) {
+    vemo::CLog::GetSingletonPtr()->Error() << "Error: cannot write the download to " << localPath << "\n";
+    SetHttpError(CURLE_WRITE_ERROR, error, "Could not write the downloaded file");
+    ok = false;
+  }
+  if (!ok) std::remove(temporaryName.c_str());
+  return ok;
+}
+
+}  // namespace tazzle

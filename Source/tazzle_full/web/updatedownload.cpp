@@ -1,0 +1,168 @@
+#include "tazzle_full/web/updatedownload.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "tazzle_full/buildsettings.h"
+#include "tazzle_full/web/http/httprequests.h"
+#include "tazzle_full/web/md5.h"
+#include "tazzle_full/web/privatefile.h"
+#include "vemo/io/userfolders.h"
+#include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
+#include "vemo/xml/xmlfile.h"
+
+namespace tazzle {
+
+namespace {
+
+// A version or extension that may name a file and stand in the record.
+bool IsPlainValue(const std::string& value) {
+  for (unsigned char c : value)
+    if (c == '/' || c == '"' || c == '<' || c == '>' || c == '&' || c == '\'' || c < 32 || c == 127) return false;
+  return true;
+}
+
+}  // namespace
+
+void CVersionInfo::Serialize(vemo::CXmlSerializer* serializer) {
+  vemo::XmlBindAttribute(serializer, "current_version", &currentVersion);
+}
+
+void CUpdateInfo::Serialize(vemo::CXmlSerializer* serializer) {
+  vemo::XmlBindAttribute(serializer, "update_version", &updateVersion);
+  vemo::XmlBindAttribute(serializer, "update_from_version", &updateFromVersion);
+  vemo::XmlBindAttribute(serializer, "checksum_file", &checksumFile);
+  vemo::XmlBindAttribute(serializer, "filename", &fileName);
+}
+
+std::string FileMD5Hex(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return std::string();
+  CMD5Context context;
+  MD5Init(&context);
+  std::vector<char> chunk(64 * 1024);
+  while (in) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    const std::streamsize got = in.gcount();
+    if (got > 0) MD5Update(&context, reinterpret_cast<const unsigned char*>(chunk.data()), static_cast<size_t>(got));
+  }
+  if (in.bad()) return std::string();
+  unsigned char digest[16];
+  MD5Final(digest, &context);
+  static const char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char byte : digest) {
+    hex += kHex[byte >> 4];
+    hex += kHex[byte & 15];
+  }
+  return hex;
+}
+
+std::string ReadFirstLine(const std::string& fileName) {
+  std::ifstream in(fileName);
+  std::string line;
+  while (in.good() && std::getline(in, line)) {
+    if (line.empty()) continue;
+    vemo::TrimWhiteSpace(line);
+    if (!line.empty()) return line;
+  }
+  return std::string();
+}
+
+bool CheckUpdateFileChecksum(const CUpdateInfo& kept) {
+  if (!vemo::FileExists(kept.checksumFile) || !vemo::FileExists(kept.fileName)) return false;
+  const std::string checksum = ReadFirstLine(kept.checksumFile);
+  return !checksum.empty() && checksum == FileMD5Hex(kept.fileName);
+}
+
+bool CheckUpdateFile(const std::string& installedVersion, const CUpdateInfo& kept) {
+  if (installedVersion == kept.updateVersion) return false;
+  if (installedVersion != kept.updateFromVersion) return false;
+  return CheckUpdateFileChecksum(kept);
+}
+
+CUpdateDownloadInfo ParseUpdateReply(const std::string& reply) {
+  CUpdateDownloadInfo info;
+  struct Key {
+    const char* key;
+    std::string* field;
+  } keys[] = {{"update_from:", &info.updateFrom},
+              {"update_to:", &info.updateTo},
+              {"file:", &info.file},
+              {"checksum:", &info.checksum},
+              {"extension:", &info.extension}};
+  for (std::string part : vemo::Split("\n", reply)) {
+    vemo::TrimWhiteSpace(part);
+    for (const Key& key : keys)
+      if (vemo::StartsWith(key.key, part)) *key.field = vemo::RemovePrefix(key.key, part);
+  }
+  info.valid = info.checksum.size() == 32 && !info.file.empty() && !info.updateTo.empty() &&
+               !info.updateFrom.empty() && IsPlainValue(info.updateFrom) && IsPlainValue(info.updateTo) &&
+               IsPlainValue(info.extension);
+  return info;
+}
+
+bool WriteUpdateInfo(const CUpdateDownloadInfo& info) {
+  const bool checksumWritten = WritePrivateFile(info.checksumFilePath, info.checksum + "\n");
+  CUpdateInfo record;
+  record.checksumFile = info.checksumFilePath;
+  record.fileName = info.localFile;
+  record.updateFromVersion = info.updateFrom;
+  record.updateVersion = info.updateTo;
+  // The writer escapes the values.
+  vemo::CXmlNode* root = vemo::XmlWriteNode(&record, "UpdateInfo");
+  const bool recordWritten = WritePrivateFile(info.updateRecordPath, vemo::XmlTreeToString(root, false));
+  vemo::CXmlNode::DeleteNode(root);
+  return checksumWritten && recordWritten;
+}
+
+int UpdateDownloadThread(void* data) {
+  std::unique_ptr<CUpdateThreadData> job(static_cast<CUpdateThreadData*>(data));
+  if (!job) return -1;
+  if (CheckUpdateFile(job->installedVersion, job->keptUpdate)) return 0;
+  const std::string url = job->updateServer + "?v=" + job->installedVersion;
+  const CFormFields fields = {{"id", job->userId},
+                              {"session", job->session},
+                              {"v", job->installedVersion},
+                              {"app_v", kGameVersion},
+                              {"platform", "linux"}};
+  const std::string reply = HttpPostForm(url, fields, nullptr);
+  std::string shown = reply.substr(0, kUpdateDebugLineBytes);
+  if (shown.size() < reply.size()) shown += "...";
+  vemo::CLog::GetSingletonPtr()->Debug() << "Debug: " << vemo::EscapeControlCharacters(shown) << std::endl;
+  CUpdateDownloadInfo info = ParseUpdateReply(reply);
+  if (!info.valid) return 0;
+  info.checksumFilePath = job->checksumFilePath;
+  info.updateRecordPath = job->updateRecordPath;
+  info.localFile = vemo::GetTempPath(job->fileNamePrefix + "c" + info.updateFrom + "c" + info.updateTo + "." +
+                                     info.extension);
+  const std::string partial = info.localFile + ".part";
+  CErrorInfo error;
+  if (!HttpDownloadToFile(info.file, partial, &error)) {
+    vemo::CLog::GetSingletonPtr()->Warning() << "The update could not be downloaded" << std::endl;
+    return 0;
+  }
+  chmod(partial.c_str(), 0600);
+  std::error_code ignored;
+  if (FileMD5Hex(partial) != info.checksum) {
+    std::filesystem::remove(partial, ignored);
+    vemo::CLog::GetSingletonPtr()->Warning()
+        << "The downloaded update does not match its checksum; it was removed" << std::endl;
+    return 0;
+  }
+  std::filesystem::rename(partial, info.localFile, ignored);
+  if (ignored) {
+    std::filesystem::remove(partial, ignored);
+    return 0;
+  }
+  WriteUpdateInfo(info);
+  return 0;
+}
+
+}  // namespace tazzle
