@@ -241,8 +241,9 @@ TEST(Options, AnUnreadableSettingsFileIsMovedAsideBeforeANewOneIsWritten) {
       WriteFile(env.UserFile(name), text);
       CGlobalOptions::GetSingletonPtr();
       EXPECT_EQ(log.Count("Unreadable file moved aside: " + env.UserFile(name) + " -> " + env.UserFile(name) + ".broken"), 1);
-      if (text == cutShort && std::string(name) == "data/dev/gameplayoptions.xml")
+      if (text == cutShort && std::string(name) == "data/dev/gameplayoptions.xml") {
         EXPECT_FLOAT_EQ(CGlobalOptions::GetSingletonPtr()->gameplayOptions->ropeFriction, 0.5f);
+      }
       CGlobalOptions::SetSingletonPtr(nullptr);
       EXPECT_EQ(ReadFile(env.UserFile(name) + ".broken"), text);
       EXPECT_NE(ReadFile(env.UserFile(name)).find("Options>"), std::string::npos);

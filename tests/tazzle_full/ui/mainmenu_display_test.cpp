@@ -76,8 +76,9 @@ TEST(MainMenuDisplay, ANewPlayerSeesTheLogoThenTheMenuAndNewGameStartsTheFirstLe
       },
       30.0);
   const vemo_test::CScreenshot logo = xvfb.Screenshot("mainmenu_logo");
-  if (run.Log().find("Main menu shown") == std::string::npos)
+  if (run.Log().find("Main menu shown") == std::string::npos) {
     EXPECT_TRUE(logo.MostlyColour(10, 60, 10, 60, {246, 238, 218}, 20));
+  }
   xvfb.Xdotool("key Escape");
   ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 30.0)) << run.Log();
   // The flight fades in from black over 4 s.

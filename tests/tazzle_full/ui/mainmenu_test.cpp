@@ -180,7 +180,7 @@ TEST_F(MenuTest, TheMainMenuKeepsItsRowsWithAndWithoutContinue) {
     menu.CreateMainMenu(withContinue);
     EXPECT_EQ(menu.GetRect().y, 250);  // the main menu does not slide
     EXPECT_EQ(menu.buttons[0] != nullptr, withContinue);
-    if (withContinue) EXPECT_EQ(menu.buttons[0]->GetRect(), CRect<int>(261, 349, 522, 60));
+    if (withContinue) { EXPECT_EQ(menu.buttons[0]->GetRect(), CRect<int>(261, 349, 522, 60)); }
     EXPECT_EQ(menu.buttons[1]->GetRect(), CRect<int>(261, 413, 522, 60));
     EXPECT_EQ(menu.buttons[3]->GetRect(), CRect<int>(261, 473, 522, 60));
     EXPECT_EQ(menu.buttons[8]->GetRect(), CRect<int>(261, 537, 522, 60));

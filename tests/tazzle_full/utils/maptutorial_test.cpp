@@ -90,7 +90,7 @@ TEST_F(MapTutorialTest, APageEndsByItsEventOrItsTimeOutOnceItsPictureIsShown) {
       if (c.eventAt != 0 && before == c.eventAt) {
         runner.OnEvent(c.event);
         if (runner.GetPages().empty()) endedAt = before;
-        if (c.eventAt < 2000) EXPECT_FALSE(runner.IsPending());
+        if (c.eventAt < 2000) { EXPECT_FALSE(runner.IsPending()); }
       }
       if (endedAt == 0) Steps(&runner, 1);
       if (endedAt == 0 && runner.GetPages().empty()) endedAt = before + 15;

@@ -19,8 +19,8 @@ TEST(TestTaskGfx, AngleFirstPassesAFullTurnAfter126StepsAndWrapsAfter140) {
   for (int step = 1; step <= 140; ++step) {
     angle += 0.05f;
     if (firstPastTurn == 0 && angle > 6.283185f) firstPastTurn = step;
-    if (step < 140) EXPECT_EQ(vemo::CTestTaskGfx::WrapAngle(angle), angle) << step;
-    if (step == 140) EXPECT_GT(angle, 7.0f);
+    if (step < 140) { EXPECT_EQ(vemo::CTestTaskGfx::WrapAngle(angle), angle) << step; }
+    if (step == 140) { EXPECT_GT(angle, 7.0f); }
     angle = vemo::CTestTaskGfx::WrapAngle(angle);
   }
   EXPECT_EQ(firstPastTurn, 126);

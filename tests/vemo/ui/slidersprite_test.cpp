@@ -34,7 +34,7 @@ class SliderSpriteTest : public vemo_test::UiFixture {
   }
   void TearDown() override {
     UiFixture::TearDown();
-    if (!previousFolder.empty()) EXPECT_EQ(chdir(previousFolder.c_str()), 0);
+    if (!previousFolder.empty()) { EXPECT_EQ(chdir(previousFolder.c_str()), 0); }
   }
 
   vemo_test::CRecordingGfx gfx;

@@ -155,7 +155,7 @@ TEST_F(XmlFile, FloatAttributesAreWrittenExactlyAsTheStreamWritesThem) {
     node->SetName("F");
     std::string expected = "<F ";
     for (std::size_t i = start; i < std::min(values.size(), start + 500); ++i) {
-      char name[16];
+      char name[24];  // room for any size_t, so the formatting is never cut
       std::snprintf(name, sizeof name, "a%05zu", i);
       node->AddAttribute(name, vemo::CAnyContainer(values[i]));
       expected += std::string(name) + "=\"" + vemo::ValueToText(values[i]) + "\" ";
