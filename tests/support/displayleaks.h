@@ -2,9 +2,9 @@
 // exactly one source file of the program. Xlib, SDL and Mesa's
 // software renderer keep allocations of their own until the process ends
 // (visual lists, atom names, the driver's state); those are not this
-// program's leaks. Full unwinding on allocation lets the suppressions below
-// see the library frames of stacks that pass through code without frame
-// pointers.
+// program's leaks. The suppressions below match a leak by the library of
+// one of its frames; the sanitizer build unloads no library before the leak
+// check at exit (cmake/keepmodules.c), so a driver's frames keep their name.
 #pragma once
 
 extern "C" const char* __asan_default_options() {
