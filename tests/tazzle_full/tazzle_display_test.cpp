@@ -135,11 +135,6 @@ TEST_F(TazzleDisplay, ClosingTheWindowEndsTheProgramWithZero) {
 TEST_F(TazzleDisplay, ShippedStartUpScriptOpensTheWindowCleanly) {
   ASSERT_TRUE(xvfb.IsRunning());
   const std::string game = TAZZLE_SHIPPED_GAME_DIR;
-  // The shipped script starts the game, whose level draws into buffers: the
-  // leak checker then reports Mesa's two unnamed 56-byte blocks (see
-  // drawscene_xtest.cpp; under softpipe they are named libGL.so), so it is
-  // off for this run.
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   const std::vector<std::string> shippedBefore = Listing(game + "/data/dev");
   for (int runNumber = 1; runNumber <= 2; ++runNumber) {
     SCOPED_TRACE(runNumber);

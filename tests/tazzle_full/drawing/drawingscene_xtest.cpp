@@ -54,9 +54,6 @@ TEST(DrawingScene, CutOutStrokeAndHighlightedBodyShowOnTheScreen) {
                        "starttask(event, Event, 0)\n"
                        "starttask(gfx, Gfx, 1000)\n"
                        "starttask(drawingscene, Scene, 50)\n");
-  // The leak checker is off as in the engine's drawing scene test: buffers
-  // drawn into leave blocks in a module whose frames it cannot name.
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CProgramRun run(xvfb, TAZZLE_DRAWING_PROGRAM, home.Path(), home.Path() + "/start.txt",
                              true, GameDir());
   ASSERT_TRUE(run.WaitForLogLine("Drawing scene ready")) << run.Log() << run.Output();

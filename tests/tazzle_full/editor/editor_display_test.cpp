@@ -49,9 +49,6 @@ const int kFloorY0 = EditorScreenY(590), kFloorY1 = EditorScreenY(620);
 TEST(EditorDisplay, ABallAndAFloorAreBuiltTriedOutUndoneAndPlayed) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
-  // Mesa's own blocks would fail the leak check at exit, as in the other
-  // display tests.
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
   tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
   vemo_test::WriteFile(home.Path() + "/edit.txt", Script());

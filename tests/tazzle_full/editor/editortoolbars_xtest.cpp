@@ -111,7 +111,6 @@ const Region kStarPlace = Around(700, 300);
 TEST(EditorToolbarsDisplay, ALevelIsBuiltFromTheToolbarsTriedOutSavedAndLoadedAgain) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
   vemo_test::WriteFile(home.Path() + "/edit.txt", Script());
   const std::string picture = home.Path() + "/Tazzle/My Levels/e2e.png";
@@ -233,7 +232,6 @@ TEST(EditorToolbarsDisplay, ALevelIsBuiltFromTheToolbarsTriedOutSavedAndLoadedAg
 TEST(EditorToolbarsDisplay, TheRealSaveDialogOpensAndEscapeCancelsIt) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   setenv("TAZZLE_TEST_QT_PLATFORM", "xcb", 1);
   vemo_test::CTempFolder home;
   vemo_test::WriteFile(home.Path() + "/edit.txt", Script());

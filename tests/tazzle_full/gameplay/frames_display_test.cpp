@@ -124,8 +124,6 @@ TEST_P(FramesDisplay, ThePictureIsTheRecordedOne) {
   const SScene& scene = GetParam();
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
-  // Mesa's own blocks would fail the leak check at exit (see levels_display_test.cpp).
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
   vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml", PlayerList());
   // The walls stand at once rather than drawing themselves.

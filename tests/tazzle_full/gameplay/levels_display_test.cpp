@@ -55,9 +55,6 @@ class LevelsDisplay : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(xvfb.IsRunning());
-    // Levels draw into buffers: Mesa's two unnamed 56-byte blocks would fail
-    // the leak check at exit (see drawscene_xtest.cpp), so it is off.
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     const int level = GetParam();
     const std::string recording = LevelName(level) + ".txt";
     std::filesystem::create_directories(home.Path() + "/.Tazzle");
@@ -138,7 +135,6 @@ TEST_P(LevelsDisplay, TheRecordingWinsTheLevelAndTheGameMovesOn) {
 TEST(FirstLevelDisplay, WinningFadesToBlackAndTheSecondLevelFadesIn) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
   std::filesystem::create_directories(home.Path() + "/.Tazzle");
   const std::string recording = LevelName(1) + ".txt";

@@ -155,8 +155,6 @@ void Sleep(double seconds) {
 TEST(MenuDisplay, TheMenuDarkensTheSceneAndRestartReloadsTheLevel) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
-  // Mesa's own blocks would fail the leak check at exit (see levels_display_test.cpp).
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
   vemo_test::WriteFile(home.Path() + "/play.txt", Script(true));
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
@@ -255,7 +253,6 @@ std::vector<vemo_test::CScreenshot> DrawingRun(vemo_test::CXvfbSession& xvfb, in
 TEST(DrawingDisplay, TheWallsDrawThemselvesAndEndAsDrawnAtOnce) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   const auto slow = DrawingRun(xvfb, 2000);
   const auto quick = DrawingRun(xvfb, 0);
   ASSERT_EQ(slow.size(), 2u);

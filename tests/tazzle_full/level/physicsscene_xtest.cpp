@@ -35,7 +35,6 @@ TEST(PhysicsScene, BallRollsThroughTheStarsWhichVanishAndTheLevelEnds) {
                        "starttask(keyboard, Keyboard, 20)\n"
                        "starttask(physicsscene, Scene, 60)\n"
                        "Keyboard::Bind(r, \"Scene::Roll()\")\n");
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CProgramRun run(xvfb, TAZZLE_PHYSICS_EXECUTABLE, home.Path(),
                              home.Path() + "/start.txt", true, TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Physics scene ready")) << run.Log() << run.Output();

@@ -46,7 +46,6 @@ bool MarkedCompleted(const std::string& list, const std::string& level) {
 TEST(ShippedStartUp, FirstLevelIsWonAndTheNextRunStartsAtTheSecond) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
   tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
   std::filesystem::create_directories(home.Path() + "/.Tazzle");
@@ -100,7 +99,6 @@ TEST(ShippedStartUp, FirstLevelIsWonAndTheNextRunStartsAtTheSecond) {
 TEST(ShippedStartUp, ADroppedTextFileShowsTheMessageBoxOverThePausedGame) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
   tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
   const std::string notes = home.Path() + "/notes.txt";
@@ -174,7 +172,6 @@ int Occurrences(const std::string& text, const std::string& part) {
 TEST(ShippedStartUp, ALevelPictureSavedInTheEditorAndDroppedOpensInTheEditorAndPlays) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
   tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
   // A level file of the player's without an extension: the editor saves it

@@ -72,9 +72,6 @@ class SolutionDisplay : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(xvfb.IsRunning());
-    // Levels draw into buffers: Mesa's own blocks would fail the leak check
-    // at exit (see the levels display test), so it is off.
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     const std::vector<std::string> levels = ShippedLevels();
     ASSERT_LT(GetParam(), static_cast<int>(levels.size()));
     level = levels[GetParam()];

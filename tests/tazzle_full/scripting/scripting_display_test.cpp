@@ -80,10 +80,9 @@ std::string CannonLevel() {
 
 // The game reads its levels from its own folder: a copy of the shipped one
 // in `home` with the level added as data/levels/`name`. The program runs
-// with SDL's dummy audio and without the leak report.
+// with SDL's dummy audio.
 std::string GameWithLevel(const vemo_test::CTempFolder& home, const std::string& name,
                           const std::string& level) {
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::string game = home.Path() + "/game";
   std::filesystem::copy(TAZZLE_SHIPPED_GAME_DIR, game, std::filesystem::copy_options::recursive);

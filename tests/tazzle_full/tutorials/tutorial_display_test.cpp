@@ -100,8 +100,6 @@ vemo_test::CScreenshot ShotUntil(vemo_test::CXvfbSession& xvfb, const std::strin
 TEST(TutorialDisplay, TheFirstLevelShowsItsPagesInTurn) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
-  // Mesa's own blocks would fail the leak check at exit (see levels_display_test.cpp).
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   const std::string level = FirstLevel();
   ASSERT_FALSE(level.empty());
   vemo_test::CTempFolder home;

@@ -56,8 +56,6 @@ void Sleep(double seconds) {
 TEST(MainMenuDisplay, ANewPlayerSeesTheLogoThenTheMenuAndNewGameStartsTheFirstLevel) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
-  // Mesa's own blocks would fail the leak check at exit (see levels_display_test.cpp).
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
   tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
   vemo_test::WriteFile(home.Path() + "/start.txt", kScript);
@@ -109,7 +107,6 @@ TEST(MainMenuDisplay, ANewPlayerSeesTheLogoThenTheMenuAndNewGameStartsTheFirstLe
 TEST(MainMenuDisplay, AReturningPlayerGetsContinueAndQuitEndsTheProgram) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
   tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
   // The player's list with the first level completed.
@@ -163,7 +160,6 @@ int TitleTop(const vemo_test::CScreenshot& shot) {
 TEST(PauseMenuDisplay, EscAndTheMenuButtonDropTheGameMenuIn) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CTempFolder home;
   tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
   vemo_test::WriteFile(home.Path() + "/.Tazzle/data/dev/gameplayoptions.xml",

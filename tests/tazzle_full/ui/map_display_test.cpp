@@ -112,8 +112,6 @@ class MapDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(xvfb.IsRunning());
-    // Mesa keeps two blocks to the end (see the other display tests).
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     std::filesystem::create_directories(home.Path() + "/.Tazzle/data");
     tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
   }

@@ -124,8 +124,6 @@ vemo_test::CScreenshot ShotShowing(vemo_test::CXvfbSession& xvfb, const std::str
 
 class PopUpsDisplay : public ::testing::Test {
  protected:
-  PopUpsDisplay() { setenv("ASAN_OPTIONS", "detect_leaks=0", 1); }
-
   // Starts the game with F5 bound to the lines given, and waits
   // until the level stands, its walls drawn.
   void Start(const std::string& popUpLines) {

@@ -135,8 +135,6 @@ class StarsDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(xvfb.IsRunning());
-    // Mesa keeps two blocks to the end (see the other display tests).
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     fs::create_directories(home.Path() + "/.Tazzle/data");
   }
   // The shipped script, leaving its main menu for the game at once, with

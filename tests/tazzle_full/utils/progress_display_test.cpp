@@ -47,7 +47,6 @@ std::vector<std::string> StarData(const std::string& list) {
 TEST(ProgressDisplay, ANewPlayersWinIsKeptForTheNextRun) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   const std::vector<std::string> levels =
       tazzle_test::ListedLevels(TAZZLE_SHIPPED_GAME_DIR "/data/level_list.xml");
   ASSERT_GE(levels.size(), 2u);

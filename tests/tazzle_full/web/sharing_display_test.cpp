@@ -100,7 +100,6 @@ class SharingDisplay : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server.Started());
     ASSERT_TRUE(xvfb.IsRunning());
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     WriteServerSettings(home.Path(), server);
   }
 

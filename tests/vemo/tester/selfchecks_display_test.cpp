@@ -62,8 +62,6 @@ class SelfChecks : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(xvfb.IsRunning());
-    // Mesa keeps two blocks to the end that no suppression names.
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   }
   void Script(const std::string& text) { vemo_test::WriteFile(home.Path() + "/start.txt", text); }
 

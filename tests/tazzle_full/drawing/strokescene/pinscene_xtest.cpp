@@ -128,10 +128,6 @@ TEST(PinScene, DotsMakePinsAStrokeBetweenThemARopeAndErasingTakesRopeAndPinnedBo
   ASSERT_TRUE(xvfb.IsRunning());
   vemo_test::CTempFolder home;
   vemo_test::WriteFile(home.Path() + "/start.txt", kScript);
-  // As for the stroke scene: Mesa's unnamed 56-byte blocks would fail the
-  // leak check, so it is off; bad accesses still end the program with an
-  // error.
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CProgramRun run(xvfb, TAZZLE_STROKE_EXECUTABLE, home.Path(),
                              home.Path() + "/start.txt", true, TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Pin scene ready")) << run.Log() << run.Output();

@@ -114,10 +114,6 @@ TEST(StrokeScene, StrokesBecomeBodiesThatFallErasingAndTheWheelWork) {
   ASSERT_TRUE(xvfb.IsRunning());
   vemo_test::CTempFolder home;
   vemo_test::WriteFile(home.Path() + "/start.txt", kScript);
-  // The leak checker off, as for the engine's draw scene: once sprites are
-  // drawn into buffers the sanitized build reports two 56-byte blocks from a
-  // module whose frames it cannot name, so no suppression can match them.
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CProgramRun run(xvfb, TAZZLE_STROKE_EXECUTABLE, home.Path(),
                              home.Path() + "/start.txt", true, GameDir());
   ASSERT_TRUE(run.WaitForLogLine("Stroke scene ready")) << run.Log() << run.Output();

@@ -37,9 +37,6 @@ TEST(ParticleEffects, ExplosionsShowAroundTheirPoint) {
                        "starttask(event, Event, 0)\n"
                        "starttask(gfx, Gfx, 1000)\n"
                        "starttask(particles, Boom, 50, \"explosion\", 600, 400, 500)\n");
-  // The leak checker stays off as in the other scene programs: the sanitized
-  // build's drawing modules hold blocks it cannot name.
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CProgramRun run(xvfb, TAZZLE_PARTICLE_EXECUTABLE, home.Path(),
                              home.Path() + "/start.txt", true, GameDir());
   ASSERT_TRUE(run.WaitForLogLine("Particles playing: ")) << run.Log() << run.Output();

@@ -32,13 +32,9 @@ const char kWindow[] =
     "starttask(event, Event, 0)\n"
     "starttask(gfx, Gfx, 1000)\n";
 
-// Starts the program in the game folder with the leak checker off: once the
-// scene draws into buffers, the sanitized build reports two 56-byte blocks
-// allocated in a module whose frames the leak checker cannot name, so no
-// suppression can match them (not yet traced to their owner).
+// Starts the program in the game folder.
 std::unique_ptr<vemo_test::CProgramRun> StartProgram(const vemo_test::CXvfbSession& xvfb,
                                                      const std::string& home) {
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   return std::make_unique<vemo_test::CProgramRun>(xvfb, TAZZLE_SCENE_EXECUTABLE, home,
                                                   home + "/start.txt", true, GameDir());
 }

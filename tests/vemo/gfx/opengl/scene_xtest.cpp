@@ -35,11 +35,6 @@ TEST(SceneProgram, FramesShowTheImageThroughAResizeAndSigtermEndsWithTheTeardown
                        "starttask(event, Event, 0)\n"
                        "starttask(gfx, Gfx, 1000)\n"
                        "starttask(scene, Scene, 50, \"quadrants.png\", 200, 150)\n");
-  // The resize makes SDL 1.2 build a new OpenGL context, and Mesa keeps part
-  // of the old one's state in a driver module whose frames the leak checker
-  // cannot name (no suppression can match them): a sanitized build would end
-  // the program with the leak report's exit code.
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CProgramRun run(xvfb, TAZZLE_SCENE_EXECUTABLE, home.Path(), "start.txt");
   ASSERT_TRUE(run.WaitForLogLine("Creating OpenGL device [OK]")) << run.Log() << run.Output();
   ASSERT_TRUE(run.WaitForLogLine("Scene ready: 1 sprites")) << run.Log();
@@ -93,7 +88,6 @@ TEST(SceneProgram, ShippedSpriteSheetAnimatesAtItsPlace) {
                        "starttask(event, Event, 0)\n"
                        "starttask(gfx, Gfx, 1000)\n"
                        "starttask(scene, Scene, 50, \"data/gfx/ball_bounce.xml\", 200, 150)\n");
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   vemo_test::CProgramRun run(xvfb, TAZZLE_SCENE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
                              true, TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Scene ready: 1 sprites")) << run.Log();
