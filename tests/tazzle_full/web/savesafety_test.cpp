@@ -12,18 +12,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "tazzle_full/editor/cleveleditor.h"
-#include "tazzle_full/editor/editorsupport.h"
+#include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/utils/csolutionmanager.h"
 #include "tazzle_full/web/cwebfilecache.h"
 #include "tazzle_full/web/cwebuserinfo.h"
-#include "tazzle_full/web/levelpicture.h"
 #include "tazzle_full/web/privatefile.h"
 #include "tazzle_full/web/userid.h"
 #include "vemo/gfx/png/pngfile.h"
@@ -185,40 +182,46 @@ TEST_F(SaveSafetyTest, LeftoversOfEarlierKilledSavesGoAtTheNextSave) {
   EXPECT_FALSE(HasTemporaryFile(fs::path(login).parent_path()));
 }
 
-TEST(LevelPictureSave, AKillAtAnyMomentLeavesAWholePictureAndNoTemporaryFileAfterTheNextSave) {
-  EditorEnvironment surroundings;
-  tazzle::CLevelEditor editor("data/levels/level_02.xml");
-  // A large picture, so that its bytes take a while to write.
-  const std::string path = vemo::GetVisibleWritePath("My Levels/big.png");
+TEST_F(SaveSafetyTest, AKilledLevelPictureSaveLeavesAWholePictureAndNothingAfterTheNextSave) {
+  // A large level picture of noise, which compresses badly: its encoding and
+  // writing take long enough for kills to fall inside them.
   const int kWidth = 1024;
   const int kHeight = 768;
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(tazzle::SaveLevelImageToPng(editor.GetPhysicsTask(), path, kWidth, kHeight, 1, 1));
-  // Kills spread over about two saves of this machine.
-  const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - start);
   std::mt19937 random(20240611);
-  std::uniform_int_distribution<long long> pause(0, 2 * oneSave.count());
+  std::vector<unsigned char> pixels(4 * kWidth * kHeight);
+  for (unsigned char& byte : pixels) byte = static_cast<unsigned char>(random());
+  const vemo::PngTexts keys = {{"TazzleLevel", std::string(200000, 'L')},
+                               {"Checksum", "0"},
+                               {"Version", "1"}};
+  const std::string path = vemo::GetVisibleWritePath("My Levels/big.png");
+  const std::string folder = fs::path(path).parent_path();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(vemo::WritePngFile(path, kWidth, kHeight, pixels.data(), keys));
+  // Kills spread over about two saves of this machine.
+  const long long oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - start)
+                                .count();
+  std::uniform_int_distribution<long long> pause(0, 2 * oneSave);
   int killsLeavingOne = 0;
-  for (int kill = 0; kill < 8; ++kill) {
+  for (int kill = 0; kill < 20; ++kill) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (;;) tazzle::SaveLevelImageToPng(editor.GetPhysicsTask(), path, kWidth, kHeight, 1, 1);
+      for (;;) vemo::WritePngFile(path, kWidth, kHeight, pixels.data(), keys);
     }
     ::usleep(static_cast<useconds_t>(pause(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    // The picture is always whole: the old one or a new one.
+    // The picture is always whole: the one before or a new one.
     vemo::PngImage image;
-    EXPECT_EQ(vemo::DecodePngFile(path, &image, true), 0) << "kill " << kill;
+    EXPECT_EQ(vemo::DecodePngFile(path, &image, false), 0) << "kill " << kill;
     EXPECT_EQ(image.width, kWidth);
-    if (HasTemporaryFile(fs::path(path).parent_path())) ++killsLeavingOne;
+    if (HasTemporaryFile(folder)) ++killsLeavingOne;
   }
-  ASSERT_TRUE(tazzle::SaveLevelImageToPng(editor.GetPhysicsTask(), path, kWidth, kHeight, 1, 1));
-  EXPECT_FALSE(HasTemporaryFile(fs::path(path).parent_path()));
-  std::printf("kills leaving a temporary picture until the next save: %d of 8\n",
+  ASSERT_TRUE(vemo::WritePngFile(path, kWidth, kHeight, pixels.data(), keys));
+  EXPECT_FALSE(HasTemporaryFile(folder));
+  std::printf("kills leaving a temporary picture until the next save: %d of 20\n",
               killsLeavingOne);
 }
 
