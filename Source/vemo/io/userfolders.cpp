@@ -25,11 +25,13 @@ namespace {
 // characters here.
 constexpr char kSeparator = '/';
 
-// A guessed home folder is reported once per run. The report waits while no
-// log exists: the log's own constructor places its file through these
+// A guessed home folder is reported once for each guess: the same guess made
+// again is not repeated, but another one (HOME gone, then the password
+// database without a home folder) is reported in its turn. The report waits
+// while no log exists: the log's own constructor places its file through these
 // functions, and making the log from here would recurse.
 std::mutex g_homeReportMutex;
-bool g_homeReported = false;
+std::string g_reportedHomeProblem;
 bool g_homePending = false;
 bool g_homePendingIsError = false;
 std::string g_homePendingMessage;
@@ -37,8 +39,8 @@ std::string g_homePendingMessage;
 void ReportHomeProblem(const std::string& message, bool isError) {
   {
     std::lock_guard<std::mutex> lock(g_homeReportMutex);
-    if (g_homeReported) return;
-    g_homeReported = true;
+    if (g_reportedHomeProblem == message) return;
+    g_reportedHomeProblem = message;
     if (!CLog::HasInstance()) {
       g_homePending = true;
       g_homePendingIsError = isError;
@@ -116,6 +118,14 @@ bool CheckOutsideName(const std::string& relativeName) {
 
 std::string GetReadPath(const std::string& relativeName) {
   return ReadPathIn(HiddenPath(relativeName), relativeName);
+}
+
+std::string GetHiddenRoot() {
+  return GetHomeFolder() + "/.Tazzle";
+}
+
+std::string GetVisibleRoot() {
+  return GetHomeFolder() + "/Tazzle";
 }
 
 bool IsInUserFolders(const std::string& path) {

@@ -27,6 +27,10 @@ namespace vemo {
 std::string GetReadPath(const std::string& relativeName);
 // The same in the visible folder.
 std::string GetVisibleReadPath(const std::string& relativeName);
+// The hidden and the visible per-user roots themselves, "$HOME/.Tazzle" and
+// "$HOME/Tazzle", without a "/" at the end; nothing is made.
+std::string GetHiddenRoot();
+std::string GetVisibleRoot();
 // Whether the path lies below the hidden or the visible per-user root (as the
 // functions here make paths: no "..", "/" only).
 bool IsInUserFolders(const std::string& path);

@@ -1,12 +1,6 @@
 #include "vemo/xml/xmlfile.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -14,12 +8,12 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "vemo/io/safesave.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/string/numbertext.h"
 #include "vemo/utils/log/log.h"
@@ -31,63 +25,17 @@ namespace vemo {
 
 namespace {
 
-std::mutex g_saveMutex;
-
 void LogSaveFailure(const std::string& fileName) {
   CLog::GetSingletonPtr()->Error() << "Unable to save xml-file: " << fileName << std::endl;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// Makes a finished rename last: without it a crash soon after can bring the
-// folder back with its old entry.
-void SyncFolderOf(const std::string& fileName) {
-  const std::string::size_type slash = fileName.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? std::string(".") : fileName.substr(0, slash == 0 ? 1 : slash);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Temporary files of saves killed before their rename: the one of today's
-// name, and those that earlier versions named "<name>.tmp<pid>_<count>".
-void RemoveLeftoverTemporaryFiles(const std::string& fileName) {
-  std::remove(xml_detail::TemporaryNameFor(fileName).c_str());
-  const std::string::size_type slash = fileName.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? std::string(".") : fileName.substr(0, slash == 0 ? 1 : slash);
-  const std::string prefix =
-      (slash == std::string::npos ? fileName : fileName.substr(slash + 1)) + ".tmp";
-  DIR* listing = ::opendir(folder.c_str());
-  if (listing == nullptr) return;
-  std::vector<std::string> leftovers;
-  while (const dirent* entry = ::readdir(listing)) {
-    const std::string name = entry->d_name;
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string rest = name.substr(prefix.size());
-    const std::string::size_type cut = rest.find('_');
-    const bool digitsOnly = cut != std::string::npos && cut > 0 && cut + 1 < rest.size() &&
-                            rest.find_first_not_of("0123456789_") == std::string::npos &&
-                            rest.find('_', cut + 1) == std::string::npos;
-    if (digitsOnly) leftovers.push_back(folder + "/" + name);
-  }
-  ::closedir(listing);
-  for (const std::string& path : leftovers) std::remove(path.c_str());
+// Temporary files that saves of earlier versions, killed before their rename,
+// named "<name>.tmp<pid>_<count>". Today's one name is removed as it is made.
+bool IsOldTemporaryRest(const std::string& rest) {
+  const std::string::size_type cut = rest.find('_');
+  return cut != std::string::npos && cut > 0 && cut + 1 < rest.size() &&
+         rest.find_first_not_of("0123456789_") == std::string::npos &&
+         rest.find('_', cut + 1) == std::string::npos;
 }
 
 }  // namespace
@@ -392,59 +340,24 @@ std::string XmlTreeToString(const CXmlNode* root, bool compact) {
 namespace xml_detail {
 
 std::string ResolveSaveTarget(const std::string& fileName) {
-  std::string target = fileName;
-  // A bounded walk, as the system's own: a loop of links is given up on and
-  // the save then fails at the rename or the open.
-  for (int hop = 0; hop < 40; ++hop) {
-    struct stat status;
-    if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return target;
-    std::string link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
-    const ssize_t length = ::readlink(target.c_str(), &link[0], link.size());
-    if (length <= 0) return target;
-    link.resize(static_cast<std::size_t>(length));
-    if (link[0] != '/') {
-      const std::string::size_type slash = target.rfind('/');
-      if (slash != std::string::npos) link = target.substr(0, slash + 1) + link;
-    }
-    target = link;
-  }
-  return target;
+  std::string target;
+  return CheckSaveTarget(fileName, &target) ? target : std::string();
 }
 
 std::string TemporaryNameFor(const std::string& fileName) {
-  return fileName + ".tmp";
+  return TemporaryFileNameFor(fileName);
 }
 
 std::string WriteTemporaryFileBeside(const std::string& fileName, const std::string& text) {
-  if (fileName.empty()) return std::string();
-  // Named after the target alone: whatever an earlier save that was killed
-  // left behind is removed here, and never more than one such file lasts.
-  const std::string temporaryName = TemporaryNameFor(fileName);
-  RemoveLeftoverTemporaryFiles(fileName);
-  const int fd = ::open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return std::string();
-  bool written = WriteAll(fd, text);
-  // The new file keeps the mode of the one it replaces.
-  struct stat old;
-  if (::stat(fileName.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-    written = ::fchmod(fd, old.st_mode & 07777) == 0 && written;
-  written = ::fsync(fd) == 0 && written;
-  written = ::close(fd) == 0 && written;
-  if (!written) {
-    std::remove(temporaryName.c_str());
-    return std::string();
-  }
-  return temporaryName;
+  // Nothing is written beside a link that leads to something other than a
+  // regular file or out of the game's folders, nor over a FIFO or a device.
+  if (!CheckSaveTarget(fileName)) return std::string();
+  RemoveOldTemporaryFiles(fileName, IsOldTemporaryRest);
+  return WriteTemporaryFile(fileName, text, SavedFileAccess::kUsual);
 }
 
 bool ReplaceWithTemporaryFile(const std::string& temporaryName, const std::string& fileName) {
-  if (temporaryName.empty()) return false;
-  if (std::rename(temporaryName.c_str(), fileName.c_str()) != 0) {
-    std::remove(temporaryName.c_str());
-    return false;
-  }
-  SyncFolderOf(fileName);
-  return true;
+  return RenameTemporaryFile(temporaryName, fileName);
 }
 
 }  // namespace xml_detail
@@ -452,15 +365,13 @@ bool ReplaceWithTemporaryFile(const std::string& temporaryName, const std::strin
 bool XmlWriteTreeToFile(const CXmlNode* root, const std::string& fileName) {
   const std::string text = XmlTreeToString(root, false);
   // A link is saved through: its target gets the new text, the link stays.
-  const std::string target = xml_detail::ResolveSaveTarget(fileName);
-  bool saved = false;
-  {
-    // Saves of one process share the one temporary name of their target.
-    std::lock_guard<std::mutex> lock(g_saveMutex);
-    const std::string temporaryName = xml_detail::WriteTemporaryFileBeside(target, text);
-    saved = !temporaryName.empty() && xml_detail::ReplaceWithTemporaryFile(temporaryName, target);
+  std::string target;
+  if (!CheckSaveTarget(fileName, &target)) {
+    LogSaveFailure(fileName);
+    return false;
   }
-  if (!saved) {
+  RemoveOldTemporaryFiles(target, IsOldTemporaryRest);
+  if (!SaveFileSafely(target, text)) {
     LogSaveFailure(fileName);
     return false;
   }

@@ -11,8 +11,13 @@
 //   replaces the file safely: the text goes to a temporary file beside it,
 //   the write is checked, and the temporary file is renamed over the target.
 //   A failure leaves the earlier file as it was and logs an error line naming
-//   the file. A symbolic link is saved through (its target is replaced, the
-//   link stays), and the new file keeps the old one's permission bits.
+//   the file. The save follows SaveFileSafely's rules (vemo/io/safesave.h): a
+//   symbolic link is saved through (its target is replaced, the link stays)
+//   only when it leads to a regular file or a new name inside the game's
+//   folders, a FIFO or a device is never replaced, and the new file gets the
+//   usual mode (0666 less the umask), narrowed as the old one was when its
+//   owner could read and write it (a 0600 file stays 0600, a 000 one does
+//   not).
 // - XmlLoadFromFile<T>(object, file): parses the file and reads the object
 //   from its root, whatever the root's name. A file that cannot be opened logs
 //   "Unable to open xml-file: " and leaves the object as it was.
@@ -70,18 +75,21 @@ void XmlSerializeObject(CXmlSerializer* serializer, T* object) {
 
 namespace xml_detail {
 
-// The two halves of a safe save. WriteTemporaryFileBeside writes and syncs
-// `text` to a new file in the target's folder, named after the target alone
-// (TemporaryNameFor), with the mode of the file it will replace, and gives its
-// name (empty on failure, with nothing left behind); a leftover of a killed
-// save is removed first. ReplaceWithTemporaryFile renames it over the target
-// (on failure it is removed) and syncs the folder. A crash between the two
-// leaves the target untouched.
+// The two halves of a safe save. WriteTemporaryFileBeside checks the name
+// (CheckSaveTarget: nothing is written for a FIFO or a device, or a link that
+// leads to one or out of the game's folders), then writes and syncs `text` to
+// a new file in the name's folder, named after it alone (TemporaryNameFor),
+// with the usual mode, and gives its name (empty on failure or refusal, with
+// nothing left behind); a leftover of a killed save is removed first.
+// ReplaceWithTemporaryFile renames it over the name (on failure it is removed)
+// and syncs the folder; a link given here is itself replaced. A crash between
+// the two leaves the target untouched.
 std::string TemporaryNameFor(const std::string& fileName);
 std::string WriteTemporaryFileBeside(const std::string& fileName, const std::string& text);
 bool ReplaceWithTemporaryFile(const std::string& temporaryName, const std::string& fileName);
 // The file a save of `fileName` writes: the end of its chain of symbolic
-// links, or the name itself.
+// links, or the name itself; empty (with an error line) when a save of it is
+// refused.
 std::string ResolveSaveTarget(const std::string& fileName);
 
 // The binding used for each kind of object: a record's own Serialize, the

@@ -42,6 +42,11 @@ class CCountingSprite : public CLotsATextSprite {
   int marks = 0;
 };
 
+std::string NameOf(vemo::IPixel* surface) {
+  const auto* recording = dynamic_cast<const vemo_test::CRecordingPixel*>(surface);
+  return recording == nullptr ? std::string() : recording->GetName();
+}
+
 class LotsATextSpriteTest : public ::testing::Test {
  protected:
   vemo_test::CRecordingGfx gfx;
@@ -96,11 +101,15 @@ TEST_F(LotsATextSpriteTest, ResizeAndScrollRepaintAtOnceAndOnlyOnAChange) {
   sprite.SetScrollPosition(1.0f);
   EXPECT_TRUE(drawer.calls.empty()) << "the same size and position change nothing";
 
-  vemo::IPixel* before = sprite.GetImage(&sprite);
+  // Surfaces are told apart by the names the factory gives them: the old one
+  // is freed before the new one is made, and the allocator may hand the new
+  // one the old one's address.
+  const std::string before = NameOf(sprite.GetImage(&sprite));
   sprite.Resize(300, 100);
   ASSERT_EQ(drawer.calls.size(), 1u);
   EXPECT_TRUE(drawer.calls[0].force);
-  EXPECT_NE(drawer.calls[0].surface, before);
+  EXPECT_NE(NameOf(drawer.calls[0].surface), before);
+  EXPECT_TRUE(gfx.factory.IsLive(drawer.calls[0].surface));
   EXPECT_EQ(drawer.calls[0].surface, sprite.GetImage(&sprite));
   EXPECT_EQ(drawer.calls[0].view, CRect<int>(0, 900, 300, 100));
   EXPECT_EQ(sprite.GetDrawer(), &drawer);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -14,11 +15,16 @@
 namespace {
 
 // A fresh folder under the system's temporary folder, removed with its
-// contents at the end of the test.
+// contents at the end of the test. A test that enters it has the working
+// folder put back, so the tests after it in the program find theirs.
 class DirectoryListingOnDisk : public ::testing::Test {
  protected:
   vemo_test::CTempFolder m_folder;
-  void SetUp() override { m_root = m_folder.Path(); }
+  void SetUp() override {
+    m_root = m_folder.Path();
+    m_workingFolder = std::filesystem::current_path();
+  }
+  void TearDown() override { std::filesystem::current_path(m_workingFolder); }
 
   void File(const std::string& name) { std::ofstream(m_root + "/" + name) << "x"; }
   void Folder(const std::string& name) { mkdir((m_root + "/" + name).c_str(), 0755); }
@@ -33,6 +39,7 @@ class DirectoryListingOnDisk : public ::testing::Test {
   }
 
   std::string m_root;
+  std::filesystem::path m_workingFolder;
 };
 
 }  // namespace

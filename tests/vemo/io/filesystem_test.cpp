@@ -67,9 +67,23 @@ void ExpectReadsNothing(vemo::CInputStream& stream) {
   EXPECT_EQ(std::string(buffer, 4), "xxxx");
 }
 
+// The front is the process's: each test starts with the counters at zero and
+// leaves the basic implementation installed, as it is before main, so the
+// tests after it in the program find the front as they expect.
+class FileSystem : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_implementationsDeleted = 0;
+    g_handlesDeleted = 0;
+  }
+  void TearDown() override { Install(new vemo::CFileSystemBasicImpl); }
+};
+
+class InputStream : public FileSystem {};
+
 }  // namespace
 
-TEST(FileSystem, WithoutImplementationAnswersAreEmpty) {
+TEST_F(FileSystem, WithoutImplementationAnswersAreEmpty) {
   auto* recording = new CRecordingImpl;
   Install(recording);
   vemo::CSmartPtr<vemo::IFileSystemImpl> none;
@@ -88,7 +102,7 @@ TEST(FileSystem, WithoutImplementationAnswersAreEmpty) {
   EXPECT_FALSE(vemo::IsFileInFileSystem("/any"));
 }
 
-TEST(FileSystem, InstallingTheInstalledImplementationAgainChangesNothing) {
+TEST_F(FileSystem, InstallingTheInstalledImplementationAgainChangesNothing) {
   auto* recording = new CRecordingImpl;
   vemo::CSmartPtr<vemo::IFileSystemImpl> handle(recording);
   vemo::CFileSystem::GetSingletonPtr()->SetImplementation(handle);
@@ -100,7 +114,7 @@ TEST(FileSystem, InstallingTheInstalledImplementationAgainChangesNothing) {
   EXPECT_EQ(vemo::CFileSystem::GetSingletonPtr()->GetFileName("/a", "b").GetAbsolutePath(), "/a/b");
 }
 
-TEST(FileSystem, BasicImplementationOpensNothing) {
+TEST_F(FileSystem, BasicImplementationOpensNothing) {
   // Installed before main.
   vemo::CFileSystem* front = vemo::CFileSystem::GetSingletonPtr();
   const vemo::CFileInfo info = front->GetFileInfo("/etc/hostname");
@@ -114,7 +128,7 @@ TEST(FileSystem, BasicImplementationOpensNothing) {
   stream.Close();
 }
 
-TEST(FileSystem, BasicImplementationReadsFilesThatAreReported) {
+TEST_F(FileSystem, BasicImplementationReadsFilesThatAreReported) {
   vemo_test::CTempFolder folder;
   const std::string path = folder.Path() + "/data.txt";
   std::ofstream(path) << "hello world";
@@ -130,7 +144,7 @@ TEST(FileSystem, BasicImplementationReadsFilesThatAreReported) {
   ExpectReadsNothing(missing);
 }
 
-TEST(InputStream, ClosingACopyReleasesOnlyTheCopysHolders) {
+TEST_F(InputStream, ClosingACopyReleasesOnlyTheCopysHolders) {
   auto* recording = new CRecordingImpl;
   Install(recording);
   {

@@ -77,6 +77,11 @@ TEST(Path, AppendingJoinsTheWrittenTextOfTheOther) {
 }
 
 TEST(Path, KeepsTheWorkingDirectoryItWasMadeUnder) {
+  // The working directory is the process's: the tests after this one in the
+  // program get the default "/" back.
+  struct CRestoreWorkingDirectory {
+    ~CRestoreWorkingDirectory() { vemo::CPath::SetWorkingDirectory("/"); }
+  } restore;
   vemo::CPath before("x");
   vemo::CPath::SetWorkingDirectory("\\work\\dir");
   vemo::CPath after("x");

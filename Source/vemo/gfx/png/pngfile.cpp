@@ -1,20 +1,41 @@
 #include "vemo/gfx/png/pngfile.h"
 
 #include <png.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
+#include <cctype>
+#include <string>
 #include <vector>
+
+#include "vemo/io/safesave.h"
 
 namespace vemo {
 
 namespace {
 
-// Encodes into an open file; false on any libpng error.
-bool Encode(std::FILE* file, int width, int height, const unsigned char* rgba,
+// libpng's output: the bytes are gathered in a text. No exception may cross
+// libpng's frames, so a failed allocation becomes a libpng error.
+void AppendToText(png_structp png, png_bytep data, png_size_t length) {
+  try {
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
+  } catch (...) {
+    png_error(png, "out of memory");
+  }
+}
+
+void FlushNothing(png_structp) {}
+
+// Temporary files that earlier versions of the save made with mkstemp,
+// "<name>.tmp-XXXXXX", left behind when the save was killed.
+bool IsOldTemporaryRest(const std::string& rest) {
+  if (rest.size() != 7 || rest[0] != '-') return false;
+  for (std::size_t i = 1; i < rest.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(rest[i]))) return false;
+  return true;
+}
+
+// Encodes into the bytes of a whole file; false on any libpng error.
+bool Encode(std::string* file, int width, int height, const unsigned char* rgba,
             const PngTexts& texts) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
@@ -30,7 +51,7 @@ bool Encode(std::FILE* file, int width, int height, const unsigned char* rgba,
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, file, &AppendToText, &FlushNothing);
   // A 2048-byte LZ77 window.
   png_set_compression_window_bits(png, 11);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
@@ -62,31 +83,12 @@ bool WritePngFile(const std::string& fileName, int width, int height, const unsi
 bool WritePngFile(const std::string& fileName, int width, int height, const unsigned char* rgba,
                   const PngTexts& texts) {
   if (fileName.empty() || width <= 0 || height <= 0 || rgba == nullptr) return false;
-  std::string pattern = fileName + ".tmp-XXXXXX";
-  std::vector<char> temporary(pattern.begin(), pattern.end());
-  temporary.push_back('\0');
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    close(fd);
-    unlink(temporary.data());
-    return false;
-  }
-  bool written = Encode(file, width, height, rgba, texts);
-  written = std::fflush(file) == 0 && written;
-  written = fsync(fileno(file)) == 0 && written;
-  written = std::fclose(file) == 0 && written;
-  if (written) {
-    // mkstemp makes the file readable by its owner only; a saved picture is
-    // an ordinary file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(temporary.data(), 0666 & ~mask);
-    written = std::rename(temporary.data(), fileName.c_str()) == 0;
-  }
-  if (!written) unlink(temporary.data());
-  return written;
+  std::string target;
+  if (!CheckSaveTarget(fileName, &target)) return false;
+  std::string bytes;
+  if (!Encode(&bytes, width, height, rgba, texts)) return false;
+  RemoveOldTemporaryFiles(target, IsOldTemporaryRest);
+  return SaveFileSafely(target, bytes);
 }
 
 }  // namespace vemo

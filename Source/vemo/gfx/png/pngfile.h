@@ -1,7 +1,10 @@
-// Writing 8-bit RGBA pixels as a PNG file with libpng. The file is written
-// under a temporary name in the target's folder (which must exist) and
-// renamed over the target once it is complete, so a failed save leaves an
-// earlier file whole and no partial file behind. Text chunks are stored
+// Writing 8-bit RGBA pixels as a PNG file with libpng. The picture is encoded
+// in memory and saved with SaveFileSafely (vemo/io/safesave.h): through the
+// one temporary name "<name>.tmp" in the target's folder (which must exist),
+// renamed over the target once it is complete, so a failed or killed save
+// leaves an earlier file whole and the next save removes what it left. A link
+// to something other than a regular file, or out of the game's folders, is
+// refused, and the file gets the usual mode (safesave.h). Text chunks are stored
 // uncompressed (tEXt), in the order given, so their bytes stand in the file
 // as they are.
 #pragma once
