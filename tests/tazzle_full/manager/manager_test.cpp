@@ -352,7 +352,6 @@ TEST_F(DropTest, AFifoFolderOrDeviceIsRefusedWithoutBlockingAndTheGameGoesOn) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    log.Clear();
     // The recognition on a thread of its own, so that a blocked open is let
     // go (the FIFO's other end opened, nothing written) rather than hang.
     std::future<int> kind =
@@ -365,6 +364,7 @@ TEST_F(DropTest, AFifoFolderOrDeviceIsRefusedWithoutBlockingAndTheGameGoesOn) {
       continue;
     }
     EXPECT_EQ(kind.get(), 0);
+    log.Clear();
     EXPECT_TRUE(Line(std::string("DragNDropFile(\"") + c.name + "\")"));
     EXPECT_EQ(log.Count(std::string("Dropped file refused, not a regular file: ") + c.name), 1);
     EXPECT_EQ(log.Count(std::string("Drag-n-dropped: ") + c.name + ", 0"), 1);

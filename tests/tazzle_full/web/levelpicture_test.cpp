@@ -19,6 +19,7 @@
 #include "tazzle_full/editor/cleveleditor.h"
 #include "tazzle_full/editor/cleveleditorimpl.h"
 #include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/utils/clevelmetadata.h"
 #include "tazzle_full/editor/editorsupport.h"
 #include "tazzle_full/web/levelpicture.h"
 #include "tazzle_full/web/prepareuploadpng.h"
