@@ -1,6 +1,5 @@
 #include "tazzle_full/manager/ctazzlemanagertask.h"
 
-#include <fstream>
 #include <vector>
 
 #include "tazzle_full/presentation/blackfader.h"
@@ -14,8 +13,11 @@
 #include "tazzle_full/ui/cpopuphandler.h"
 #include "tazzle_full/ui/ctazzlemainmenutask.h"
 #include "tazzle_full/utils/csolutionmanager.h"
+#include "tazzle_full/web/cerrorinfo.h"
 #include "tazzle_full/web/cwebfilecache.h"
+#include "tazzle_full/web/levelpicture.h"
 #include "vemo/gfx/gfx.h"
+#include "vemo/io/filereading.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
@@ -262,30 +264,39 @@ void CTazzleManagerTask::PopUpEnterPressed() {
 int CTazzleManagerTask::RecogniseDroppedFile(const std::string& path) {
   const std::string extension = vemo::GetFileExtension(path);
   if (extension != "xml" && extension != "png") return 0;
-  std::ifstream file(path, std::ios::binary);
-  if (!file.is_open()) return 0;
-  file.seekg(0, std::ios::end);
-  const long long size = static_cast<long long>(file.tellg());
-  file.seekg(0, std::ios::beg);
-  if (size < 0 || size > kMaxDroppedFileSize) {
+  // Only a regular file is looked into, and it is opened without blocking:
+  // a FIFO, folder or device dropped (or named by a link) is refused.
+  std::string bytes;
+  const vemo::EOutsideRead result =
+      vemo::ReadOutsideFile(path, static_cast<std::size_t>(kMaxDroppedFileSize), &bytes);
+  if (result == vemo::EOutsideRead::kTooLarge) {
     vemo::CLog::GetSingletonPtr()->Warning()
-        << "Dropped file too large to look into: " << path << std::endl;
+        << "Dropped file too large to look into: " << vemo::EscapeControlCharacters(path) << std::endl;
+    return 0;
+  }
+  if (result != vemo::EOutsideRead::kRead) {
+    vemo::CLog::GetSingletonPtr()->Warning()
+        << "Dropped file refused, " << vemo::DescribeOutsideRead(result) << ": "
+        << vemo::EscapeControlCharacters(path) << std::endl;
     return 0;
   }
   if (extension == "xml") {
-    std::string line;
-    while (file.good() && std::getline(file, line)) {
+    // Line by line: the first line that holds a marker decides.
+    std::string::size_type from = 0;
+    while (from < bytes.size()) {
+      std::string::size_type end = bytes.find('\n', from);
+      if (end == std::string::npos) end = bytes.size();
+      const std::string line = bytes.substr(from, end - from);
       if (vemo::ContainsString(kLevelMarker, line)) return 1;
       if (vemo::ContainsString(kPlaybackMarker, line)) return 2;
+      from = end + 1;
     }
     return 0;
   }
-  std::vector<char> buffer(static_cast<size_t>(size));
-  if (size > 0) file.read(buffer.data(), size);
-  const int length = static_cast<int>(file.gcount());
-  if (vemo::ContainsBytes(kLevelMarker, buffer.data(), length)) return 1;
-  if (vemo::ContainsBytes(kPlaybackMarker, buffer.data(), length)) return 2;
-  if (vemo::ContainsBytes(kWebIdMarker, buffer.data(), length)) return 3;
+  const int length = static_cast<int>(bytes.size());
+  if (vemo::ContainsBytes(kLevelMarker, bytes.data(), length)) return 1;
+  if (vemo::ContainsBytes(kPlaybackMarker, bytes.data(), length)) return 2;
+  if (vemo::ContainsBytes(kWebIdMarker, bytes.data(), length)) return 3;
   return 0;
 }
 
@@ -293,6 +304,20 @@ void CTazzleManagerTask::OnFileDrop(const std::string& path) {
   const int kind = RecogniseDroppedFile(path);
   vemo::CLog::GetSingletonPtr()->Debug() << "Drag-n-dropped: " << vemo::EscapeControlCharacters(path) << ", "
                                           << kind << std::endl;
+  if (kind == 1 && vemo::GetFileExtension(path) == "png") {
+    // A level picture whose level cannot be read (a wrong checksum, a text
+    // the reader refuses) would open an empty editor: the player is told.
+    CErrorInfo error;
+    if (LoadLevelTextFromPng(path, &error).empty()) {
+      vemo::CLog::GetSingletonPtr()->Warning()
+          << "Refused dropped level picture: " << vemo::EscapeControlCharacters(path) << std::endl;
+      const std::string message =
+          error.failed && !error.message.empty() ? error.message : GetLocalizedText("LOL_UNKNOWN_FILE_FORMAT!SORRY");
+      OpenPopUp(CPopUpHandler::kMessageBox,
+                {message, "Game::ClosePopUp();", GetLocalizedText("LOL_ERROR"), ""}, true);
+      return;
+    }
+  }
   if (kind == 1) {
     vemo::CParameterList list;
     list.PushString(path);
@@ -313,7 +338,7 @@ void CTazzleManagerTask::OnFileDrop(const std::string& path) {
       return;
     }
     vemo::CLog::GetSingletonPtr()->Warning()
-        << "Refused shared-level id in dropped file: " << path << std::endl;
+        << "Refused shared-level id in dropped file: " << vemo::EscapeControlCharacters(path) << std::endl;
   }
   OpenPopUp(CPopUpHandler::kMessageBox,
             {GetLocalizedText("LOL_UNKNOWN_FILE_FORMAT!SORRY"), "Game::ClosePopUp();",

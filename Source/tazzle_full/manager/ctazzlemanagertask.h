@@ -77,7 +77,8 @@ class CTazzleManagerTask : public vemo::CTask, public vemo::IWindowListener {
   static int GetPopUpIndex(const std::string& name);
 
   // What a dropped file is: 0 unrecognised, 1 level, 2 solution, 3 shared
-  // level (a PNG with a web id). Files over kMaxDroppedFileSize are 0.
+  // level (a PNG with a web id). Files over kMaxDroppedFileSize, and anything
+  // that is no regular file, are 0 and are never opened blocking.
   static int RecogniseDroppedFile(const std::string& path);
   static const long long kMaxDroppedFileSize;
 

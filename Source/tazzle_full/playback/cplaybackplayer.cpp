@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -20,6 +19,7 @@
 #include "tazzle_full/web/levelpicture.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "tazzle_full/utils/scriptutils.h"
+#include "vemo/io/filereading.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/digest/digest.h"
 #include "vemo/utils/log/log.h"
@@ -98,10 +98,31 @@ std::string RecordedPathFile(const std::string& name) {
   return path;
 }
 
-bool FileTooLarge(const std::string& fileName) {
-  std::error_code error;
-  const std::uintmax_t size = fs::file_size(fileName, error);
-  return !error && size > kMaxSolutionFileSize;
+// The whole of a file the player hands over (recording, solution, level):
+// a regular file of at most kMaxSolutionFileSize bytes. Anything else gives
+// false, with the warning `what`, the reason and the name.
+bool ReadPlayerFile(const std::string& fileName, const char* what, std::string* bytes) {
+  const vemo::EOutsideRead result = vemo::ReadOutsideFile(fileName, kMaxSolutionFileSize, bytes);
+  if (result == vemo::EOutsideRead::kRead) return true;
+  if (result == vemo::EOutsideRead::kTooLarge)
+    WarnRefused(std::string(what) + " refused, larger than 16 MB: ", fileName);
+  else if (result != vemo::EOutsideRead::kMissing)
+    WarnRefused(std::string(what) + " refused, " + vemo::DescribeOutsideRead(result) + ": ", fileName);
+  return false;
+}
+
+// Cuts the bytes into lines at each line feed, as reading a stream line by
+// line does: the text after the last line feed is a line when it is not
+// empty. `visit` returns false to stop.
+template <class Visit>
+void ForEachLine(const std::string& bytes, Visit visit) {
+  std::string::size_type from = 0;
+  while (from < bytes.size()) {
+    std::string::size_type end = bytes.find('\n', from);
+    if (end == std::string::npos) end = bytes.size();
+    if (!visit(bytes.substr(from, end - from))) return;
+    from = end + 1;
+  }
 }
 
 void ReadColorByte(const vemo::CXmlNode* node, const char* name, unsigned char* byte) {
@@ -187,17 +208,18 @@ void CPlaybackPlayer::LoadRecording(const std::string& fileName) {
   // A second file on the same player replaces what the first one gave.
   ClearActions();
   m_levelText.clear();
-  if (FileTooLarge(fileName)) {
-    WarnRefused("Recording refused, larger than 16 MB: ", fileName);
-    return;
-  }
-  std::ifstream in(fileName);
-  std::string line;
-  if (!std::getline(in, line) || line.empty()) return;
-  m_levelFileName = line;
-  while (std::getline(in, line)) {
+  std::string bytes;
+  if (!ReadPlayerFile(fileName, "Recording", &bytes)) return;
+  bool first = true;
+  ForEachLine(bytes, [this, &first](const std::string& line) {
+    if (first) {
+      first = false;
+      if (line.empty()) return false;
+      m_levelFileName = line;
+      return true;
+    }
     const std::vector<std::string> parts = vemo::Split("|", line);
-    if (parts.size() < 4) break;
+    if (parts.size() < 4) return false;
     CPlaybackAction action;
     action.type = ToNumber<int>(parts[0]);
     action.frame = ToNumber<unsigned int>(parts[1]);
@@ -209,7 +231,8 @@ void CPlaybackPlayer::LoadRecording(const std::string& fileName) {
     }
     if (parts.size() > 5) action.color = UnpackPlaybackColor(ToNumber<unsigned int>(parts[5]));
     m_actions.push_back(action);
-  }
+    return true;
+  });
   std::stable_sort(
       m_actions.begin(), m_actions.end(),
       [](const CPlaybackAction& a, const CPlaybackAction& b) { return a.frame < b.frame; });
@@ -218,19 +241,15 @@ void CPlaybackPlayer::LoadRecording(const std::string& fileName) {
 void CPlaybackPlayer::LoadSolution(const std::string& fileName) {
   m_levelText.clear();
   m_checksumMatched = false;
-  if (FileTooLarge(fileName)) {
-    WarnRefused("Solution refused, larger than 16 MB: ", fileName);
-    return;
-  }
+  std::string bytes;
+  if (!ReadPlayerFile(fileName, "Solution", &bytes)) return;
   // The level stands inside LevelData as nested markup: it is cut out of the
   // document before the rest is parsed.
   enum { kBefore, kInside, kAfter } state = kBefore;
-  std::ifstream in(fileName);
   std::string document;
   std::string level;
   bool firstLevelLine = true;
-  std::string line;
-  while (std::getline(in, line)) {
+  ForEachLine(bytes, [&](std::string line) {
     if (state == kAfter) {
       document += line;
     } else if (line.find("<LevelData>") != std::string::npos) {
@@ -244,7 +263,8 @@ void CPlaybackPlayer::LoadSolution(const std::string& fileName) {
     } else {
       document += line;
     }
-  }
+    return true;
+  });
   m_levelText = TrimBothEnds(level);
 
   vemo::CXmlNode* root = vemo::XmlParseStringToTree(document);
@@ -268,19 +288,16 @@ bool CPlaybackPlayer::SaveToFile(const std::string& fileName) {
 std::string CPlaybackPlayer::ReadLevelFile(const std::string& levelFile) {
   if (vemo::GetFileExtension(levelFile) == "png") return LoadLevelTextFromPng(levelFile);
   if (vemo::GetFileExtension(levelFile) != "xml") return std::string();
-  if (FileTooLarge(levelFile)) {
-    WarnRefused("Level refused, larger than 16 MB: ", levelFile);
-    return std::string();
-  }
-  std::ifstream in(levelFile);
+  std::string bytes;
+  if (!ReadPlayerFile(levelFile, "Level", &bytes)) return std::string();
   std::string text;
-  std::string line;
   bool first = true;
-  while (std::getline(in, line)) {
+  ForEachLine(bytes, [&](std::string line) {
     if (!first) text += "\n";
     text += vemo::TrimWhiteSpace(line);
     first = false;
-  }
+    return true;
+  });
   return TrimBothEnds(text);
 }
 

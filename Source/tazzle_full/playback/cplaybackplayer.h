@@ -12,7 +12,9 @@
 // - Tick runs once per fixed gameplay step, after the physics step; an action
 //   recorded at frame n is replayed in the step whose counter reaches n.
 // - Without a mouse controller due actions are dropped and nothing happens.
-// - A solution file is refused when it is larger than kMaxSolutionFileSize.
+// - A solution file, a temporary recording or a level read for its text is
+//   refused, with a warning, when it is larger than kMaxSolutionFileSize or
+//   is no regular file (a link to a device, a FIFO, a folder).
 //   Its level is read by the level reader like any traded level.
 // - The checksum is a corruption check: a mismatch is logged ("Solution,
 //   checksum mismatch") and the solution still plays.

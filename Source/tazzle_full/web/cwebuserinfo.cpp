@@ -59,7 +59,13 @@ void LoadUserInfoFile(CWebUserInfo* info) {
   if (vemo::FileExists(path)) LoadUserInfoFile(info, path);
 }
 
-void LoadUserInfoFile(CWebUserInfo* info, const std::string& path) { vemo::XmlLoadFromFile(info, path); }
+void LoadUserInfoFile(CWebUserInfo* info, const std::string& path) {
+  // A remembered login that cannot be read whole is kept aside, as the
+  // options are, before the next login writes a new one over it.
+  vemo::CXmlNode* root = vemo::XmlParseKeptFileToTree(path);
+  vemo::XmlRead(root, info);
+  vemo::CXmlNode::DeleteNode(root);
+}
 
 bool SaveUserInfoFile(CWebUserInfo* info) {
   const std::string path = vemo::GetWritePath(kUserInfoFile);

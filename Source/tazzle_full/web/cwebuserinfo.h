@@ -33,7 +33,9 @@ class CWebUserInfo {
 // The per-user file's path ("updates/userinfo.xml" through the read path).
 std::string UserInfoReadPath();
 // Reads the file into the user info; a missing or unreadable file leaves it
-// as it was.
+// as it was. A per-user file that is there but gives no whole tree (garbage,
+// cut short, not a regular file, too large) is renamed to
+// "userinfo.xml.broken", so the next save does not write over it.
 void LoadUserInfoFile(CWebUserInfo* info);
 // Replaces the per-user file; false (and an error line) when it failed, the
 // earlier file then unchanged.

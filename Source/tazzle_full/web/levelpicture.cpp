@@ -120,6 +120,15 @@ bool SaveLevelToPng(CPhysicsTask* physicsTask, const std::string& fileName) {
   vemo::CXmlNode* level = physicsTask->SaveLevelToNode();
   const std::string text = vemo::XmlTreeToString(level, true);
   vemo::CXmlNode::DeleteNode(level);
+  // The readers take no text key longer than the PNG reader's bound: a level
+  // over it would be written but never opened again, so it is not written and
+  // an earlier file stays as it was.
+  if (text.size() > vemo::kMaxPngTextBytes) {
+    Log()->Error() << "Level picture - the level is too large to carry (" << text.size()
+                   << " bytes, at most " << vemo::kMaxPngTextBytes
+                   << "), not written: " << Escaped(fileName) << std::endl;
+    return false;
+  }
   const TextKeys keys = {{"TazzleLevel", text},
                          {"Checksum", vemo::DigestString(text, kChecksumLength)},
                          {"Version", kLevelPictureVersion},

@@ -42,7 +42,8 @@ inline constexpr int kLevelPictureHeight = 192;
 inline constexpr long long kMaxLevelPictureBytes = 16LL * 1024 * 1024;
 
 // Writes the level picture with the level inside. False, with an error line,
-// when nothing was written.
+// when nothing was written; a level whose text is longer than the readers
+// take (vemo::kMaxPngTextBytes) is not written, and an earlier file is kept.
 bool SaveLevelToPng(CPhysicsTask* physicsTask, const std::string& fileName);
 // The level's XML text carried by the picture, after the version and
 // checksum tests ("error: checksum didn't match!" gives the empty text; a

@@ -1,9 +1,11 @@
 #include "tazzle_full/web/updatedownload.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "tazzle_full/web/http/httprequests.h"
 #include "tazzle_full/web/md5.h"
 #include "tazzle_full/web/privatefile.h"
+#include "vemo/io/filereading.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/string/stringutils.h"
@@ -28,6 +31,16 @@ bool IsPlainValue(const std::string& value) {
   return true;
 }
 
+// The checksum file holds one 32-character line; anything much longer is no
+// checksum file of the game.
+constexpr std::size_t kMaxChecksumFileBytes = 4096;
+
+void WarnRefused(const char* what, const std::string& fileName, vemo::EOutsideRead result) {
+  vemo::CLog::GetSingletonPtr()->Warning()
+      << what << vemo::DescribeOutsideRead(result) << ": " << vemo::EscapeControlCharacters(fileName)
+      << std::endl;
+}
+
 }  // namespace
 
 void CVersionInfo::Serialize(vemo::CXmlSerializer* serializer) {
@@ -42,17 +55,44 @@ void CUpdateInfo::Serialize(vemo::CXmlSerializer* serializer) {
 }
 
 std::string FileMD5Hex(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return std::string();
+  vemo::EOutsideRead result = vemo::EOutsideRead::kMissing;
+  const int fd = vemo::OpenOutsideFile(fileName, &result);
+  if (fd < 0) {
+    if (result != vemo::EOutsideRead::kMissing) WarnRefused("Update file refused, ", fileName, result);
+    return std::string();
+  }
+  // No update is larger than a download may be; the digest of a longer file
+  // would match no checksum anyway.
+  const std::size_t limit = GetHttpSettings().maxDownloadBytes;
+  struct stat status;
+  if (::fstat(fd, &status) != 0 || status.st_size < 0 ||
+      static_cast<unsigned long long>(status.st_size) > limit) {
+    ::close(fd);
+    WarnRefused("Update file refused, ", fileName, vemo::EOutsideRead::kTooLarge);
+    return std::string();
+  }
   CMD5Context context;
   MD5Init(&context);
-  std::vector<char> chunk(64 * 1024);
-  while (in) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    const std::streamsize got = in.gcount();
-    if (got > 0) MD5Update(&context, reinterpret_cast<const unsigned char*>(chunk.data()), static_cast<size_t>(got));
+  std::vector<unsigned char> chunk(64 * 1024);
+  std::size_t total = 0;
+  bool failed = false;
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      failed = got < 0;
+      break;
+    }
+    total += static_cast<std::size_t>(got);
+    if (total > limit) {
+      WarnRefused("Update file refused, ", fileName, vemo::EOutsideRead::kTooLarge);
+      failed = true;
+      break;
+    }
+    MD5Update(&context, chunk.data(), static_cast<size_t>(got));
   }
-  if (in.bad()) return std::string();
+  ::close(fd);
+  if (failed) return std::string();
   unsigned char digest[16];
   MD5Final(digest, &context);
   static const char kHex[] = "0123456789abcdef";
@@ -65,10 +105,18 @@ std::string FileMD5Hex(const std::string& fileName) {
 }
 
 std::string ReadFirstLine(const std::string& fileName) {
-  std::ifstream in(fileName);
-  std::string line;
-  while (in.good() && std::getline(in, line)) {
-    if (line.empty()) continue;
+  std::string bytes;
+  const vemo::EOutsideRead result = vemo::ReadOutsideFile(fileName, kMaxChecksumFileBytes, &bytes);
+  if (result != vemo::EOutsideRead::kRead) {
+    if (result != vemo::EOutsideRead::kMissing) WarnRefused("Checksum file refused, ", fileName, result);
+    return std::string();
+  }
+  std::string::size_type from = 0;
+  while (from < bytes.size()) {
+    std::string::size_type end = bytes.find('\n', from);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(from, end - from);
+    from = end + 1;
     vemo::TrimWhiteSpace(line);
     if (!line.empty()) return line;
   }

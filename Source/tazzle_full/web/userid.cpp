@@ -1,10 +1,13 @@
 #include "tazzle_full/web/userid.h"
 
-#include <fstream>
+#include <sys/stat.h>
 
 #include "tazzle_full/buildsettings.h"
 #include "tazzle_full/utils/scriptutils.h"
+#include "vemo/io/filereading.h"
 #include "vemo/io/userfolders.h"
+#include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 #include "vemo/utils/random/random.h"
 #include "vemo/utils/scrambler/scrambler.h"
 #include "vemo/xml/xmlfile.h"
@@ -17,6 +20,32 @@ constexpr char kUserIdFile[] = "userid.txt";
 // The longest identity the game makes: 16 to 32 random characters behind the
 // scrambler's two lead bytes, four hexadecimal digits each.
 constexpr std::string::size_type kMaxUserIdLength = 4 * (32 + 2);
+// The most of the file that is looked at: the identity's line with room for a
+// carriage return and blanks. A longer file holds no identity of the game.
+constexpr std::size_t kMaxUserIdFileBytes = 4096;
+
+// The identity on the first line of the file, or the empty text.
+std::string ReadIdentityLine(const std::string& path) {
+  std::string bytes;
+  const vemo::EOutsideRead result = vemo::ReadOutsideFile(path, kMaxUserIdFileBytes, &bytes);
+  if (result != vemo::EOutsideRead::kRead) {
+    if (result != vemo::EOutsideRead::kMissing)
+      vemo::CLog::GetSingletonPtr()->Warning()
+          << "Player identity file refused, " << vemo::DescribeOutsideRead(result) << ": "
+          << vemo::EscapeControlCharacters(path) << std::endl;
+    return std::string();
+  }
+  const std::string line = bytes.substr(0, bytes.find('\n'));
+  return IsValidUserId(line) ? line : std::string();
+}
+
+// A new identity may replace what stands at `path` only when that is nothing
+// yet or a regular file: a link to a device or a FIFO is left alone.
+bool MayReplace(const std::string& path) {
+  struct stat status;
+  if (::lstat(path.c_str(), &status) != 0) return true;
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
 
 std::string& ProgramCache() {
   static std::string cache;
@@ -35,15 +64,19 @@ bool IsValidUserId(const std::string& id) {
 }
 
 std::string ReadUserIdFile() {
-  {
-    std::ifstream in(vemo::GetReadPath(kUserIdFile), std::ios::binary);
-    std::string line;
-    if (in && std::getline(in, line) && IsValidUserId(line)) return line;
-  }
+  const std::string kept = ReadIdentityLine(vemo::GetReadPath(kUserIdFile));
+  if (!kept.empty()) return kept;
   const int length = vemo::RandomInt(16, 32);
   const std::string id =
       vemo::ScrambleText(RandomString(static_cast<unsigned>(length)), std::string(kUserIdKey));
   const std::string path = vemo::GetWritePath(kUserIdFile);
+  if (!MayReplace(path)) {
+    // The identity holds for this run only.
+    vemo::CLog::GetSingletonPtr()->Warning()
+        << "Player identity not saved, not a regular file: " << vemo::EscapeControlCharacters(path)
+        << std::endl;
+    return id;
+  }
   const std::string temporary = vemo::xml_detail::WriteTemporaryFileBeside(path, id + "\n");
   if (!temporary.empty()) vemo::xml_detail::ReplaceWithTemporaryFile(temporary, path);
   return id;

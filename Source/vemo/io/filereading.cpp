@@ -1,6 +1,13 @@
 #include "vemo/io/filereading.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +106,88 @@ void ReadFileToBuffer(const std::string& path, CByteBuffer& buffer, int mode) {
     return;
   buffer.Allocate(static_cast<int>(kept.size()));
   if (!kept.empty()) std::memcpy(buffer.data, kept.data(), kept.size());
+}
+
+int OpenOutsideFile(const std::string& path, EOutsideRead* result) {
+  *result = EOutsideRead::kMissing;
+  if (path.empty()) return -1;
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) {
+    *result = errno == ENOENT || errno == ENOTDIR ? EOutsideRead::kMissing : EOutsideRead::kUnreadable;
+    // A link that leads nowhere is there, but holds nothing to read.
+    struct stat link;
+    if (*result == EOutsideRead::kMissing && ::lstat(path.c_str(), &link) == 0)
+      *result = EOutsideRead::kNotRegular;
+    return -1;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    *result = EOutsideRead::kNotRegular;
+    return -1;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    *result = errno == ENOENT ? EOutsideRead::kMissing : EOutsideRead::kUnreadable;
+    return -1;
+  }
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    *result = EOutsideRead::kNotRegular;
+    ::close(fd);
+    return -1;
+  }
+  *result = EOutsideRead::kRead;
+  return fd;
+}
+
+EOutsideRead ReadOutsideFile(const std::string& path, std::size_t maxBytes, std::string* bytes) {
+  bytes->clear();
+  EOutsideRead result = EOutsideRead::kMissing;
+  const int fd = OpenOutsideFile(path, &result);
+  if (fd < 0) return result;
+  struct stat status;
+  if (::fstat(fd, &status) != 0 || status.st_size < 0 ||
+      static_cast<unsigned long long>(status.st_size) > maxBytes) {
+    ::close(fd);
+    return EOutsideRead::kTooLarge;
+  }
+  // Room for one byte more than the size: a file that grew after its size
+  // was taken shows it and is refused once it passes the bound.
+  const std::size_t limit = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
+  std::size_t room = std::min<std::size_t>(limit, static_cast<std::size_t>(status.st_size) + 1);
+  bytes->resize(room);
+  std::size_t used = 0;
+  result = EOutsideRead::kRead;
+  for (;;) {
+    if (used == room) {
+      if (room >= limit) break;
+      room = std::min<std::size_t>(limit, 2 * room + 4096);
+      bytes->resize(room);
+    }
+    const ssize_t got = ::read(fd, &(*bytes)[used], room - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      result = EOutsideRead::kUnreadable;
+      break;
+    }
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  if (result == EOutsideRead::kRead && used > maxBytes) result = EOutsideRead::kTooLarge;
+  if (result != EOutsideRead::kRead) used = 0;
+  bytes->resize(used);
+  bytes->shrink_to_fit();
+  return result;
+}
+
+const char* DescribeOutsideRead(EOutsideRead result) {
+  switch (result) {
+    case EOutsideRead::kRead: return "read";
+    case EOutsideRead::kMissing: return "missing";
+    case EOutsideRead::kUnreadable: return "unreadable";
+    case EOutsideRead::kNotRegular: return "not a regular file";
+    case EOutsideRead::kTooLarge: return "too large";
+  }
+  return "unreadable";
 }
 
 }  // namespace vemo

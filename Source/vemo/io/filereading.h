@@ -5,6 +5,7 @@
 // the buffer as it was. Safe on any thread, each on its own buffer.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <string>
 
@@ -25,5 +26,31 @@ int GetFileSize(const std::string& path);
 // Reads the whole file into the buffer in one of the modes above; any other
 // mode gives an empty buffer.
 void ReadFileToBuffer(const std::string& path, CByteBuffer& buffer, int mode);
+
+// Files that come from outside the program (per-user files, dropped files,
+// downloads) are read only when they are regular files, and only up to a
+// bound: a link to a device, a FIFO or a folder is refused before it can
+// block the reader or stream without end, and a file over the bound is
+// refused rather than read whole.
+enum class EOutsideRead {
+  kRead,        // the whole file, at most the bound
+  kMissing,     // no such file (or an empty name)
+  kUnreadable,  // there, but it cannot be opened or read
+  kNotRegular,  // a folder, FIFO, device or socket, or a link to one
+  kTooLarge,    // a regular file over the bound
+};
+
+// A descriptor open for reading on the regular file `path` (a link is
+// followed to its end), or -1 with `result` saying why not. The file is
+// looked at before it is opened, so a device is never opened, and opened
+// without blocking, so a FIFO put in its place meanwhile is refused too.
+// The caller closes the descriptor.
+int OpenOutsideFile(const std::string& path, EOutsideRead* result);
+// The whole of the regular file `path` into `bytes` when it holds at most
+// `maxBytes` bytes; otherwise `bytes` is left empty. At most maxBytes + 1
+// bytes are ever read, so a file that grows while it is read is refused too.
+EOutsideRead ReadOutsideFile(const std::string& path, std::size_t maxBytes, std::string* bytes);
+// The text after a name in a log line: "not a regular file", "too large"...
+const char* DescribeOutsideRead(EOutsideRead result);
 
 }  // namespace vemo

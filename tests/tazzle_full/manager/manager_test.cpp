@@ -1,10 +1,17 @@
 // The manager task with fake sub-tasks: which lines the manager console takes
 // and which reach the sub-task, queued switches and the names it knows, hard
 // and soft popups, the option variables, ApplyGameOptions' lines to a fake
-// window task, and dropped files by extension and marker.
+// window task, and dropped files by extension and marker (only regular files
+// are looked into; a refused drop opens a message box).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -323,6 +330,126 @@ TEST_F(DropTest, UnknownFilesAndRefusedIdsOpenTheMessageBoxOverAPausedSubTask) {
   EXPECT_FALSE(tazzle::IsValidWebId("a b"));
   EXPECT_FALSE(tazzle::IsValidWebId(std::string(65, 'a')));
   EXPECT_TRUE(tazzle::IsValidWebId("Level_42-x"));
+}
+
+// A drop onto the window hands over whatever the file manager held: FIFOs,
+// folders and links to devices are refused without opening them blocking,
+// the player gets the box, and the game goes on.
+TEST_F(DropTest, AFifoFolderOrDeviceIsRefusedWithoutBlockingAndTheGameGoesOn) {
+  ASSERT_EQ(::mkfifo("pipe.png", 0600), 0);
+  ASSERT_EQ(::mkfifo("pipe.xml", 0600), 0);
+  std::filesystem::create_directory("folder.png");
+  std::filesystem::create_symlink("/dev/null", "null.png");
+  const struct {
+    const char* name;
+    bool (*still)(const struct stat&);
+    bool followed;
+  } kCases[] = {
+      {"pipe.png", [](const struct stat& s) { return S_ISFIFO(s.st_mode); }, false},
+      {"pipe.xml", [](const struct stat& s) { return S_ISFIFO(s.st_mode); }, false},
+      {"folder.png", [](const struct stat& s) { return S_ISDIR(s.st_mode); }, false},
+      {"null.png", [](const struct stat& s) { return S_ISCHR(s.st_mode); }, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    // The recognition on a thread of its own, so that a blocked open is let
+    // go (the FIFO's other end opened, nothing written) rather than hang.
+    std::future<int> kind =
+        std::async(std::launch::async, [&] { return tazzle::CTazzleManagerTask::RecogniseDroppedFile(c.name); });
+    if (kind.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      const int fd = ::open(c.name, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) ::close(fd);
+      kind.get();
+      ADD_FAILURE() << "the dropped file held the reader";
+      continue;
+    }
+    EXPECT_EQ(kind.get(), 0);
+    log.Clear();
+    EXPECT_TRUE(Line(std::string("DragNDropFile(\"") + c.name + "\")"));
+    EXPECT_EQ(log.Count(std::string("Dropped file refused, not a regular file: ") + c.name), 1);
+    EXPECT_EQ(log.Count(std::string("Drag-n-dropped: ") + c.name + ", 0"), 1);
+    ASSERT_NE(manager->GetPopUpHandler(), nullptr);
+    auto* box = dynamic_cast<tazzle::CMessageBox*>(manager->GetPopUpHandler()->GetCurrentPopUp());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(tazzle::CPopUpBox::GetChildText(box->GetLabels()[1]),
+              tazzle::GetLocalizedText("LOL_UNKNOWN_FILE_FORMAT!SORRY"));
+    Frames(2);
+    struct stat status;
+    ASSERT_EQ(c.followed ? ::stat(c.name, &status) : ::lstat(c.name, &status), 0);
+    EXPECT_TRUE(c.still(status));
+  }
+  EXPECT_EQ(manager->GetSubTask(), fake);
+}
+
+// Minimal PNG pieces for level pictures made by hand.
+uint32_t Crc32(const std::string& bytes) {
+  uint32_t crc = 0xffffffffu;
+  for (unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return crc ^ 0xffffffffu;
+}
+
+std::string BigEndian(uint32_t value) {
+  std::string out(4, '\0');
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((value >> (24 - 8 * i)) & 0xff);
+  return out;
+}
+
+std::string Chunk(const std::string& type, const std::string& data) {
+  return BigEndian(static_cast<uint32_t>(data.size())) + type + data + BigEndian(Crc32(type + data));
+}
+
+// A PNG of 1 x 1 pixel whose only text key is the level, with a checksum
+// that is no digest of it.
+std::string LevelPictureWithWrongChecksum(const std::string& level) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  png += Chunk("IHDR", BigEndian(1) + BigEndian(1) + std::string("\x08\x06\x00\x00\x00", 5));
+  png += Chunk("tEXt", "TazzleLevel" + std::string(1, '\0') + level);
+  png += Chunk("tEXt", "Checksum" + std::string(1, '\0') + std::string(32, '0'));
+  png += Chunk("IDAT", std::string("\x78\x9c\x63\x60\x00\x00\x00\x02\x00\x01", 10));
+  png += Chunk("IEND", "");
+  return png;
+}
+
+TEST_F(DropTest, ALevelPictureThatCannotBeReadTellsThePlayerInsteadOfOpeningAnEmptyEditor) {
+  const std::string level = "<Level version=\"1.8.0\"><World><Bodies></Bodies></World></Level>";
+  // A text chunk over 8 MB, the most the picture reader takes.
+  const std::string huge = "<Level version=\"1.8.0\">" + std::string(8 * 1024 * 1024, ' ') + "</Level>";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  } kCases[] = {
+      {"changed.png", LevelPictureWithWrongChecksum(level), "File corrupted"},
+      {"huge.png", LevelPictureWithWrongChecksum(huge), "File read error: 92"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Write(c.name, c.bytes);
+    log.Clear();
+    EXPECT_TRUE(Line(std::string("DragNDropFile(\"") + c.name + "\")"));
+    EXPECT_EQ(log.Count(std::string("Drag-n-dropped: ") + c.name + ", 1"), 1);
+    ASSERT_NE(manager->GetPopUpHandler(), nullptr);
+    auto* box = dynamic_cast<tazzle::CMessageBox*>(manager->GetPopUpHandler()->GetCurrentPopUp());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(tazzle::CPopUpBox::GetChildText(box->GetLabels()[1]), c.message);
+    EXPECT_EQ(tazzle::CPopUpBox::GetChildText(box->GetLabels()[0]), tazzle::GetLocalizedText("LOL_ERROR"));
+    manager->Update();
+    EXPECT_EQ(manager->GetSubTask(), fake) << "no editor";
+  }
+}
+
+TEST_F(DropTest, DroppedNamesAreEscapedInEveryLogLine) {
+  const std::string big = "big\x01.png";
+  Write(big, "");
+  ASSERT_EQ(::truncate(big.c_str(), tazzle::CTazzleManagerTask::kMaxDroppedFileSize + 1), 0);
+  const std::string shared = Write("shared\x01.png", "WebId");
+  for (const std::string& name : {big, shared}) manager->OnFileDrop(name);
+  EXPECT_EQ(log.Count("Dropped file too large to look into: big\\x01.png"), 1);
+  EXPECT_EQ(log.Count("Refused shared-level id in dropped file: shared\\x01.png"), 1);
+  for (const auto& line : log.lines) EXPECT_EQ(line.first.find('\x01'), std::string::npos) << line.first;
 }
 
 TEST_F(DropTest, ADroppedLevelIsPlayedAfterTheSwitch) {

@@ -19,6 +19,7 @@
 #include "tazzle_full/editor/cleveleditor.h"
 #include "tazzle_full/editor/cleveleditorimpl.h"
 #include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/utils/clevelmetadata.h"
 #include "tazzle_full/editor/editorsupport.h"
 #include "tazzle_full/web/levelpicture.h"
 #include "tazzle_full/web/prepareuploadpng.h"
@@ -190,6 +191,40 @@ TEST_F(LevelPictureTest, ASavedLevelIsAPictureCarryingTheLevelThatOpensAgain) {
   plain.LoadLevel("data/levels/level_03.xml");
   const std::string xmlLevel = LevelText(reopened->GetPhysicsTask());
   EXPECT_TRUE(xmlLevel == LevelText(&plain)) << FirstDifference(xmlLevel, LevelText(&plain));
+}
+
+// The picture reader takes text keys of at most 8 MiB: a level whose text
+// is longer is not written (an earlier picture stays), one of exactly that
+// length is written and opens again.
+TEST_F(LevelPictureTest, ALevelTooLongForTheReaderIsNotWrittenAndTheOldPictureStays) {
+  constexpr std::size_t kReaderBound = 8u * 1024 * 1024;
+  auto editor = Editor(kFixtureLevel);
+  tazzle::CPhysicsTask* task = editor->GetPhysicsTask();
+  // The level's text with a description of one letter; more plain letters
+  // add their own length to it.
+  task->GetLevelMetaData()->LevelDescription = "d";
+  ASSERT_TRUE(tazzle::SaveLevelToPng(task, "kept.png"));
+  const std::string kept = ReadBytes("kept.png");
+  const std::size_t base = Value(ReadPicture("kept.png").keys, "TazzleLevel").size() - 1;
+  ASSERT_LT(base, kReaderBound);
+  const struct {
+    std::size_t length;
+    bool written;
+  } kCases[] = {{kReaderBound - base, true}, {kReaderBound - base + 1, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.length);
+    task->GetLevelMetaData()->LevelDescription = std::string(c.length, 'd');
+    Write("target.png", kept);
+    EXPECT_EQ(tazzle::SaveLevelToPng(task, "target.png"), c.written);
+    if (c.written) {
+      EXPECT_EQ(tazzle::LoadLevelTextFromPng("target.png").size(), kReaderBound);
+    } else {
+      EXPECT_TRUE(ReadBytes("target.png") == kept);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
+    for (const std::string& name : names) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+  }
 }
 
 TEST_F(LevelPictureTest, SavingPicksTheFormByTheName) {

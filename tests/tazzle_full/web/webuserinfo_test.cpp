@@ -116,4 +116,32 @@ TEST(WebUserInfo, ReadingForms) {
   EXPECT_EQ(missing.email, "");
 }
 
+// A remembered login that cannot be read whole is kept aside, as the options
+// are, so the next save does not write over what may still be recovered.
+TEST(WebUserInfo, ABrokenFileIsMovedAsideBeforeANewOneIsWritten) {
+  const std::string email = vemo::ScrambleText("bob@example.org", tazzle::kUserInfoKey);
+  const std::string kTexts[] = {
+      "garbage",
+      "<UserInfo remember_me=\"1\"><EmailAddress>" + email,
+      "<UserInfo remember_me=\"1\"><EmailAddress>" + email + "</EmailAddress>",
+  };
+  for (const std::string& text : kTexts) {
+    SCOPED_TRACE(text);
+    CScopedHome home;
+    const std::string path = home.Path() + "/.Tazzle/updates/userinfo.xml";
+    std::filesystem::create_directories(home.Path() + "/.Tazzle/updates");
+    WriteWholeFile(path, text);
+    CWebUserInfo read;
+    tazzle::LoadUserInfoFile(&read);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(ReadWholeFile(path + ".broken"), text);
+    CWebUserInfo info = MakeInfo(true);
+    ASSERT_TRUE(tazzle::SaveUserInfoFile(&info));
+    EXPECT_EQ(ReadWholeFile(path + ".broken"), text);
+    CWebUserInfo again;
+    tazzle::LoadUserInfoFile(&again);
+    EXPECT_EQ(again.email, "ann@example.org");
+  }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include "vemo/io/filereading.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -120,4 +122,51 @@ TEST(FileReading, BufferReleaseAndMoveLeaveNoOwnerBehind) {
   second.Release();
   EXPECT_EQ(second.data, nullptr);
   EXPECT_EQ(second.size, 0);
+}
+
+// The reader of outside files: regular files within the bound only, what
+// stands there left as it was.
+TEST(FileReading, OutsideFilesAreReadOnlyWhenRegularAndWithinTheBound) {
+  CTempHome home;
+  const std::string dir = home.Path();
+  WriteFile(dir + "/ten", "0123456789");
+  WriteFile(dir + "/empty", "");
+  std::filesystem::create_symlink(dir + "/ten", dir + "/link_to_ten");
+  std::filesystem::create_symlink("/dev/zero", dir + "/zero");
+  std::filesystem::create_symlink(dir + "/nowhere", dir + "/dangling");
+  std::filesystem::create_directory(dir + "/folder");
+  ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  WriteFile(dir + "/line", "");
+  ASSERT_EQ(::truncate((dir + "/line").c_str(), 100LL * 1024 * 1024), 0);  // sparse
+  using R = vemo::EOutsideRead;
+  const struct {
+    const char* name;
+    std::size_t bound;
+    R result;
+    const char* bytes;
+  } kCases[] = {
+      {"ten", 10, R::kRead, "0123456789"},
+      {"ten", 9, R::kTooLarge, ""},
+      {"empty", 0, R::kRead, ""},
+      {"link_to_ten", 64, R::kRead, "0123456789"},
+      {"missing", 64, R::kMissing, ""},
+      {"dangling", 64, R::kNotRegular, ""},
+      {"zero", 64, R::kNotRegular, ""},
+      {"folder", 64, R::kNotRegular, ""},
+      {"fifo", 64, R::kNotRegular, ""},
+      {"line", 16u * 1024 * 1024, R::kTooLarge, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = "left over";
+    EXPECT_EQ(vemo::ReadOutsideFile(dir + "/" + c.name, c.bound, &bytes), c.result);
+    EXPECT_EQ(bytes, c.bytes);
+  }
+  std::string none;
+  EXPECT_EQ(vemo::ReadOutsideFile("", 64, &none), R::kMissing);
+  struct stat status;
+  ASSERT_EQ(::stat("/dev/zero", &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+  ASSERT_EQ(::lstat((dir + "/fifo").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
