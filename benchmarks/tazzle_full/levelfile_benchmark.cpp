@@ -12,6 +12,11 @@
 // an arrow through a second pin, each box's name carrying tag pairs the
 // loader fills with the box's listener number, and one body whose name is a
 // long run of tag pairs (a quarter of the file).
+//
+// The co-located level puts N wall pins on one point inside N arrows that
+// all start at one point, over one box: every pin lies inside every arrow.
+// It is run once per N and reports the process's peak resident size; run
+// each N alone (--benchmark_filter=CoLocated/N) for a figure of its own.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -264,5 +269,38 @@ void BM_LoadLevelAtTheBound(benchmark::State& state) {
   task.reset();
 }
 BENCHMARK(BM_LoadLevelAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+std::string CoLocatedLevel(int n) {
+  std::string pins, arrows;
+  for (int i = 0; i < n; ++i) {
+    pins += "<WallPin><Position x=\"0.5\" y=\"0\"/><Radius>0.25</Radius></WallPin>";
+    arrows += "<ForceObject><ForcePosition x=\"0\" y=\"0\"/><ForceDirection x=\"5\" y=\"0\"/>"
+              "</ForceObject>";
+  }
+  return "<Level version=\"1.8.0\"><MetaData><LevelName>CoLocated</LevelName></MetaData>"
+         "<WallPins>" + pins + "</WallPins><ForceObjects>" + arrows +
+         "</ForceObjects><World><Bodies><Body><Position x=\"0.5\" y=\"0\"/><Rotation>0</Rotation>"
+         "<Shapes><Shape shape_type=\"2\"><Density>1</Density><Vertices><Vertex x=\"-1\" y=\"-1\"/>"
+         "<Vertex x=\"1\" y=\"-1\"/><Vertex x=\"1\" y=\"1\"/><Vertex x=\"-1\" y=\"1\"/>"
+         "</Vertices></Shape></Shapes><Gfx shape=\"2\"><GameSpecificData>box</GameSpecificData>"
+         "</Gfx></Body></Bodies></World></Level>";
+}
+
+// Argument: the number of pins and of arrows.
+void BM_LoadCoLocatedPins(benchmark::State& state) {
+  CScratch scratch;
+  vemo_test::CRecordingGfx gfx;
+  const std::string text = CoLocatedLevel(static_cast<int>(state.range(0)));
+  std::ofstream("colocated.xml") << text;
+  auto task = std::make_unique<tazzle::CPhysicsTask>();
+  for (auto _ : state) task->LoadLevel("colocated.xml");
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  task.reset();
+}
+BENCHMARK(BM_LoadCoLocatedPins)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

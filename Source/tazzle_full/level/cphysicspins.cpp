@@ -3,6 +3,7 @@
 // level places.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -235,8 +236,11 @@ class CArrowGrid {
 // the order the pins were listed, with the list operations of the grouping
 // rule: the first entry takes every other entry of its body (the one nearest
 // the front first), each leaving the last entry in its place, then the first
-// entry leaves the same way. The positions of each body's entries are kept
-// sorted so every operation is a lookup, not a scan.
+// entry leaves the same way. Only the first two pins of a body are kept: the
+// grouping gives a body one force and at most two force pins, and a third
+// pin over the body stays an ordinary wall pin, so an arrow holds at most two
+// entries per body however many pins lie inside it. The positions of each
+// body's entries are kept sorted so every operation is a lookup, not a scan.
 class CPinEntries {
  public:
   struct CEntry {
@@ -245,7 +249,9 @@ class CPinEntries {
   };
 
   void Append(const CEntry& entry) {
-    positions_[entry.body].insert(list_.size());
+    std::set<size_t>& same = positions_[entry.body];
+    if (same.size() >= kPinsPerBody) return;
+    same.insert(list_.size());
     list_.push_back(entry);
   }
   bool Empty() const { return list_.empty(); }
@@ -271,9 +277,22 @@ class CPinEntries {
   }
 
  private:
+  static constexpr size_t kPinsPerBody = 2;
+
   std::vector<CEntry> list_;
   std::unordered_map<rbBody*, std::set<size_t>> positions_;
 };
+
+// The bits of a point: equal keys are equal coordinates, which the hit test
+// and the body search answer alike.
+unsigned long long PointKey(const rbVec2& point) {
+  unsigned int x = 0;
+  unsigned int y = 0;
+  static_assert(sizeof(x) == sizeof(point.x), "float coordinates");
+  std::memcpy(&x, &point.x, sizeof(x));
+  std::memcpy(&y, &point.y, sizeof(y));
+  return (static_cast<unsigned long long>(x) << 32) | y;
+}
 
 }  // namespace
 
@@ -292,7 +311,12 @@ void CPhysicsTask::CPhysicsTaskImpl::CreateForcesFromForceObjects() {
   const float buffer = Gameplay()->forcePinBuffer;
   const CArrowGrid grid(forceObjects);
   std::vector<size_t> holding;
+  // Pins on one point lie inside the same arrows over the same body: past
+  // the first two of a point, a pin would be at least the third of its body
+  // in each of those arrows, so it is not looked at.
+  std::unordered_map<unsigned long long, int> seenAt;
   for (CWallPin* pin : wallPins) {
+    if (++seenAt[PointKey(pin->position)] > 2) continue;
     holding.clear();
     grid.ForEachCandidate(pin->position, [&](size_t f) {
       if (forceObjects[f]->IsInside(pin->position)) holding.push_back(f);

@@ -58,10 +58,54 @@ CSprite* CSpriteFactory::RefuseDescription(const std::string& fileName, const ch
   return sprite;
 }
 
+bool CSpriteFactory::BeginLoad() {
+  if (myLoading) return false;
+  myLoading = true;
+  myFilesRead = 0;
+  mySpritesMade = 0;
+  myBudgetReported = false;
+  return true;
+}
+
+namespace {
+
+// Ends the load that its owner began.
+struct CLoadScope {
+  bool& loading;
+  const bool began;
+  ~CLoadScope() {
+    if (began) loading = false;
+  }
+};
+
+}  // namespace
+
+CSprite* CSpriteFactory::RefuseOverBudget(const std::string& fileName, const char* what,
+                                          int bound) {
+  if (!myBudgetReported) {
+    myBudgetReported = true;
+    CLog::GetSingletonPtr()->Error()
+        << "CSpriteFactory: one sprite load may read at most " << bound << " " << what
+        << "; "
+        << (fileName.empty() ? std::string("an embedded sprite element")
+                             : "the sprite description \"" + EscapeControlCharacters(fileName) +
+                                   "\"")
+        << " and every further one are plain sprites" << std::endl;
+  }
+  auto* sprite = new CSprite;
+  sprite->SetLayer(CScreenLayer::GetSingletonPtr());
+  sprite->SetName(fileName);
+  return sprite;
+}
+
 CSprite* CSpriteFactory::LoadDescription(const std::string& fileName) {
+  const CLoadScope load{myLoading, BeginLoad()};
   if (myFilesInProgress.count(fileName) != 0)
     return RefuseDescription(fileName, "is already being loaded (it names itself)");
   if (myDepth >= kMaxDepth) return RefuseDescription(fileName, "is nested too deeply");
+  if (myFilesRead >= kMaxFilesPerLoad)
+    return RefuseOverBudget(fileName, "description files", kMaxFilesPerLoad);
+  ++myFilesRead;
   myFilesInProgress.insert(fileName);
   struct CInProgress {
     std::set<std::string>& files;
@@ -103,7 +147,11 @@ CSprite* CSpriteFactory::CreateByType(int kind) {
 
 CSprite* CSpriteFactory::CreateFromNode(CXmlNode* node) {
   // Embedded "Sprite" elements nest without files; the same bound holds them.
+  const CLoadScope load{myLoading, BeginLoad()};
   if (myDepth >= kMaxDepth) return RefuseDescription("", "is nested too deeply");
+  if (mySpritesMade >= kMaxSpritesPerLoad)
+    return RefuseOverBudget("", "sprite elements", kMaxSpritesPerLoad);
+  ++mySpritesMade;
   struct CNesting {
     int& depth;
     explicit CNesting(int& d) : depth(d) { ++depth; }

@@ -26,6 +26,12 @@
 //   names itself, directly or through other files), or one nested deeper than
 //   kMaxDepth descriptions and embedded sprites, is refused with an error line
 //   naming the file: a plain sprite named after the file takes its place.
+// - One load (a call from outside the factory, with every description and
+//   sprite element it reaches) reads at most kMaxFilesPerLoad description
+//   files and makes at most kMaxSpritesPerLoad sprites from elements, so
+//   files that name the next file several times cannot multiply the work.
+//   Past either bound every further description or element gives a plain
+//   sprite, and one error line per load says so.
 // A static singleton made on first use. Main thread only.
 #pragma once
 
@@ -54,6 +60,9 @@ class CSpriteFactory : public CStaticSingleton<CSpriteFactory> {
 
   // Descriptions and embedded sprite elements one load may nest.
   static constexpr int kMaxDepth = 32;
+  // The work one load may do.
+  static constexpr int kMaxFilesPerLoad = 1000;
+  static constexpr int kMaxSpritesPerLoad = 100000;
 
   CSpriteFactory() = default;
   ~CSpriteFactory() override = default;
@@ -82,11 +91,23 @@ class CSpriteFactory : public CStaticSingleton<CSpriteFactory> {
   // A plain sprite in the screen layer, named after the file, for a
   // description that is refused.
   CSprite* RefuseDescription(const std::string& fileName, const char* why);
+  // Past a bound of the load: a plain sprite, with the error line the first
+  // time in the load.
+  CSprite* RefuseOverBudget(const std::string& fileName, const char* what, int bound);
+  // Starts the counts of a load when no load is in progress; the returned
+  // flag tells the caller to end it.
+  bool BeginLoad();
 
   // The description files of the load in progress, and how
   // deep descriptions and embedded sprite elements are nested right now.
   std::set<std::string> myFilesInProgress;
   int myDepth = 0;
+  // The load in progress: whether there is one, what it has read and made,
+  // and whether it has said it went past a bound.
+  bool myLoading = false;
+  int myFilesRead = 0;
+  int mySpritesMade = 0;
+  bool myBudgetReported = false;
 };
 
 }  // namespace vemo

@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "Dynamics/Joints/rbJoint.h"
 #include "physicstesting.h"
@@ -200,6 +205,124 @@ TEST_F(Pins, PinsInsideOneArrowAreGroupedByBodyInTheListsOrder) {
   EXPECT_EQ(onB->wallPin, pins[4]);
   EXPECT_TRUE(onB->is_relative);
   EXPECT_NEAR(onB->apply_pos.x, 1.0f, 1e-5f);
+}
+
+// The grouping by arrow and body, worked out by hand from its rule (the
+// first entry takes every other entry of its body, nearest the front first,
+// the last entry moving into each gap; then the first entry leaves the same
+// way), for pins spread, pins on one point and pins over several bodies.
+// Boxes A (x from -9 to -1) and B (1 to 9) lie inside arrows from (-10, 0)
+// along (20, 0); a pin at x = 0 has no body under it.
+TEST_F(Pins, GroupingOfPinsByArrowAndBody) {
+  struct CForce {
+    char body;  // 'A' or 'B'
+    int pin;    // index of the pin it acts at
+    bool relative;
+  };
+  struct CCase {
+    const char* name;
+    std::vector<float> xs;
+    int arrows;
+    std::vector<bool> forcePins;
+    std::vector<CForce> forces;  // for each arrow in turn
+  };
+  const CCase cases[] = {
+      // [A0 A1 B2]: A takes A1; then B2 comes to the front alone.
+      {"spread", {-8.0f, -6.0f, 6.0f}, 1, {true, true, true},
+       {{'A', 0, true}, {'B', 2, false}}},
+      // Five pins on one point over A: the first two are force pins.
+      {"one point", {-6.0f, -6.0f, -6.0f, -6.0f, -6.0f}, 1,
+       {true, true, false, false, false}, {{'A', 0, true}}},
+      // Four pins on one point inside three equal arrows: one force per arrow.
+      {"one point, three arrows", {-6.0f, -6.0f, -6.0f, -6.0f}, 3,
+       {true, true, false, false},
+       {{'A', 0, true}, {'A', 0, true}, {'A', 0, true}}},
+      // [A0 B1 A2 B3 A4 B5 A6]: A takes A2, A6, A4 (B5 and B3 filling the
+      // gaps), leaving [B3 B1 B5] after A0 leaves; B3 then takes B1 and B5.
+      {"two points over two bodies", {-6.0f, 6.0f, -6.0f, 6.0f, -6.0f, 6.0f, -6.0f}, 1,
+       {true, true, true, true, false, false, false}, {{'A', 0, true}, {'B', 3, true}}},
+      // [N0 N1 A2 N3]: no body takes N1 and N3 (no force); A2 alone.
+      {"pins over no body", {0.0f, 0.0f, -6.0f, 0.0f}, 1, {true, true, true, false},
+       {{'A', 2, false}}},
+  };
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    task.reset(new tazzle::CPhysicsTask());
+    NoGravity();
+    rbBody* a = Box(-5.0f, 0.0f, 8.0f, 0.6f);
+    rbBody* b = Box(5.0f, 0.0f, 8.0f, 0.6f);
+    for (int i = 0; i < c.arrows; ++i) {
+      auto* arrow = new CForceObject();
+      arrow->SetPosition({-10.0f, 0.0f});
+      arrow->SetDirection({20.0f, 0.0f});
+      Impl()->forceObjects.push_back(arrow);
+    }
+    std::vector<CWallPin*> pins;
+    for (float x : c.xs) pins.push_back(WallPin(x, 0.0f));
+    Impl()->CreateForcesFromForceObjects();
+
+    for (size_t i = 0; i < pins.size(); ++i) EXPECT_EQ(pins[i]->forcePin, c.forcePins[i]) << i;
+    ASSERT_EQ(Impl()->constantForces.size(), c.forces.size());
+    for (size_t i = 0; i < c.forces.size(); ++i) {
+      const auto* force =
+          dynamic_cast<tazzle::CPhysicsRelativeForce*>(Impl()->constantForces[i]);
+      ASSERT_TRUE(force != nullptr);
+      EXPECT_EQ(force->body, c.forces[i].body == 'A' ? a : b) << i;
+      EXPECT_EQ(force->wallPin, pins[c.forces[i].pin]) << i;
+      EXPECT_EQ(force->is_relative, c.forces[i].relative) << i;
+    }
+  }
+}
+
+// Thousands of pins on one point inside as many arrows over one box: the
+// level loads (the watchdog only catches a load that does not end), the
+// arrows each push the box at the first pin, the first two pins are the
+// force pins, and of the others the second holds the box fast.
+TEST_F(Pins, ManyPinsOnOnePointInsideManyArrowsLoad) {
+  constexpr int kCount = 4000;
+  std::string pins, arrows;
+  for (int i = 0; i < kCount; ++i) {
+    pins += "<WallPin><Position x=\"0.5\" y=\"0\"/><Radius>0.25</Radius></WallPin>";
+    arrows += "<ForceObject><ForcePosition x=\"0\" y=\"0\"/><ForceDirection x=\"5\" y=\"0\"/>"
+              "</ForceObject>";
+  }
+  const std::string level =
+      "<Level version=\"1.8.0\"><WallPins>" + pins + "</WallPins><ForceObjects>" + arrows +
+      "</ForceObjects><World><Bodies><Body><Position x=\"0.5\" y=\"0\"/><Rotation>0</Rotation>"
+      "<Shapes><Shape shape_type=\"2\"><Density>1</Density><Vertices><Vertex x=\"-1\" y=\"-1\"/>"
+      "<Vertex x=\"1\" y=\"-1\"/><Vertex x=\"1\" y=\"1\"/><Vertex x=\"-1\" y=\"1\"/></Vertices>"
+      "</Shape></Shapes><Gfx shape=\"2\"><GameSpecificData>box</GameSpecificData></Gfx></Body>"
+      "</Bodies></World></Level>";
+  std::atomic<bool> loaded(false);
+  std::thread watchdog([&] {
+    for (int tenths = 0; tenths < 1200 && !loaded; ++tenths)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!loaded) {
+      std::fprintf(stderr, "the level with many pins on one point did not load in 120 s\n");
+      std::_Exit(1);
+    }
+  });
+  LoadText(level);
+  loaded = true;
+  watchdog.join();
+
+  ASSERT_EQ(Impl()->wallPins.size(), static_cast<size_t>(kCount));
+  rbBody* box = nullptr;
+  for (rbBody* body : task->GetBodies())
+    if (body->m_position.x == 0.5f && body->m_position.y == 0.0f) box = body;
+  ASSERT_TRUE(box != nullptr);
+  EXPECT_EQ(Impl()->constantForces.size(), static_cast<size_t>(kCount));
+  for (tazzle::IPhysicsConstantForce* made : Impl()->constantForces) {
+    const auto* force = dynamic_cast<tazzle::CPhysicsRelativeForce*>(made);
+    ASSERT_TRUE(force != nullptr);
+    EXPECT_EQ(force->wallPin, Impl()->wallPins[0]);
+    EXPECT_TRUE(force->is_relative);
+  }
+  size_t forcePins = 0;
+  for (CWallPin* pin : Impl()->wallPins) forcePins += pin->forcePin ? 1 : 0;
+  EXPECT_EQ(forcePins, 2u);
+  EXPECT_TRUE(Impl()->wallPins[0]->forcePin && Impl()->wallPins[1]->forcePin);
+  EXPECT_TRUE(box->IsStatic());
 }
 
 TEST_F(Pins, ArrowSpriteByLengthAndArrowArea) {

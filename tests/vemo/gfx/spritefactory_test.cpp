@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "animationtesting.h"
 #include "vemo/gfx/animatedsprite.h"
@@ -252,6 +257,58 @@ TEST_F(SpriteFactoryTest, TwoFileCycleAndADeepChainEnd) {
   EXPECT_EQ(depth, CSpriteFactory::kMaxDepth);
   ASSERT_EQ(Complaints(), 1);
   EXPECT_NE(log.lines.back().first.find("nested too deeply"), std::string::npos);
+}
+
+// Collections whose two entries both name the next file, 24 deep: without a
+// bound on the load's work that is 2^24 files. The load ends (the watchdog
+// only catches one that does not) with the files it was allowed, one error
+// line, and the next load has its own bound.
+TEST_F(SpriteFactoryTest, FilesNamingTheNextTwiceStopAtTheLoadsBound) {
+  constexpr int kDepth = 24;
+  std::vector<std::string> files(kDepth + 1, "a.png");
+  for (int i = kDepth - 1; i >= 0; --i) {
+    const std::string entry =
+        "<SpriteEntry><SpriteFile>" + files[i + 1] + "</SpriteFile></SpriteEntry>";
+    files[i] = WriteFile("fan_" + std::to_string(i) + ".xml",
+                         "<Sprite type=\"sprite_collection\">" + entry + entry + "</Sprite>");
+  }
+  log.lines.clear();
+  std::atomic<bool> loaded(false);
+  std::thread watchdog([&] {
+    for (int tenths = 0; tenths < 1200 && !loaded; ++tenths)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!loaded) {
+      std::fprintf(stderr, "the fanned-out sprite description did not load in 120 s\n");
+      std::_Exit(1);
+    }
+  });
+  auto sprite = Load(files[0]);
+  loaded = true;
+  watchdog.join();
+
+  // The collections in the result are the files that were read.
+  int collections = 0;
+  std::vector<CSprite*> open = {sprite.get()};
+  while (!open.empty()) {
+    CSprite* s = open.back();
+    open.pop_back();
+    auto* collection = dynamic_cast<vemo::CSpriteCollection*>(s);
+    if (collection == nullptr) continue;
+    ++collections;
+    EXPECT_EQ(collection->GetEntries().size(), 2u);
+    for (const auto& entry : collection->GetEntries()) open.push_back(entry.sprite.Get());
+  }
+  EXPECT_EQ(collections, CSpriteFactory::kMaxFilesPerLoad);
+  ASSERT_EQ(Complaints(), 1);
+  EXPECT_NE(log.lines.back().first.find("at most 1000 description files"), std::string::npos);
+
+  log.lines.clear();
+  auto small = Load(files[kDepth - 2]);
+  auto* collection = dynamic_cast<vemo::CSpriteCollection*>(small.get());
+  ASSERT_TRUE(collection != nullptr);
+  ASSERT_EQ(collection->GetEntries().size(), 2u);
+  EXPECT_TRUE(dynamic_cast<vemo::CSpriteCollection*>(collection->GetEntries()[0].sprite.Get()));
+  EXPECT_EQ(Complaints(), 0);
 }
 
 // Every shipped sprite description loads without a warning, as the game runs

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Common/rbBlockAllocator.h"
@@ -140,6 +141,44 @@ TEST_F(StackLogFixture, ReleaseOutOfOrderIsIgnored) {
   EXPECT_EQ(stack->GetEntryCount(), 0);
   stack->Free(a);  // nothing outstanding: ignored
   EXPECT_EQ(stack->GetIndex(), 0);
+}
+
+// Debug lines of the allocator, counted by their text.
+class CLineCounter : public vemo::ILogListener {
+ public:
+  CLineCounter() { vemo::CLog::GetSingletonPtr()->AddListener(this); }
+  ~CLineCounter() override { vemo::CLog::GetSingletonPtr()->RemoveListener(this); }
+  void OnLog(const std::string& text, int) override {
+    if (text.find("rbStackAllocator:") != std::string::npos) lines.push_back(text);
+  }
+  std::vector<std::string> lines;
+};
+
+// A world of many bodies takes the heap at every step; each kind of misuse
+// writes its line once over a thousand steps, and the heap blocks are still
+// counted and released.
+TEST_F(StackLogFixture, MisuseAtEveryStepWritesEachLineOnce) {
+  CLineCounter counter;
+  std::unique_ptr<rbStackAllocator> stack(new rbStackAllocator);
+  constexpr int kSteps = 1000;
+  for (int step = 0; step < kSteps; ++step) {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 40; ++i) blocks.push_back(stack->Allocate(64));
+    for (int i = 39; i >= 0; --i) stack->Free(blocks[i]);
+    void* a = stack->Allocate(8);
+    void* b = stack->Allocate(8);
+    stack->Free(a);  // out of order
+    stack->Free(b);
+    stack->Free(a);
+    stack->Free(a);  // nothing outstanding
+  }
+  EXPECT_EQ(stack->GetEntryCount(), 0);
+  EXPECT_EQ(stack->GetUnrecordedTotal(), kSteps * 8);
+  const std::vector<std::string> expected = {
+      "rbStackAllocator: more than 32 outstanding allocations, taking the heap\n",
+      "rbStackAllocator: Free out of order, ignored\n",
+      "rbStackAllocator: Free without an outstanding allocation\n"};
+  EXPECT_EQ(counter.lines, expected);
 }
 
 TEST(Math, NormalizingATinyVectorReturnsZeroAndKeepsIt) {

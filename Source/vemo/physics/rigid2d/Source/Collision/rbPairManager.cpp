@@ -1,5 +1,6 @@
 #include "Collision/rbPairManager.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "Collision/rbBroadPhase.h"
@@ -16,8 +17,11 @@ void OrderIds(int32_t& id1, int32_t& id2) {
   }
 }
 
-// Two debug lines that name the inconsistency; the commit carries on.
-void LogInconsistency(const char* prefix, int lineNumber, const char* reason) {
+// Two debug lines that name the inconsistency, the first time it is met
+// (counted in `count`); the commit carries on.
+void LogInconsistency(int32_t* count, const char* prefix, int lineNumber, const char* reason) {
+  if (*count < INT32_MAX) ++*count;
+  if (*count != 1) return;
   char line[160];
   std::snprintf(line, sizeof(line), "%s%s at line %d", prefix, kSourcePath, lineNumber);
   rbLogDebug(line);
@@ -50,6 +54,8 @@ rbPairManager::rbPairManager() {
   m_pairs[rb_maxPairs - 1].next = rb_nullPair;
   m_pairCount = 0;
   m_pairBufferCount = 0;
+  m_missingPairCount = 0;
+  m_refusedPairCount = 0;
   m_broadPhase = nullptr;
   m_callback = nullptr;
 }
@@ -168,7 +174,7 @@ void rbPairManager::Commit() {
   for (int32_t i = 0; i < m_pairBufferCount; ++i) {
     rbPair* pair = Find(m_pairBuffer[i].proxyId1, m_pairBuffer[i].proxyId2);
     if (!pair) {
-      LogInconsistency("Crashing or ending up in a endless loop in ", 309,
+      LogInconsistency(&m_missingPairCount, "Crashing or ending up in a endless loop in ", 309,
                        "Reason: Find() returned NULL");
       continue;
     }
@@ -189,7 +195,7 @@ void rbPairManager::Commit() {
       if (pair->userData) {
         pair->SetFinal();
       } else {
-        LogInconsistency("Crashing in rbPairManager::Commit()", 350,
+        LogInconsistency(&m_refusedPairCount, "Crashing in rbPairManager::Commit()", 350,
                          "Reason: PairAdded returned NULL");
       }
     }

@@ -77,6 +77,10 @@ class rbPairManager {
   rbBufferedPair m_pairBuffer[rb_maxPairs];
   int32_t m_pairBufferCount;
   uint16_t m_hashTable[rb_tableCapacity];
+  // Commits that met a buffered pair missing from the table, or a pair the
+  // callback refused: logged at the first, counted after.
+  int32_t m_missingPairCount;
+  int32_t m_refusedPairCount;
 
  private:
   rbPair* Find(int32_t proxyId1, int32_t proxyId2, uint32_t hashValue);

@@ -1,5 +1,6 @@
 #include "Common/rbSettings.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -36,4 +37,10 @@ bool rbGetPairOverflow() {
 
 void rbLogDebug(const char* line) {
   vemo::CLog::GetSingletonPtr()->Debug() << (line ? line : "") << std::endl;
+}
+
+void rbLogDebugOnce(int32_t* count, const char* line) {
+  if (count == nullptr) return;
+  if (*count < INT32_MAX) ++*count;
+  if (*count == 1) rbLogDebug(line);
 }

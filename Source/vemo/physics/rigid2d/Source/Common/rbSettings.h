@@ -56,3 +56,8 @@ bool rbGetPairOverflow();
 
 // Writes one finished line to the engine log as a debug line.
 void rbLogDebug(const char* line);
+
+// For lines of per-step code: counts one more occurrence in `count` and
+// writes the line only at the first, so a fault met at every step of a level
+// (whose world owns the count) writes one line, not one per step.
+void rbLogDebugOnce(int32_t* count, const char* line);

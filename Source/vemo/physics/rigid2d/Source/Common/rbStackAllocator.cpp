@@ -12,6 +12,9 @@ rbStackAllocator::rbStackAllocator() {
   m_maxAllocation = 0;
   m_entryCount = 0;
   m_unrecordedCount = 0;
+  m_unrecordedTotal = 0;
+  m_lonelyFreeCount = 0;
+  m_outOfOrderFreeCount = 0;
 }
 
 rbStackAllocator::~rbStackAllocator() {}
@@ -19,7 +22,8 @@ rbStackAllocator::~rbStackAllocator() {}
 void* rbStackAllocator::Allocate(int32_t size) {
   if (size < 0) size = 0;
   if (m_entryCount == rb_maxStackEntries) {
-    rbLogDebug("rbStackAllocator: more than 32 outstanding allocations, taking the heap");
+    rbLogDebugOnce(&m_unrecordedTotal,
+                   "rbStackAllocator: more than 32 outstanding allocations, taking the heap");
     ++m_unrecordedCount;
     return rbAlloc(size);
   }
@@ -49,12 +53,12 @@ void rbStackAllocator::Free(void* p) {
     return;
   }
   if (m_entryCount == 0) {
-    rbLogDebug("rbStackAllocator: Free without an outstanding allocation");
+    rbLogDebugOnce(&m_lonelyFreeCount, "rbStackAllocator: Free without an outstanding allocation");
     return;
   }
   rbStackEntry* entry = m_entries + m_entryCount - 1;
   if (entry->data != p) {
-    rbLogDebug("rbStackAllocator: Free out of order, ignored");
+    rbLogDebugOnce(&m_outOfOrderFreeCount, "rbStackAllocator: Free out of order, ignored");
     return;
   }
   if (entry->usedMalloc) {

@@ -4,8 +4,10 @@
 // Allocations must be released in the reverse order of allocation: Free
 // always releases the most recent outstanding one. Requests that do not fit
 // in the 102400-byte buffer come from the heap. At most 32 allocations are
-// recorded; any further ones also come from the heap, unrecorded and logged,
-// so the entry table is never overrun.
+// recorded; any further ones also come from the heap, unrecorded, so the
+// entry table is never overrun. Each kind of misuse is logged the first time
+// it happens in the allocator's life (one world, that is one level) and
+// counted after that.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,8 @@ class rbStackAllocator {
   int32_t GetIndex() const { return m_index; }
   int32_t GetAllocation() const { return m_allocation; }
   int32_t GetEntryCount() const { return m_entryCount; }
+  // Allocations that took the heap because 32 were outstanding.
+  int32_t GetUnrecordedTotal() const { return m_unrecordedTotal; }
 
  private:
   char m_data[rb_stackSize];
@@ -44,4 +48,7 @@ class rbStackAllocator {
   int32_t m_entryCount;
   // Heap blocks handed out beyond the 32 recorded entries, still outstanding.
   int32_t m_unrecordedCount;
+  int32_t m_unrecordedTotal;
+  int32_t m_lonelyFreeCount;
+  int32_t m_outOfOrderFreeCount;
 };
