@@ -1,16 +1,14 @@
 #include "tazzle_full/web/userid.h"
 
-#include <sys/stat.h>
-
 #include "tazzle_full/buildsettings.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/io/filereading.h"
+#include "vemo/io/safesave.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/string/stringutils.h"
 #include "vemo/utils/random/random.h"
 #include "vemo/utils/scrambler/scrambler.h"
-#include "vemo/xml/xmlfile.h"
 
 namespace tazzle {
 
@@ -39,14 +37,6 @@ std::string ReadIdentityLine(const std::string& path) {
   return IsValidUserId(line) ? line : std::string();
 }
 
-// A new identity may replace what stands at `path` only when that is nothing
-// yet or a regular file: a link to a device or a FIFO is left alone.
-bool MayReplace(const std::string& path) {
-  struct stat status;
-  if (::lstat(path.c_str(), &status) != 0) return true;
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 std::string& ProgramCache() {
   static std::string cache;
   return cache;
@@ -70,15 +60,9 @@ std::string ReadUserIdFile() {
   const std::string id =
       vemo::ScrambleText(RandomString(static_cast<unsigned>(length)), std::string(kUserIdKey));
   const std::string path = vemo::GetWritePath(kUserIdFile);
-  if (!MayReplace(path)) {
-    // The identity holds for this run only.
-    vemo::CLog::GetSingletonPtr()->Warning()
-        << "Player identity not saved, not a regular file: " << vemo::EscapeControlCharacters(path)
-        << std::endl;
-    return id;
-  }
-  const std::string temporary = vemo::xml_detail::WriteTemporaryFileBeside(path, id + "\n");
-  if (!temporary.empty()) vemo::xml_detail::ReplaceWithTemporaryFile(temporary, path);
+  // A link to a device, a FIFO or out of the game's folders is refused there,
+  // with a line in the log: the identity then holds for this run only.
+  vemo::SaveFileSafely(path, id + "\n");
   return id;
 }
 

@@ -27,7 +27,6 @@
 #include "vemo/gfx/png/pngread.h"
 #include "vemo/io/temphome.h"
 #include "vemo/io/userfolders.h"
-#include "vemo/xml/xmlfile.h"
 
 namespace tazzle_test {
 namespace {
@@ -70,13 +69,13 @@ std::vector<SaveCase> PerUserSaves() {
        }},
       {"updates/update.xml",
        [] { return tazzle::WritePrivateFile(vemo::GetWritePath("updates/update.xml"), "<U/>\n"); }},
-      // The identity's write, as the game makes it after a failed read.
+      // A new identity, made when the file holds none, and its save.
       {"userid.txt",
        [] {
-         const std::string path = vemo::GetWritePath("userid.txt");
-         const std::string temporary = vemo::xml_detail::WriteTemporaryFileBeside(path, "ab\n");
-         return vemo::xml_detail::ReplaceWithTemporaryFile(temporary, path);
-       }},
+         tazzle::ReadUserIdFile();
+         return true;
+       },
+       false},
       {"temp/shot.png",
        [pixels] {
          return vemo::WritePngFile(vemo::GetWritePath("temp/shot.png"), 4, 4, pixels.data(),
