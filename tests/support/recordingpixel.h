@@ -21,7 +21,9 @@
 // false for a null or null-surface target. Rotate, SetAlpha and Resize change
 // the surface and return it (as the OpenGL surfaces do) unless
 // deriveNewSurfaces is set, when they return a fresh surface (named
-// "<name>@rotate" and so on) made through the same factory. UpdateRect, Flip
+// "<name>@rotate" and so on) made through the same factory. Like the OpenGL
+// surface, Resize then only sets a scale (the asked size over the source
+// rectangle's): the pixels and the size stay, so any size costs nothing. UpdateRect, Flip
 // and Clean are recorded too. Everything here is header-only.
 #pragma once
 
@@ -137,6 +139,11 @@ class CRecordingPixel : public vemo::IPixel {
   std::map<int, vemo::CAnyContainer> properties;
 
   const std::string& GetName() const { return myName; }
+  void SetScale(float x, float y) override {
+    myScale.x = x;
+    myScale.y = y;
+  }
+  vemo::CVector2<float> GetScale() const override { return myScale; }
   unsigned char GetAlphaValue() const { return myAlpha; }
   float GetRotation() const { return myRotation; }
 
@@ -263,6 +270,7 @@ class CRecordingPixel : public vemo::IPixel {
   CRect<int> myRect;
   unsigned char myAlpha = 255;
   float myRotation = 0.0f;
+  vemo::CVector2<float> myScale{1.0f, 1.0f};
   std::vector<float> myColor{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
@@ -361,8 +369,8 @@ inline vemo::IPixel* CRecordingPixel::Resize(int width, int height) {
     derived->fileName = fileName;
     return derived;
   }
-  myPixels.Allocate(width, height);
-  myRect = CRect<int>(0, 0, myPixels.width, myPixels.height);
+  if (myRect.w > 0) myScale.x = static_cast<float>(width) / static_cast<float>(myRect.w);
+  if (myRect.h > 0) myScale.y = static_cast<float>(height) / static_cast<float>(myRect.h);
   return this;
 }
 
