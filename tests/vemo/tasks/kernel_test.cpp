@@ -161,10 +161,10 @@ TEST_F(Kernel, StopSignalBeforeOrDuringTheRunEndsItAtTheNextPass) {
     SCOPED_TRACE(c.name);
     SetUp();
     CRecordingTask* a = AddTask("a", 1);
+    int passes = 0;
     if (c.beforeTheRun) {
       raise(c.signal);
     } else {
-      int passes = 0;
       a->onUpdate = [&passes, &c] {
         if (++passes == 1) raise(c.signal);
       };
