@@ -8,9 +8,18 @@
 #
 # With no target named, every tests/fuzz/*/*_fuzz.cpp is run. FUZZ_PARALLEL
 # (default 1) runs that many targets at once; FUZZ_WORK (default
-# build/fuzz-long) keeps the corpora and findings of the run. The exit code is
+# build/fuzz-long; a relative folder counts from where the script is called)
+# keeps the corpora and findings of the run. The exit code is
 # 1 when any target reported a finding.
 set -euo pipefail
+
+# FUZZ_WORK as the caller meant it, before common.sh moves to the root: a
+# relative folder is taken from the caller's folder and made absolute, since
+# some targets change their working folder while they run.
+if [ -n "${FUZZ_WORK:-}" ]; then
+  mkdir -p "$FUZZ_WORK"
+  FUZZ_WORK=$(cd "$FUZZ_WORK" && pwd)
+fi
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 

@@ -9,7 +9,11 @@
 // thread starts; at the end the sharing client's running requests are told to
 // stop and given two seconds, and libcurl is torn down only when none runs.
 //
-// Exit code: 0 when the start-up script ran, 1 when it could not be opened.
+// SIGTERM and SIGINT are taken first thing and end the run with 0 at the main
+// loop's next pass, whenever they come.
+//
+// Exit code: 0 when the start-up script ran, 1 when it could not be opened
+// or a task the program cannot run without (the window) could not start.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -30,6 +34,7 @@
 #include "tazzle_full/web/web_api.h"
 #include "vemo/platform/globalopengl.h"
 #include "vemo/tasks/applicationrunner.h"
+#include "vemo/tasks/terminaterequest.h"
 
 namespace {
 
@@ -64,6 +69,9 @@ class CQtOpenFileDialog : public tazzle::IOpenFileDialog {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything slow and before SDL starts: a SIGTERM at any moment of
+  // the start-up is kept and ends the run at the main loop's first pass.
+  vemo::InstallTerminateHandlers();
   tazzle::InitHttp();
   QApplication application(argc, argv);
   CQtOpenFileDialog openFileDialog;

@@ -21,7 +21,11 @@
 // false for a null or null-surface target. Rotate, SetAlpha and Resize change
 // the surface and return it (as the OpenGL surfaces do) unless
 // deriveNewSurfaces is set, when they return a fresh surface (named
-// "<name>@rotate" and so on) made through the same factory. UpdateRect, Flip
+// "<name>@rotate" and so on) made through the same factory. Resize gives the
+// surface the asked size; its pixels are made again only up to
+// kMaxResizePixels. Past that (a hostile description's size) the pixels stay
+// and the size is a view over them, as the OpenGL surface only scales: any
+// size then costs nothing, and drawing walks only pixels that exist. UpdateRect, Flip
 // and Clean are recorded too. Everything here is header-only.
 #pragma once
 
@@ -136,6 +140,9 @@ class CRecordingPixel : public vemo::IPixel {
   std::string fileName;
   std::map<int, vemo::CAnyContainer> properties;
 
+  // The most pixels a resize allocates (4096 x 4096).
+  static constexpr long long kMaxResizePixels = 4096LL * 4096LL;
+
   const std::string& GetName() const { return myName; }
   unsigned char GetAlphaValue() const { return myAlpha; }
   float GetRotation() const { return myRotation; }
@@ -152,9 +159,16 @@ class CRecordingPixel : public vemo::IPixel {
   }
   void Clean(const CRect<int>& rect) override {
     Record(CDrawRecord::kClean, rect);
-    for (int y = rect.y; y < rect.y + rect.h; ++y)
-      for (int x = rect.x; x < rect.x + rect.w; ++x)
-        PutPixel(x, y, CColor<unsigned char>(0, 0, 0, 0));
+    // Only over pixels that exist (a resize past the bound keeps the old ones).
+    const int x0 = std::max(rect.x, -myRect.x);
+    const int y0 = std::max(rect.y, -myRect.y);
+    const long long x1 = std::min<long long>(static_cast<long long>(rect.x) + rect.w,
+                                             static_cast<long long>(myPixels.width) - myRect.x);
+    const long long y1 = std::min<long long>(static_cast<long long>(rect.y) + rect.h,
+                                             static_cast<long long>(myPixels.height) - myRect.y);
+    for (long long y = y0; y < y1; ++y)
+      for (long long x = x0; x < x1; ++x)
+        PutPixel(static_cast<int>(x), static_cast<int>(y), CColor<unsigned char>(0, 0, 0, 0));
   }
   int GetWidth() const override { return myRect.w; }
   int GetHeight() const override { return myRect.h; }
@@ -244,11 +258,18 @@ class CRecordingPixel : public vemo::IPixel {
     }
     if (recordingTarget != nullptr) {
       // Copied pixel by pixel so that a surface blitted onto itself stays sound.
+      // Walked only where source pixels exist (Inside below says the same).
       const int w = std::min(source.w, destination.w);
       const int h = std::min(source.h, destination.h);
+      const int sx = myRect.x + source.x;
+      const int sy = myRect.y + source.y;
+      const int xBegin = std::max(0, -sx);
+      const int yBegin = std::max(0, -sy);
+      const int xEnd = static_cast<int>(std::min<long long>(w, static_cast<long long>(myPixels.width) - sx));
+      const int yEnd = static_cast<int>(std::min<long long>(h, static_cast<long long>(myPixels.height) - sy));
       std::vector<std::pair<std::pair<int, int>, CColor<unsigned char>>> copied;
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
+      for (int y = yBegin; y < yEnd; ++y)
+        for (int x = xBegin; x < xEnd; ++x)
           if (Inside(source.x + x, source.y + y))
             copied.push_back({{destination.x + x, destination.y + y},
                               GetPixel(source.x + x, source.y + y)});
@@ -361,8 +382,12 @@ inline vemo::IPixel* CRecordingPixel::Resize(int width, int height) {
     derived->fileName = fileName;
     return derived;
   }
-  myPixels.Allocate(width, height);
-  myRect = CRect<int>(0, 0, myPixels.width, myPixels.height);
+  if (static_cast<long long>(width) * height <= kMaxResizePixels) {
+    myPixels.Allocate(width, height);
+    myRect = CRect<int>(0, 0, myPixels.width, myPixels.height);
+  } else {
+    myRect = CRect<int>(0, 0, width, height);
+  }
   return this;
 }
 

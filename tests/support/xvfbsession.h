@@ -302,6 +302,7 @@ class CProgramRun {
   CProgramRun(const CProgramRun&) = delete;
   CProgramRun& operator=(const CProgramRun&) = delete;
 
+  pid_t Pid() const { return m_pid; }
   std::string Log() const { return ReadWholeFile(m_home + "/.Tazzle/log.txt"); }
   std::string Output() const { return ReadWholeFile(m_home + "/output.txt"); }
 

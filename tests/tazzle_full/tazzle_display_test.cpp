@@ -3,13 +3,17 @@
 // The window alone exits at once with 0 (it waits in the paused list); with
 // the event task the program runs until the window is closed or it gets
 // SIGTERM, and either way exits 0 after the window's teardown; without a
-// display it exits non-zero with SDL's error lines in the log. A test program
+// display it exits non-zero with SDL's error lines in the log, and never by a
+// crash. A SIGTERM at any moment of the start-up, or the window task stopped
+// while the game runs, ends it with 0. A test program
 // built the same way shows the global time advancing through a timed task.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "programlog.h"
 #include "support/xvfbsession.h"
@@ -63,6 +67,23 @@ TEST_F(TazzleDisplay, WithoutADisplayTheWindowFailsAndTheProgramExitsNonZero) {
   EXPECT_TRUE(Contains(log, "Exiting on error")) << log;
 }
 
+// The whole shipped start-up with no X server: every task starts, none may
+// draw into the window that is not there. The program's own failure code
+// (a signal reads as 128 + its number; a sanitizer's report of a crash
+// also exits 1, hence the look at the output) and the graphics teardown.
+TEST_F(TazzleDisplay, WithoutADisplayTheShippedStartUpExitsWithItsErrorAndNoCrash) {
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "autoexec.txt", false,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  EXPECT_EQ(run.WaitForExit(120.0), 1) << run.Output();
+  const std::string output = run.Output();
+  EXPECT_FALSE(Contains(output, "Sanitizer")) << output;
+  EXPECT_TRUE(Contains(output, "The window could not be opened; the program ends.")) << output;
+  const std::string log = run.Log();
+  EXPECT_TRUE(Contains(log, "Error on initialing video or timer.")) << log;
+  EXPECT_TRUE(Contains(log, "The window could not be opened; the program ends.")) << log;
+  EXPECT_TRUE(Contains(log, "GfxShutDown complete\n")) << log;
+}
+
 TEST_F(TazzleDisplay, SigtermEndsTheProgramWithZeroAfterTheTeardown) {
   ASSERT_TRUE(xvfb.IsRunning());
   Script(kWindowAndEvents);
@@ -72,6 +93,78 @@ TEST_F(TazzleDisplay, SigtermEndsTheProgramWithZeroAfterTheTeardown) {
   EXPECT_FALSE(run.WaitForExit(0.5) == 0);
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
   EXPECT_TRUE(Contains(run.Log(), "Window closed, SDL shut down\n")) << run.Log();
+}
+
+// Whether the program has its own handler of SIGTERM in place (SigCgt in
+// /proc/<pid>/status); before that the signal's default ends it at once.
+bool CatchesSigterm(pid_t pid) {
+  std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (status == nullptr) return false;
+  char line[256];
+  unsigned long long caught = 0;
+  bool found = false;
+  while (!found && std::fgets(line, sizeof line, status) != nullptr)
+    found = std::sscanf(line, "SigCgt: %llx", &caught) == 1;
+  std::fclose(status);
+  return found && (caught & (1ULL << (SIGTERM - 1))) != 0;
+}
+
+// The shipped start-up stopped at moments all through it: right when the
+// program has taken the signal over, a little later while the script still
+// starts SDL, the window and the game, and once the event pump runs. Each
+// run ends with 0 and the window's teardown (the bound only catches a run
+// that goes on).
+TEST_F(TazzleDisplay, SigtermAtAnyMomentOfTheStartUpEndsTheProgramWithZero) {
+  ASSERT_TRUE(xvfb.IsRunning());
+  struct SMoment {
+    const char* name;
+    double secondsAfterTakingTheSignal;
+    bool afterThePump;
+  };
+  const SMoment kMoments[] = {
+      {"at once", 0.0, false},
+      {"0.05 s", 0.05, false},
+      {"0.15 s", 0.15, false},
+      {"0.3 s", 0.3, false},
+      {"after the pump started", 0.0, true},
+  };
+  for (const SMoment& moment : kMoments) {
+    SCOPED_TRACE(moment.name);
+    vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "autoexec.txt", true,
+                               TAZZLE_SHIPPED_GAME_DIR);
+    if (moment.afterThePump) {
+      ASSERT_TRUE(run.WaitForLogLine("Event pump started")) << run.Log();
+    } else {
+      ASSERT_TRUE(vemo_test::WaitUntil(
+          [&] { return CatchesSigterm(run.Pid()) || run.HasExited(); }, 30.0));
+      ASSERT_FALSE(run.HasExited()) << run.Output();
+      std::this_thread::sleep_for(std::chrono::duration<double>(moment.secondsAfterTakingTheSignal));
+    }
+    const bool pumpRan = Contains(run.Log(), "Event pump started");
+    EXPECT_EQ(run.Stop(SIGTERM, 60.0), 0) << "pump ran before: " << pumpRan << "\n" << run.Output();
+    EXPECT_FALSE(Contains(run.Output(), "Sanitizer")) << run.Output();
+  }
+}
+
+// "stoptask(Window)" typed while the game runs (here bound to a key, the
+// path a line of the developer console takes too): nothing is drawn into
+// the window that is gone, and the game ends cleanly with 0.
+TEST_F(TazzleDisplay, StoppingTheWindowTaskWhileTheGameRunsEndsItWithZero) {
+  ASSERT_TRUE(xvfb.IsRunning());
+  Script("load(autoexec.txt)\nKeyboard::Bind(q, \"stoptask(Window)\")\n");
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
+                             true, TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Creating OpenGL device [OK]")) << run.Log();
+  const bool ended = vemo_test::WaitUntil(
+      [&] {
+        xvfb.Xdotool("search --name '^Tazzle$' windowfocus mousemove --window %1 100 100 key q");
+        return run.HasExited() || Contains(run.Log(), "Window closed, SDL shut down");
+      },
+      60.0);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(run.WaitForExit(60.0), 0) << run.Output();
+  EXPECT_FALSE(Contains(run.Output(), "Sanitizer")) << run.Output();
+  EXPECT_TRUE(Contains(run.Log(), "The window is gone: quitting\n")) << run.Log();
 }
 
 // A key bound to "quit" ends the program as a new player's key press would.

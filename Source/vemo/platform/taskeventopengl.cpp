@@ -2,9 +2,6 @@
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
-#include <signal.h>
-
-#include <csignal>
 #include <ostream>
 
 #include "vemo/platform/cursorpictures.h"
@@ -12,6 +9,7 @@
 #include "vemo/platform/xdnddroptarget.h"
 #include "vemo/tasks/eventbridge.h"
 #include "vemo/tasks/kernel.h"
+#include "vemo/tasks/terminaterequest.h"
 #include "vemo/utils/log/log.h"
 
 namespace vemo {
@@ -20,24 +18,6 @@ namespace {
 
 // Process-wide: the window is the process's one window.
 bool g_dragAndDropSetUp = false;
-
-// Set by SIGTERM and SIGINT; read and cleared by the pump on the main thread.
-volatile std::sig_atomic_t g_terminateRequested = 0;
-
-extern "C" void OnTerminateSignal(int) {
-  g_terminateRequested = 1;
-}
-
-// Replaces SDL's handlers of the two signals (installed when SDL started)
-// with the flag.
-void InstallTerminateHandlers() {
-  struct sigaction action = {};
-  action.sa_handler = OnTerminateSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-}
 
 }  // namespace
 
@@ -52,8 +32,11 @@ CTaskEventOpenGL::~CTaskEventOpenGL() {
 
 bool CTaskEventOpenGL::Init() {
   myEventBridge->SetMouseHardware(this);
+  mySawVideo = SDL_WasInit(SDL_INIT_VIDEO) != 0;
   SDL_EnableUNICODE(1);
   SetupDragAndDrop();
+  // A program that did not take the two signals before SDL started has
+  // SDL's handlers now; the process-wide flag replaces them.
   InstallTerminateHandlers();
   *CLog::GetSingletonPtr() << "Event pump started" << std::endl;
   return true;
@@ -64,17 +47,23 @@ void CTaskEventOpenGL::Exit() {
 }
 
 void CTaskEventOpenGL::Update() {
+  // The window task stopped (from the console): nothing can be shown or
+  // heard any more, so the program ends as when the window is closed.
+  const bool videoRunning = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  if (videoRunning) {
+    mySawVideo = true;
+  } else if (mySawVideo) {
+    mySawVideo = false;
+    *CLog::GetSingletonPtr() << "The window is gone: quitting" << std::endl;
+    CKernel::GetSingletonPtr()->Quit();
+    return;
+  }
   if (!myHasFocus && (SDL_GetAppState() & SDL_APPINPUTFOCUS) != 0) {
     myHasFocus = true;
     myEventBridge->SendFocus(true);
   }
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
-  if (g_terminateRequested != 0) {
-    g_terminateRequested = 0;
-    *CLog::GetSingletonPtr() << "Terminate signal: quitting" << std::endl;
-    CKernel::GetSingletonPtr()->Quit();
-  }
 }
 
 void CTaskEventOpenGL::HandleEvent(const SDL_Event& event) {

@@ -4,11 +4,11 @@
 // others arrive as 0), mouse motion mapped from window pixels into the
 // internal 1024 x 768 picture through the shared screen state, buttons as the
 // masks 1, 2, 4, 8, 16 (others 0), resizes in window pixels, and the quit
-// request (closing the window, SIGTERM or SIGINT) to the kernel. The two
-// signals set a flag of the pump's own, which its next Update hands on:
-// SDL's own handler pushes a quit event from inside the signal, and a signal
-// that comes while the queue is being read can lose that event. System
-// window events go to the window's drop target (XDND).
+// request (closing the window) to the kernel. SIGTERM and SIGINT do not go
+// through SDL's queue: they set the process-wide stop flag, which the kernel
+// reads every pass (terminaterequest.h); Init puts that flag's handlers back
+// in case SDL installed its own. System window events go to the window's
+// drop target (XDND).
 //
 // It is also the platform's mouse hardware: installed in the bridge by Init
 // and taken out by Exit, it shows and hides the cursor, grabs the input and
@@ -21,7 +21,9 @@
 //    listeners registered at that moment.
 //  - It is never paused on a focus loss: it must keep pumping to see the
 //    focus come back.
-//  - Start it after the window task (it needs the SDL window).
+//  - Start it after the window task (it needs the SDL window). When the
+//    window goes away while it runs (its task stopped), the next Update
+//    logs "The window is gone: quitting" and asks the kernel to quit.
 // Main thread only.
 #pragma once
 
@@ -75,6 +77,8 @@ class CTaskEventOpenGL : public CTask, public IMouseHardware {
   CEventBridge* myEventBridge;
   bool myHasFocus = true;
   int myCursorsBuilt = 0;
+  // SDL's video ran at some pass: its end later means the window is gone.
+  bool mySawVideo = false;
 };
 
 }  // namespace vemo

@@ -125,6 +125,9 @@ bool CTaskGfxOpenGL::Init() {
 }
 
 void CTaskGfxOpenGL::Update() {
+  // No window (it could not be made, or its task was stopped): nothing can
+  // be drawn or presented, and SDL would swap the buffers of no screen.
+  if (!GetOpenGLDriver()->IsContextAlive()) return;
   const unsigned int now = myFrameClock->GetMilliseconds();
   if (now - myLastFrameTime < myFrameInterval) return;
   myLastFrameTime = myFrameClock->GetMilliseconds();

@@ -11,6 +11,8 @@
 //  - Start it after the window task (Init creates the device in the window's
 //    context) and last in the task order (it presents what the other tasks
 //    set up in the same pass).
+//  - Without a live OpenGL context (no window, or the window task stopped)
+//    Update draws nothing, steps nothing and counts no frame.
 //  - The frame timer runs on the root timer (frames go on while the window
 //    has no focus); the animation timer on the application timer.
 //  - Later window resizes, and a regained focus in fullscreen mode 1, log the

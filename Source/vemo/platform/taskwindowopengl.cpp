@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 #include <SDL/SDL.h>
 
+#include <iostream>
 #include <ostream>
 #include <sstream>
 
@@ -50,7 +51,7 @@ CTaskWindowOpenGL::~CTaskWindowOpenGL() {
   // Destroyed without Exit (the task factory deleting a task that was never
   // killed): the holder must not outlive its target.
   if (myHolderInstalled) CEventBridge::GetSingletonPtr()->RemoveResizeTarget(this);
-  if (myVideoStarted) SDL_Quit();
+  if (myVideoStarted) ShutDownVideo();
   delete myConsole;
 }
 
@@ -63,7 +64,7 @@ bool CTaskWindowOpenGL::InitWithParameters(CParameterList* parameters) {
   ReadParameters(parameters);
   if (!InitVideo()) {
     // Nothing can be drawn without the window: the program ends as failed.
-    CKernel::GetSingletonPtr()->QuitWithFailure();
+    ReportNoWindow();
     return false;
   }
   CreateNewWindow();
@@ -82,11 +83,17 @@ bool CTaskWindowOpenGL::InitWithParameters(CParameterList* parameters) {
   }
   bridge->SendResize(myModes.myWidth, myModes.myHeight);
   WriteDeviceState();
-  if (myScreen == nullptr) {
-    Log().Error() << "The window could not be opened; the program ends." << std::endl;
-    CKernel::GetSingletonPtr()->QuitWithFailure();
-  }
+  if (myScreen == nullptr) ReportNoWindow();
   return false;
+}
+
+void CTaskWindowOpenGL::ReportNoWindow() {
+  // Also on standard error: a player who started the game from a terminal
+  // without a display sees why nothing opened.
+  const char kLine[] = "The window could not be opened; the program ends.";
+  Log().Error() << kLine << std::endl;
+  std::cerr << kLine << " " << SDL_GetError() << std::endl;
+  CKernel::GetSingletonPtr()->QuitWithFailure();
 }
 
 void CTaskWindowOpenGL::Exit() {
@@ -95,7 +102,7 @@ void CTaskWindowOpenGL::Exit() {
     myHolderInstalled = false;
   }
   if (myVideoStarted) {
-    SDL_Quit();
+    ShutDownVideo();
     myVideoStarted = false;
     Log() << "Window closed, SDL shut down" << std::endl;
   }
@@ -111,6 +118,13 @@ bool CTaskWindowOpenGL::ExecuteCommandWithAnswer(const std::string& line, std::s
   const std::string result = myConsole->Execute(line, false);
   if (answer != nullptr) *answer = result;
   return true;
+}
+
+void CTaskWindowOpenGL::ShutDownVideo() {
+  // Only what InitVideo started: the window task may be stopped while the
+  // audio task still plays through SDL's audio.
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void CTaskWindowOpenGL::ReadParameters(CParameterList* parameters) {

@@ -18,7 +18,9 @@
 //    the shared state's device listeners are told to release and re-create
 //    their textures (CGlobalOpenGL::IDeviceListener).
 //  - When SDL cannot start or the first video mode cannot be set, the error
-//    lines go to the log and the program ends as failed (non-zero exit). A
+//    lines go to the log, "The window could not be opened; the program
+//    ends." also to standard error, and the program ends as failed
+//    (non-zero exit) after one pass in which the other tasks draw nothing. A
 //    command value out of range (a size below 1, a mode outside 0..2) is a
 //    warning line and changes nothing.
 //  - A size larger than the desktop (or than kMaxSide when the desktop size
@@ -27,7 +29,9 @@
 //    a warning (and its textures are made again); Resize then announces the
 //    size the window really has.
 //  - Exit (also at the program's end, from the paused list) removes the
-//    resize holder and shuts SDL down.
+//    resize holder and shuts SDL's video and timer down (all of SDL when no
+//    other part is left). Stopped while the program runs ("stoptask(Window)"),
+//    the event task sees the window gone and ends the program.
 // Main thread only.
 #pragma once
 
@@ -100,6 +104,10 @@ class CTaskWindowOpenGL : public CTask {
   void OnResize(int width, int height) { Resize(width, height); }
 
   void ReadParameters(CParameterList* parameters);
+  // The error line (log and standard error) and the failed end of the run.
+  void ReportNoWindow();
+  // The SDL subsystems InitVideo started; SDL itself when nothing is left.
+  void ShutDownVideo();
   // False when SDL could not start.
   bool InitVideo();
   void CreateNewWindow();

@@ -6,6 +6,7 @@
 #include "vemo/tasks/console.h"
 #include "vemo/tasks/kernel.h"
 #include "vemo/tasks/taskfactory.h"
+#include "vemo/tasks/terminaterequest.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/string/stringutils.h"
 
@@ -28,6 +29,8 @@ CApplicationRunner::CApplicationRunner(const std::vector<std::string>& arguments
   // factory. A program without task classes gets that order here. After an
   // earlier runner's tear-down the factory is still there, so the kernel and
   // the application factory below are made anew by the runner itself.
+  // Before the script starts SDL (which keeps handlers it finds in place).
+  InstallTerminateHandlers();
   CLog::GetSingletonPtr();
   CTaskFactory::GetSingletonPtr();
   m_kernel = CKernel::GetSingletonPtr();

@@ -13,6 +13,8 @@
 //    ScriptFailed() is also true once a task the start-up script started has
 //    ended the program as failed (CKernel::QuitWithFailure: the window could
 //    not be opened), so main's non-zero exit covers both.
+//  - The constructor takes SIGTERM and SIGINT over (terminaterequest.h)
+//    before the script starts SDL; main does so even earlier.
 //  - Make one runner per process, on the main thread.
 #pragma once
 

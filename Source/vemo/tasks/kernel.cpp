@@ -8,6 +8,8 @@
 #include "vemo/tasks/eventbridge.h"
 #include "vemo/tasks/fakethread.h"
 #include "vemo/tasks/task.h"
+#include "vemo/tasks/terminaterequest.h"
+#include "vemo/utils/log/log.h"
 
 namespace vemo {
 
@@ -134,6 +136,11 @@ bool CKernel::UpdateOnce() {
 }
 
 void CKernel::Pass() {
+  // A stop signal, also one that came while the start-up script ran.
+  if (!m_quitRequested && IsTerminateRequested()) {
+    *CLog::GetSingletonPtr() << "Terminate signal: quitting" << std::endl;
+    Quit();
+  }
   if (m_taskDied) RemoveDeadTasks();
   UpdateRunningTasks();
   if (m_quitRequested) KillAllTasks();

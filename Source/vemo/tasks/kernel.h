@@ -18,6 +18,8 @@
 //    dead gets Exit too, after the running ones, so that a task parked in the
 //    paused list (the window) still releases what it holds (the video mode,
 //    the platform's libraries) at the program's end.
+//  - Each pass begins by turning a stop request (SIGTERM or SIGINT, see
+//    terminaterequest.h) into a quit, whenever the signal came.
 // Main thread only.
 #pragma once
 

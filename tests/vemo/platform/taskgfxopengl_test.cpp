@@ -1,7 +1,7 @@
 // The graphics task without a context (a recording driver stands in for
 // OpenGL): frame pacing on an injected frame clock, the one upload pass per
-// frame before or after drawing, the device log lines on start-up, resizes
-// and regained focus, and the teardown.
+// frame before or after drawing, no frame without a context, the device log
+// lines on start-up, resizes and regained focus, and the teardown.
 #include "vemo/platform/taskgfxopengl.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +84,22 @@ TEST_F(TaskGfxTest, NewRamCopiesUploadBeforeDrawingAndPartialChangesAfterTheFlip
   driver.ClearJournal();
   ASSERT_TRUE(PassAt(200));
   EXPECT_EQ(driver.Journal(), "clear; quad 1; polygons; swap; upload 1 1,1 1x1");
+  delete sprite;
+}
+
+// The window could not be made, or its task was stopped: SDL has no screen
+// to swap, so no frame may go out until a context is there again.
+TEST_F(TaskGfxTest, WithoutAContextNoFrameIsDrawnOrPresented) {
+  vemo::CSprite* sprite = new vemo::CSprite(Gfx::NewBuffer(4, 4));
+  sprite->SetLayer(vemo::CScreenLayer::GetSingletonPtr());
+  driver.alive = false;
+  driver.ClearJournal();
+  EXPECT_FALSE(PassAt(100));
+  EXPECT_FALSE(PassAt(200));
+  EXPECT_EQ(driver.Journal(), "") << "no clear, quad or swap";
+  driver.alive = true;
+  EXPECT_TRUE(PassAt(300));
+  EXPECT_NE(driver.Journal().find("swap"), std::string::npos);
   delete sprite;
 }
 

@@ -1,11 +1,13 @@
 #include "vemo/tasks/kernel.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
 
 #include "kernelfixture.h"
+#include "vemo/tasks/terminaterequest.h"
 
 namespace vemo {
 namespace {
@@ -137,6 +139,45 @@ TEST_F(Kernel, TaskParkedByItsInitIsEndedOnceWhenRunEnds) {
   EXPECT_EQ(kernel->Run(), 0);
   EXPECT_EQ(journal.Take(), "U:pump X:pump X:window");
   EXPECT_TRUE(parked->IsDead());
+}
+
+// SIGTERM or SIGINT while the start-up script still runs (before the loop)
+// or in the middle of a pass: the next pass is the last, and the run ends
+// with 0 as after a quit.
+TEST_F(Kernel, StopSignalBeforeOrDuringTheRunEndsItAtTheNextPass) {
+  struct Case {
+    const char* name;
+    int signal;
+    bool beforeTheRun;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {"SIGTERM before", SIGTERM, true, "U:a X:a"},
+      {"SIGINT before", SIGINT, true, "U:a X:a"},
+      {"SIGTERM in a pass", SIGTERM, false, "U:a U:a X:a"},
+  };
+  InstallTerminateHandlers();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    CRecordingTask* a = AddTask("a", 1);
+    int passes = 0;
+    if (c.beforeTheRun) {
+      raise(c.signal);
+    } else {
+      a->onUpdate = [&passes, &c] {
+        if (++passes == 1) raise(c.signal);
+      };
+    }
+    journal.Take();
+    EXPECT_EQ(kernel->Run(), 0);
+    EXPECT_EQ(journal.Take(), c.expected);
+    EXPECT_TRUE(IsTerminateRequested()) << "a long load can still see it";
+    ClearTerminateRequest();
+    TearDown();
+  }
+  signal(SIGTERM, SIG_DFL);
+  signal(SIGINT, SIG_DFL);
 }
 
 TEST_F(Kernel, QuitWithFailureEndsTheRunWithOne) {
