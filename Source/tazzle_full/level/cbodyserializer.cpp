@@ -14,6 +14,7 @@
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
+#include "vemo/tasks/terminaterequest.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlchildren.h"
 #include "vemo/xml/xmlnode.h"
@@ -249,6 +250,8 @@ void SerializeBodyList(vemo::CXmlSerializer* serializer, rbWorld* world,
     vemo::CXmlNode* node = serializer->currentNode;
     for (int i = 0; i < node->GetChildCount(); ++i) {
       vemo::CXmlNode* child = node->GetChild(i);
+      // A stop request ends a long load here; the caller sees it too.
+      if (vemo::IsTerminateRequested()) break;
       if (child->GetName() != "Body") continue;
       CBodyDescription description(nullptr, factory, 0);
       vemo::CXmlSerializer bodySerializer(vemo::CXmlSerializer::kRead, child);

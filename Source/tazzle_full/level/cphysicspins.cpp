@@ -26,6 +26,7 @@
 #include "tazzle_full/level/physicsgeometry.h"
 #include "vemo/gfx/pixel.h"
 #include "vemo/gfx/spritefactory.h"
+#include "vemo/tasks/terminaterequest.h"
 
 namespace tazzle {
 
@@ -316,6 +317,7 @@ void CPhysicsTask::CPhysicsTaskImpl::CreateForcesFromForceObjects() {
   // in each of those arrows, so it is not looked at.
   std::unordered_map<unsigned long long, int> seenAt;
   for (CWallPin* pin : wallPins) {
+    if (vemo::IsTerminateRequested()) break;
     if (++seenAt[PointKey(pin->position)] > 2) continue;
     holding.clear();
     grid.ForEachCandidate(pin->position, [&](size_t f) {

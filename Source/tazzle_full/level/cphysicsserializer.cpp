@@ -23,6 +23,7 @@
 #include "tazzle_full/utils/versiontext.h"
 #include "tazzle_full/utils/xmlnodedeletor.h"
 #include "vemo/gfx/spritefactory.h"
+#include "vemo/tasks/terminaterequest.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/timer/timer.h"
 #include "vemo/xml/xmlchildren.h"
@@ -100,7 +101,8 @@ void SerializeCollectables(vemo::CXmlSerializer* serializer,
     vemo::CXmlNode* node = serializer->currentNode;
     for (int i = 0; i < node->GetChildCount(); ++i) {
       vemo::CXmlNode* child = node->GetChild(i);
-      if (child->GetName() != "Collectable") continue;
+      if (vemo::IsTerminateRequested()) break;
+    if (child->GetName() != "Collectable") continue;
       CCollectable collectable;
       collectable.index = -1;
       collectable.radius = 1.0f;
@@ -126,6 +128,7 @@ void SerializeWallPins(vemo::CXmlSerializer* serializer, std::vector<CWallPin*>*
   vemo::CXmlNode* node = serializer->currentNode;
   for (int i = 0; i < node->GetChildCount(); ++i) {
     vemo::CXmlNode* child = node->GetChild(i);
+    if (vemo::IsTerminateRequested()) break;
     if (child->GetName() != "WallPin") continue;
     auto* pin = new CWallPin();
     vemo::CXmlSerializer childSerializer(vemo::CXmlSerializer::kRead, child);
@@ -149,6 +152,7 @@ void SerializeForceObjects(vemo::CXmlSerializer* serializer, std::vector<CForceO
   vemo::CXmlNode* node = serializer->currentNode;
   for (int i = 0; i < node->GetChildCount(); ++i) {
     vemo::CXmlNode* child = node->GetChild(i);
+    if (vemo::IsTerminateRequested()) break;
     if (child->GetName() != "ForceObject") continue;
     auto* object = new CForceObject(editorMode);
     vemo::CXmlSerializer childSerializer(vemo::CXmlSerializer::kRead, child);
@@ -169,6 +173,7 @@ void SerializeUserPins(vemo::CXmlSerializer* serializer, CUserPinList* list) {
   vemo::CXmlNode* node = serializer->currentNode;
   for (int i = 0; i < node->GetChildCount(); ++i) {
     vemo::CXmlNode* child = node->GetChild(i);
+    if (vemo::IsTerminateRequested()) break;
     if (child->GetName() != "UserPin") continue;
     auto* pin = new CUserPin();
     pin->radius = Gameplay()->userPinInGameRadius;
@@ -242,6 +247,11 @@ void SerializeLevel(CPhysicsTask::CPhysicsTaskImpl* impl, vemo::CXmlSerializer* 
   bindPart("Ropes", [&](vemo::CXmlSerializer* c) { impl->SerializeRopes(c); });
 
   if (!reading) return;
+  if (vemo::IsTerminateRequested()) {
+    // The program is ending: the level was read only in part and is not set up.
+    *vemo::CLog::GetSingletonPtr() << "Level load cut short: the program is stopping" << std::endl;
+    return;
+  }
   ApplyShapeDefaults(impl, CompareVersionTexts(version, "1.5.4") <= 0);
   if (impl->resetAfterLoad) {
     impl->StoreResetPositions();

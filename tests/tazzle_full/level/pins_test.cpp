@@ -24,6 +24,7 @@
 #include "tazzle_full/level/cuserpin.h"
 #include "tazzle_full/level/cwallpin.h"
 #include "tazzle_full/level/physicsgeometry.h"
+#include "vemo/tasks/terminaterequest.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
 
@@ -323,6 +324,37 @@ TEST_F(Pins, ManyPinsOnOnePointInsideManyArrowsLoad) {
   EXPECT_EQ(forcePins, 2u);
   EXPECT_TRUE(Impl()->wallPins[0]->forcePin && Impl()->wallPins[1]->forcePin);
   EXPECT_TRUE(box->IsStatic());
+}
+
+// A stop asked for while a level loads (SIGTERM) ends the load at the next
+// element: the rest of the file is not read and the level is not set up.
+TEST_F(Pins, AStopRequestCutsALoadShort) {
+  std::string pins, arrows, bodies;
+  for (int i = 0; i < 50; ++i) {
+    pins += "<WallPin><Position x=\"0.5\" y=\"0\"/><Radius>0.25</Radius></WallPin>";
+    arrows += "<ForceObject><ForcePosition x=\"0\" y=\"0\"/><ForceDirection x=\"5\" y=\"0\"/>"
+              "</ForceObject>";
+    bodies += "<Body><Position x=\"0.5\" y=\"0\"/><Rotation>0</Rotation><Shapes>"
+              "<Shape shape_type=\"0\"><Density>1</Density><Radius>0.5</Radius></Shape>"
+              "</Shapes><Gfx shape=\"0\"><GameSpecificData>b</GameSpecificData></Gfx></Body>";
+  }
+  const std::string level = "<Level version=\"1.8.0\"><WallPins>" + pins +
+                            "</WallPins><ForceObjects>" + arrows +
+                            "</ForceObjects><World><Bodies>" + bodies + "</Bodies></World></Level>";
+  LoadText(level);
+  const size_t whole = task->GetBodies().size();
+  ASSERT_GE(whole, 50u);
+  ASSERT_EQ(Impl()->wallPins.size(), 50u);
+
+  vemo::RequestTerminate();
+  LoadText(level);
+  const size_t cut = task->GetBodies().size();
+  const size_t pinsRead = Impl()->wallPins.size();
+  const size_t forces = Impl()->constantForces.size();
+  vemo::ClearTerminateRequest();
+  EXPECT_EQ(cut, whole - 50);
+  EXPECT_EQ(pinsRead, 0u);
+  EXPECT_EQ(forces, 0u);
 }
 
 TEST_F(Pins, ArrowSpriteByLengthAndArrowArea) {
