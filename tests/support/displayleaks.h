@@ -5,11 +5,8 @@
 // program's leaks. The suppressions below match a leak by the library of
 // one of its frames; the sanitizer build unloads no library before the leak
 // check at exit (cmake/keepmodules.c), so a driver's frames keep their name.
+// The sanitizer's default options come from cmake/keepmodules.c as well.
 #pragma once
-
-extern "C" const char* __asan_default_options() {
-  return "";
-}
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libX11.so\n"

@@ -129,6 +129,8 @@ TEST_F(PairFilter, GroupsAndCategoryBitsDecideWhenThePairTableAllows) {
 }
 
 TEST_F(PairFilter, ClearingOneTaskKeepsTheBlockedPairsOfAnotherLiveTask) {
+  // The table is the program's one: what the tests above left in it goes first.
+  CCollisionPairTable::Get().Clear();
   rbBody* a = Box(0.0f, 0.0f, 1.0f, 1.0f);
   rbBody* b = Box(3.0f, 0.0f, 1.0f, 1.0f);
   task->SetCollisionBetween(a, b, false);
