@@ -33,6 +33,7 @@
 #include "tazzle_full/ui/cloginbox.h"
 #include "tazzle_full/ui/cmessagebox.h"
 #include "tazzle_full/ui/cpopuphandler.h"
+#include "tazzle_full/support/handmadepng.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
 #include "vemo/tasks/parameterlist.h"
@@ -43,6 +44,9 @@
 #include "vemo/utils/timer/globalapptimer.h"
 
 namespace {
+
+using tazzle_test::BigEndian;
+using tazzle_test::Chunk;
 
 // A sub-task that counts what the manager does to it and keeps the lines it
 // was handed.
@@ -381,25 +385,6 @@ TEST_F(DropTest, AFifoFolderOrDeviceIsRefusedWithoutBlockingAndTheGameGoesOn) {
   EXPECT_EQ(manager->GetSubTask(), fake);
 }
 
-// Minimal PNG pieces for level pictures made by hand.
-uint32_t Crc32(const std::string& bytes) {
-  uint32_t crc = 0xffffffffu;
-  for (unsigned char byte : bytes) {
-    crc ^= byte;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-  }
-  return crc ^ 0xffffffffu;
-}
-
-std::string BigEndian(uint32_t value) {
-  std::string out(4, '\0');
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((value >> (24 - 8 * i)) & 0xff);
-  return out;
-}
-
-std::string Chunk(const std::string& type, const std::string& data) {
-  return BigEndian(static_cast<uint32_t>(data.size())) + type + data + BigEndian(Crc32(type + data));
-}
 
 // A PNG of 1 x 1 pixel whose only text key is the level, with a checksum
 // that is no digest of it.

@@ -23,6 +23,7 @@
 #include "tazzle_full/editor/editorsupport.h"
 #include "tazzle_full/web/levelpicture.h"
 #include "tazzle_full/web/prepareuploadpng.h"
+#include "tazzle_full/support/handmadepng.h"
 #include "vemo/gfx/png/pngfile.h"
 #include "vemo/gfx/png/pngread.h"
 #include "vemo/utils/digest/digest.h"
@@ -35,24 +36,6 @@ using Keys = std::vector<std::pair<std::string, std::string>>;
 
 const char kFixtureLevel[] = "data/levels/level_02.xml";
 
-uint32_t Crc32(const std::string& bytes) {
-  uint32_t crc = 0xffffffffu;
-  for (unsigned char byte : bytes) {
-    crc ^= byte;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-  }
-  return crc ^ 0xffffffffu;
-}
-
-std::string BigEndian(uint32_t value) {
-  std::string out(4, '\0');
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((value >> (24 - 8 * i)) & 0xff);
-  return out;
-}
-
-std::string Chunk(const std::string& type, const std::string& data) {
-  return BigEndian(static_cast<uint32_t>(data.size())) + type + data + BigEndian(Crc32(type + data));
-}
 
 // A PNG of 1 x 1 pixel with the text keys (the pixel data is never read).
 // `width` and `height` only change the header.
