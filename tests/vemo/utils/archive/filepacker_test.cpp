@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -15,19 +16,34 @@
 #include "vemo/utils/archive/filepackerlistener.h"
 #include "vemo/utils/archive/filepackerlisting.h"
 #include "vemo/io/temphome.h"
+#include "vemo/utils/log/log.h"
 
 namespace {
 
 // Works in a fresh temporary folder that is also HOME (the log goes there)
-// and the working folder, so that relative names stay inside it.
+// and the working folder, so that relative names stay inside it. The log is
+// made afresh inside that HOME, and the log, HOME and the working folder are
+// put back afterwards, so the tests of one process do not see each other's.
 class FilePackerTest : public ::testing::Test {
  protected:
+  // Read before m_home points HOME at the temporary folder.
+  const bool m_hadHome = std::getenv("HOME") != nullptr;
+  const std::string m_savedHome = m_hadHome ? std::getenv("HOME") : "";
   vemo_test::CTempHome m_home;
   void SetUp() override {
+    m_savedFolder = std::filesystem::current_path();
+    if (vemo::CLog::HasInstance()) delete vemo::CLog::GetSingletonPtr();
     m_root = m_home.Path();
     ASSERT_EQ(chdir(m_root.c_str()), 0);
   }
-  void TearDown() override { ASSERT_EQ(chdir("/"), 0); }
+  void TearDown() override {
+    if (vemo::CLog::HasInstance()) delete vemo::CLog::GetSingletonPtr();
+    if (m_hadHome)
+      setenv("HOME", m_savedHome.c_str(), 1);
+    else
+      unsetenv("HOME");
+    std::filesystem::current_path(m_savedFolder);
+  }
 
   static void Write(const std::string& path, const std::string& bytes) {
     vemo_test::WriteFile(path, bytes);
@@ -51,6 +67,7 @@ class FilePackerTest : public ::testing::Test {
   }
 
   std::string m_root;
+  std::filesystem::path m_savedFolder;
 };
 
 class CProgress : public vemo::IFilePackerListener {

@@ -22,9 +22,21 @@ struct CThreaded : vemo::CMemoryPoolObject<CThreaded, 64> {
 
 using SmallPool = vemo::CMemoryPoolObject<CSmall, 4>;
 
+// The small pool keeps its blocks and its count of releases between tests.
+// Each test starts with no pool at all, so the first object makes a fresh one
+// whose clean-up pass runs after exactly four releases, and leaves none behind.
+class MemoryPool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SmallPool::DestroyPool();
+    ASSERT_EQ(SmallPool::GetBlockCount(), 0) << "an earlier test left small objects alive";
+  }
+  void TearDown() override { SmallPool::DestroyPool(); }
+};
+
 }  // namespace
 
-TEST(MemoryPool, HandsOutTheLastSlotOfABlockFirstAndDownwards) {
+TEST_F(MemoryPool, HandsOutTheLastSlotOfABlockFirstAndDownwards) {
   CSmall* first = new CSmall;
   CSmall* second = new CSmall;
   EXPECT_GT(reinterpret_cast<char*>(first), reinterpret_cast<char*>(second));
@@ -35,7 +47,7 @@ TEST(MemoryPool, HandsOutTheLastSlotOfABlockFirstAndDownwards) {
   EXPECT_EQ(SmallPool::GetLiveCount(), 0u);
 }
 
-TEST(MemoryPool, OneMoreObjectThanABlockHoldsStartsASecondBlockThatCleanUpLeavesAlone) {
+TEST_F(MemoryPool, OneMoreObjectThanABlockHoldsStartsASecondBlockThatCleanUpLeavesAlone) {
   std::vector<CSmall*> made;
   for (int i = 0; i < 5; ++i) made.push_back(new CSmall);
   EXPECT_EQ(SmallPool::GetBlockCount(), 2);
@@ -47,7 +59,7 @@ TEST(MemoryPool, OneMoreObjectThanABlockHoldsStartsASecondBlockThatCleanUpLeaves
   EXPECT_EQ(SmallPool::GetLiveCount(), 0u);
 }
 
-TEST(MemoryPool, FreedSlotsAreReusedBeforeANewBlockIsMade) {
+TEST_F(MemoryPool, FreedSlotsAreReusedBeforeANewBlockIsMade) {
   std::vector<CSmall*> made;
   for (int i = 0; i < 4; ++i) made.push_back(new CSmall);
   delete made[1];
@@ -58,7 +70,7 @@ TEST(MemoryPool, FreedSlotsAreReusedBeforeANewBlockIsMade) {
   for (CSmall* object : made) delete object;
 }
 
-TEST(MemoryPool, LargerDerivedObjectsGoToTheHeapAndBack) {
+TEST_F(MemoryPool, LargerDerivedObjectsGoToTheHeapAndBack) {
   CSmall* larger = new CLarger;
   EXPECT_EQ(SmallPool::GetLiveCount(), 0u);
   larger->value = 7;
@@ -66,7 +78,7 @@ TEST(MemoryPool, LargerDerivedObjectsGoToTheHeapAndBack) {
   EXPECT_EQ(SmallPool::GetLiveCount(), 0u);
 }
 
-TEST(MemoryPool, ManyBlocksWorthOfObjectsSurviveShuffledRelease) {
+TEST_F(MemoryPool, ManyBlocksWorthOfObjectsSurviveShuffledRelease) {
   std::vector<CSmall*> made;
   for (int i = 0; i < 103; ++i) {
     made.push_back(new CSmall);
@@ -81,7 +93,7 @@ TEST(MemoryPool, ManyBlocksWorthOfObjectsSurviveShuffledRelease) {
   EXPECT_LE(SmallPool::GetBlockCount(), 26);
 }
 
-TEST(MemoryPool, ConcurrentMakingAndReleasingIsSafe) {
+TEST_F(MemoryPool, ConcurrentMakingAndReleasingIsSafe) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([] {
@@ -98,7 +110,7 @@ TEST(MemoryPool, ConcurrentMakingAndReleasingIsSafe) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-TEST(MemoryPool, UseOfAReleasedObjectIsReportedBySanitizer) {
+TEST_F(MemoryPool, UseOfAReleasedObjectIsReportedBySanitizer) {
   EXPECT_DEATH(
       {
         CSmall* object = new CSmall;
