@@ -17,12 +17,14 @@
 #include <vector>
 
 #include "support/recordingpixel.h"
+#include "tazzle_full/drawing/cmousecursor.h"
 #include "tazzle_full/presentation/ccamera.h"
 #include "tazzle_full/ui/ccheapwidget.h"
 #include "tazzle_full/gameplay/itazzlelevelcallback.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/presentation/blackfader.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/support/shippedmapscene.h"
 #include "tazzle_full/ui/cislandselector.h"
@@ -87,6 +89,11 @@ class LevelMapTest : public ::testing::Test {
   }
   ~LevelMapTest() override {
     map.reset();
+    // A fade the map started outlives the map: its overlay's picture belongs
+    // to this test's surfaces, so the fader stops before they go, and the
+    // cursor it hid goes with it.
+    tazzle::StopBlackFader();
+    if (tazzle::CMouseCursor::HasInstance()) delete tazzle::CMouseCursor::GetSingletonPtr();
     if (vemo::ui::CDesktopWidget::HasInstance()) delete vemo::ui::CDesktopWidget::GetSingletonPtr();
     CTazzleLevelList::SetSingletonPtr(nullptr);
     tazzle::CGlobalOptions::SetSingletonPtr(nullptr);
