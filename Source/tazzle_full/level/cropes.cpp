@@ -360,6 +360,11 @@ void CPhysicsTask::CPhysicsTaskImpl::SerializeRopes(vemo::CXmlSerializer* serial
     std::set<const rbBody*> written;
     for (rbBody* body = world->GetBodyList(); body; body = body->m_next) {
       if (written.count(body)) continue;
+      // A body the level keeps in "Bodies" (a drawn or stored body that only
+      // has "da_rope" in its name) is no rope piece: writing it here as well
+      // would make it twice when the level is read back.
+      CTazzleGraphicsBridge* bridge = GetBridge(body);
+      if (bridge && bridge->IsSerialized()) continue;
       CRopeRecord record;
       GetRopeOf(&record, body);
       if (record.bodies.empty()) continue;

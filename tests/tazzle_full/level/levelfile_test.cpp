@@ -1,8 +1,9 @@
 // The level file: fixture levels read, written and read again with the same
 // text, the kept elements given back unchanged, the version table, hostile
 // levels as a player would drop them, the saves' failure path, the shipped
-// empty level, the undo snapshots with their timing lines, and drawn
-// straight lines whose pictures stay on their bodies through a save and load.
+// empty level, the undo snapshots with their timing lines, drawn straight
+// lines whose pictures stay on their bodies through a save and load, and a
+// body named like a rope that a save writes once.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -407,6 +408,50 @@ TEST_F(LevelFileTest, DrawnStraightLinesKeepTheirPicturesOnTheBodyThroughSaveAnd
     LoadText(SaveText());
     check("after a second save and load");
   }
+}
+
+// A stored body whose name holds "da_rope" is an ordinary body of "Bodies",
+// not a rope piece: a save writes it once, beside a real rope, and a load of
+// that save gives the same bodies again.
+TEST_F(LevelFileTest, ABodyNamedLikeARopeIsSavedOnceBesideARealRope) {
+  LoadText(
+      "<Level version=\"1.8.0\"><World><Bodies><Body><Position x=\"-4\" y=\"-2\"/>"
+      "<Shapes><Shape shape_type=\"0\"><Radius>0.5</Radius></Shape></Shapes>"
+      "<Gfx><GameSpecificData>da_rope_7</GameSpecificData>"
+      "<GfxFilename>data/gfx/ball.png</GfxFilename></Gfx></Body></Bodies></World>"
+      "<Ropes><RopeBodies game_specific=\"da_rope_1\">"
+      "<RBody><Position x=\"0.5\" y=\"0\"/><Shapes><Shape shape_type=\"1\"/></Shapes></RBody>"
+      "<RBody><Position x=\"1.5\" y=\"0\"/><Shapes><Shape shape_type=\"1\"/></Shapes></RBody>"
+      "</RopeBodies></Ropes></Level>");
+  ASSERT_EQ(Bodies().size(), 3u);
+
+  vemo::CXmlNode* saved = task->SaveLevelToNode();
+  auto count = [](const vemo::CXmlNode* parent, const std::string& name) {
+    int n = 0;
+    for (int i = 0; parent != nullptr && i < parent->GetChildCount(); ++i)
+      if (parent->GetChild(i)->GetName() == name) ++n;
+    return n;
+  };
+  auto child = [](const vemo::CXmlNode* parent, const std::string& name) -> const vemo::CXmlNode* {
+    for (int i = 0; parent != nullptr && i < parent->GetChildCount(); ++i)
+      if (parent->GetChild(i)->GetName() == name) return parent->GetChild(i);
+    return nullptr;
+  };
+  const vemo::CXmlNode* ropes = child(saved, "Ropes");
+  EXPECT_EQ(count(child(child(saved, "World"), "Bodies"), "Body"), 1);
+  EXPECT_EQ(count(ropes, "RopeBodies"), 1);
+  EXPECT_EQ(count(child(ropes, "RopeBodies"), "RBody"), 2);
+
+  task->LoadLevelFromNode(saved);
+  vemo::CXmlNode::DeleteNode(saved);
+  ASSERT_EQ(Bodies().size(), 3u);
+  int circles = 0;
+  for (rbBody* body : Bodies())
+    if (body->m_shapeList != nullptr && body->m_shapeList->m_type == e_circleShape) {
+      ++circles;
+      EXPECT_EQ(CTazzleGraphicsBridge::OfBody(body)->name, "da_rope_7");
+    }
+  EXPECT_EQ(circles, 1);
 }
 
 }  // namespace
