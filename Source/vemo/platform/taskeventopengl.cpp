@@ -14,20 +14,20 @@
 
 namespace vemo {
 
-namespace {
-
-// Process-wide: the window is the process's one window.
-bool g_dragAndDropSetUp = false;
-
-}  // namespace
-
 CTaskEventOpenGL::CTaskEventOpenGL() : myEventBridge(CEventBridge::GetSingletonPtr()) {
   myEventBridge->SendFocus(false);
   myEventBridge->SendFocus(true);
 }
 
 CTaskEventOpenGL::~CTaskEventOpenGL() {
-  if (myCursor != nullptr) SDL_FreeCursor(myCursor);
+  ReleaseCursor();
+}
+
+void CTaskEventOpenGL::ReleaseCursor() {
+  // SDL's video frees the cursor in use when it stops: only a cursor of the
+  // running video is still this task's to free.
+  if (myCursor != nullptr && SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_FreeCursor(myCursor);
+  myCursor = nullptr;
 }
 
 bool CTaskEventOpenGL::Init() {
@@ -44,6 +44,9 @@ bool CTaskEventOpenGL::Init() {
 
 void CTaskEventOpenGL::Exit() {
   myEventBridge->ClearMouseHardware();
+  ReleaseCursor();
+  // No drop reaches a pump that has stopped; the next one attaches again.
+  CXdndDropTarget::Detach();
 }
 
 void CTaskEventOpenGL::Update() {
@@ -54,6 +57,7 @@ void CTaskEventOpenGL::Update() {
     mySawVideo = true;
   } else if (mySawVideo) {
     mySawVideo = false;
+    myCursor = nullptr;  // freed with the video
     *CLog::GetSingletonPtr() << "The window is gone: quitting" << std::endl;
     CKernel::GetSingletonPtr()->Quit();
     return;
@@ -143,8 +147,8 @@ void CTaskEventOpenGL::SetCursor(int cursorType) {
 }
 
 void CTaskEventOpenGL::SetupDragAndDrop() {
-  if (g_dragAndDropSetUp) return;
-  g_dragAndDropSetUp = true;
+  if (myDragAndDropTried) return;
+  myDragAndDropTried = true;
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

@@ -53,8 +53,8 @@ class CTaskEventOpenGL : public CTask, public IMouseHardware {
   void SetCursor(int cursorType) override;
   void GrabInput(bool on) override;
 
-  // Marks the window as a drop target; acts on its first call in the
-  // process only (a failed set-up is not tried again).
+  // Marks the window as a drop target; acts on its first call for this task
+  // only (a failed set-up is not tried again). Exit detaches the target.
   void SetupDragAndDrop();
   static std::string ReadDroppedFile(void* display, unsigned long window, unsigned long property);
 
@@ -72,6 +72,9 @@ class CTaskEventOpenGL : public CTask, public IMouseHardware {
   int GetCursorsBuilt() const { return myCursorsBuilt; }
 
  private:
+  // Frees the built cursor while SDL's video still runs, and forgets it.
+  void ReleaseCursor();
+
   int myCursorType = 0;
   SDL_Cursor* myCursor = nullptr;
   CEventBridge* myEventBridge;
@@ -79,6 +82,7 @@ class CTaskEventOpenGL : public CTask, public IMouseHardware {
   int myCursorsBuilt = 0;
   // SDL's video ran at some pass: its end later means the window is gone.
   bool mySawVideo = false;
+  bool myDragAndDropTried = false;
 };
 
 }  // namespace vemo

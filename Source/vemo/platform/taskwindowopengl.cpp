@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "vemo/platform/globalopengl.h"
+#include "vemo/platform/xdnddroptarget.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
 #include "vemo/tasks/eventbridge.h"
@@ -122,7 +123,9 @@ bool CTaskWindowOpenGL::ExecuteCommandWithAnswer(const std::string& line, std::s
 
 void CTaskWindowOpenGL::ShutDownVideo() {
   // Only what InitVideo started: the window task may be stopped while the
-  // audio task still plays through SDL's audio.
+  // audio task still plays through SDL's audio. The drop target holds the
+  // X display connection that SDL's video closes here.
+  CXdndDropTarget::Detach();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }

@@ -14,7 +14,9 @@
 //    can make the program open a path of its choosing.
 //  - A drop whose text holds no usable file URI sends nothing to the bridge
 //    and is finished as not accepted (data word 1 = 0).
-//  - The state is process-wide (one window). Main thread only.
+//  - The state is process-wide (one window). It holds SDL's X display
+//    connection, so the window task detaches it before SDL's video closes
+//    that connection; a later window is attached anew. Main thread only.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -116,6 +116,10 @@ class DropDisplay : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(session.xvfb.IsRunning());
     session.Execute("taskload(opengl)");
+    OpenWindow();
+  }
+
+  void OpenWindow() {
     session.Execute("starttask(window, Window, 10, 640, 480)");
     session.Execute("starttask(event, Event, 0)");
     ASSERT_NE(session.Events(), nullptr);
@@ -123,6 +127,18 @@ class DropDisplay : public ::testing::Test {
     SDL_VERSION(&info.version);
     ASSERT_GT(SDL_GetWMInfo(&info), 0);
     target = info.info.x11.wmwindow;
+  }
+
+  // Announces and drops `text` from a new source; the source's finish word
+  // (-1 when none came).
+  long DropFromNewSource(const std::string& text) {
+    CDragSource source(session.xvfb.Display(), text);
+    if (!source.IsOpen()) return -1;
+    source.Announce(target);
+    if (!PumpBoth(source, [&] { return source.statuses > 0; })) return -1;
+    source.Drop(target);
+    PumpBoth(source, [&] { return source.finished > 0; });
+    return source.finishedAccepted;
   }
 
   // Pumps both sides until `done`, for at most `seconds`.
@@ -161,6 +177,18 @@ TEST_F(DropDisplay, WebAddressIsNotAcceptedAndDropsNoFile) {
   ASSERT_TRUE(PumpBoth(source, [&] { return source.finished > 0; }));
   EXPECT_EQ(source.finishedAccepted, 0);
   EXPECT_TRUE(drops.paths.empty());
+}
+
+// The window closed (its display connection with it) and opened again in
+// the same process: the new window takes drops, and nothing reads the old
+// connection.
+TEST_F(DropDisplay, AWindowOpenedAgainTakesDrops) {
+  EXPECT_EQ(DropFromNewSource("file:///home/player/first.xml\r\n"), 1);
+  session.EndTasks();
+  OpenWindow();
+  EXPECT_EQ(DropFromNewSource("file:///home/player/second.xml\r\n"), 1);
+  EXPECT_EQ(drops.paths,
+            (std::vector<std::string>{"/home/player/first.xml", "/home/player/second.xml"}));
 }
 
 TEST_F(DropDisplay, DropFromAWindowThatAnnouncedNothingIsIgnored) {

@@ -1,8 +1,10 @@
-// A display test's engine: its own X server, a temporary HOME, software
-// OpenGL, and the platform tasks started through the shared console the way
-// a start-up script starts them. The tasks are stepped by hand (Pump), so the
-// test decides when events are read; at the end the kernel's run ends them
-// all, the window (paused) included.
+// A display test's engine: its own X server, a temporary HOME (holding the
+// log's file too), software OpenGL, and the platform tasks started through
+// the shared console the way a start-up script starts them. The tasks are
+// stepped by hand (Pump), so the test decides when events are read; at the
+// end the kernel's run ends them all, the window (paused) included, and the
+// ended tasks are deleted, so the next test's tasks of the same names are the
+// ones the kernel finds.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,12 +16,15 @@
 
 #include "support/xvfbsession.h"
 #include "vemo/io/temphome.h"
+#include "vemo/io/userfolders.h"
 #include "vemo/platform/opengltasklibrary.h"
 #include "vemo/platform/taskeventopengl.h"
 #include "vemo/platform/taskwindowopengl.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
 #include "vemo/tasks/kernel.h"
+#include "vemo/tasks/taskfactory.h"
+#include "vemo/utils/log/log.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -48,12 +53,21 @@ class CPlatformSession {
   CPlatformSession() {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     if (xvfb.IsRunning()) setenv("DISPLAY", xvfb.Display().c_str(), 1);
+    // The log opened its file under the HOME it first saw in the process;
+    // this session's lines go to its own HOME.
+    vemo::CLog::GetSingletonPtr()->SetLogFile(vemo::GetWritePath("log.txt"));
     vemo::OpenGLTaskClasses();
   }
-  ~CPlatformSession() {
+  ~CPlatformSession() { EndTasks(); }
+
+  // Ends every task as the program's end does and deletes them: Run leaves
+  // the ended tasks listed (the paused window in the kernel's paused list,
+  // the names in the factory).
+  void EndTasks() {
     vemo::CKernel* kernel = vemo::CKernel::GetSingletonPtr();
     kernel->Quit();
     kernel->Run();
+    vemo::CTaskFactory::GetSingletonPtr()->CleanDeadTasks();
   }
 
   std::string Execute(const std::string& line) {
