@@ -6,17 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "Dynamics/Joints/rbJoint.h"
 #include "physicstesting.h"
+#include "support/hangguard.h"
 #include "support/recordingpixel.h"
 #include "tazzle_full/level/cforceobject.h"
 #include "tazzle_full/level/cropes.h"
@@ -294,18 +290,9 @@ TEST_F(Pins, ManyPinsOnOnePointInsideManyArrowsLoad) {
       "<Vertex x=\"1\" y=\"-1\"/><Vertex x=\"1\" y=\"1\"/><Vertex x=\"-1\" y=\"1\"/></Vertices>"
       "</Shape></Shapes><Gfx shape=\"2\"><GameSpecificData>box</GameSpecificData></Gfx></Body>"
       "</Bodies></World></Level>";
-  std::atomic<bool> loaded(false);
-  std::thread watchdog([&] {
-    for (int tenths = 0; tenths < 1200 && !loaded; ++tenths)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!loaded) {
-      std::fprintf(stderr, "the level with many pins on one point did not load in 120 s\n");
-      std::_Exit(1);
-    }
-  });
+  vemo_test::CHangGuard guard("the level with many pins on one point", 120);
   LoadText(level);
-  loaded = true;
-  watchdog.join();
+  guard.Done();
 
   ASSERT_EQ(Impl()->wallPins.size(), static_cast<size_t>(kCount));
   rbBody* box = nullptr;

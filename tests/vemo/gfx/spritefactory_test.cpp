@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "animationtesting.h"
+#include "support/hangguard.h"
 #include "vemo/gfx/animatedsprite.h"
 #include "vemo/gfx/screenlayer.h"
 #include "vemo/gfx/slidersprite.h"
@@ -273,18 +270,9 @@ TEST_F(SpriteFactoryTest, FilesNamingTheNextTwiceStopAtTheLoadsBound) {
                          "<Sprite type=\"sprite_collection\">" + entry + entry + "</Sprite>");
   }
   log.lines.clear();
-  std::atomic<bool> loaded(false);
-  std::thread watchdog([&] {
-    for (int tenths = 0; tenths < 1200 && !loaded; ++tenths)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!loaded) {
-      std::fprintf(stderr, "the fanned-out sprite description did not load in 120 s\n");
-      std::_Exit(1);
-    }
-  });
+  vemo_test::CHangGuard guard("the fanned-out sprite description", 120);
   auto sprite = Load(files[0]);
-  loaded = true;
-  watchdog.join();
+  guard.Done();
 
   // The collections in the result are the files that were read.
   int collections = 0;
