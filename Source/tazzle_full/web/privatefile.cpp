@@ -20,10 +20,7 @@ bool IsOldTemporaryRest(const std::string& rest) {
 }  // namespace
 
 bool WritePrivateFile(const std::string& path, const std::string& text) {
-  std::string target;
-  if (!vemo::CheckSaveTarget(path, &target)) return false;
-  vemo::RemoveOldTemporaryFiles(target, IsOldTemporaryRest);
-  return vemo::SaveFileSafely(target, text, vemo::SavedFileAccess::kPrivate);
+  return vemo::SaveFileSafely(path, text, vemo::SavedFileAccess::kPrivate, IsOldTemporaryRest);
 }
 
 }  // namespace tazzle

@@ -208,10 +208,12 @@ bool RenameTemporaryFile(const std::string& temporaryName, const std::string& ta
 }
 
 bool SaveFileSafely(const std::string& fileName, const std::string& bytes,
-                    SavedFileAccess access) {
+                    SavedFileAccess access,
+                    const std::function<bool(const std::string& rest)>& isOldLeftover) {
   std::string target;
   if (!CheckSaveTarget(fileName, &target)) return false;
   std::lock_guard<std::mutex> lock(g_saveMutex);
+  if (isOldLeftover) RemoveOldTemporaryFiles(target, isOldLeftover);
   return RenameTemporaryFile(WriteTemporaryFile(target, bytes, access), target);
 }
 

@@ -66,10 +66,12 @@ std::string WriteTemporaryFile(const std::string& target, const std::string& byt
 // the temporary file is removed. True when the target now holds the bytes.
 bool RenameTemporaryFile(const std::string& temporaryName, const std::string& target);
 
-// The whole save: CheckSaveTarget, WriteTemporaryFile and RenameTemporaryFile.
+// The whole save: CheckSaveTarget, RemoveOldTemporaryFiles (with
+// `isOldLeftover`, when given), WriteTemporaryFile and RenameTemporaryFile.
 // True when the file now holds the bytes. A refusal is logged here; other
 // failures are left to the caller's own line.
 bool SaveFileSafely(const std::string& fileName, const std::string& bytes,
-                    SavedFileAccess access = SavedFileAccess::kUsual);
+                    SavedFileAccess access = SavedFileAccess::kUsual,
+                    const std::function<bool(const std::string& rest)>& isOldLeftover = nullptr);
 
 }  // namespace vemo

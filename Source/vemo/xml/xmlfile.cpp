@@ -337,41 +337,10 @@ std::string XmlTreeToString(const CXmlNode* root, bool compact) {
   return out;
 }
 
-namespace xml_detail {
-
-std::string ResolveSaveTarget(const std::string& fileName) {
-  std::string target;
-  return CheckSaveTarget(fileName, &target) ? target : std::string();
-}
-
-std::string TemporaryNameFor(const std::string& fileName) {
-  return TemporaryFileNameFor(fileName);
-}
-
-std::string WriteTemporaryFileBeside(const std::string& fileName, const std::string& text) {
-  // Nothing is written beside a link that leads to something other than a
-  // regular file or out of the game's folders, nor over a FIFO or a device.
-  if (!CheckSaveTarget(fileName)) return std::string();
-  RemoveOldTemporaryFiles(fileName, IsOldTemporaryRest);
-  return WriteTemporaryFile(fileName, text, SavedFileAccess::kUsual);
-}
-
-bool ReplaceWithTemporaryFile(const std::string& temporaryName, const std::string& fileName) {
-  return RenameTemporaryFile(temporaryName, fileName);
-}
-
-}  // namespace xml_detail
-
 bool XmlWriteTreeToFile(const CXmlNode* root, const std::string& fileName) {
   const std::string text = XmlTreeToString(root, false);
   // A link is saved through: its target gets the new text, the link stays.
-  std::string target;
-  if (!CheckSaveTarget(fileName, &target)) {
-    LogSaveFailure(fileName);
-    return false;
-  }
-  RemoveOldTemporaryFiles(target, IsOldTemporaryRest);
-  if (!SaveFileSafely(target, text)) {
+  if (!SaveFileSafely(fileName, text, SavedFileAccess::kUsual, IsOldTemporaryRest)) {
     LogSaveFailure(fileName);
     return false;
   }

@@ -75,23 +75,6 @@ void XmlSerializeObject(CXmlSerializer* serializer, T* object) {
 
 namespace xml_detail {
 
-// The two halves of a safe save. WriteTemporaryFileBeside checks the name
-// (CheckSaveTarget: nothing is written for a FIFO or a device, or a link that
-// leads to one or out of the game's folders), then writes and syncs `text` to
-// a new file in the name's folder, named after it alone (TemporaryNameFor),
-// with the usual mode, and gives its name (empty on failure or refusal, with
-// nothing left behind); a leftover of a killed save is removed first.
-// ReplaceWithTemporaryFile renames it over the name (on failure it is removed)
-// and syncs the folder; a link given here is itself replaced. A crash between
-// the two leaves the target untouched.
-std::string TemporaryNameFor(const std::string& fileName);
-std::string WriteTemporaryFileBeside(const std::string& fileName, const std::string& text);
-bool ReplaceWithTemporaryFile(const std::string& temporaryName, const std::string& fileName);
-// The file a save of `fileName` writes: the end of its chain of symbolic
-// links, or the name itself; empty (with an error line) when a save of it is
-// refused.
-std::string ResolveSaveTarget(const std::string& fileName);
-
 // The binding used for each kind of object: a record's own Serialize, the
 // attribute binding for the value types.
 template <class T>

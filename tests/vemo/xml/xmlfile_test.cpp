@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "vemo/io/safesave.h"
 #include "vemo/xml/xml_test_support.h"
 #include "vemo/xml/xmlvalue.h"
 
@@ -316,7 +317,8 @@ TEST_F(XmlFile, ASaveInterruptedBeforeTheRenameLeavesTheEarlierFileIntact) {
   second.stars = 2;
   CXmlNode* tree = vemo::XmlWriteNode(&second, "Level");
   const std::string temporary =
-      vemo::xml_detail::WriteTemporaryFileBeside(path, vemo::XmlTreeToString(tree, false));
+      vemo::WriteTemporaryFile(path, vemo::XmlTreeToString(tree, false),
+                               vemo::SavedFileAccess::kUsual);
   CXmlNode::DeleteNode(tree);
   ASSERT_FALSE(temporary.empty());
   EXPECT_EQ(temporary.rfind(path, 0), 0u);  // beside the target
@@ -326,7 +328,7 @@ TEST_F(XmlFile, ASaveInterruptedBeforeTheRenameLeavesTheEarlierFileIntact) {
   EXPECT_EQ(loaded.stars, 1);
 
   // Finishing the rename completes it.
-  ASSERT_TRUE(vemo::xml_detail::ReplaceWithTemporaryFile(temporary, path));
+  ASSERT_TRUE(vemo::RenameTemporaryFile(temporary, path));
   vemo::XmlLoadFromFile(&loaded, path);
   EXPECT_EQ(loaded.stars, 2);
   EXPECT_FALSE(xmltest::FileExists(temporary));
@@ -395,7 +397,7 @@ TEST_F(XmlFile, ASaveThroughALinkReplacesItsTargetAndKeepsTheMode) {
 TEST_F(XmlFile, TheNextSaveRemovesWhatAKilledSaveLeftBehind) {
   const std::string path = Path("options.xml");
   // Today's leftover name and the per-process names of earlier versions.
-  const std::string leftovers[] = {vemo::xml_detail::TemporaryNameFor(path), path + ".tmp4242_0",
+  const std::string leftovers[] = {vemo::TemporaryFileNameFor(path), path + ".tmp4242_0",
                                    path + ".tmp17_12"};
   for (const std::string& leftover : leftovers) xmltest::WriteWholeFile(leftover, "<Half");
   // Not a leftover of this file's saves.

@@ -83,12 +83,11 @@ bool WritePngFile(const std::string& fileName, int width, int height, const unsi
 bool WritePngFile(const std::string& fileName, int width, int height, const unsigned char* rgba,
                   const PngTexts& texts) {
   if (fileName.empty() || width <= 0 || height <= 0 || rgba == nullptr) return false;
-  std::string target;
-  if (!CheckSaveTarget(fileName, &target)) return false;
+  // A refused target is known before the picture is encoded.
+  if (!CheckSaveTarget(fileName)) return false;
   std::string bytes;
   if (!Encode(&bytes, width, height, rgba, texts)) return false;
-  RemoveOldTemporaryFiles(target, IsOldTemporaryRest);
-  return SaveFileSafely(target, bytes);
+  return SaveFileSafely(fileName, bytes, SavedFileAccess::kUsual, IsOldTemporaryRest);
 }
 
 }  // namespace vemo
