@@ -308,8 +308,10 @@ def make_texts(bold):
          text_sprite(424, 30, BOLD_24, "center")),
         ("message_box_text.xml", "The message box's text: centred sans_16 lines, broken at spaces.",
          text_sprite(424, 60, SANS_16, "center")),
-        ("new_star_descrition.xml", "The new-star box's headline: sans_bold_24 from the left.",
-         text_sprite(315, 30, BOLD_24, "left")),
+        # The whole headline, "You've earned a new star!", takes one line of
+        # the 315 pixels: sans_bold_24 would wrap "star!" below the rectangle.
+        ("new_star_descrition.xml", "The new-star box's headline: sans_16 from the left.",
+         text_sprite(315, 30, SANS_16, "left", font_y=4)),
         ("new_star_small.xml", "The line under the new-star headline: sans_16 from the left.",
          text_sprite(315, 30, SANS_16, "left", font_y=4)),
         ("options_slider_text.xml", "An options label left of its control: sans_16.",

@@ -179,8 +179,10 @@ if __name__ == "__main__":
     make_input("login_box_input", 148, 26, True, "A login input: sans_16 on a light field.")
     sprite("login_box_remember_me.xml", "The remember-me box: its square and sans_16 label.",
            checked_label)
-    sprite("login_box_trouble.xml", "The lost-password link: sans_12 that shakes under the pointer.",
-           link(341, 21))
+    # The lost-password link stands still under the pointer: shaking glyphs
+    # of sans_12 run into each other and the link no longer reads.
+    sprite("login_box_trouble.xml", "The lost-password link: sans_12, still under the pointer.",
+           text_sprite(341, 21, SANS_12, "left", font_y=3))
 
     # Sign-up.
     make_card("register_background", 493, 314, 22, "The sign-up box's card: 493 x 314 paper.")

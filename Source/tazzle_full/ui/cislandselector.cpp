@@ -303,8 +303,12 @@ void CIslandSelector::BuildIsland(int index, const CIslandEntry& island, int sta
         progress->SetText(GetIslandProgressText(list->CountCompletedLevelsOnIsland(island.island_id),
                                                 CountSolvedAllWaysOnIsland(island.island_id),
                                                 list->CountLevelsOnIsland(island.island_id)));
+        // The count stands under the name as the name is shown: its rectangle
+        // keeps the picture's size where the surface scales itself.
         const vemo::CRect<int> placed = name->GetRect();
-        progress->SetPosition(placed.x, placed.y + placed.h);
+        const int shownHeight =
+            static_cast<int>(static_cast<float>(placed.h) * name->GetScale().y);
+        progress->SetPosition(placed.x, placed.y + shownHeight);
         progress->SetZ(kTextDepth);
       }
       std::vector<vemo::CSmartPtr<vemo::CSprite>>& to = lock.opening ? openingTextSprites : textSprites;
