@@ -39,8 +39,8 @@ std::string Script(const std::string& f5Line) {
 
 // The shipped game options with the language German and offline play.
 void WriteGermanOptions(const std::string& home) {
-  std::string text =
-      vemo_test::ReadFile(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/dev/default_gameoptions.xml");
+  std::string text = vemo_test::ReadFile(std::string(TAZZLE_SHIPPED_GAME_DIR) +
+                                         "/data/dev/default_gameoptions.xml");
   const auto set = [&text](const std::string& option, const std::string& value) {
     const std::string open = "<" + option + ">";
     const size_t start = text.find(open);
@@ -118,10 +118,12 @@ TEST_F(GermanDisplay, TheOptionsBoxDrawsEachUmlautAsOneGlyph) {
   Start("Game::OpenPopUp(popup_options)\n");
   ASSERT_TRUE(run->WaitForLogLine("Opened popup: popup_options (6)", 60.0)) << run->Log();
   vemo_test::CScreenshot shot;
-  vemo_test::WaitUntil([&] {
-    shot = xvfb.Screenshot("options_box_de");
-    return ShowsOptionsBox(shot);
-  }, 30.0);
+  vemo_test::WaitUntil(
+      [&] {
+        shot = xvfb.Screenshot("options_box_de");
+        return ShowsOptionsBox(shot);
+      },
+      30.0);
   // Let the box settle at its place, then look again.
   Pause(1.5);
   shot = xvfb.Screenshot("options_box_de");
@@ -130,8 +132,8 @@ TEST_F(GermanDisplay, TheOptionsBoxDrawsEachUmlautAsOneGlyph) {
   // The resolution label: rectangle (37, 191, 167, 35) of the box, its text
   // 8 pixels down, sans_16 on a 20-pixel line. The advances of "Auflösung"
   // in sans_16 add up to 79 pixels; the ink spans a pixel or two less.
-  const auto [left, right] = InkColumns(shot, 276 + 37, 276 + 37 + 167, 110 + 191 + 6,
-                                        110 + 191 + 8 + 20);
+  const auto [left, right] =
+      InkColumns(shot, 276 + 37, 276 + 37 + 167, 110 + 191 + 6, 110 + 191 + 8 + 20);
   ASSERT_GE(left, 0) << "no ink in the resolution label";
   EXPECT_GE(right - left + 1, 74);
   EXPECT_LE(right - left + 1, 81);

@@ -55,8 +55,8 @@ std::vector<std::string> EntryIds(const std::string& code) {
   const std::string text = ReadFile(kGame + "/data/locales/" + code + ".xml");
   const std::regex entry("<Entry id=\"([^\"]*)\">");
   std::vector<std::string> ids;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), entry); it != std::sregex_iterator();
-       ++it)
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), entry);
+       it != std::sregex_iterator(); ++it)
     ids.push_back((*it)[1]);
   return ids;
 }
@@ -68,8 +68,8 @@ std::map<std::string, size_t> FileCharacterCounts(const std::string& code) {
   const std::regex entry("<Entry id=\"([^\"]*)\">([^<]*)</Entry>");
   const std::regex entity("&(amp|lt|gt|quot|apos);");
   std::map<std::string, size_t> counts;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), entry); it != std::sregex_iterator();
-       ++it) {
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), entry);
+       it != std::sregex_iterator(); ++it) {
     const std::string content = std::regex_replace((*it)[2].str(), entity, "&");
     size_t count = 0;
     for (char c : content)
@@ -225,8 +225,8 @@ TEST_F(ShippedLocales, EveryCharacterOfEveryTextHasADrawnGlyphInEveryFont) {
         const unsigned char byte = static_cast<unsigned char>(c);
         for (const ShippedFont& font : fonts) {
           const auto glyph = font.glyphs.find(byte);
-          ASSERT_NE(glyph, font.glyphs.end())
-              << font.name << " has no glyph for byte " << int(byte) << " of " << code << ": " << id;
+          ASSERT_NE(glyph, font.glyphs.end()) << font.name << " has no glyph for byte " << int(byte)
+                                              << " of " << code << ": " << id;
           EXPECT_GT(glyph->second[2], 0) << font.name << ", byte " << int(byte);
           if (byte != ' ' && byte != 0xA0) {
             EXPECT_TRUE(HasInk(font, glyph->second)) << font.name << ", byte " << int(byte);
@@ -242,17 +242,20 @@ TEST_F(ShippedLocales, EveryCharacterOfEveryTextHasADrawnGlyphInEveryFont) {
 // letter pairs of a keyboard without them.
 TEST_F(ShippedLocales, GermanTextsAreSpelledWithUmlautsAndSharpS) {
   const std::map<std::string, std::string> texts = Texts("de");
-  const char* const transliterated[] = {"ueberall", "Aufloesung", "Schliessen", "Loesung",
-                                        "oeffnen",  "Menue",      "gueltig",    "Grossartig",
+  const char* const transliterated[] = {"ueberall", "Aufloesung", "Schliessen",   "Loesung",
+                                        "oeffnen",  "Menue",      "gueltig",      "Grossartig",
                                         "Naegel",   "beruehren",  "Ueberspringen"};
   for (const auto& [id, text] : texts)
     for (const char* word : transliterated)
       EXPECT_EQ(text.find(word), std::string::npos) << id << ": " << text;
   // In the fonts' code page: u umlaut 0xFC, o umlaut 0xF6, sharp s 0xDF.
   EXPECT_EQ(texts.at("LOL_RESOLUTION"), "Aufl\xF6sung");
-  EXPECT_EQ(texts.at("LOL_CLOSE"), "Schlie\xDF" "en");
+  EXPECT_EQ(texts.at("LOL_CLOSE"),
+            "Schlie\xDF"
+            "en");
   EXPECT_EQ(texts.at("LOL_LANGUAGE_CHANGE_MESSAGE"),
-            "Die neue Sprache gilt nach einem Neustart \xFC" "berall.");
+            "Die neue Sprache gilt nach einem Neustart \xFC"
+            "berall.");
 }
 
 // The option's tick makes a double click erase the body under the pointer.
@@ -350,7 +353,10 @@ TEST(LocaleTextToGlyphBytes, TurnsUtf8IntoOneCodePageBytePerCharacter) {
       {"\xE2\x82\xAC\xE2\x80\x9E\xE2\x80\x9C\xE2\x80\x93\xE2\x80\xA6\xC5\xB8",
        "\x80\x84\x93\x96\x85\x9F", true},
       // Characters the code page lacks: a Cyrillic letter, an emoji, a C1 control.
-      {"a\xD0\x96" "b\xF0\x9F\x98\x80" "c\xC2\x85", "a?b?c?", false},
+      {"a\xD0\x96"
+       "b\xF0\x9F\x98\x80"
+       "c\xC2\x85",
+       "a?b?c?", false},
       // Not UTF-8: a Latin-1 byte, a cut sequence, an overlong slash, a surrogate.
       {"M\xFCller", "M\xFCller", false},
       {"x\xC3", "x\xC3", false},
@@ -376,18 +382,24 @@ TEST_F(LocaleFileDecoding, AnUmlautReadsAsOneByteAndABadTextIsLoggedAndStillShow
   mkdir("data", 0755);
   mkdir("data/locales", 0755);
   std::ofstream("data/locales/de.xml", std::ios::binary)
-      << "<LocalizationData language=\"Fran\xC3\xA7" "ais\">\n"
-         "  <Entry id=\"LOL_CLOSE\">Schlie\xC3\x9F" "en</Entry>\n"
+      << "<LocalizationData language=\"Fran\xC3\xA7"
+         "ais\">\n"
+         "  <Entry id=\"LOL_CLOSE\">Schlie\xC3\x9F"
+         "en</Entry>\n"
          "  <Entry id=\"LOL_OLD\">M\xFCller</Entry>\n"
          "  <Entry id=\"LOL_EMOJI\">Hi \xF0\x9F\x98\x80</Entry>\n"
          "</LocalizationData>\n";
   tazzle::CGlobalOptions::GetSingletonPtr()->gameOptions->language = "de";
   CLogRecorder log;
 
-  EXPECT_EQ(tazzle::GetLocalizedText("LOL_CLOSE"), "Schlie\xDF" "en");
+  EXPECT_EQ(tazzle::GetLocalizedText("LOL_CLOSE"),
+            "Schlie\xDF"
+            "en");
   EXPECT_EQ(tazzle::GetLocalizedText("LOL_OLD"), "M\xFCller");
   EXPECT_EQ(tazzle::GetLocalizedText("LOL_EMOJI"), "Hi ?");
-  EXPECT_EQ(tazzle::GetLocales().at("de"), "Fran\xE7" "ais");
+  EXPECT_EQ(tazzle::GetLocales().at("de"),
+            "Fran\xE7"
+            "ais");
   const std::vector<std::string> warnings = log.OfType(vemo::CLog::MESSAGE_WARNING);
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_NE(warnings[0].find("data/locales/de.xml"), std::string::npos) << warnings[0];
