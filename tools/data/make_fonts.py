@@ -5,8 +5,14 @@ Each font is one glyph sheet and one description line:
 
   OGF;columns;rows;cell width;cell height;count;tint;characters;widths;image
 
-The sheet holds the 95 printable ASCII characters (space to "~") in a grid
-of 16 columns and 6 rows, in character order, one cell per character. A
+The game's text is bytes, one glyph per byte value, in the Windows-1252
+code page (the game turns the locale files' UTF-8 into it). The sheet holds
+every printable character of that code page: the 95 ASCII characters
+(space to "~"), the 27 typographic characters of 0x80 to 0x9F (quotes,
+dashes, the ellipsis, the euro sign) and the Latin-1 letters and signs of
+0xA0 to 0xFF (umlauts, sharp s, accents), in byte order, one cell per
+character, 16 columns wide. The character list of the description is
+written in the same code page, one byte per character. A
 glyph stands at the left edge of its cell with its baseline at the font's
 ascent, so each cell is one line high (with one clear row below the lowest
 ink); its width (the advance, or
@@ -27,7 +33,13 @@ from tazzle_art import INK, WHITE, out_path, save_png
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu"
 COLUMNS = 16
-CHARS = "".join(chr(c) for c in range(32, 127))
+# The byte values that carry a glyph: printable ASCII and every byte of
+# 0x80 to 0xFF that Windows-1252 defines (0x81, 0x8D, 0x8F, 0x90, 0x9D are
+# unassigned).
+ENCODING = "cp1252"
+UNASSIGNED = (0x81, 0x8D, 0x8F, 0x90, 0x9D)
+BYTES = [b for b in list(range(32, 127)) + list(range(0x80, 0x100)) if b not in UNASSIGNED]
+CHARS = "".join(bytes([b]).decode(ENCODING) for b in BYTES)
 ROWS = (len(CHARS) + COLUMNS - 1) // COLUMNS
 
 FONTS = [
@@ -56,6 +68,11 @@ def make_font(stem, ttf, size):
     # of its cell) showed as a stray dash over the glyph below it.
     lowest = max(ascent + font.getbbox(ch, anchor="ls")[3] for ch in CHARS)
     line = max(line, lowest + 1)
+    # Accents on capitals must stay inside the cell: ink above the ascent
+    # would reach into the row above, where another glyph's cell is cut.
+    highest = min(ascent + font.getbbox(ch, anchor="ls")[1] for ch in CHARS)
+    if highest < 0:
+        raise ValueError("%s %d: ink %d px above the cell" % (ttf, size, -highest))
 
     glyphs = []
     for ch in CHARS:
@@ -89,7 +106,7 @@ def make_font(stem, ttf, size):
     for suffix, tint in (("", ink), ("_white", "888")):
         path = out_path("fonts", stem + suffix + ".ogf")
         with open(path, "wb") as f:
-            f.write(description(tint).encode("ascii"))
+            f.write(description(tint).encode(ENCODING))
     print("%s: %d x %d cells of %d x %d, sheet %d x %d" % (stem, COLUMNS, ROWS, cell, line,
                                                            mask.size[0], mask.size[1]))
 

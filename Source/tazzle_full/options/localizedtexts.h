@@ -3,6 +3,10 @@
 // locale files "data/locales/<code>.xml" of the installation, a code being two
 // letters "a" to "z"; the player's choice is the game record's "language".
 //
+// Locale files are UTF-8. The fonts draw one glyph per byte, in the Windows-1252
+// code page, so every text is turned into that code page as its file is read:
+// an "ä" becomes the one byte 0xE4 and draws as one glyph.
+//
 // The first lookup lists the languages and loads the chosen one; the list is
 // built once per run. A key without a text reads as the key itself. Main thread
 // only.
@@ -30,6 +34,13 @@ std::string GetLanguage();
 const std::map<std::string, std::string>& GetLocales();
 // The text of `key` in the current language, or the key itself.
 std::string GetLocalizedText(const std::string& key);
+
+// `utf8` in the fonts' code page (Windows-1252), one byte per character. A
+// character the code page lacks becomes "?"; a byte that does not start or
+// continue a UTF-8 sequence is kept as it is (a file saved in the code page
+// itself still reads). `faithful`, when given, tells whether every character
+// came through unchanged and the text was UTF-8.
+std::string LocaleTextToGlyphBytes(const std::string& utf8, bool* faithful = nullptr);
 
 // Whether `code` is a language code a locale file can carry (two letters a-z).
 bool IsLanguageCode(const std::string& code);

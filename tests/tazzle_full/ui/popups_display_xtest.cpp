@@ -218,7 +218,7 @@ TEST_F(PopUpsDisplay, TheOptionsBoxPlaysTheVolumeSwitchesTheLanguageAndAppliesAt
   xvfb.Xdotool(Click(658, 583));
   ASSERT_TRUE(run->WaitForLogLine("Options box: Game::ApplyGameOptions()", 20.0)) << run->Log();
   ASSERT_TRUE(run->WaitForLogLine("Options box: Game::OpenPopUp(\"popup_messagebox\", \"Die neue "
-                                  "Sprache gilt ueberall nach einem Neustart.\", \"\", \"\")"))
+                                  "Sprache gilt nach einem Neustart \xFC" "berall.\", \"\", \"\")"))
       << run->Log();
   ASSERT_TRUE(run->WaitForLogLine("Opened popup: popup_messagebox (2)")) << run->Log();
   EXPECT_TRUE(ShowsMessageBox(ShotShowing(xvfb, "language_message", ShowsMessageBox)));

@@ -1,0 +1,159 @@
+// German as a player who chose it sees it: the built game under Xvfb (dummy
+// audio) from the shipped game folder, with the player's game options set to
+// the language "de" and to offline play, a level started by the start-up
+// script in a 1024 x 768 window (one window pixel per scene pixel), and the
+// boxes opened by console lines that F5 runs once the level stands.
+// - The options box: the resolution label reads "Auflösung", its "ö" one
+//   glyph of the font, so the label's ink is as wide as the font's advances
+//   for the word (a missing glyph makes it narrower, an umlaut drawn as the
+//   two glyphs of its UTF-8 bytes wider).
+// - The offline box and the register box show their German texts (pictures
+//   "offline_box_de" and "register_box_de").
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "support/xvfbsession.h"
+#include "vemo/io/temphome.h"
+
+namespace {
+
+std::string Script(const std::string& f5Line) {
+  return "setfocuslose(0)\n"
+         "taskload(opengl)\n"
+         "starttask(window, Window, 10, 1024, 768, 0, 0, 1, \"Tazzle\")\n"
+         "starttask(event, Event, 0)\n"
+         "starttask(keyboard, Keyboard, 20)\n"
+         "starttask(mouse, Mouse, 20)\n"
+         "starttask(ui, UI, 30)\n"
+         "taskload(sdl_mixer)\n"
+         "starttask(audio, Audio, 100)\n"
+         "starttask(gfx, Gfx, 1000)\n"
+         "starttask(tazzle, Game, 50, Game, \"data/levels/level_02.xml\")\n"
+         "Keyboard::Bind(escape, \"Game::EscPressed()\")\n" +
+         f5Line;
+}
+
+// The shipped game options with the language German and offline play.
+void WriteGermanOptions(const std::string& home) {
+  std::string text = vemo_test::ReadFile(std::string(TAZZLE_SHIPPED_GAME_DIR) +
+                                         "/data/dev/default_gameoptions.xml");
+  const auto set = [&text](const std::string& option, const std::string& value) {
+    const std::string open = "<" + option + ">";
+    const size_t start = text.find(open);
+    const size_t end = text.find("</" + option + ">");
+    ASSERT_NE(start, std::string::npos) << option;
+    ASSERT_NE(end, std::string::npos) << option;
+    text.replace(start + open.size(), end - start - open.size(), value);
+  };
+  set("language", "de");
+  set("playOffline", "1");
+  std::filesystem::create_directories(home + "/.Tazzle/data/dev");
+  vemo_test::WriteFile(home + "/.Tazzle/data/dev/gameoptions.xml", text);
+}
+
+std::string Key(const std::string& key) {
+  return "search --name '^Tazzle$' windowfocus --sync %1 key " + key;
+}
+
+void Pause(double seconds) {
+  vemo_test::WaitUntil([] { return false; }, seconds);
+}
+
+bool IsInk(const vemo_test::CScreenshot::SRgb& p) {
+  return p.r < 110 && p.g < 110 && p.b < 130;
+}
+
+// The options box stands at (276, 110): its yellow band at y 138.
+bool ShowsOptionsBox(const vemo_test::CScreenshot& shot) {
+  if (!shot.IsValid()) return false;
+  int yellow = 0;
+  for (int x = 290; x < 420; x += 10) {
+    const auto p = shot.At(x, 138);
+    if (p.r > 200 && p.g > 190 && p.b < 195 && p.r - p.b > 50) ++yellow;
+  }
+  return yellow >= 10;
+}
+
+// Leftmost and rightmost columns with ink in the rectangle; -1 without ink.
+std::pair<int, int> InkColumns(const vemo_test::CScreenshot& shot, int x0, int x1, int y0, int y1) {
+  int left = -1;
+  int right = -1;
+  for (int x = x0; x < x1; ++x)
+    for (int y = y0; y < y1; ++y)
+      if (IsInk(shot.At(x, y))) {
+        if (left < 0) left = x;
+        right = x;
+        break;
+      }
+  return {left, right};
+}
+
+class GermanDisplay : public ::testing::Test {
+ protected:
+  void Start(const std::string& lines) {
+    WriteGermanOptions(home.Path());
+    vemo_test::WriteFile(home.Path() + "/f5.txt", lines);
+    vemo_test::WriteFile(home.Path() + "/start.txt",
+                         Script("Keyboard::Bind(f5, \"load(" + home.Path() + "/f5.txt)\")\n"));
+    run.reset(new vemo_test::CProgramRun(xvfb, TAZZLE_EXECUTABLE, home.Path(),
+                                         home.Path() + "/start.txt", true,
+                                         TAZZLE_SHIPPED_GAME_DIR));
+    ASSERT_TRUE(run->WaitForLogLine("Loaded level: data/levels/level_02.xml", 60.0)) << run->Log();
+    ASSERT_TRUE(run->WaitForLogLine("Level drawings done", 60.0)) << run->Log();
+    Pause(1.0);
+    xvfb.Xdotool(Key("F5"));
+  }
+
+  vemo_test::CXvfbSession xvfb{1024, 768};
+  vemo_test::CTempFolder home;
+  std::unique_ptr<vemo_test::CProgramRun> run;
+};
+
+TEST_F(GermanDisplay, TheOptionsBoxDrawsEachUmlautAsOneGlyph) {
+  ASSERT_TRUE(xvfb.IsRunning());
+  Start("Game::OpenPopUp(popup_options)\n");
+  ASSERT_TRUE(run->WaitForLogLine("Opened popup: popup_options (6)", 60.0)) << run->Log();
+  vemo_test::CScreenshot shot;
+  vemo_test::WaitUntil(
+      [&] {
+        shot = xvfb.Screenshot("options_box_de");
+        return ShowsOptionsBox(shot);
+      },
+      30.0);
+  // Let the box settle at its place, then look again.
+  Pause(1.5);
+  shot = xvfb.Screenshot("options_box_de");
+  ASSERT_TRUE(ShowsOptionsBox(shot));
+
+  // The resolution label: rectangle (37, 191, 167, 35) of the box, its text
+  // 8 pixels down, sans_16 on a 20-pixel line. The advances of "Auflösung"
+  // in sans_16 add up to 79 pixels; the ink spans a pixel or two less.
+  const auto [left, right] =
+      InkColumns(shot, 276 + 37, 276 + 37 + 167, 110 + 191 + 6, 110 + 191 + 8 + 20);
+  ASSERT_GE(left, 0) << "no ink in the resolution label";
+  EXPECT_GE(right - left + 1, 74);
+  EXPECT_LE(right - left + 1, 81);
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
+}
+
+TEST_F(GermanDisplay, TheOfflineAndRegisterBoxesShowTheirGermanTexts) {
+  ASSERT_TRUE(xvfb.IsRunning());
+  Start("Game::OpenPopUp(popup_offline)\n");
+  ASSERT_TRUE(run->WaitForLogLine("Opened popup: popup_offline (10)", 60.0)) << run->Log();
+  Pause(3.0);
+  EXPECT_TRUE(xvfb.Screenshot("offline_box_de").IsValid());
+  // The register box's first input takes the keys, so it comes last.
+  vemo_test::WriteFile(home.Path() + "/f5.txt",
+                       "Game::ClosePopUp()\nGame::OpenPopUp(popup_register)\n");
+  xvfb.Xdotool(Key("F5"));
+  ASSERT_TRUE(run->WaitForLogLine("Opened popup: popup_register (7)", 60.0)) << run->Log();
+  Pause(3.0);
+  EXPECT_TRUE(xvfb.Screenshot("register_box_de").IsValid());
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
+}
+
+}  // namespace
