@@ -12,7 +12,7 @@ warmer copy shown while the pointer is over it.
 Writes under game/data/gfx/ui/: mainmenu_text_button_{blue,green,yellow,red},
 pause_text_button_{blue,green,yellow,red}, pause_close_button (.xml, .png,
 _over.png), pause_background.xml + .png, pause_title.png,
-main_menu_background, main_menu_branch_01..04, main_menu_cloud_tux,
+main_menu_background, main_menu_logo, main_menu_branch_01..04, main_menu_cloud_tux,
 main_menu_cloud_02..04, main_menu_ripped_left/right, main_menu_apple,
 main_menu_blackhole, main_menu_playground, main_menu_welcome,
 main_menu_login, openmenu_background, openmenu_menu_button,
@@ -269,16 +269,24 @@ def sky_and_hill(w, h):
         ctx.curve_to(160, y + 6, 170, y + 4, 180, y + 12)
         ctx.stroke()
     page = Image.alpha_composite(page, to_image(surface))
-    # The game's name, high in the middle, with a star over the i-less dot.
+    return page
+
+
+def logo_image(w, h):
+    """The game's name, high in the middle of the page, with a star over the
+    i-less dot: a layer of its own, so that the clouds pass behind it. Gives
+    the picture cut to its ink and the corner where it stands on the page."""
+    layer = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     name = font_image("Tazzle", 110)
-    paste_centre(page, name, w / 2 + 40, 150)
+    paste_centre(layer, name, w / 2 + 40, 150)
     star_surface, ctx = new_surface(w, h)
     rounded_star(ctx, w / 2 + 230, 100, 30, 13)
     ctx.set_source_rgba(*rgb(STAR))
     ctx.fill_preserve()
     outline(ctx, 2.2, STAR_DEEP)
-    page = Image.alpha_composite(page, soft_shadow(to_image(star_surface)))
-    return page
+    layer = Image.alpha_composite(layer, soft_shadow(to_image(star_surface)))
+    box = layer.getchannel("A").getbbox()
+    return layer.crop(box), box[0], box[1]
 
 
 def branch_image(length, thickness, leaves, seed, flip=False):
@@ -433,8 +441,14 @@ def make_main_menu_picture():
     w, h = 1024, 768
     save_png(sky_and_hill(w, h), ui("main_menu_background.png"))
     write_text(ui("main_menu_background.xml"),
-               plain_xml("The main menu's page: sky, hills, the tree's trunk and the game's name.",
+               plain_xml("The main menu's page: sky, hills and the tree's trunk.",
                          "data/gfx/ui/main_menu_background.png", 0, 0, w, h, 9000))
+    # The name in front of the clouds (8500) and behind the branches.
+    logo, lx, ly = logo_image(w, h)
+    save_png(logo, ui("main_menu_logo.png"))
+    write_text(ui("main_menu_logo.xml"),
+               plain_xml("The game's name on the main menu's page, in front of the clouds.",
+                         "data/gfx/ui/main_menu_logo.png", lx, ly, logo.width, logo.height, 8400))
     # The branches: 1 is the still one low on the trunk; 2 sways up, 3 and
     # 4 down. Each turns about the point where it meets the trunk.
     branches = [
@@ -546,15 +560,18 @@ def make_logo_and_message():
                plain_xml("The message between New game and the first level.",
                          "data/gfx/new_game_message.png", (w - mw) // 2, (h - mh) // 2, mw, mh,
                          -50))
-    # The camera flight: from near the apple out to the whole page.
-    write_text(gfx("mainmenu_camera_start.xml"), """<!-- Where the main menu's camera flight starts: close on the tree and its apple. -->
+    # The camera flight: from near the apple out to the whole page. The start
+    # keeps the name whole on the screen (its top some 36 pixels below the
+    # screen's top edge at worst), and so does every frame of the flight:
+    # position and zoom move with one easing, and both ends keep it in.
+    write_text(gfx("mainmenu_camera_start.xml"), """<!-- Where the main menu's camera flight starts: close on the tree and its apple, the game's name whole above them. -->
 <CameraTarget>
   <angle_filter>1</angle_filter>
   <scale_filter>1</scale_filter>
   <offset_filter>1</offset_filter>
   <Angle>-0.05</Angle>
   <Scale>1.6</Scale>
-  <Offset x="330" y="420"/>
+  <Offset x="330" y="560"/>
 </CameraTarget>
 """)
     write_text(gfx("mainmenu_camera_ani.xml"), """<!-- Where the main menu's camera flight ends: the whole page, as the buttons see it. -->

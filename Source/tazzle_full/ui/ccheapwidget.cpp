@@ -122,7 +122,11 @@ bool CCheapWidget::HitTest(const Point& point) {
   bool hit = false;
   if (vemo::CSprite* picture = sprite.Get()) {
     Point p = point;
-    if (!picture->GetUseCamera()) p = CCamera::GetSingletonPtr()->TransformNoRotation(p);
+    // A screen-space sprite is tested where the point shows on the screen:
+    // through the camera's full forward transform, the exact inverse of the
+    // mapping the mouse controller applies, so that a moved, zoomed or
+    // turned view (the main menu's flight) does not shift the hit area.
+    if (!picture->GetUseCamera()) p = ToScreen(p);
     const vemo::CRect<int> rect = picture->GetRect();
     const vemo::CVector2<float> scale = picture->GetScale();
     const int width = static_cast<int>(static_cast<float>(rect.w) * scale.x);

@@ -17,7 +17,7 @@
 //   the sliding hover animation puts its entries there, and without a list it
 //   does nothing. The list must outlive the widget or be stepped no more.
 // - Points are scene coordinates; a sprite drawn without the camera is hit
-//   through the camera's transform.
+//   where the point shows on the screen (the camera's forward transform).
 // Main thread only.
 #pragma once
 

@@ -51,12 +51,14 @@ CMainMenuAnimation::~CMainMenuAnimation() {
   rippedEdges.clear();
   clouds.clear();
   branches.clear();
+  logo = nullptr;
   background = nullptr;
   DeleteSimpleUpdatables(animations);
 }
 
 void CMainMenuAnimation::CreateSprites() {
   background = Load("data/gfx/ui/main_menu_background.xml");
+  logo = Load("data/gfx/ui/main_menu_logo.xml");
   branches.resize(4);
   for (int n = 1; n <= 4; ++n)
     branches[n - 1] = Load("data/gfx/ui/main_menu_branch_0" + std::to_string(n) + ".xml");

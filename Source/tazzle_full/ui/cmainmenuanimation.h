@@ -1,7 +1,8 @@
 // CMainMenuAnimation: the living picture behind the main menu. It loads the
-// background, four branches, four clouds, two ripped paper edges, an apple
-// and a black hole (sprite descriptions under data/gfx/ui/ that give their
-// places and depths), swings the apple and sways branches 2 to 4 for ever,
+// background, the game's name (a sprite of its own, in front of the clouds,
+// so that they pass behind it), four branches, four clouds, two ripped paper
+// edges, an apple and a black hole (sprite descriptions under data/gfx/ui/
+// that give their places and depths), swings the apple and sways branches 2 to 4 for ever,
 // and drifts the clouds from right to left; a cloud that has left the screen
 // comes back from beyond the right edge with a new random speed.
 //
@@ -51,6 +52,7 @@ class CMainMenuAnimation : public vemo::CFakeThread {
   SimpleUpdatableList animations;
   vemo::CTimer timer;
   vemo::CSmartPtr<vemo::CSprite> background;
+  vemo::CSmartPtr<vemo::CSprite> logo;
   std::vector<vemo::CSmartPtr<vemo::CSprite>> branches;
   std::vector<CCloud> clouds;
   std::vector<vemo::CSmartPtr<vemo::CSprite>> rippedEdges;

@@ -10,6 +10,7 @@
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/ui/cmainmenuanimation.h"
 #include "tazzle_full/ui/cmainmenuwidget.h"
 #include "tazzle_full/utils/clevelstats.h"
@@ -293,7 +294,9 @@ void Impl::CreateWelcomePanel() {
                                                        ? "data/gfx/ui/main_menu_welcome.xml"
                                                        : "data/gfx/ui/main_menu_login.xml"));
   if (welcomePanel->sprite) {
-    if (account.loggedIn) welcomePanel->sprite->SetText(account.userName);
+    // The player's name, or the invitation in the player's language.
+    welcomePanel->sprite->SetText(account.loggedIn ? account.userName
+                                                   : GetLocalizedText("LOL_LOGIN"));
     welcomePanel->sprite->SetUseCamera(false);
   }
   welcomePanel->onClick.Connect(this, &Impl::OnWelcomePanelClick);
@@ -413,6 +416,9 @@ void Impl::OnQuit() {
 }
 
 void Impl::OnWelcomePanelClick(int) {
+  // The player asks to log in: a standing choice to play offline is lifted
+  // (the offline box sets it again when the player picks it once more).
+  CGlobalOptions::GetSingletonPtr()->gameOptions->playOffline = false;
   RunConsoleCommand(kLoginPopUp);
 }
 

@@ -18,7 +18,9 @@
 //  - When it is first shown in a run (after the logo), unless the game
 //    option playOffline is set, it asks the web interface for the automatic
 //    login (the remembered login, or the login box); the welcome panel shows
-//    the logged-in player's name.
+//    the logged-in player's name, or the localised "Log in" (LOL_LOGIN).
+//  - A click on the welcome panel opens the login box, offline or not, and
+//    clears the game option playOffline.
 //  - Console lines routed to it: "EscPressed()" and "SkipRegisteration()" end
 //    the logo; "RefreshLogin()" rebuilds the welcome panel; every line is
 //    taken (true), whatever it is.

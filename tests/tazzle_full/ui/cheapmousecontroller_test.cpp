@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tazzle_full/support/notingsprite.h"
@@ -92,6 +93,50 @@ TEST_F(CheapMouseControllerTest, TheFirstAddedOfOverlappingButtonsIsHoveredAndCl
   MoveTo(165, 165);
   EXPECT_EQ(group.hovered, second);
   EXPECT_FALSE(first->pointerOver);
+}
+
+// A button drawn without the camera (the main menu's login panel at the top
+// right) answers where it shows on the screen, however the view is moved,
+// zoomed or turned: the pointer goes into the scene through the camera and
+// the hit test brings it back.
+TEST_F(CheapMouseControllerTest, AScreenSpaceButtonAnswersWhereItShowsWhateverTheView) {
+  struct View {
+    const char* name;
+    float angle;
+    float zoom;
+    float x;
+    float y;
+  };
+  const View views[] = {
+      {"at rest", 0.0f, 1.0f, 512.0f, 384.0f},
+      {"moved", 0.0f, 1.0f, 600.0f, 300.0f},
+      {"zoomed and moved", 0.0f, 1.6f, 330.0f, 560.0f},
+      {"turned", 0.3f, 1.0f, 512.0f, 384.0f},
+      {"turned, zoomed and moved", -0.05f, 1.6f, 330.0f, 420.0f},
+  };
+  CCheapWidget* panel = Button(5, 806, 18, 200, 56);
+  panel->sprite->SetUseCamera(false);
+  for (const View& view : views) {
+    SCOPED_TRACE(view.name);
+    tazzle::CCamera* camera = tazzle::CCamera::GetSingletonPtr();
+    camera->SetAngle(view.angle);
+    camera->SetZoom(view.zoom);
+    camera->SetPosition(vemo::CVector2<float>(view.x, view.y));
+    notes.notes.clear();
+    // Inside near the corners and in the middle; then just outside.
+    for (const auto& inside : {std::pair<int, int>(809, 21), {1003, 71}, {906, 46}}) {
+      MoveTo(inside.first, inside.second);
+      EXPECT_EQ(group.hovered, panel) << inside.first << ", " << inside.second;
+    }
+    Press();
+    Release();
+    ASSERT_FALSE(notes.notes.empty());
+    EXPECT_EQ(notes.notes.back(), "click 5");
+    for (const auto& outside : {std::pair<int, int>(803, 46), {906, 77}, {1009, 21}}) {
+      MoveTo(outside.first, outside.second);
+      EXPECT_EQ(group.hovered, nullptr) << outside.first << ", " << outside.second;
+    }
+  }
 }
 
 TEST_F(CheapMouseControllerTest, AReleaseAwayFromThePressedButtonClicksNothing) {

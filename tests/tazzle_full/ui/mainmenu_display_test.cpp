@@ -11,13 +11,20 @@
 // pictures catch it on its way), without End level for a player with no
 // star; Esc closes it; a click on the tab opens it again, and Options opens
 // the options popup.
+//
+// Through the camera flight, at 640 x 480 and at 1024 x 768, the game's name
+// stays whole in the window with no cloud in front of it; the login panel
+// opens the login box during the flight, also for a player who plays
+// offline.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/xvfbsession.h"
@@ -233,6 +240,154 @@ TEST(PauseMenuDisplay, EscAndTheMenuButtonDropTheGameMenuIn) {
                " sleep 0.3 click 1");
   EXPECT_TRUE(run.WaitForLogLine("Opened popup: popup_options", 30.0)) << run.Log();
   xvfb.Screenshot("pause_menu_options");
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+}
+
+
+
+// The shipped start-up script with the window opened at width x height.
+std::string ScriptWithWindow(int width, int height) {
+  std::string script =
+      vemo_test::ReadWholeFile(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/autoexec.txt");
+  const std::string window = "starttask(window, Window, 10, 640, 480,";
+  const size_t at = script.find(window);
+  if (at == std::string::npos) return std::string();
+  script.replace(at, window.size(),
+                 "starttask(window, Window, 10, " + std::to_string(width) + ", " +
+                     std::to_string(height) + ",");
+  return script + "\nsetfocuslose(0)\n";
+}
+
+// The name's star in the top half of a width x height window: the largest
+// connected patch of its golden fill (the penguin cloud's beak and feet are
+// golden too, in patches of their own), its size and bounding box.
+struct CStarPixels {
+  int count = 0;
+  int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+};
+
+CStarPixels FindStar(const vemo_test::CScreenshot& shot, int width, int height) {
+  const int rows = height / 2;
+  std::vector<char> gold(static_cast<size_t>(width) * rows, 0);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < width; ++x) {
+      const auto p = shot.At(x, y);
+      gold[static_cast<size_t>(y) * width + x] = p.r > 225 && p.g > 165 && p.g < 225 && p.b < 120;
+    }
+  CStarPixels best;
+  std::vector<std::pair<int, int>> stack;
+  for (int y0 = 0; y0 < rows; ++y0)
+    for (int x0 = 0; x0 < width; ++x0) {
+      if (!gold[static_cast<size_t>(y0) * width + x0]) continue;
+      CStarPixels patch;
+      gold[static_cast<size_t>(y0) * width + x0] = 0;
+      stack.assign(1, {x0, y0});
+      while (!stack.empty()) {
+        const auto [x, y] = stack.back();
+        stack.pop_back();
+        ++patch.count;
+        patch.left = std::min(patch.left, x);
+        patch.right = std::max(patch.right, x);
+        patch.top = std::min(patch.top, y);
+        patch.bottom = std::max(patch.bottom, y);
+        for (const auto& [dx, dy] : {std::pair<int, int>(1, 0), {-1, 0}, {0, 1}, {0, -1}}) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= width || ny >= rows) continue;
+          char& cell = gold[static_cast<size_t>(ny) * width + nx];
+          if (!cell) continue;
+          cell = 0;
+          stack.push_back({nx, ny});
+        }
+      }
+      if (patch.count > best.count) best = patch;
+    }
+  return best;
+}
+
+// Through the whole camera flight, at the window sizes a player may have, the
+// game's name stands whole inside the window: its star (the name's highest
+// part, at its top right) keeps clear of the window's edges and keeps its
+// shape, and no cloud hides it (its golden fill shows at least as much as on
+// the page at rest, which the zoomed flight only enlarges).
+TEST(MainMenuDisplay, TheNameIsWholeAndInFrontOfTheCloudsThroughTheFlight) {
+  for (const auto& size : {std::pair<int, int>(640, 480), {1024, 768}}) {
+    const int width = size.first, height = size.second;
+    const std::string tag = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(tag);
+    vemo_test::CXvfbSession xvfb;
+    ASSERT_TRUE(xvfb.IsRunning());
+    vemo_test::CTempFolder home;
+    tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
+    const std::string script = ScriptWithWindow(width, height);
+    ASSERT_FALSE(script.empty());
+    vemo_test::WriteFile(home.Path() + "/start.txt", script);
+    vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
+                               true, TAZZLE_SHIPPED_GAME_DIR);
+    ASSERT_TRUE(run.WaitForLogLine("Creating OpenGL device [OK]", 60.0)) << run.Log();
+    xvfb.Xdotool("key Escape");
+    ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 60.0)) << run.Log();
+    const auto shown = std::chrono::steady_clock::now();
+    // The star's fill at rest, scaled to the window: 944 pixels on the page.
+    const double scale = static_cast<double>(width) / 1024.0;
+    const int restCount = static_cast<int>(944 * scale * scale);
+    // From the end of the fade from black to past the flight's end.
+    for (double at : {4.5, 8.0, 12.0, 16.0, 20.0, 24.0, 28.0, 33.0}) {
+      vemo_test::WaitUntil(
+          [&] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - shown)
+                       .count() >= at;
+          },
+          60.0);
+      const std::string name = "mainmenu_flight_" + tag + "_" + std::to_string(static_cast<int>(at));
+      const vemo_test::CScreenshot shot = xvfb.Screenshot(name);
+      ASSERT_TRUE(shot.IsValid());
+      const CStarPixels star = FindStar(shot, width, height);
+      SCOPED_TRACE(name);
+      EXPECT_GE(star.count, restCount * 7 / 10);
+      if (star.count == 0) continue;
+      EXPECT_GE(star.top, 2);
+      EXPECT_GE(star.left, 2);
+      EXPECT_LE(star.right, width - 3);
+      const int starWidth = star.right - star.left + 1;
+      const int starHeight = star.bottom - star.top + 1;
+      EXPECT_GE(starHeight * 10, starWidth * 8) << "the star is cut";
+    }
+    EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  }
+}
+
+// The login panel at the top right answers while the camera still flies (the
+// view zoomed, moved and turned) and for a player who chose to play offline:
+// it opens the login box. The player here reads German, and the panel says
+// so ("Anmelden").
+TEST(MainMenuDisplay, TheLoginPanelOpensTheLoginBoxDuringTheFlightAlsoOffline) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
+  const std::string options = home.Path() + "/.Tazzle/data/dev/gameoptions.xml";
+  std::string text = vemo_test::ReadWholeFile(options);
+  const size_t language = text.find("<language>");
+  const size_t end = text.find("</language>");
+  ASSERT_TRUE(language != std::string::npos && end != std::string::npos);
+  text.replace(language, end - language, "<language>de");
+  vemo_test::WriteFile(options, text);
+  vemo_test::WriteFile(home.Path() + "/start.txt", kScript);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
+                             true, TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Creating OpenGL device [OK]", 60.0)) << run.Log();
+  xvfb.Xdotool("key Escape");
+  ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 60.0)) << run.Log();
+  const auto shown = std::chrono::steady_clock::now();
+  Sleep(4.0);
+  xvfb.Screenshot("mainmenu_login_panel");
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(906, 46) +
+               " sleep 0.5 click 1");
+  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_login", 15.0)) << run.Log();
+  // Well inside the 30 s flight.
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count(), 25.0);
+  Sleep(2.0);
+  xvfb.Screenshot("mainmenu_login_box");
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tazzle_full/presentation/ccamera.h"
@@ -20,6 +21,7 @@
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/ui/cmainmenuwidget.h"
 #include "tazzle_full/ui/ctazzlemainmenutask.h"
@@ -27,6 +29,7 @@
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "tazzle_full/web/web_api.h"
 #include "vemo/designpatterns/singleton/singleton.h"
+#include "vemo/gfx/sprite.h"
 #include "vemo/tasks/fakethread.h"
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/taskfactory.h"
@@ -470,6 +473,42 @@ TEST_F(MenuTest, TheWelcomePanelIsRebuiltAndAlwaysOpensTheLogin) {
   Click(Window()->buttons[4]);
   vemo::vss::EmitSignal1(task->GetImpl()->welcomePanel->onClick, 0);
   EXPECT_EQ(Lines("Game"), std::vector<std::string>({"OpenPopUp(popup_login)"}));
+}
+
+
+// The login panel says "Log in" in the player's language, and a click on it
+// lifts a standing choice to play offline while it opens the login box.
+TEST_F(MenuTest, TheLoginPanelSpeaksThePlayersLanguageAndLiftsPlayingOffline) {
+  // The shipped panel description (a text sprite); its picture and font
+  // are not needed for its text.
+  std::filesystem::create_directories("data/gfx/ui");
+  std::filesystem::copy_file(
+      std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/gfx/ui/main_menu_login.xml",
+      "data/gfx/ui/main_menu_login.xml");
+  std::filesystem::create_directories("data/locales");
+  std::ofstream("data/locales/en.xml")
+      << "<LocalizationData language=\"English\"><Entry id=\"LOL_LOGIN\">Log in</Entry>"
+         "</LocalizationData>\n";
+  std::ofstream("data/locales/de.xml")
+      << "<LocalizationData language=\"Deutsch\"><Entry id=\"LOL_LOGIN\">Anmelden</Entry>"
+         "</LocalizationData>\n";
+  for (const auto& language : {std::pair<const char*, const char*>("en", "Log in"),
+                               {"de", "Anmelden"}}) {
+    SCOPED_TRACE(language.first);
+    tazzle::ResetLocalesForTesting();
+    tazzle::CGlobalOptions::GetSingletonPtr()->gameOptions->language = language.first;
+    tazzle::CGlobalOptions::GetSingletonPtr()->gameOptions->playOffline = true;
+    StartMenu(false);
+    tazzle::CCheapWidget* panel = task->GetImpl()->welcomePanel;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->sprite);
+    EXPECT_EQ(panel->sprite->GetText(), language.second);
+    Lines("Game");
+    vemo::vss::EmitSignal1(panel->onClick, 0);
+    EXPECT_EQ(Lines("Game"), std::vector<std::string>({"OpenPopUp(popup_login)"}));
+    EXPECT_FALSE(tazzle::CGlobalOptions::GetSingletonPtr()->gameOptions->playOffline);
+  }
+  tazzle::ResetLocalesForTesting();
 }
 
 }  // namespace

@@ -2,17 +2,22 @@
 // recording surfaces and stepped on a hand-set clock: the tux cloud's drift
 // and respawn beyond the right edge, the apple's eased swing from -0.25 to
 // 0.25 in 1000 ms of 15 ms steps, steps 15 ms or less apart doing nothing,
-// and the stop-motion mode's jumps.
+// the stop-motion mode's jumps, respawns over a wide seeded sample, and the
+// game's name in front of the clouds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <set>
 
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/support/mapballsurfaces.h"
 #include "tazzle_full/ui/cmainmenuanimation.h"
 #include "vemo/gfx/sprite.h"
+#include "vemo/utils/random/random.h"
 #include "vemo/utils/timer/fakeclock.h"
 #include "vemo/utils/timer/globalapptimer.h"
 
@@ -50,6 +55,13 @@ class MainMenuAnimationTest : public ::testing::Test {
 
 TEST_F(MainMenuAnimationTest, EverythingIsLoadedAndTheTuxCloudStartsAt600By100) {
   EXPECT_TRUE(animation->background);
+  // The game's name stands in front of every cloud and of the page.
+  ASSERT_TRUE(animation->logo);
+  EXPECT_LT(animation->logo->GetZ(), animation->background->GetZ());
+  for (const CMainMenuAnimation::CCloud& cloud : animation->clouds) {
+    ASSERT_TRUE(cloud.sprite);
+    EXPECT_LT(animation->logo->GetZ(), cloud.sprite->GetZ());
+  }
   ASSERT_EQ(animation->branches.size(), 4u);
   for (const auto& branch : animation->branches) EXPECT_TRUE(branch);
   ASSERT_EQ(animation->clouds.size(), 4u);
@@ -97,6 +109,51 @@ TEST_F(MainMenuAnimationTest, TheTuxCloudDriftsLeftAndRespawnsBeyondTheRightEdge
   EXPECT_FALSE(Tux().respawn);
   EXPECT_EQ(Tux().sprite.Get(), picture);
   EXPECT_NEAR(Tux().sprite->GetCenterPosition().x, std::trunc(Tux().positionX), 1.0f);
+}
+
+// Many respawns from seeded generators, so that every run sees the same wide
+// sample: each lands 103 to 1127 pixels beyond the right edge (x 1127 to
+// 2151), at y 0 to 135, with a speed of -1024 / s for a whole s of 50 to 100
+// and an upward or downward drift of at most 20 / s; and the sample spreads
+// over the whole of each range, so that a narrower or shifted range fails.
+TEST_F(MainMenuAnimationTest, RespawnsCoverTheirWholeRangesAndNothingOutsideThem) {
+  vemo::SetRandomSeed(20240601);
+  std::srand(20240601u);
+  float lowX = 1e9f, highX = -1e9f, lowY = 1e9f, highY = -1e9f;
+  std::set<int> speeds;
+  bool up = false, down = false;
+  for (int i = 0; i < 600; ++i) {
+    SCOPED_TRACE(i);
+    Tux().positionX = -130.5f;
+    Step();
+    const CMainMenuAnimation::CCloud& cloud = Tux();
+    ASSERT_GE(cloud.positionX, 1127.0f);
+    ASSERT_LE(cloud.positionX, 2151.0f);
+    ASSERT_EQ(cloud.positionX, std::trunc(cloud.positionX));
+    ASSERT_GE(cloud.positionY, 0.0f);
+    ASSERT_LE(cloud.positionY, 135.0f);
+    const float s = -1024.0f / cloud.velocityX;
+    ASSERT_NEAR(s, std::round(s), 1e-3f);
+    ASSERT_GE(std::lround(s), 50);
+    ASSERT_LE(std::lround(s), 100);
+    ASSERT_LE(std::fabs(cloud.velocityY), 20.0f / s + 1e-5f);
+    EXPECT_NEAR(cloud.sprite->GetCenterPosition().x, cloud.positionX, 1.0f);
+    EXPECT_NEAR(cloud.sprite->GetCenterPosition().y, std::trunc(cloud.positionY), 1.0f);
+    lowX = std::min(lowX, cloud.positionX);
+    highX = std::max(highX, cloud.positionX);
+    lowY = std::min(lowY, cloud.positionY);
+    highY = std::max(highY, cloud.positionY);
+    speeds.insert(static_cast<int>(std::lround(s)));
+    up = up || cloud.velocityY < -0.1f;
+    down = down || cloud.velocityY > 0.1f;
+  }
+  EXPECT_LT(lowX, 1127.0f + 40.0f);
+  EXPECT_GT(highX, 2151.0f - 40.0f);
+  EXPECT_LT(lowY, 5.0f);
+  EXPECT_GT(highY, 130.0f);
+  EXPECT_TRUE(speeds.count(50) == 1 && speeds.count(100) == 1);
+  EXPECT_GT(speeds.size(), 45u);
+  EXPECT_TRUE(up && down);
 }
 
 TEST_F(MainMenuAnimationTest, TheAppleSwingsFromMinusAQuarterToAQuarterIn1000Ms) {
