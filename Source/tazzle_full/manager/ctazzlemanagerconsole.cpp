@@ -11,6 +11,7 @@
 #include "tazzle_full/ui/cpopuphandler.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/parameterlist.h"
+#include "vemo/tasks/taskfactory.h"
 #include "vemo/tasks/varref.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/string/stringutils.h"
@@ -307,7 +308,14 @@ void CConsoleImpl::ApplyGameOptionsAtStart() {
       << "Applying the stored game options: " << game->resolution << " wide, fullscreen "
       << game->fullscreen << ", effects " << game->soundFxVolume << ", music "
       << game->musicVolume << std::endl;
-  RunApplyLines(game, WindowAndAudioLines(game, true));
+  // A start without a window or audio task (a tool's script) sends those
+  // tasks nothing.
+  std::vector<std::string> lines;
+  for (const std::string& line : WindowAndAudioLines(game, true)) {
+    const std::string task = line.substr(0, line.find("::"));
+    if (vemo::CTaskFactory::GetSingletonPtr()->GetTask(task) != nullptr) lines.push_back(line);
+  }
+  RunApplyLines(game, lines);
 }
 
 void CConsoleImpl::DownloadAndPlayLevel(const std::string& id) {
