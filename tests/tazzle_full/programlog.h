@@ -20,14 +20,15 @@ inline std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The lines the options object logs when it is first made: its reload, and
-// the per-user settings files that a first run does not have yet.
+// the per-user settings files that a first run does not have yet (a debug
+// line each: a new player's missing files are no fault).
 inline bool IsOptionsStartLine(const std::string& line) {
   static const std::set<std::string> kLines = {
       "(d) Reloading CGlobalOptions",
       "(d) Reloading CGlobalOptions done",
-      "<!> Unable to open xml-file: data/dev/debugoptions.xml",
-      "<!> Unable to open xml-file: data/dev/gameplayoptions.xml",
-      "<!> Unable to open xml-file: data/dev/gameoptions.xml",
+      "(d) No settings file yet: data/dev/debugoptions.xml",
+      "(d) No settings file yet: data/dev/gameplayoptions.xml",
+      "(d) No settings file yet: data/dev/gameoptions.xml",
   };
   return kLines.count(line) != 0 || line.rfind("(d)   game fullscreen: ", 0) == 0;
 }

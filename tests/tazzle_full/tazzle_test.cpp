@@ -106,8 +106,9 @@ TEST_F(TazzleProgram, OptionsAreReadAtStartAndTheSettingsFilesWrittenAtTheEnd) {
   Write("quit.txt", "quit\n");
   const SRun run = Run({"quit.txt"});
   EXPECT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_TRUE(Contains(run.log, "<!> Unable to open xml-file: data/dev/debugoptions.xml\n"))
+  EXPECT_TRUE(Contains(run.log, "(d) No settings file yet: data/dev/debugoptions.xml\n"))
       << run.log;
+  EXPECT_FALSE(Contains(run.log, "Unable to open xml-file")) << run.log;
   const struct {
     const char* file;
     const char* root;
@@ -122,7 +123,7 @@ TEST_F(TazzleProgram, OptionsAreReadAtStartAndTheSettingsFilesWrittenAtTheEnd) {
   }
   // The settings of this run are read by the next one: nothing is missing then.
   const SRun again = Run({"quit.txt"});
-  EXPECT_FALSE(Contains(again.log, "Unable to open xml-file")) << again.log;
+  EXPECT_FALSE(Contains(again.log, "No settings file yet")) << again.log;
 }
 
 TEST_F(TazzleProgram, StartingAnUnknownTypeFailsWithTheFactoryLine) {

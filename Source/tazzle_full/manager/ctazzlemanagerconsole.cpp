@@ -11,6 +11,7 @@
 #include "tazzle_full/ui/cpopuphandler.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/parameterlist.h"
+#include "vemo/tasks/taskfactory.h"
 #include "vemo/tasks/varref.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/string/stringutils.h"
@@ -253,17 +254,24 @@ int CConsoleImpl::HeightForWidth(int width) {
   return static_cast<int>(width * 0.75);
 }
 
-void CConsoleImpl::ApplyGameOptions() {
-  const COptionsGame* game = CGlobalOptions::GetSingletonPtr()->gameOptions;
+namespace {
+
+// The lines that put the window size, the fullscreen mode and the volumes of
+// the record into effect; at start the fullscreen line only when the window
+// is not in that mode already (each mode change makes a new video mode).
+std::vector<std::string> WindowAndAudioLines(const COptionsGame* game, bool onlyChangedMode) {
   const int width = game->resolution;
-  const int height = game->resolutionY != 0 ? game->resolutionY : HeightForWidth(width);
+  const int height =
+      game->resolutionY != 0 ? game->resolutionY : CConsoleImpl::HeightForWidth(width);
   std::vector<std::string> lines;
   {
     std::ostringstream line;
     line << "Window::Resize(" << width << "," << height << ")";
     lines.push_back(line.str());
   }
-  lines.push_back("Window::SetFullscreen(" + std::to_string(game->fullscreen) + ")");
+  const bool modeDiffers = COptionsGame::WindowFullscreenMode() != game->fullscreen;
+  if (!onlyChangedMode || modeDiffers)
+    lines.push_back("Window::SetFullscreen(" + std::to_string(game->fullscreen) + ")");
   {
     std::ostringstream line;
     line << "Audio::SetEffectVolume(" << game->soundFxVolume << ")";
@@ -274,10 +282,40 @@ void CConsoleImpl::ApplyGameOptions() {
     line << "Audio::SetMusicVolume(" << game->musicVolume << ")";
     lines.push_back(line.str());
   }
-  if (game->automaticUpdates)
-    lines.push_back("StartTask( \"updatedownloader\", \"UpdateDownloader\" )");
+  return lines;
+}
+
+void RunApplyLines(COptionsGame* game, const std::vector<std::string>& lines) {
   vemo::CConsole* console = vemo::CApplicationFactory::GetSingletonPtr()->GetConsole();
   for (const std::string& line : lines) console->Execute(line, false);
+  // From now on the file keeps the stored mode unless the window changes.
+  game->NoteFullscreenApplied();
+}
+
+}  // namespace
+
+void CConsoleImpl::ApplyGameOptions() {
+  COptionsGame* game = CGlobalOptions::GetSingletonPtr()->gameOptions;
+  std::vector<std::string> lines = WindowAndAudioLines(game, false);
+  if (game->automaticUpdates)
+    lines.push_back("StartTask( \"updatedownloader\", \"UpdateDownloader\" )");
+  RunApplyLines(game, lines);
+}
+
+void CConsoleImpl::ApplyGameOptionsAtStart() {
+  COptionsGame* game = CGlobalOptions::GetSingletonPtr()->gameOptions;
+  vemo::CLog::GetSingletonPtr()->Debug()
+      << "Applying the stored game options: " << game->resolution << " wide, fullscreen "
+      << game->fullscreen << ", effects " << game->soundFxVolume << ", music "
+      << game->musicVolume << std::endl;
+  // A start without a window or audio task (a tool's script) sends those
+  // tasks nothing.
+  std::vector<std::string> lines;
+  for (const std::string& line : WindowAndAudioLines(game, true)) {
+    const std::string task = line.substr(0, line.find("::"));
+    if (vemo::CTaskFactory::GetSingletonPtr()->GetTask(task) != nullptr) lines.push_back(line);
+  }
+  RunApplyLines(game, lines);
 }
 
 void CConsoleImpl::DownloadAndPlayLevel(const std::string& id) {

@@ -32,8 +32,13 @@ class CTazzleManagerTask::CConsoleImpl {
   vemo::CConsole* GetConsole() { return m_console.get(); }
 
   // Runs the lines that put the game options into effect on the window and
-  // audio tasks.
+  // audio tasks, then starts the update downloader when automatic updates
+  // are on.
   static void ApplyGameOptions();
+  // The same for the manager's start, before the first picture: window size,
+  // fullscreen mode (only when the window is not in it) and volumes. The
+  // update downloader is left to the login, which starts it.
+  static void ApplyGameOptionsAtStart();
   // The width's usual height when the options hold none.
   static int HeightForWidth(int width);
   static void DownloadAndPlayLevel(const std::string& id);

@@ -115,6 +115,9 @@ bool CTazzleManagerTask::InitWithParameters(vemo::CParameterList* parameters) {
 
   delete m_console;
   m_console = new CConsoleImpl(this);
+  // The player's window size, fullscreen mode and volumes, before the first
+  // picture of the sub-task.
+  CConsoleImpl::ApplyGameOptionsAtStart();
   StartSubTask(name, passed);
   return true;
 }

@@ -16,6 +16,9 @@
 //  - A hard popup pauses the sub-task (OnPause, no Update) until its handler
 //    has finished, then resumes it; a soft popup lets it run. A sub-task made
 //    while a hard popup is open is paused when it is made.
+//  - The start puts the player's stored window size, fullscreen mode and
+//    volumes into effect (on the window and audio tasks already running)
+//    before the first sub-task is made, so its first picture has them.
 // Main thread only.
 #pragma once
 

@@ -1,5 +1,8 @@
 #include "tazzle_full/options/cglobaloptions.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <fstream>
 #include <ostream>
 
@@ -14,9 +17,22 @@ namespace tazzle {
 
 namespace {
 
+// Whether nothing at all stands at the path (not even a dangling link).
+bool NothingAt(const std::string& path) {
+  struct stat status;
+  return ::lstat(path.c_str(), &status) != 0 && errno == ENOENT;
+}
+
 template <class Record>
 void ReadRecord(Record* record, const std::string& path) {
   if (record == nullptr) return;
+  // A new player has no settings files yet: that is no fault, and the record
+  // keeps its values. A file that is there but cannot be read is reported by
+  // the parser.
+  if (NothingAt(path)) {
+    vemo::CLog::GetSingletonPtr()->Debug() << "No settings file yet: " << path << std::endl;
+    return;
+  }
   // A per-user settings file that cannot be read is kept aside before the
   // settings are written anew at the end.
   vemo::CXmlNode* root = vemo::XmlParseKeptFileToTree(path);

@@ -46,7 +46,9 @@ class CGlobalOptions : public vemo::CSingleton<CGlobalOptions> {
   void SaveGameOptions();
 
   // Readers parse the file and read the record from its root, whatever the
-  // root's name; a missing file logs "Unable to open xml-file: " and the name.
+  // root's name. A missing file (a new player's) logs the debug line "No
+  // settings file yet: " and the name; one that is there but cannot be read
+  // gets the parser's error line.
   static void ReadDebugOptions(COptionsDebug* record, const std::string& path);
   static void ReadGameplayOptions(COptionsGameplay* record, const std::string& path);
   static void ReadGameOptions(COptionsGame* record, const std::string& path);

@@ -32,9 +32,23 @@ void COptionsGame::SetFullscreenProvider(FullscreenProvider provider) {
   Provider() = std::move(provider);
 }
 
+int COptionsGame::WindowFullscreenMode() {
+  return Provider() ? Provider()() : 0;
+}
+
 void COptionsGame::UpdateFullscreenFromWindow() {
-  const int mode = Provider() ? Provider()() : 0;
-  if (mode >= 0) fullscreen = mode;
+  const int mode = WindowFullscreenMode();
+  if (mode < 0) return;
+  if (m_windowModeWhenApplied >= 0) {
+    if (mode == m_windowModeWhenApplied) return;
+    m_windowModeWhenApplied = mode;
+  }
+  fullscreen = mode;
+}
+
+void COptionsGame::NoteFullscreenApplied() {
+  const int mode = WindowFullscreenMode();
+  if (mode >= 0) m_windowModeWhenApplied = mode;
 }
 
 void COptionsGame::Serialize(vemo::CXmlSerializer* s) {

@@ -10,6 +10,12 @@
 // platform side of the program; until then the answer is 0 (no window). A
 // provider that answers a negative value has no screen yet, and the field is
 // left as it is. Reading keeps the value read.
+//
+// Once the options have been put into effect on the window
+// (NoteFullscreenApplied, called by whoever applied them), the window's mode
+// replaces `fullscreen` only when it changed after that: a window that could
+// not take the stored mode (or never got it) does not overwrite the player's
+// choice, while a mode the window took from elsewhere afterwards is kept.
 #pragma once
 
 #include <functional>
@@ -28,11 +34,16 @@ class COptionsGame {
   COptionsGame();
 
   void Serialize(vemo::CXmlSerializer* serializer);
-  // Copies the window's current fullscreen mode into `fullscreen`.
+  // Copies the window's current fullscreen mode into `fullscreen` (after an
+  // application of the options: only when the window's mode changed since).
   void UpdateFullscreenFromWindow();
+  // Notes the window's mode right after the options were applied to it.
+  void NoteFullscreenApplied();
 
   // An empty function puts the default back (always 0).
   static void SetFullscreenProvider(FullscreenProvider provider);
+  // The provider's answer: the window's mode, negative without a screen.
+  static int WindowFullscreenMode();
 
   int fullscreen;
   int resolution;
@@ -45,6 +56,11 @@ class COptionsGame {
   bool registeredUser;
   bool touchpadControlsInUse;
   std::string language;
+
+ private:
+  // The window's mode when the options were last applied (or last taken
+  // from the window); -1 while nothing applied them.
+  int m_windowModeWhenApplied = -1;
 };
 
 }  // namespace tazzle

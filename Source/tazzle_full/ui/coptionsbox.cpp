@@ -8,6 +8,8 @@
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/utils/consoletext.h"
 #include "tazzle_full/utils/scriptutils.h"
+#include "vemo/tasks/kernel.h"
+#include "vemo/tasks/terminaterequest.h"
 #include "vemo/ui/buttonwidget.h"
 #include "vemo/ui/checkboxwidget.h"
 #include "vemo/ui/desktopwidget.h"
@@ -217,7 +219,11 @@ void COptionsBox::ApplyOptions() {
   game->fullscreen = m_fullscreen->IsChecked() ? 2 : 0;
   game->automaticUpdates = m_automaticUpdates->IsChecked();
   game->touchpadControlsInUse = m_tablet->IsChecked();
-  RunLine("Game::ApplyGameOptions()");
+  // A box that goes because the program ends (the window closed, a stop
+  // signal) keeps the choices for the saved file but leaves the window alone.
+  const bool ending =
+      vemo::IsTerminateRequested() || vemo::CKernel::GetSingletonPtr()->IsQuitRequested();
+  if (!ending) RunLine("Game::ApplyGameOptions()");
   // Without a desktop the widgets are being torn down (the program ends):
   // no box is opened then.
   if (languageChanged && vemo::ui::CDesktopWidget::HasInstance())

@@ -180,6 +180,9 @@ std::pair<std::string, std::string> CreateLevelAwardFlag(const std::string& leve
 }
 
 void LoadSolutionsFromDirectory(const std::string& folder, CSolutionManager* manager) {
+  // The folder comes with the first saved solution: a new player has none.
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(folder, ignored)) return;
   vemo::CDirectoryListing listing;
   listing.ReadAll(folder + "/*.xml");
   for (std::string name = listing.GetNext(); !name.empty(); name = listing.GetNext())

@@ -392,6 +392,7 @@ void CTaskAudioSDLMixer::SetEffectVolume(float volume) {
   if (myEffectPlayer == nullptr) return;
   myEffectPlayer->myVolume = volume;
   GetAudioMixer()->Volume(-1, ToMixerVolume(volume));
+  Log().Debug() << "Effect volume: " << volume << std::endl;
 }
 
 }  // namespace vemo

@@ -275,6 +275,64 @@ TEST_F(ManagerTest, ApplyGameOptionsSendsTheWindowAndAudioLines) {
   }
 }
 
+// The manager's start puts the player's stored options into effect before its
+// first sub-task: the window gets the stored size, and the stored fullscreen
+// mode when it is not in it already; the audio task gets both volumes; no
+// update downloader starts (the login starts it). The file written at the end
+// keeps the stored mode while the window kept the one it had when the options
+// were applied (a mode it could not take), and takes a mode the window got
+// later.
+TEST(ManagerStart, AppliesTheStoredOptionsAndTheFileKeepsTheStoredFullscreen) {
+  const struct {
+    const char* stored;
+    int windowAtStart;
+    std::vector<std::string> window;
+    std::vector<std::string> audio;
+    int windowAtEnd;
+    const char* written;
+  } cases[] = {
+      {"<GameOptions><fullscreen>2</fullscreen><resolution>800</resolution>"
+       "<soundFxVolume>0.25</soundFxVolume></GameOptions>",
+       0, {"Resize(800,600)", "SetFullscreen(2)"}, {"SetEffectVolume(0.25)", "SetMusicVolume(1)"},
+       0, "2"},
+      {"<GameOptions><fullscreen>2</fullscreen><resolution>1024</resolution>"
+       "<musicVolume>0</musicVolume></GameOptions>",
+       2, {"Resize(1024,768)"}, {"SetEffectVolume(1)", "SetMusicVolume(0)"}, 2, "2"},
+      {"<GameOptions><fullscreen>0</fullscreen><resolution>640</resolution></GameOptions>",
+       0, {"Resize(640,480)"}, {"SetEffectVolume(1)", "SetMusicVolume(1)"}, 1, "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    tazzle_test::CFakeAppClock clock;
+    tazzle_test::CGameTestEnvironment env;
+    tazzle_test::CTextSpriteSource sprites;
+    std::filesystem::create_directories(env.UserFile("data/dev"));
+    vemo_test::WriteFile(env.UserFile("data/dev/gameoptions.xml"), c.stored);
+    int windowMode = c.windowAtStart;
+    tazzle::COptionsGame::SetFullscreenProvider([&windowMode] { return windowMode; });
+    CRecorders recorders({"Window", "Audio"});
+    {
+      tazzle::CTazzleManagerTask manager;
+      manager.SetName("Game");
+      manager.InitWithParameters(nullptr);
+      EXPECT_EQ(g_routed["Window"], c.window);
+      EXPECT_EQ(g_routed["Audio"], c.audio);
+      EXPECT_EQ(vemo::CTaskFactory::GetSingletonPtr()->GetTask("UpdateDownloader"), nullptr);
+      manager.Exit();
+    }
+    windowMode = c.windowAtEnd;
+    tazzle::CGlobalOptions::SetSingletonPtr(nullptr);
+    const std::string file = vemo_test::ReadFile(env.UserFile("data/dev/gameoptions.xml"));
+    const size_t at = file.find("<fullscreen>");
+    ASSERT_NE(at, std::string::npos) << file;
+    const size_t end = file.find("</fullscreen>");
+    std::string value = file.substr(at + 12, end - at - 12);
+    value.erase(0, value.find_first_not_of(" \n"));
+    value.erase(value.find_last_not_of(" \n") + 1);
+    EXPECT_EQ(value, c.written) << file;
+  }
+}
+
 // The level the manager's sub-task edits, when the sub-task is the editor.
 std::string EditedLevel(tazzle::CTazzleManagerTask* manager) {
   auto* editor = dynamic_cast<tazzle::CLevelEditorTask*>(manager->GetSubTask());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -206,13 +207,17 @@ TEST(Options, FreshDefaultFilesHoldEveryKeyInTableOrder) {
   EXPECT_EQ(game.contents, gameValues);
 }
 
-TEST(Options, FirstRunLogsEachMissingSettingsFileAndEndWritesAllThree) {
+// A new player has no settings files: that is the normal case, so it gets a
+// debug line per file and no error or warning.
+TEST(Options, FirstRunNotesEachMissingSettingsFileQuietlyAndEndWritesAllThree) {
   CGameTestEnvironment env;
   CLogRecorder log;
   CGlobalOptions::GetSingletonPtr();
   for (const char* name :
        {"data/dev/debugoptions.xml", "data/dev/gameplayoptions.xml", "data/dev/gameoptions.xml"})
-    EXPECT_EQ(log.Count(std::string("Unable to open xml-file: ") + name), 1) << name;
+    EXPECT_EQ(log.Count(std::string("No settings file yet: ") + name), 1) << name;
+  EXPECT_TRUE(log.OfType(vemo::CLog::MESSAGE_ERROR).empty());
+  EXPECT_TRUE(log.OfType(vemo::CLog::MESSAGE_WARNING).empty());
 
   tazzle::COptionsGame::SetFullscreenProvider([] { return 2; });
   CGlobalOptions::SetSingletonPtr(nullptr);
@@ -248,6 +253,35 @@ TEST(Options, AnUnreadableSettingsFileIsMovedAsideBeforeANewOneIsWritten) {
       EXPECT_EQ(ReadFile(env.UserFile(name) + ".broken"), text);
       EXPECT_NE(ReadFile(env.UserFile(name)).find("Options>"), std::string::npos);
     }
+  }
+}
+
+// A settings entry that is there but is no file to read (a folder, a link
+// that leads nowhere) is not taken for a new player's missing file: it gets
+// its error line.
+TEST(Options, APresentSettingsEntryThatCannotBeReadGetsAnErrorLine) {
+  const struct {
+    const char* what;
+    void (*make)(const std::string& path);
+  } cases[] = {
+      {"a folder", [](const std::string& path) { std::filesystem::create_directories(path); }},
+      {"a dangling link",
+       [](const std::string& path) {
+         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+         std::filesystem::create_symlink(path + ".nowhere", path);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGameTestEnvironment env;
+    // In the data tree (the per-user folder's read path passes over an
+    // entry that is no file).
+    c.make(env.Path() + "/data/dev/gameoptions.xml");
+    CLogRecorder log;
+    CGlobalOptions::GetSingletonPtr();
+    EXPECT_EQ(log.Count("No settings file yet: data/dev/gameoptions.xml"), 0);
+    EXPECT_FALSE(log.OfType(vemo::CLog::MESSAGE_ERROR).empty());
+    CGlobalOptions::SetSingletonPtr(nullptr);
   }
 }
 
@@ -377,8 +411,20 @@ TEST(Options, SnapshotTreeLivesWhileAnyHandleHoldsIt) {
   EXPECT_EQ(kept->GetChildCount(), 60);
 }
 
-// The files in game/data/dev/ are what fresh records write, so a first run
-// from the installed tree reads them and never writes there.
+// The values the installation ships in place of the built-in defaults: a new
+// player's window is the one the start-up script opens (640 x 480), so an
+// options box opened and closed untouched leaves it as it is.
+const struct {
+  const char* file;
+  const char* key;
+  const char* value;
+} kShippedOverrides[] = {
+    {"default_gameoptions.xml", "resolution", "640"},
+};
+
+// The files in game/data/dev/ are what fresh records write (but for the
+// values above), so a first run from the installed tree reads them and never
+// writes there.
 TEST(Options, ShippedDefaultFilesEqualWhatFreshRecordsWrite) {
   const std::string shipped = std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/dev/";
   const bool regenerate = std::getenv("TAZZLE_WRITE_DEFAULT_OPTIONS") != nullptr;
@@ -398,8 +444,16 @@ TEST(Options, ShippedDefaultFilesEqualWhatFreshRecordsWrite) {
                {"game.xml", "default_gameoptions.xml"}};
   for (const auto& f : files) {
     SCOPED_TRACE(f.shippedName);
-    const std::string fresh = ReadFile(f.fresh);
+    std::string fresh = ReadFile(f.fresh);
     ASSERT_FALSE(fresh.empty());
+    for (const auto& o : kShippedOverrides) {
+      if (std::string(o.file) != f.shippedName) continue;
+      const std::string open = std::string("<") + o.key + ">\n    ";
+      const size_t at = fresh.find(open);
+      ASSERT_NE(at, std::string::npos) << o.key;
+      const size_t end = fresh.find('\n', at + open.size());
+      fresh.replace(at + open.size(), end - at - open.size(), o.value);
+    }
     if (regenerate) WriteFile(shipped + f.shippedName, fresh);
     EXPECT_EQ(ReadFile(shipped + f.shippedName), fresh)
         << "regenerate with TAZZLE_WRITE_DEFAULT_OPTIONS=1";

@@ -127,6 +127,14 @@ class PopUpsDisplay : public ::testing::Test {
   // Starts the game with F5 bound to the lines given, and waits
   // until the level stands, its walls drawn.
   void Start(const std::string& popUpLines) {
+    // A player whose stored window is 1024 x 768: the game keeps the
+    // script's window at that size.
+    std::string options = vemo_test::ReadWholeFile(std::string(TAZZLE_SHIPPED_GAME_DIR) +
+                                                   "/data/dev/default_gameoptions.xml");
+    options = std::regex_replace(options, std::regex("<resolution>\\s*\\d+\\s*</resolution>"),
+                                 "<resolution>1024</resolution>");
+    std::filesystem::create_directories(home.Path() + "/.Tazzle/data/dev");
+    vemo_test::WriteFile(home.Path() + "/.Tazzle/data/dev/gameoptions.xml", options);
     vemo_test::WriteFile(home.Path() + "/popup.txt", popUpLines);
     vemo_test::WriteFile(home.Path() + "/start.txt",
                          Script("Keyboard::Bind(f5, \"load(" + home.Path() + "/popup.txt)\")\n"));

@@ -1,0 +1,220 @@
+// The player's game options as the shipped game meets them under Xvfb, run
+// from the game folder with a temporary HOME and the shipped start-up script:
+// a new player's first start is quiet (nothing of the game's own on the
+// terminal, no error or warning for the per-user files not written yet) and
+// keeps the script's 640 x 480 window, also when the options box is opened and
+// closed untouched; a stored window size, fullscreen mode and effect volume
+// are in effect before the main menu shows, and a stored fullscreen is still
+// stored after a run; a box still open when the program ends leaves the
+// window alone.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/xvfbsession.h"
+#include "vemo/io/temphome.h"
+
+namespace {
+
+const char kShippedScript[] = "load(autoexec.txt)\nsetfocuslose(0)\n";
+
+// Every "Setting screen mode: w, h" of the log, as "w x h".
+std::vector<std::string> ScreenModes(const std::string& log) {
+  std::vector<std::string> modes;
+  const std::regex mode("Setting screen mode: (\\d+), (\\d+)");
+  for (std::sregex_iterator i(log.begin(), log.end(), mode), end; i != end; ++i)
+    modes.push_back((*i)[1].str() + " x " + (*i)[2].str());
+  return modes;
+}
+
+// The log's lines marked as errors or warnings.
+std::vector<std::string> Complaints(const std::string& log) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  while (from < log.size()) {
+    size_t end = log.find('\n', from);
+    if (end == std::string::npos) end = log.size();
+    const std::string line = log.substr(from, end - from);
+    if (line.rfind("<!>", 0) == 0 || line.rfind("(!)", 0) == 0) lines.push_back(line);
+    from = end + 1;
+  }
+  return lines;
+}
+
+// The stored text of one key of the player's game options file.
+std::string StoredGameOption(const std::string& home, const std::string& key) {
+  const std::string file = vemo_test::ReadWholeFile(home + "/.Tazzle/data/dev/gameoptions.xml");
+  const std::regex value("<" + key + ">\\s*([^<\\s]*)\\s*</" + key + ">");
+  std::smatch match;
+  return std::regex_search(file, match, value) ? match[1].str() : "(missing)";
+}
+
+// The player's game options file: the shipped defaults with the given keys
+// changed, offline (no login box over the menu).
+void WriteGameOptions(const std::string& home,
+                      std::vector<std::pair<std::string, std::string>> changes) {
+  std::string text = vemo_test::ReadWholeFile(std::string(TAZZLE_SHIPPED_GAME_DIR) +
+                                              "/data/dev/default_gameoptions.xml");
+  changes.emplace_back("playOffline", "1");
+  for (const auto& change : changes) {
+    const std::regex value("(<" + change.first + ">)\\s*[^<\\s]*\\s*(</" + change.first + ">)");
+    text = std::regex_replace(text, value, "$01" + change.second + "$02");
+  }
+  std::filesystem::create_directories(home + "/.Tazzle/data/dev");
+  vemo_test::WriteFile(home + "/.Tazzle/data/dev/gameoptions.xml", text);
+}
+
+// Opens the options box as a player does: the main menu's Options button, at
+// (521, 565) of the game's 1024 x 768, in the 640 x 480 window.
+void OpenOptionsFromTheMenu(const vemo_test::CXvfbSession& xvfb, vemo_test::CProgramRun& run) {
+  ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 90.0)) << run.Log();
+  vemo_test::WaitUntil([] { return false; }, 2.0);
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 326 353 sleep 0.3 click 1");
+  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_options (6)", 30.0)) << run.Log();
+  // The box slides in.
+  vemo_test::WaitUntil([] { return false; }, 3.0);
+}
+
+// Whether the screen's picture reaches the point (anything but the black
+// root window of the server).
+bool Drawn(const vemo_test::CScreenshot& shot, int x, int y) {
+  const auto p = shot.At(x, y);
+  return p.r + p.g + p.b > 60;
+}
+
+// A first start in a fresh HOME: no option file, no solutions folder, nothing
+// of the player's yet.
+TEST(OptionsDisplay, ANewPlayersFirstStartIsQuiet) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  vemo_test::WriteFile(home.Path() + "/start.txt", kShippedScript);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 90.0)) << run.Log();
+  vemo_test::WaitUntil([] { return false; }, 3.0);
+  xvfb.Screenshot("options_first_start");
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+
+  const std::string log = run.Log();
+  EXPECT_EQ(ScreenModes(log), (std::vector<std::string>{"640 x 480"})) << log;
+  // Nothing of the game's own on the terminal, and no complaint about the
+  // player's files that a first start has not written yet.
+  const std::string output = run.Output();
+  EXPECT_EQ(output.find("My Solutions"), std::string::npos) << output;
+  EXPECT_EQ(output.find("warning:"), std::string::npos) << output;
+  for (const std::string& line : Complaints(log)) {
+    EXPECT_EQ(line.find("data/dev/"), std::string::npos) << line;
+    EXPECT_EQ(line.find(".Tazzle"), std::string::npos) << line;
+    EXPECT_EQ(line.find("My Solutions"), std::string::npos) << line;
+    EXPECT_EQ(line.find("solution_manager"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Unable to open xml-file"), std::string::npos) << line;
+  }
+  // The end wrote the player's options, with the shipped window size.
+  EXPECT_EQ(StoredGameOption(home.Path(), "resolution"), "640");
+}
+
+// The shipped defaults (offline, so that no login box stands over the menu).
+TEST(OptionsDisplay, AnUntouchedOptionsBoxKeepsTheWindow) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  WriteGameOptions(home.Path(), {});
+  vemo_test::WriteFile(home.Path() + "/start.txt", kShippedScript);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_NO_FATAL_FAILURE(OpenOptionsFromTheMenu(xvfb, run));
+  xvfb.Screenshot("options_box_shipped_defaults");
+  // Its close button, at (597..720, 556..610) of the game, closes it.
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 411 364 sleep 0.2 click 1");
+  ASSERT_TRUE(run.WaitForLogLine("Options box: Game::ApplyGameOptions()", 30.0)) << run.Log();
+  vemo_test::WaitUntil([] { return false; }, 2.0);
+  const vemo_test::CScreenshot after = xvfb.Screenshot("options_box_closed_untouched");
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+
+  // The script's window, and only that size, all through.
+  for (const std::string& mode : ScreenModes(run.Log())) EXPECT_EQ(mode, "640 x 480");
+  EXPECT_TRUE(Drawn(after, 630, 470));
+  EXPECT_FALSE(Drawn(after, 660, 500));
+  EXPECT_EQ(StoredGameOption(home.Path(), "resolution"), "640");
+  EXPECT_EQ(StoredGameOption(home.Path(), "fullscreen"), "0");
+}
+
+TEST(OptionsDisplay, AStoredSizeAndEffectVolumeAreInEffectBeforeTheMenuShows) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  WriteGameOptions(home.Path(), {{"resolution", "800"}, {"soundFxVolume", "0.25"}});
+  vemo_test::WriteFile(home.Path() + "/start.txt", kShippedScript);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 90.0)) << run.Log();
+  vemo_test::WaitUntil([] { return false; }, 1.0);
+  const vemo_test::CScreenshot menu = xvfb.Screenshot("options_stored_800x600");
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+
+  const std::string log = run.Log();
+  EXPECT_EQ(ScreenModes(log), (std::vector<std::string>{"640 x 480", "800 x 600"})) << log;
+  // Before the main menu's first picture: the size and the volume come while
+  // the manager starts, before its first sub-task.
+  const size_t resized = log.find("Setting screen mode: 800, 600");
+  const size_t volume = log.find("Effect volume: 0.25\n");
+  const size_t menuStarts = log.find("Main menu shown");
+  EXPECT_NE(volume, std::string::npos) << log;
+  EXPECT_LT(resized, menuStarts);
+  EXPECT_LT(volume, menuStarts);
+  // The window is 800 x 600 at the screen's top left corner.
+  EXPECT_TRUE(Drawn(menu, 790, 590));
+  EXPECT_FALSE(Drawn(menu, 810, 610));
+  EXPECT_EQ(StoredGameOption(home.Path(), "resolution"), "800");
+  EXPECT_EQ(StoredGameOption(home.Path(), "soundFxVolume"), "0.25");
+}
+
+TEST(OptionsDisplay, AStoredFullscreenIsAppliedAndStillStoredAfterARestart) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  // What the options box stores for its ticked fullscreen box.
+  WriteGameOptions(home.Path(), {{"fullscreen", "2"}});
+  vemo_test::WriteFile(home.Path() + "/start.txt", kShippedScript);
+  for (const char* name : {"options_fullscreen_first_run", "options_fullscreen_second_run"}) {
+    SCOPED_TRACE(name);
+    vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
+                               true, TAZZLE_SHIPPED_GAME_DIR);
+    ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 90.0)) << run.Log();
+    vemo_test::WaitUntil([] { return false; }, 1.0);
+    const vemo_test::CScreenshot menu = xvfb.Screenshot(name);
+    EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+    const std::string log = run.Log();
+    // Fullscreen at the desktop's size: the picture fills the screen's width
+    // (4:3 in the 1280 x 1024 screen: 960 rows from row 32).
+    EXPECT_NE(log.find("SDL_FULLSCREEN"), std::string::npos) << log;
+    EXPECT_TRUE(Drawn(menu, 1270, 900));
+    EXPECT_TRUE(Drawn(menu, 5, 900));
+    EXPECT_EQ(StoredGameOption(home.Path(), "fullscreen"), "2");
+  }
+}
+
+TEST(OptionsDisplay, AnOptionsBoxOpenWhenTheProgramEndsLeavesTheWindowAlone) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  WriteGameOptions(home.Path(), {});
+  vemo_test::WriteFile(home.Path() + "/start.txt", kShippedScript);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_NO_FATAL_FAILURE(OpenOptionsFromTheMenu(xvfb, run));
+  xvfb.Screenshot("options_box_open_at_the_end");
+  const size_t before = ScreenModes(run.Log()).size();
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  const std::string log = run.Log();
+  EXPECT_EQ(ScreenModes(log).size(), before) << log;
+  EXPECT_EQ(log.find("Options box: Game::ApplyGameOptions()"), std::string::npos) << log;
+}
+
+}  // namespace
