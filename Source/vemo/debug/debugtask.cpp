@@ -164,6 +164,9 @@ void CTaskDebug::BuildRateDisplay() {
   m_rateText = new CTextSprite(font, 75, 20, backdrop);
   m_rateText->SetZ(-6);
   m_rateText->SetLayer(CScreenLayer::GetSingletonPtr());
+  // Screen positions, whatever the camera of the screen beneath shows: a
+  // level's camera would carry the box off the top of the window.
+  m_rateText->SetUseCamera(false);
   m_rateText->SetText("Fps: " + std::to_string(m_shownFrames));
   m_guiElement = new lugui::CGuiElement(m_rateText);
 }
