@@ -226,7 +226,8 @@ TEST_F(ConsoleDisplay, TheTypedLineShowsAsItIsTypedInsideTheWindow) {
   ASSERT_TRUE(typed.IsValid());
   EXPECT_GT(InkIn(typed, kClientLeft, kRight - 2, kInputTop, kInputBottom), 100)
       << "a row of text";
-  EXPECT_GT(LeftmostInk(typed), kClientLeft) << "the text starts inside the client area";
+  // Where the log lines above start: 4 pixels inside the client area.
+  EXPECT_GE(LeftmostInk(typed), ToWindow(12 + 3)) << "the text keeps clear of the left border";
   EXPECT_EQ(Changed(typed, open, kRight, kRight + 40, kInputTop, kInputBottom), 0)
       << "nothing beyond the right edge";
   EXPECT_EQ(Changed(typed, open, 0, kLeft, kInputTop, kInputBottom), 0)
@@ -299,8 +300,9 @@ TEST_F(ConsoleDisplay, TheFrameRateBoxIsWholeInsideTheWindow) {
     return top >= 0;
   });
   ASSERT_GE(top, 0) << "the red text shows";
-  // The built-in font's capitals are 8 pixels tall, 3 below the line's top.
-  EXPECT_GE(top, 3) << "clear of the window's top edge";
+  // The built-in font's capitals are 8 pixels tall, 3 below the line's top;
+  // the box stands 4 pixels in from the corner.
+  EXPECT_GE(top, ToWindow(4 + 3)) << "clear of the window's top edge";
   EXPECT_GE(bottom - top + 1, ToWindow(8) - 1) << "the glyphs' full height";
   EXPECT_LT(bottom, ToWindow(4 + 25)) << "inside its 25-pixel box";
 }
