@@ -1,12 +1,16 @@
 #include "vemo/debug/consolewindow.h"
 
+#include <algorithm>
+
 #include "vemo/gfx/font.h"
 #include "vemo/gfx/fontalign.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/screenlayer.h"
 #include "vemo/gfx/systemfontloader.h"
 #include "vemo/gfx/textsprite.h"
+#include "vemo/input/mouse.h"
 #include "vemo/ui/consolewidget.h"
+#include "vemo/ui/depthcontext.h"
 #include "vemo/ui/event.h"
 #include "vemo/ui/desktopwidget.h"
 #include "vemo/ui/textinputwidget.h"
@@ -14,17 +18,78 @@
 
 namespace vemo {
 
-// The window tells its console when it dies, whoever deletes it.
-class CConsoleWindow::CDevToolWindow : public ui::CWindowWidget {
+namespace {
+
+// The console's widgets draw this far in front of the widgets' usual depths:
+// in front of every picture of the game (its popups, fades and logo sit a
+// few dozen steps in front of 0).
+constexpr int kConsoleBaseZ = -1000;
+
+// The side margins of the log lines, kept by the typed line too.
+constexpr int kInputMargin = 4;
+
+// The depth record of the console's widgets; like the default record it lives
+// until program exit, so no widget outlives the record it points at.
+ui::CDepthContext* ConsoleDepthContext() {
+  static ui::CDepthContext context{kConsoleBaseZ,
+                                   ui::GetDefaultDepthContext()->screenCoordinates};
+  return &context;
+}
+
+// The input line: its text keeps the log lines' side margins inside the
+// line's rectangle, as the window grows and shrinks.
+class CConsoleInput : public ui::CTextInputWidget {
+ public:
+  explicit CConsoleInput(ui::CWidget* parent)
+      : CTextInputWidget(parent, CRect<int>(10, 190, 400, 20), false, "Dev-tool: input",
+                         "data/gui/text_input.xml", "data/gui/text_cursor.png", false) {}
+
+  void OnParentResized(const CRect<int>& oldParentRect) override {
+    CTextInputWidget::OnParentResized(oldParentRect);
+    InsetText();
+  }
+  // The text's rectangle, relative to the line: the line less a margin on
+  // either side.
+  void InsetText() {
+    auto* text = dynamic_cast<CTextSprite*>(GetSprite().Get());
+    if (text == nullptr) return;
+    const CRect<int>& line = GetRect();
+    text->SetFontRect(CRect<int>(kInputMargin, 0, std::max(0, line.w - 2 * kInputMargin), line.h));
+    text->SetStartPosition(CVector2<int>(kInputMargin, 0));
+    PlaceCursorSprite();
+    text->SetCursorIndex(GetCursorIndex());
+  }
+};
+
+void SetDepthOfTree(ui::CWidget* widget, ui::CDepthContext* context) {
+  widget->SetDepth(context);
+  for (ui::CWidget* child : widget->GetChildren()) SetDepthOfTree(child, context);
+}
+
+}  // namespace
+
+// The window tells its console when it dies, whoever deletes it. It draws in
+// front of the game, and while it is open it covers its rectangle for the
+// mouseables: a click on it reaches the widgets only, never the level, the
+// editor or the map beneath.
+class CConsoleWindow::CDevToolWindow : public ui::CWindowWidget, public IMouseCover {
  public:
   CDevToolWindow(CConsoleWindow* owner, ui::CWidget* parent)
       : CWindowWidget(parent, CRect<int>(10, 10, 400, 200), false, "Dev-tool",
                       "data/gui/background.png"),
-        myOwner(owner) {}
+        myOwner(owner) {
+    // The title bar and the buttons were made with the desktop's record; the
+    // widgets made in the window from now on take the window's.
+    SetDepthOfTree(this, ConsoleDepthContext());
+    CMouse::GetSingletonPtr()->AddCover(this);
+  }
   ~CDevToolWindow() override {
+    if (CMouse::HasInstance()) CMouse::GetSingletonPtr()->RemoveCover(this);
     myOwner->window = nullptr;
     myOwner->input = nullptr;
   }
+
+  CRect<int> GetCoverRect() const override { return GetRect(); }
 
  private:
   CConsoleWindow* myOwner;
@@ -89,12 +154,12 @@ void CConsoleWindow::Build() {
   ui::CWidget* client = window->GetClientArea();
   if (client == nullptr) client = window;
   auto* console = new ui::CConsoleWidget(client, "Dev-tool: console");
-  input = new ui::CTextInputWidget(client, CRect<int>(10, 190, 400, 20), false, "Dev-tool: input",
-                                   "data/gui/text_input.xml", "data/gui/text_cursor.png", false);
+  auto* line = new CConsoleInput(client);
+  input = line;
   input->SetLayout("parent.x", "parent.y + parent.h - 20", "parent.w", "20");
-  // The typed line in the console's own font, kept inside the line's
-  // rectangle: laid out from the left on one row that scrolls with the
-  // cursor (Up and Down still browse the history).
+  // The typed line in the console's own font, laid out from the left on one
+  // row that scrolls with the cursor (Up and Down still browse the history),
+  // kept inside the line's rectangle.
   if (auto* text = dynamic_cast<CTextSprite*>(input->GetSprite().Get())) {
     if (console->GetFont() != nullptr) {
       CFont* font = console->GetFont()->Clone();
@@ -104,6 +169,7 @@ void CConsoleWindow::Build() {
       text->SetText(input->GetText());
     }
   }
+  line->InsetText();
   AddTitle(devTool);
   input->onEnter.Connect(this, &CConsoleWindow::ExecuteInput, mySlotHolder);
   input->onUp.Connect(this, &CConsoleWindow::HistoryBack, mySlotHolder);

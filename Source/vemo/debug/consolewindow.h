@@ -8,6 +8,9 @@
 // the history stays with this object.
 //
 // What a caller must know:
+//  - While open, the window draws in front of every picture of the game and
+//    covers its rectangle for the mouse's mouseables (CMouse::AddCover): a
+//    click on it reaches its widgets, never the level, editor or map beneath.
 //  - The window belongs to the desktop while open; when the desktop deletes
 //    it (its UI task ended), this object learns of it and counts as closed.
 //  - A typed line runs outside the widgets' event handling, so it may close

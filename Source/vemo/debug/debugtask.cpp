@@ -32,6 +32,8 @@ namespace {
 // The colour of the frame-rate text: a strong red reads on the game's light
 // pages and on a dark screen alike.
 const CColor<unsigned char> kRateInk(200, 32, 32, 255);
+// The box's distance from the screen's top left corner.
+constexpr int kRateInset = 4;
 
 const char* const kRecordUsage =
     "RecordInput -command, requires atleast one parameter, the file recording is saved to.";
@@ -164,6 +166,12 @@ void CTaskDebug::BuildRateDisplay() {
   m_rateText = new CTextSprite(font, 75, 20, backdrop);
   m_rateText->SetZ(-6);
   m_rateText->SetLayer(CScreenLayer::GetSingletonPtr());
+  // Screen positions, whatever the camera of the screen beneath shows (a
+  // level's camera would carry the box off the window), a few pixels in from
+  // the corner: the game's window shows the screen scaled down, and the text
+  // at the very edge reads as cut off.
+  m_rateText->SetUseCamera(false);
+  m_rateText->SetPosition(kRateInset, kRateInset);
   m_rateText->SetText("Fps: " + std::to_string(m_shownFrames));
   m_guiElement = new lugui::CGuiElement(m_rateText);
 }

@@ -61,6 +61,22 @@ void CMouse::EndWalk() {
   myGlobalMouseables.remove(nullptr);
 }
 
+void CMouse::AddCover(IMouseCover* cover) {
+  if (cover == nullptr || std::find(myCovers.begin(), myCovers.end(), cover) != myCovers.end())
+    return;
+  myCovers.push_back(cover);
+}
+
+void CMouse::RemoveCover(IMouseCover* cover) { myCovers.remove(cover); }
+
+bool CMouse::IsCovered(int x, int y) const {
+  for (const IMouseCover* cover : myCovers) {
+    const CRect<int> r = cover->GetCoverRect();
+    if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return true;
+  }
+  return false;
+}
+
 void CMouse::HideCursor() { CEventBridge::GetSingletonPtr()->HideCursor(); }
 
 void CMouse::ShowCursor() { CEventBridge::GetSingletonPtr()->ShowCursor(); }
@@ -71,7 +87,8 @@ void CMouse::OnMouseMove(int x, int y) {
     if (*it != nullptr) (*it)->OnMouseMove(x, y);
 
   IMouseable* newHovered = nullptr;
-  for (auto it = myMouseables.begin(); it != myMouseables.end(); ++it) {
+  const bool covered = IsCovered(x, y);
+  for (auto it = myMouseables.begin(); !covered && it != myMouseables.end(); ++it) {
     IMouseable* object = *it;
     if (object == nullptr || !Holds(object, x, y)) continue;
     myCallee = object;
@@ -120,6 +137,10 @@ void CMouse::WalkGlobalButtons(int button, bool down) {
 }
 
 void CMouse::OnMouseButtonDown(int button) {
+  if (IsCovered(myLastX, myLastY)) {
+    myCoveredButtons |= button;
+    return;
+  }
   BeginWalk();
   WalkGlobalButtons(button, true);
   for (auto it = myMouseables.begin(); it != myMouseables.end(); ++it) {
@@ -140,6 +161,10 @@ void CMouse::OnMouseButtonDown(int button) {
 }
 
 void CMouse::OnMouseButtonUp(int button) {
+  if ((myCoveredButtons & button) != 0) {
+    myCoveredButtons &= ~button;
+    return;
+  }
   BeginWalk();
   WalkGlobalButtons(button, false);
   bool pressedReached = false;

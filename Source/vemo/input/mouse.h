@@ -23,6 +23,13 @@
 //   it; objects added during a walk are reached by that walk when they are
 //   appended behind the current position. A press ends as soon as the object
 //   it is calling is removed.
+// - Covers (IMouseCover) are screen areas laid over everything the mouseables
+//   show, such as the developer console's window: a press made while the
+//   pointer lies in a cover reaches no mouseable, and neither does the release
+//   of that button; the hit-tested objects get no moves there (the hovered
+//   one is left). The global list still gets every move, so a press made
+//   outside keeps following the pointer over a cover and gets its release
+//   there.
 // - The singleton is made on first use and lives until deleted; it owns none
 //   of the listed objects. Main thread only.
 #pragma once
@@ -31,10 +38,20 @@
 
 #include "vemo/designpatterns/singleton/staticsingleton.h"
 #include "vemo/tasks/mouselistener.h"
+#include "vemo/utils/rect/rect.h"
 
 namespace vemo {
 
 class IMouseable;
+
+// A screen area that holds the mouse's presses away from the mouseables; its
+// rectangle (in the positions of the mouse events) is asked for anew at every
+// event.
+class IMouseCover {
+ public:
+  virtual ~IMouseCover() = default;
+  virtual CRect<int> GetCoverRect() const = 0;
+};
 
 class CMouse : public CStaticSingleton<CMouse>, public IMouseListener {
  public:
@@ -56,6 +73,13 @@ class CMouse : public CStaticSingleton<CMouse>, public IMouseListener {
   // object listed twice must not leave an entry behind.
   void ForgetMouseable(IMouseable* object);
 
+  // A cover is not owned; it must be removed before it dies. Adding one
+  // twice keeps one entry.
+  void AddCover(IMouseCover* cover);
+  void RemoveCover(IMouseCover* cover);
+  // Whether (x, y) lies in a cover.
+  bool IsCovered(int x, int y) const;
+
   void HideCursor();
   void ShowCursor();
 
@@ -76,6 +100,9 @@ class CMouse : public CStaticSingleton<CMouse>, public IMouseListener {
   void WalkGlobalButtons(int button, bool down);
 
   List myMouseables;
+  std::list<IMouseCover*> myCovers;
+  // The buttons pressed over a cover, whose releases are held back too.
+  int myCoveredButtons = 0;
   List myGlobalMouseables;
   IMouseable* myPressed = nullptr;
   IMouseable* myHovered = nullptr;

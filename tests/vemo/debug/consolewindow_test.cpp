@@ -5,11 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "support/recordingpixel.h"
 #include "vemo/debug/loglistenerforconsole.h"
+#include "vemo/gfx/font.h"
 #include "vemo/gfx/lotsatextsprite.h"
+#include "vemo/gfx/systemfontloader.h"
+#include "vemo/gfx/textsprite.h"
+#include "vemo/input/mouse.h"
+#include "vemo/input/mouseableimpl.h"
+#include "vemo/tasks/eventbridge.h"
+#include "vemo/ui/keyboardevent.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
 #include "vemo/tasks/consolecommand.h"
@@ -252,6 +260,152 @@ TEST_F(ConsoleWindowTest, TheConsoleWidgetLendsItsFontToTheListenerWhileItLives)
     EXPECT_EQ(bare.GetTextSprite(), nullptr);
   }
   EXPECT_NE(listener->GetFont(), nullptr);
+}
+
+// The widget sprites of the fixture, but a real text sprite (built-in font)
+// for the input line, so that its text and layout can be read back.
+class CTextLineSprites : public vemo::ui::IWidgetSpriteSource {
+ public:
+  explicit CTextLineSprites(vemo_test::CStubSpriteFactory* stubs) : stubs(stubs) {}
+  vemo::CSmartPtr<vemo::CSprite> LoadSprite(const std::string& fileName) override {
+    if (fileName != "data/gui/text_input.xml") return stubs->LoadSprite(fileName);
+    auto* font = new vemo::CFont;
+    vemo::CSystemFontLoader loader(font);
+    return vemo::CSmartPtr<vemo::CSprite>(new vemo::CTextSprite(font, 256, 20));
+  }
+  vemo_test::CStubSpriteFactory* stubs;
+};
+
+// Counts the presses that reach it: the level, the editor or the map on the
+// mouse's global list.
+class CLevelStandIn : public vemo::CMouseableImpl {
+ public:
+  void OnMouseButtonDown(int) override { ++presses; }
+  void OnMouseButtonUp(int) override { ++releases; }
+  int presses = 0;
+  int releases = 0;
+};
+
+class ConsoleInputLineTest : public ConsoleWindowTest {
+ protected:
+  void SetUp() override {
+    ConsoleWindowTest::SetUp();
+    vemo::ui::SetWidgetSpriteSource(&lines);
+    window.Toggle();
+    // Clicked into, as a developer does before typing.
+    window.GetInput()->SetFocus(window.GetInput());
+  }
+  vemo::CTextSprite* Text() const {
+    return dynamic_cast<vemo::CTextSprite*>(window.GetInput()->GetSprite().Get());
+  }
+  void Key(unsigned char character) {
+    window.GetInput()->InsertChar(character);
+  }
+  CTextLineSprites lines{&sprites};
+};
+
+TEST_F(ConsoleInputLineTest, EachTypedKeyShowsAtOnceInTheInputLine) {
+  ASSERT_NE(Text(), nullptr);
+  std::string typed;
+  for (const char c : std::string("Debug::Fps()")) {
+    Key(static_cast<unsigned char>(c));
+    typed += c;
+    EXPECT_EQ(Text()->GetText(), typed);
+  }
+  // The text is drawn in the console's ink font, one scrolling row.
+  ASSERT_NE(Text()->GetFont(), nullptr);
+  EXPECT_TRUE(Text()->GetFont()->IsSingleLine());
+}
+
+TEST_F(ConsoleInputLineTest, TheTypedLineStaysInsideTheWindowAtEverySizeAndLength) {
+  ASSERT_NE(Text(), nullptr);
+  vemo::ui::CWindowWidget* devTool = window.GetWindow();
+  struct Case {
+    int width;
+    int length;
+  };
+  // The window as built, widened and narrowed; lines short, as long as the
+  // row and far longer, typed to the end.
+  const Case cases[] = {{400, 5}, {400, 60}, {400, 300}, {700, 300}, {250, 120}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("width " + std::to_string(c.width) + ", length " + std::to_string(c.length));
+    devTool->ResizeXY(c.width, 200);
+    window.GetInput()->SetText(std::string());
+    for (int i = 0; i < c.length; ++i) Key(static_cast<unsigned char>('a' + i % 26));
+    const CRect<int> line = window.GetInput()->GetRect();
+    const CRect<int> client = devTool->GetClientArea()->GetRect();
+    ASSERT_GE(line.x, client.x);
+    ASSERT_LE(line.x + line.w, client.x + client.w);
+    // The text's rectangle, in screen positions, keeps a margin inside the
+    // line on both sides, and the cursor stays in it.
+    const CRect<int> font = Text()->GetFontRect();
+    const int left = line.x + font.x;
+    EXPECT_GT(left, line.x);
+    EXPECT_LT(left + font.w, line.x + line.w);
+    const int cursor = window.GetInput()->GetCursorSprite()->GetRect().x;
+    EXPECT_GE(cursor, left);
+    EXPECT_LE(cursor, left + font.w);
+  }
+}
+
+TEST_F(ConsoleWindowTest, TheOpenWindowHoldsTheMouseAwayFromTheGameBeneath) {
+  delete vemo::CMouse::GetSingletonPtr();
+  CLevelStandIn level;
+  vemo::CMouse::GetSingletonPtr()->AddGlobalMouseable(&level);
+  vemo::CEventBridge* bridge = vemo::CEventBridge::GetSingletonPtr();
+  const auto click = [&](int x, int y) {
+    bridge->SendMouseMove(x, y, 0, 0);
+    bridge->SendMouseButtonDown(1);
+    bridge->SendMouseButtonUp(1);
+  };
+  struct Case {
+    const char* what;
+    int x;
+    int y;
+    bool reaches;
+  };
+  const Case open[] = {{"the title bar", 100, 15, false},   {"the log", 200, 100, false},
+                       {"the input line", 200, 198, false}, {"the last pixel", 409, 209, false},
+                       {"beside it", 410, 100, true},       {"below it", 200, 210, true}};
+  window.Toggle();
+  for (const Case& c : open) {
+    SCOPED_TRACE(c.what);
+    level.presses = level.releases = 0;
+    click(c.x, c.y);
+    EXPECT_EQ(level.presses, c.reaches ? 1 : 0);
+    EXPECT_EQ(level.releases, c.reaches ? 1 : 0);
+  }
+  // Grown, it covers its new rectangle.
+  window.GetWindow()->ResizeXY(600, 300);
+  level.presses = 0;
+  click(500, 250);
+  EXPECT_EQ(level.presses, 0) << "the grown window";
+  // Closed, it covers nothing.
+  window.Toggle();
+  level.presses = 0;
+  click(200, 100);
+  EXPECT_EQ(level.presses, 1) << "after closing";
+  vemo::CMouse::GetSingletonPtr()->RemoveMouseable(&level);
+}
+
+TEST_F(ConsoleWindowTest, EveryPartOfTheWindowDrawsInFrontOfTheGamesPictures) {
+  // The game's front-most pictures (the logo, the fades, the popups) stand at
+  // z -60 and behind; the console's every sprite stands well in front.
+  window.Toggle();
+  int parts = 0;
+  std::function<void(vemo::ui::CWidget*)> walk = [&](vemo::ui::CWidget* widget) {
+    if (widget->GetSprite()) {
+      ++parts;
+      EXPECT_LT(widget->GetSprite()->GetZ(), -100) << widget->GetName();
+    }
+    for (vemo::ui::CWidget* child : widget->GetChildren()) walk(child);
+  };
+  walk(window.GetWindow());
+  EXPECT_GE(parts, 4) << "the frame, its bar, the console and the input line";
+  // Focused, the input line's cursor too.
+  window.GetInput()->SetFocus(window.GetInput());
+  ASSERT_TRUE(window.GetInput()->GetCursorSprite());
+  EXPECT_LT(window.GetInput()->GetCursorSprite()->GetZ(), -100) << "the cursor";
 }
 
 }  // namespace

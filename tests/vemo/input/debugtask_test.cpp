@@ -319,6 +319,27 @@ TEST_F(DebugTaskTest, TheRateBoxShowsTheFrameCountOnceTheGraphicsFactoryExists) 
   task.Init();
 }
 
+TEST_F(DebugTaskTest, TheRateBoxStandsWholeOnTheScreenWhateverTheCamera) {
+  auto gfx = std::make_unique<vemo_test::CRecordingGfx>();
+  task.Update();
+  vemo::CTextSprite* text = task.GetRateText();
+  ASSERT_NE(text, nullptr);
+  // Drawn in screen positions, backdrop and all: a level's camera does not
+  // carry it off the window.
+  EXPECT_FALSE(text->GetUseCamera());
+  ASSERT_NE(text->GetBackdrop(), nullptr);
+  EXPECT_FALSE(text->GetBackdrop()->GetUseCamera());
+  // A few pixels in from the corner, the backdrop with it.
+  const vemo::CRect<int> box = text->GetRect();
+  EXPECT_GT(box.x, 0);
+  EXPECT_GT(box.y, 0);
+  EXPECT_EQ(text->GetBackdrop()->GetRect().x, box.x);
+  EXPECT_EQ(text->GetBackdrop()->GetRect().y, box.y);
+  task.Exit();
+  gfx.reset();
+  task.Init();
+}
+
 TEST_F(DebugTaskTest, LinesRoutedAfterExitAreStillHandled) {
   vemo::CTaskDebug::SetAssertDialogBanned(false);
   task.Exit();

@@ -256,3 +256,64 @@ TEST_F(MouseTest, RemovingAnUnknownObjectAndDeletingTheMouseAreHarmless) {
 }
 
 }  // namespace
+
+// A screen area laid over the mouseables, as the developer console's window.
+class CCover : public vemo::IMouseCover {
+ public:
+  explicit CCover(CRect<int> rect) : rect(rect) {}
+  CRect<int> GetCoverRect() const override { return rect; }
+  CRect<int> rect;
+};
+
+TEST_F(MouseTest, ACoverHoldsPressesAndTheirReleasesAwayFromEveryMouseable) {
+  // The game on the global list; a button under the cover and one beside it.
+  CProbe game("G", CRect<int>(0, 0, 0, 0), false);
+  CProbe under("U", CRect<int>(0, 0, 30, 30), true);
+  mouse->AddGlobalMouseable(&game);
+  mouse->AddMouseable(&under);
+  CCover cover(CRect<int>(10, 10, 20, 20));
+  mouse->AddCover(&cover);
+
+  struct Step {
+    const char* what;
+    std::function<std::string()> act;
+    const char* calls;
+  };
+  const Step steps[] = {
+      // Beside the cover everything reaches the mouseables as before.
+      {"move beside", [&] { return Move(5, 5); }, "G.move(5,5) U.move(5,5) G.rel(1,1)"},
+      {"press beside", [&] { return Down(); }, "G.down(1) U.down(1)"},
+      {"release beside", [&] { return Up(); }, "G.up(1) U.up(1)"},
+      // Over the cover: the global list still follows the pointer, the
+      // hit-tested object beneath is left, presses and releases reach no one.
+      {"move over", [&] { return Move(15, 15); }, "G.move(15,15) U.leave(15,15) G.rel(1,1)"},
+      {"press over", [&] { return Down(); }, ""},
+      {"release over", [&] { return Up(); }, ""},
+      // A press over the cover released beside it: its release is held too.
+      {"right press over", [&] { return Down(4); }, ""},
+      {"move out", [&] { return Move(5, 5); }, "G.move(5,5) U.move(5,5) G.rel(1,1)"},
+      {"right release beside", [&] { return Up(4); }, ""},
+      // A press beside it (a stroke) released over the cover: the release
+      // ends the stroke.
+      {"press beside again", [&] { return Down(); }, "G.down(1) U.down(1)"},
+      {"drag over", [&] { return Move(20, 20); }, "G.move(20,20) U.leave(20,20) G.rel(1,1)"},
+      {"release over", [&] { return Up(); }, "G.up(1) U.up(1)"},
+  };
+  for (const Step& step : steps) EXPECT_EQ(step.act(), step.calls) << step.what;
+
+  // The cover's rectangle is asked anew: moved away, it covers nothing there.
+  cover.rect = CRect<int>(100, 100, 5, 5);
+  EXPECT_FALSE(mouse->IsCovered(15, 15));
+  EXPECT_TRUE(mouse->IsCovered(100, 104));
+  EXPECT_FALSE(mouse->IsCovered(105, 100)) << "the right edge is outside";
+  Move(15, 15);
+  EXPECT_EQ(Down(), "G.down(1) U.down(1)");
+  EXPECT_EQ(Up(), "G.up(1) U.up(1)");
+
+  // Removed (added twice, kept once), it covers nothing.
+  cover.rect = CRect<int>(10, 10, 20, 20);
+  mouse->AddCover(&cover);
+  mouse->RemoveCover(&cover);
+  EXPECT_FALSE(mouse->IsCovered(15, 15));
+  EXPECT_EQ(Down(), "G.down(1) U.down(1)");
+}

@@ -40,6 +40,9 @@ constexpr int kBottom = 209;
 // (12, 32, 396, 176).
 constexpr int kConsoleTop = 32;
 constexpr int kInputTop = 188;
+// The typed text starts 4 pixels inside the client area, where the cursor of
+// an empty line stands; its glyphs reach past this column.
+constexpr int kAfterCursor = 19;
 
 int Difference(const CScreenshot::SRgb& a, const CScreenshot::SRgb& b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
@@ -195,12 +198,15 @@ TEST_F(DebugDisplay, F12OpensTheDevToolWindowWhichRunsTypedLinesAndClosesByItsBu
   EXPECT_GT(InkIn(typed, 14, 400, kInputTop, kInputTop + 20), 40) << "the typed line shows";
   ASSERT_EQ(xvfb.Xdotool("key Return"), 0);
   ASSERT_TRUE(run->WaitForLogLine("( ) Window::GetFullscreen()\n( ) 0\n", 10.0)) << run->Log();
+  // The emptied line keeps only its cursor, at the text's left margin (the
+  // columns before kAfterCursor).
   const CScreenshot sent = ShotWhen("sent", [&](const CScreenshot& s) {
     return Changed(s, typed, 14, 400, kConsoleTop, kInputTop) > 50 &&
-           InkIn(s, 14, 400, kInputTop, kInputTop + 20) < 10;
+           InkIn(s, kAfterCursor, 400, kInputTop, kInputTop + 20) < 10;
   });
   EXPECT_GT(Changed(sent, typed, 14, 400, kConsoleTop, kInputTop), 50) << "new last lines";
-  EXPECT_LT(InkIn(sent, 14, 400, kInputTop, kInputTop + 20), 10) << "the input line is empty";
+  EXPECT_LT(InkIn(sent, kAfterCursor, 400, kInputTop, kInputTop + 20), 10)
+      << "the input line is empty";
 
   // Up brings the line back into the input line.
   ASSERT_EQ(xvfb.Xdotool("key Up"), 0);

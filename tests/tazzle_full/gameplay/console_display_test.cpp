@@ -1,0 +1,310 @@
+// The developer console and the frame-rate box in the built game, as a
+// developer meets them in a level: the game under Xvfb in its 640 x 480
+// window (the internal screen of 1024 x 768 scaled into it), a level open,
+// f12 opens the "Dev-tool" window at the top left. What is typed shows in the
+// input line as it is typed, inside the window's frame and above the level's
+// star counter; a press on the window never reaches the level (no stroke is
+// drawn, no ball is kicked); the frame-rate box stands whole in the window.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/xvfbsession.h"
+#include "tazzle_full/support/gameplayoptionsfile.h"
+#include "tazzle_full/support/shippedgame.h"
+#include "vemo/io/temphome.h"
+
+namespace {
+
+using vemo_test::CScreenshot;
+
+const char kLevel[] = "data/levels/level_02.xml";
+
+// The tasks of the shipped start-up script for a level: the platform tasks,
+// keys, the widget desktop, the developer aid with its f12 binding, and the
+// game task on a level.
+std::string LevelScript() {
+  return std::string(tazzle_test::kPlatformTasks) +
+         "starttask(keyboard, Keyboard, 20)\n"
+         "starttask(ui, UI, 30)\n"
+         "starttask(debug, Debug, 1)\n"
+         "Keyboard::Bind(f12, \"Debug::ToggleConsole()\")\n"
+         "starttask(game, Game, 50, \"" +
+         kLevel + "\")\n";
+}
+
+// A returning player: the first two levels completed, so the map opens.
+std::string PlayerList() {
+  std::string text =
+      "<LevelList show_map=\"1\" version=\"2\">\n"
+      "  <LastPlayedLevel>data/levels/tutorial_draw_a_box.xml</LastPlayedLevel>\n";
+  for (int i = 1; i <= 10; ++i) {
+    const std::string file = i == 1 ? std::string("data/levels/tutorial_draw_a_box.xml")
+                                    : "data/levels/level_" + std::string(i < 10 ? "0" : "") +
+                                          std::to_string(i) + ".xml";
+    text += "  <Level position=\"" + std::to_string(i) + "\" filename=\"" + file +
+            "\" completed=\"" + (i <= 2 ? "1" : "0") + "\"/>\n";
+  }
+  return text + "</LevelList>\n";
+}
+
+// The shipped script itself, leaving its main menu for the level map at once.
+const char kMapScript[] =
+    "load(autoexec.txt)\nGame::StartSubTask( Game, \"?open_map?\");\nsetfocuslose(0)\n";
+
+// The window shows the internal screen of 1024 x 768 scaled by 640 / 1024.
+int ToWindow(int internal) {
+  return internal * 640 / 1024;
+}
+// The console window's frame (10, 10, 400, 200), its input line (the bottom
+// 20 pixels of the client area, which starts 2 pixels inside the frame), in
+// window pixels.
+const int kLeft = ToWindow(10);
+const int kTop = ToWindow(10);
+const int kRight = ToWindow(410);
+const int kBottom = ToWindow(210);
+const int kInputTop = ToWindow(188);
+const int kInputBottom = ToWindow(208);
+const int kClientLeft = ToWindow(12);
+
+int Difference(const CScreenshot::SRgb& a, const CScreenshot::SRgb& b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+int Changed(const CScreenshot& a, const CScreenshot& b, int x0, int x1, int y0, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) count += Difference(a.At(x, y), b.At(x, y)) > 60 ? 1 : 0;
+  return count;
+}
+// The console's dark ink on its light paper.
+bool IsInk(const CScreenshot::SRgb& p) {
+  return p.r < 120 && p.g < 120 && p.b < 130 && p.r + p.g + p.b < 300;
+}
+int InkIn(const CScreenshot& s, int x0, int x1, int y0, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) count += IsInk(s.At(x, y)) ? 1 : 0;
+  return count;
+}
+// The light paper of the console and of the game's pages.
+bool IsPaper(const CScreenshot::SRgb& p) {
+  return p.r > 180 && p.g > 170 && p.b > 130;
+}
+int PaperIn(const CScreenshot& s, int x0, int x1, int y0, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) count += IsPaper(s.At(x, y)) ? 1 : 0;
+  return count;
+}
+// The window's slate-blue title bar along the row through its middle.
+bool TitleBarIn(const CScreenshot& s) {
+  const int y = ToWindow(22);
+  for (int x = ToWindow(120); x < ToWindow(340); ++x) {
+    const CScreenshot::SRgb p = s.At(x, y);
+    if (!(p.b > p.r + 15 && p.b > 80 && p.r < 130)) return false;
+  }
+  return true;
+}
+// The leftmost column of ink in the input line's rows, -1 when none.
+int LeftmostInk(const CScreenshot& s) {
+  for (int x = kLeft; x < kRight; ++x)
+    for (int y = kInputTop + 2; y < kInputBottom - 1; ++y)
+      if (IsInk(s.At(x, y))) {
+        // The frame's own dark border column runs the whole height of the
+        // window; a glyph does not.
+        if (IsInk(s.At(x, kTop + (kBottom - kTop) / 2))) break;
+        return x;
+      }
+  return -1;
+}
+// The yellow of the star counter's star.
+int YellowIn(const CScreenshot& s, int x0, int x1, int y0, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const CScreenshot::SRgb p = s.At(x, y);
+      count += (p.r > 200 && p.g > 160 && p.b < 120) ? 1 : 0;
+    }
+  return count;
+}
+// The frame-rate box's red glyphs.
+bool IsRateInk(const CScreenshot::SRgb& p) {
+  return p.r > 120 && p.g < 90 && p.b < 90;
+}
+
+class ConsoleDisplay : public ::testing::Test {
+ protected:
+  void Start(const std::string& script, const std::string& shownLine) {
+    ASSERT_TRUE(xvfb.IsRunning());
+    vemo_test::WriteFile(home.Path() + "/.Tazzle/data/dev/gameplayoptions.xml",
+                         "<GameplayOptions><drawingAnimationDuration>0</drawingAnimationDuration>"
+                         "</GameplayOptions>\n");
+    tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
+    vemo_test::WriteFile(home.Path() + "/start.txt", script);
+    run.reset(new vemo_test::CProgramRun(xvfb, TAZZLE_EXECUTABLE, home.Path(),
+                                         home.Path() + "/start.txt", true,
+                                         TAZZLE_SHIPPED_GAME_DIR));
+    ASSERT_TRUE(run->WaitForLogLine(shownLine, 120.0)) << run->Log();
+    // Without a window manager the keys go where the pointer is.
+    xvfb.Xdotool("search --name '^Tazzle$' windowfocus mousemove 600 450");
+    // Past the fade-in: the screen's paper shows.
+    ASSERT_TRUE(ShotWhen("shown", [](const CScreenshot& s) {
+                  return PaperIn(s, 300, 600, 100, 300) > 300 * 200 / 2;
+                }, 30.0).IsValid());
+  }
+  // The exit code is not checked (see the debug display tests: the leak
+  // checker's report on Mesa's software renderer).
+  void TearDown() override {
+    if (run) {
+      EXPECT_NE(run->Stop(SIGTERM, 120.0), -1) << run->Output();
+    }
+  }
+  void Pause(double seconds) {
+    vemo_test::WaitUntil([] { return false; }, seconds);
+  }
+  template <class Condition>
+  CScreenshot ShotWhen(const std::string& name, Condition done, double seconds = 15.0) {
+    CScreenshot shot;
+    vemo_test::WaitUntil(
+        [&] {
+          shot = xvfb.Screenshot(name);
+          return shot.IsValid() && done(shot);
+        },
+        seconds);
+    return shot;
+  }
+  // f12, then the window at its place: its frame's paper beside the title.
+  CScreenshot OpenTheConsole(const std::string& name) {
+    EXPECT_EQ(xvfb.Xdotool("key F12"), 0);
+    return ShotWhen(name, [](const CScreenshot& s) {
+      const int area = (kRight - 4 - kClientLeft - 2) * (kInputTop - ToWindow(40));
+      return TitleBarIn(s) && InkIn(s, kClientLeft + 2, kRight - 4, ToWindow(40), kInputTop) > 100 &&
+             PaperIn(s, kClientLeft + 2, kRight - 4, ToWindow(40), kInputTop) > area / 2;
+    });
+  }
+
+  vemo_test::CXvfbSession xvfb;
+  vemo_test::CTempFolder home;
+  std::unique_ptr<vemo_test::CProgramRun> run;
+};
+
+TEST_F(ConsoleDisplay, TheTypedLineShowsAsItIsTypedInsideTheWindow) {
+  Start(LevelScript(), "Loaded level: ");
+  const CScreenshot open = OpenTheConsole("console_open");
+  ASSERT_TRUE(open.IsValid());
+  EXPECT_LT(InkIn(open, kClientLeft, kRight - 2, kInputTop, kInputBottom), 10)
+      << "the input line is empty";
+  ASSERT_EQ(xvfb.Xdotool("mousemove 150 " + std::to_string((kInputTop + kInputBottom) / 2) +
+                         " sleep 0.2 click 1 sleep 0.3"),
+            0);
+  // Each key shows before the next is pressed: the ink of the line grows.
+  int ink = InkIn(open, kClientLeft, kRight - 2, kInputTop, kInputBottom);
+  for (const char* key : {"W", "i", "n", "d", "o", "w"}) {
+    SCOPED_TRACE(key);
+    ASSERT_EQ(xvfb.Xdotool(std::string("key ") + key), 0);
+    const CScreenshot shot = ShotWhen(std::string("console_key_") + key, [&](const CScreenshot& s) {
+      return InkIn(s, kClientLeft, kRight - 2, kInputTop, kInputBottom) > ink;
+    });
+    const int now = InkIn(shot, kClientLeft, kRight - 2, kInputTop, kInputBottom);
+    EXPECT_GT(now, ink) << "the key's letter shows";
+    ink = now;
+  }
+  // A line far longer than the window, typed to its end: the shown part
+  // scrolls and stays inside the frame, clear of its left border.
+  ASSERT_EQ(xvfb.Xdotool("type --delay 20 '::GetFullscreen() and a long tail of text that runs "
+                         "far past the width of the window'"),
+            0);
+  CScreenshot previous;
+  const CScreenshot typed = ShotWhen("console_long_line", [&](const CScreenshot& s) {
+    const bool settled = previous.IsValid() &&
+                         Changed(s, previous, kLeft, kRight, kInputTop, kInputBottom) == 0;
+    previous = s;
+    return settled;
+  });
+  ASSERT_TRUE(typed.IsValid());
+  EXPECT_GT(InkIn(typed, kClientLeft, kRight - 2, kInputTop, kInputBottom), 100)
+      << "a row of text";
+  // Where the log lines above start: 4 pixels inside the client area.
+  EXPECT_GE(LeftmostInk(typed), ToWindow(12 + 3)) << "the text keeps clear of the left border";
+  EXPECT_EQ(Changed(typed, open, kRight, kRight + 40, kInputTop, kInputBottom), 0)
+      << "nothing beyond the right edge";
+  EXPECT_EQ(Changed(typed, open, 0, kLeft, kInputTop, kInputBottom), 0)
+      << "nothing beyond the left edge";
+}
+
+TEST_F(ConsoleDisplay, APressOnTheConsoleNeverReachesTheLevel) {
+  Start(LevelScript(), "Loaded level: ");
+  ASSERT_TRUE(OpenTheConsole("press_open").IsValid());
+  Pause(1.0);
+  const CScreenshot before = xvfb.Screenshot("press_before");
+  ASSERT_TRUE(before.IsValid());
+  // Presses on the log, the input line and the title bar, each dragged out
+  // over the level's paper and released there: a press that reached the
+  // level would draw a stroke to the release (which then falls as a body),
+  // or kick the ball.
+  const std::string x0 = std::to_string(ToWindow(200));
+  for (const int y : {ToWindow(100), ToWindow(198), ToWindow(20)}) {
+    const std::string yy = std::to_string(y);
+    ASSERT_EQ(xvfb.Xdotool("mousemove " + x0 + " " + yy + " sleep 0.2 mousedown 1 sleep 0.2 "
+                           "mousemove 300 200 sleep 0.1 mousemove 420 240 sleep 0.1 "
+                           "mousemove 470 260 sleep 0.2 mouseup 1 sleep 0.3 "
+                           "mousemove " + x0 + " " + yy + " sleep 0.2 click 1 sleep 0.3"),
+              0);
+  }
+  ASSERT_EQ(xvfb.Xdotool("mousemove 630 470"), 0);
+  Pause(3.0);
+  const CScreenshot after = xvfb.Screenshot("press_after");
+  ASSERT_TRUE(after.IsValid());
+  // The level beside and below the console, the pointer's corner left out.
+  EXPECT_LT(Changed(after, before, kRight + 4, 600, 0, 440), 30) << "the level to the right";
+  EXPECT_LT(Changed(after, before, 0, kRight + 4, kBottom + 4, 440), 30) << "the level below";
+  EXPECT_EQ(run->Log().find("Level finished"), std::string::npos);
+}
+
+TEST_F(ConsoleDisplay, TheConsoleStandsInFrontOfTheMapsStarCounter) {
+  vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml", PlayerList());
+  Start(kMapScript, "Map opened at: ");
+  // The counter's star at the top left, inside the console's rectangle.
+  const CScreenshot map = ShotWhen("map_counter", [](const CScreenshot& s) {
+    return YellowIn(s, kLeft, kRight, kTop, kBottom) > 100;
+  }, 30.0);
+  ASSERT_GT(YellowIn(map, kLeft, kRight, kTop, kBottom), 100) << "the counter shows";
+  const CScreenshot open = OpenTheConsole("map_console");
+  ASSERT_TRUE(open.IsValid());
+  Pause(1.0);
+  const CScreenshot shot = xvfb.Screenshot("map_console_settled");
+  EXPECT_EQ(YellowIn(shot, kLeft, kRight, kTop, kBottom), 0) << "the counter is behind it";
+}
+
+TEST_F(ConsoleDisplay, TheFrameRateBoxIsWholeInsideTheWindow) {
+  Start(LevelScript(), "Loaded level: ");
+  // The red "Fps: <n>" at the top left, its glyphs whole: the first row of
+  // the window holds none of them, and they are as tall as the built-in
+  // font's capitals scaled into the window.
+  const auto bounds = [](const CScreenshot& s, int* top, int* bottom) {
+    *top = -1;
+    *bottom = -1;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 80; ++x)
+        if (IsRateInk(s.At(x, y))) {
+          if (*top < 0) *top = y;
+          *bottom = y;
+        }
+  };
+  int top = -1;
+  int bottom = -1;
+  const CScreenshot shot = ShotWhen("fps_box", [&](const CScreenshot& s) {
+    bounds(s, &top, &bottom);
+    return top >= 0;
+  });
+  ASSERT_GE(top, 0) << "the red text shows";
+  // The built-in font's capitals are 8 pixels tall, 3 below the line's top;
+  // the box stands 4 pixels in from the corner.
+  EXPECT_GE(top, ToWindow(4 + 3)) << "clear of the window's top edge";
+  EXPECT_GE(bottom - top + 1, ToWindow(8) - 1) << "the glyphs' full height";
+  EXPECT_LT(bottom, ToWindow(4 + 25)) << "inside its 25-pixel box";
+}
+
+}  // namespace
