@@ -18,6 +18,8 @@
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/effects/soundeffects.h"
+#include "tazzle_full/tutorials/ctutorialdrawabox.h"
+#include "tazzle_full/tutorials/ctutorialgeneric.h"
 #include "tazzle_full/ui/cloadlevelwidget.h"
 #include "tazzle_full/ui/cmainmenuwidget.h"
 #include "tazzle_full/ui/copenmenubutton.h"
@@ -85,6 +87,13 @@ CPlaybackPlayer* MakeSolutionPlayer(const std::string& solutionFile) {
   const std::string path = GetPlayableSolutionPath(solutionFile);
   if (!path.empty()) player->LoadFromFile(path);
   return player;
+}
+
+// The picture a tutorial shows at the moment; null without one.
+vemo::CSprite* TutorialPicture(ITutorialRunner* runner) {
+  if (auto* generic = dynamic_cast<CTutorialGeneric*>(runner)) return generic->GetPageSprite();
+  if (auto* drawABox = dynamic_cast<CTutorialDrawABox*>(runner)) return drawABox->GetPageSprite();
+  return nullptr;
 }
 
 }  // namespace
@@ -243,7 +252,8 @@ void Impl::Update() {
     if (m_levelMap->IsShown()) return;
   }
   GetGameCameraAnimator()->Update();
-  if (m_tutorialRunner.Get() != nullptr) {
+  // The level's tutorial waits behind the load-level screen.
+  if (m_tutorialRunner.Get() != nullptr && m_loadScreen == nullptr) {
     m_tutorialRunner->Update();
     if (m_tutorialRunner->IsDone()) ReleaseTutorial();
   }
@@ -933,6 +943,7 @@ void Impl::OpenLoadLevelScreen() {
   m_loadScreenTimer.Reset();
   m_loadScreenTimer.Resume();
   FadeToBlack(kLoadScreenFadeOut);
+  vemo::CLog::GetSingletonPtr()->Debug() << "Load-level screen: fading out the level" << std::endl;
 }
 
 void Impl::CloseLoadLevelScreen() {
@@ -968,6 +979,10 @@ void Impl::LoadLevelScreenFrame() {
     m_loadScreen->LevelChosen.Connect(this, &Impl::OnLoadLevelChosen);
     FadeFromBlack(kLoadScreenFadeIn);
     CMouseCursor::GetSingletonPtr()->PushCursor(CMouseCursor::kNormalArrow);
+    // A tutorial's picture lies in front of every widget: it goes while
+    // the screen shows.
+    m_hiddenTutorialPicture = TutorialPicture(m_tutorialRunner.Get());
+    if (m_hiddenTutorialPicture != nullptr) m_hiddenTutorialPicture->SetVisible(false);
     vemo::CLog::GetSingletonPtr()->Debug() << "Load-level screen shown" << std::endl;
     return;
   }
@@ -976,6 +991,9 @@ void Impl::LoadLevelScreenFrame() {
       static_cast<int>(m_loadScreen->timer.GetMilliseconds()) - m_loadScreen->closeStart;
   if (sinceClose < static_cast<int>(kLoadScreenSwap)) return;
   DeleteLoadLevelScreen();
+  // The tutorial was not stepped meanwhile: its picture is the same one.
+  if (m_hiddenTutorialPicture != nullptr) m_hiddenTutorialPicture->SetVisible(true);
+  m_hiddenTutorialPicture = nullptr;
   FadeFromBlack(kLoadScreenFadeIn);
   LowerPause();
   vemo::CLog::GetSingletonPtr()->Debug() << "Load-level screen closed" << std::endl;

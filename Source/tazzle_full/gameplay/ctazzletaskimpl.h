@@ -197,6 +197,8 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   vemo::CTimer m_loadScreenTimer;
   CLoadLevelWidget* m_loadScreen = nullptr;
   int m_loadScreenChoice = 0;
+  // The tutorial's picture, hidden while the screen shows.
+  vemo::CSprite* m_hiddenTutorialPicture = nullptr;
   // The connection from the screen's level-chosen signal.
   vemo::CSlotHolder m_slotHolder;
 };
