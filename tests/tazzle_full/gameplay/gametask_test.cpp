@@ -213,6 +213,36 @@ TEST_F(GameTaskTest, AWonLevelIsRecordedAndItsSolutionWinsAgainWhenPlayedBack) {
   task.Exit();
 }
 
+// A solution played back from the map wins its level again but is no win of
+// the player's: with recording on nothing new is saved, and once the map is
+// back a new recorder waits for the player's next level.
+TEST_F(GameTaskTest, ASolutionPlayedFromTheMapIsNotRecordedAgain) {
+  tazzle::CGlobalOptions::GetSingletonPtr()->debugOptions->automaticRecording = true;
+  Start("data/levels/won.xml");
+  for (int i = 0; i < 80 && log.Count("Loaded level: data/levels/far.xml") == 0; ++i) Frame(20);
+  const std::string folder = vemo::GetVisibleWritePath("My Solutions");
+  auto solutions = [&] {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      files.push_back(entry.path().string());
+    return files;
+  };
+  ASSERT_EQ(solutions().size(), 1u);
+  const std::string solution = solutions()[0];
+
+  impl->OpenMap("data/levels/won.xml", false);
+  log.Clear();
+  impl->PlaySolution(solution, "data/levels/won.xml");
+  ASSERT_TRUE(impl->IsPlayback());
+  for (int i = 0; i < 200 && !impl->GetLevelMap().IsShown(); ++i) Frame(20);
+  EXPECT_EQ(log.Count("Level finished: data/levels/won.xml at step 1"), 1);
+  ASSERT_TRUE(impl->GetLevelMap().IsShown());
+  for (int i = 0; i < 50; ++i) Frame(20);
+  EXPECT_EQ(solutions(), std::vector<std::string>{solution});
+  ASSERT_NE(impl->GetGameplay().GetPlayback(), nullptr);
+  EXPECT_TRUE(impl->GetGameplay().GetPlayback()->IsRecorder());
+}
+
 TEST_F(GameTaskTest, LoadNextLevelFinishesOnceAndWaitsForTheWin) {
   Start("data/levels/far.xml");
   impl->ExecuteCommand("LoadNextLevel()");
