@@ -18,6 +18,9 @@
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/effects/soundeffects.h"
+#include "tazzle_full/tutorials/ctutorialdrawabox.h"
+#include "tazzle_full/tutorials/ctutorialgeneric.h"
+#include "tazzle_full/ui/cloadlevelwidget.h"
 #include "tazzle_full/ui/cmainmenuwidget.h"
 #include "tazzle_full/ui/copenmenubutton.h"
 #include "tazzle_full/ui/cstopmenubutton.h"
@@ -62,6 +65,12 @@ constexpr unsigned int kFadeOutLength = 1000;
 constexpr unsigned int kFadeInLength = 3000;
 // The game sound of a menu button.
 constexpr int kMenuClickSound = 3;
+// The load-level screen: the fade to black that brings it, how long after
+// the start of that fade (and of its own closing fade) it is made (and
+// deleted), and the fade back in either time.
+constexpr unsigned int kLoadScreenFadeOut = 1400;
+constexpr unsigned int kLoadScreenSwap = 1451;
+constexpr unsigned int kLoadScreenFadeIn = 1500;
 
 COptionsGameplay& Gameplay() {
   return *CGlobalOptions::GetSingletonPtr()->gameplayOptions;
@@ -78,6 +87,13 @@ CPlaybackPlayer* MakeSolutionPlayer(const std::string& solutionFile) {
   const std::string path = GetPlayableSolutionPath(solutionFile);
   if (!path.empty()) player->LoadFromFile(path);
   return player;
+}
+
+// The picture a tutorial shows at the moment; null without one.
+vemo::CSprite* TutorialPicture(ITutorialRunner* runner) {
+  if (auto* generic = dynamic_cast<CTutorialGeneric*>(runner)) return generic->GetPageSprite();
+  if (auto* drawABox = dynamic_cast<CTutorialDrawABox*>(runner)) return drawABox->GetPageSprite();
+  return nullptr;
 }
 
 }  // namespace
@@ -207,6 +223,7 @@ Impl::CTazzleTaskImpl(const std::string& startArgument)
 }
 
 Impl::~CTazzleTaskImpl() {
+  if (m_loadScreen != nullptr) DeleteLoadLevelScreen();
   m_levelMap->levelCallback = nullptr;
   vemo::CMouse::GetSingletonPtr()->ForgetMouseable(this);
 }
@@ -227,6 +244,7 @@ void Impl::Update() {
     m_watchingSlowDrawing = false;
     vemo::CLog::GetSingletonPtr()->Debug() << "Level drawings done" << std::endl;
   }
+  LoadLevelScreenFrame();
   if (m_menu) {
     MenuFrame();
   } else {
@@ -234,7 +252,8 @@ void Impl::Update() {
     if (m_levelMap->IsShown()) return;
   }
   GetGameCameraAnimator()->Update();
-  if (m_tutorialRunner.Get() != nullptr) {
+  // The level's tutorial waits behind the load-level screen.
+  if (m_tutorialRunner.Get() != nullptr && m_loadScreen == nullptr) {
     m_tutorialRunner->Update();
     if (m_tutorialRunner->IsDone()) ReleaseTutorial();
   }
@@ -259,6 +278,15 @@ void Impl::Update() {
 
 bool Impl::ExecuteCommand(const std::string& line) {
   if (line == "Reset()" && m_playback) return true;
+  // The load-level screen has the keys of the level behind it: Esc leaves
+  // the screen, and the level is neither reloaded nor ended meanwhile.
+  if (IsLoadLevelScreenActive()) {
+    if (line == "EscPressed()") {
+      CloseLoadLevelScreen();
+      return true;
+    }
+    if (line == "Reset()" || line == "LoadNextLevel()" || line == "LoadLevelScreen()") return true;
+  }
   // A reload inside the physics step (a playback's tick, a contact) would
   // free the world that is stepping: it waits for the next frame.
   if ((line == "Reset()" || line == "LoadNextLevel()") && m_gameplay.IsStepping()) {
@@ -634,6 +662,9 @@ void Impl::OpenMenu() {
   // A second menu would take a second pause that only one removal gives back:
   // the open menu stays.
   if (m_menu) return;
+  // A won level goes on to its end: a menu now would hold it and offer a
+  // restart that throws the win away.
+  if (IsWinHeld()) return;
   RaisePause();
   CGameMenu::Kind kind = CGameMenu::kGameMenu;
   if (m_levelMap->IsShown()) {
@@ -648,6 +679,7 @@ void Impl::OpenMenu() {
 }
 
 void Impl::ToggleMenu() {
+  if (!m_menu && IsWinHeld()) return;
   if (m_menu) {
     // Esc closes the menu as its close button does, without the click.
     if (!m_menu->IsClosing()) m_menu->StartClosing();
@@ -779,6 +811,13 @@ bool Impl::IsLevelWon() {
   return physics != nullptr && physics->IsLevelComplete();
 }
 
+bool Impl::IsWinHeld() {
+  // From the step that took the last star (also while the star still flies
+  // to the counter, before the level is declared finished) to the load of
+  // what comes next. A playback ends by its own rules.
+  return !m_playback && IsLevelWon();
+}
+
 void Impl::LevelFinished() {
   if (m_levelDone) return;
   m_levelDone = true;
@@ -878,6 +917,112 @@ void Impl::PlaySolutionFile(const std::string& solutionFile) {
 }
 
 // ---------------------------------------------------------------------------
+// The load-level screen.
+
+void Impl::OpenLoadLevelScreen() {
+  const char* refusal = nullptr;
+  if (IsLoadLevelScreenActive())
+    refusal = "already open";
+  else if (m_menu)
+    refusal = "the menu is open";
+  else if (m_levelMap->IsShown())
+    refusal = "the map is shown";
+  else if (m_playback)
+    refusal = "a solution plays back";
+  else if (m_levelDone || IsWinHeld())
+    refusal = "the level is finishing";
+  if (refusal != nullptr) {
+    vemo::CLog::GetSingletonPtr()->Debug()
+        << "Load-level screen not opened: " << refusal << std::endl;
+    return;
+  }
+  // The level stands still, and takes no mouse, until the screen has gone.
+  RaisePause();
+  m_loadScreenPending = true;
+  m_loadScreenChoice = 0;
+  m_loadScreenTimer.Reset();
+  m_loadScreenTimer.Resume();
+  FadeToBlack(kLoadScreenFadeOut);
+  vemo::CLog::GetSingletonPtr()->Debug() << "Load-level screen: fading out the level" << std::endl;
+}
+
+void Impl::CloseLoadLevelScreen() {
+  if (m_loadScreen != nullptr) {
+    m_loadScreen->Close();
+  } else if (m_loadScreenPending) {
+    // Left before it came up: the level fades back in.
+    m_loadScreenPending = false;
+    FadeFromBlack(kLoadScreenFadeIn);
+    LowerPause();
+  }
+}
+
+void Impl::OnLoadLevelChosen(int position) {
+  // The screen still takes clicks while it fades out: the first pick holds.
+  if (m_loadScreen == nullptr || m_loadScreen->closing) return;
+  m_loadScreenChoice = position;
+  vemo::CLog::GetSingletonPtr()->Debug()
+      << "Load-level screen: level " << position << " chosen" << std::endl;
+  m_loadScreen->Close();
+}
+
+void Impl::LoadLevelScreenFrame() {
+  if (m_loadScreenPending && m_loadScreenTimer.GetMilliseconds() >= kLoadScreenSwap) {
+    m_loadScreenPending = false;
+    vemo::ui::CDesktopWidget* desktop = vemo::ui::CDesktopWidget::GetSingletonPtr();
+    if (desktop->GetRect().w <= 0 || desktop->GetRect().h <= 0) {
+      const vemo::ui::CUiSettings& settings = vemo::ui::GetUiSettings();
+      desktop->ResizeXY(settings.defaultDesktopWidth, settings.defaultDesktopHeight);
+    }
+    m_loadScreen =
+        new CLoadLevelWidget(desktop, vemo::CRect<int>(0, 0, 1024, 768), "loadgame Window");
+    m_loadScreen->LevelChosen.Connect(this, &Impl::OnLoadLevelChosen);
+    FadeFromBlack(kLoadScreenFadeIn);
+    CMouseCursor::GetSingletonPtr()->PushCursor(CMouseCursor::kNormalArrow);
+    // A tutorial's picture lies in front of every widget: it goes while
+    // the screen shows.
+    m_hiddenTutorialPicture = TutorialPicture(m_tutorialRunner.Get());
+    if (m_hiddenTutorialPicture != nullptr) m_hiddenTutorialPicture->SetVisible(false);
+    vemo::CLog::GetSingletonPtr()->Debug() << "Load-level screen shown" << std::endl;
+    return;
+  }
+  if (m_loadScreen == nullptr || !m_loadScreen->closing) return;
+  const int sinceClose =
+      static_cast<int>(m_loadScreen->timer.GetMilliseconds()) - m_loadScreen->closeStart;
+  if (sinceClose < static_cast<int>(kLoadScreenSwap)) return;
+  DeleteLoadLevelScreen();
+  // The tutorial was not stepped meanwhile: its picture is the same one.
+  if (m_hiddenTutorialPicture != nullptr) m_hiddenTutorialPicture->SetVisible(true);
+  m_hiddenTutorialPicture = nullptr;
+  FadeFromBlack(kLoadScreenFadeIn);
+  LowerPause();
+  vemo::CLog::GetSingletonPtr()->Debug() << "Load-level screen closed" << std::endl;
+  const int choice = m_loadScreenChoice;
+  m_loadScreenChoice = 0;
+  if (choice <= 0) return;
+  const std::string level = CTazzleLevelList::GetSingletonPtr()->GetLevelFilename(choice);
+  if (level.empty()) {
+    vemo::CLog::GetSingletonPtr()->Warning()
+        << "Load-level screen: no level at position " << choice << std::endl;
+    return;
+  }
+  StartLevel(level);
+}
+
+void Impl::DeleteLoadLevelScreen() {
+  // The desktop deletes its whole tree when the UI ends first; the screen
+  // is then gone already.
+  if (vemo::ui::CDesktopWidget::HasInstance()) {
+    const auto& children = vemo::ui::CDesktopWidget::GetSingletonPtr()->GetChildren();
+    if (std::find(children.begin(), children.end(), m_loadScreen) != children.end())
+      delete m_loadScreen;
+  }
+  m_loadScreen = nullptr;
+  if (CMouseCursor::HasInstance())
+    CMouseCursor::GetSingletonPtr()->PopCursor(CMouseCursor::kNormalArrow);
+}
+
+// ---------------------------------------------------------------------------
 // The key commands.
 
 void Impl::AddGamePinUnderMouse() {
@@ -898,9 +1043,10 @@ void Impl::AddGamePinUnderMouse() {
 bool Impl::CKeyCommands::Execute(const std::string& line) {
   CTazzleTaskImpl& game = *m_owner;
   if (line == "Reset()") {
-    // A won level that is fading out is left only by its end timer: the
-    // reset would throw the win away.
-    if (game.m_levelDone && !game.m_playback && game.IsLevelWon()) return true;
+    // A won level is left only by its end: a reset, also before the level
+    // is declared finished (the last star still flying to the counter),
+    // would throw the win away.
+    if (game.IsWinHeld()) return true;
     game.LoadLevelFile();
     if (game.m_tutorialRunner.Get() != nullptr) game.m_tutorialRunner->OnResetLevel();
   } else if (line == "LoadNextLevel()") {
@@ -924,6 +1070,8 @@ bool Impl::CKeyCommands::Execute(const std::string& line) {
     game.m_editorSwapRequest = true;
   } else if (line == "ClearUserDrawnMaps()") {
     game.m_levelMap->ReloadMapDrawings();
+  } else if (line == "LoadLevelScreen()") {
+    game.OpenLoadLevelScreen();
   } else {
     return false;
   }

@@ -5,7 +5,10 @@
 // to black over 1000 ms, moves on to the map or the next level and fades back
 // in over 3000 ms. It answers the game's key command lines ("Reset()",
 // "LoadNextLevel()", "EscPressed()" ...) and hands every other line to the
-// gameplay console.
+// gameplay console. "LoadLevelScreen()" fades the level out to the
+// load-level screen, which starts any level of the list by its number. From
+// the step that takes a level's last star the win is kept: "Reset()", Esc
+// and the menu wait until the game has moved on.
 //
 // Start parameters (InitWithParameters): a level file; "?open_map?" (the map
 // at the level played last); a solution file followed by "playback"; or

@@ -16,6 +16,7 @@
 #include "tazzle_full/gameplay/itazzlelevelcallback.h"
 #include "tazzle_full/tutorials/itutorialrunner.h"
 #include "vemo/input/mouseableimpl.h"
+#include "vemo/utils/signalslot/slotholder.h"
 #include "vemo/utils/smartptr/smartptr.h"
 #include "vemo/utils/timer/timer.h"
 
@@ -25,6 +26,7 @@ class CSprite;
 
 namespace tazzle {
 
+class CLoadLevelWidget;
 class CMainMenuWidget;
 class COpenMenuButton;
 class CStopMenuButton;
@@ -128,7 +130,29 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   CMainMenuWidget* GetMenuWidget() const;
   vemo::CSprite* GetMenuOverlay() const;
 
+  // The key command "LoadLevelScreen()": the screen fades to black, and the
+  // load-level screen comes up in it; a number picked there starts that
+  // level of the level list. Refused while the map, the menu or a playback
+  // is shown and while a level is finishing.
+  void OpenLoadLevelScreen();
+  // The screen's exit (its own button, or Esc): it fades out and goes.
+  void CloseLoadLevelScreen();
+  // The level-chosen handler: the screen fades out, then the level at that
+  // position of the level list starts.
+  void OnLoadLevelChosen(int position);
+  // From the key command until the screen has gone.
+  bool IsLoadLevelScreenActive() const { return m_loadScreenPending || m_loadScreen != nullptr; }
+  CLoadLevelWidget* GetLoadLevelScreen() const { return m_loadScreen; }
+  vemo::CSlotHolder& GetSlotHolder() { return m_slotHolder; }
+
  private:
+  // Makes the load-level screen once its fade to black has run, and deletes
+  // it once its own fade has run.
+  void LoadLevelScreenFrame();
+  void DeleteLoadLevelScreen();
+  // A won level (or one whose win is being finished) keeps its win: nothing
+  // pressed may reload it or pause it before the game moves on.
+  bool IsWinHeld();
   void LoadBlackHole();
   // The menu's frame, and its removal when it is done.
   void MenuFrame();
@@ -166,6 +190,17 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   // "Reset()" and "LoadNextLevel()" that came while the level was stepping,
   // carried out at the start of the next frame.
   std::vector<std::string> m_deferredLines;
+  // The load-level screen: waiting for its fade to black (pending, timed
+  // by the timer), then shown until it has closed. The level picked there,
+  // 0 for none (position 0 is the list's placeholder).
+  bool m_loadScreenPending = false;
+  vemo::CTimer m_loadScreenTimer;
+  CLoadLevelWidget* m_loadScreen = nullptr;
+  int m_loadScreenChoice = 0;
+  // The tutorial's picture, hidden while the screen shows.
+  vemo::CSprite* m_hiddenTutorialPicture = nullptr;
+  // The connection from the screen's level-chosen signal.
+  vemo::CSlotHolder m_slotHolder;
 };
 
 }  // namespace tazzle

@@ -28,6 +28,17 @@ CLoadLevelWidget::CLoadLevelWidget(vemo::ui::CWidget* parent, const vemo::CRect<
 CLoadLevelWidget::~CLoadLevelWidget() = default;
 
 void CLoadLevelWidget::CreateLayout() {
+  // The arrows and the exit come first. Each child lies one step nearer
+  // than the one before it, the first one step nearer than the page, and a
+  // number card's backdrop lies one step behind its card: as the first
+  // child, a card's backdrop would lie level with the page and be hidden
+  // by it. The plain buttons take that place.
+  previousButton = new vemo::ui::CButtonWidget(this, vemo::CRect<int>(20, 496, 60, 86), false,
+                                               "prev_button", "data/gfx/ui/loadmenu_prev_button.xml");
+  nextButton = new vemo::ui::CButtonWidget(this, vemo::CRect<int>(944, 496, 60, 86), false,
+                                           "next_button", "data/gfx/ui/loadmenu_next_button.xml");
+  exitButton = new vemo::ui::CButtonWidget(this, vemo::CRect<int>(20, 85, 143, 132), false,
+                                           "exit_button", "data/gfx/ui/loadmenu_exit_button.xml");
   const int count = CTazzleLevelList::GetSingletonPtr()->GetLevelCount();
   // Position 0 is the list's placeholder; every level after it gets its
   // number, the last one too.
@@ -39,12 +50,6 @@ void CLoadLevelWidget::CreateLayout() {
       sprite->SetText(std::to_string(i) + "\n");
     levelButtons.push_back(button);
   }
-  previousButton = new vemo::ui::CButtonWidget(this, vemo::CRect<int>(20, 496, 60, 86), false,
-                                               "prev_button", "data/gfx/ui/loadmenu_prev_button.xml");
-  nextButton = new vemo::ui::CButtonWidget(this, vemo::CRect<int>(944, 496, 60, 86), false,
-                                           "next_button", "data/gfx/ui/loadmenu_next_button.xml");
-  exitButton = new vemo::ui::CButtonWidget(this, vemo::CRect<int>(20, 85, 143, 132), false,
-                                           "exit_button", "data/gfx/ui/loadmenu_exit_button.xml");
   ConnectEvents();
 }
 

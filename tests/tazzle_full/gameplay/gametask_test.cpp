@@ -29,6 +29,7 @@
 #include "vemo/input/mouse.h"
 #include "tazzle_full/support/audiostandin.h"
 #include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/ui/cloadlevelwidget.h"
 #include "tazzle_full/ui/cmainmenuwidget.h"
 #include "tazzle_full/ui/ctazzlelevelmap.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
@@ -39,6 +40,7 @@
 #include "vemo/tasks/taskfactory.h"
 #include "vemo/ui/buttonwidget.h"
 #include "vemo/ui/desktopwidget.h"
+#include "vemo/ui/modifiedbuttonwidget.h"
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/utils/timer/fakeclock.h"
 #include "vemo/utils/timer/globalapptimer.h"
@@ -211,6 +213,36 @@ TEST_F(GameTaskTest, AWonLevelIsRecordedAndItsSolutionWinsAgainWhenPlayedBack) {
   task.Exit();
 }
 
+// A solution played back from the map wins its level again but is no win of
+// the player's: with recording on nothing new is saved, and once the map is
+// back a new recorder waits for the player's next level.
+TEST_F(GameTaskTest, ASolutionPlayedFromTheMapIsNotRecordedAgain) {
+  tazzle::CGlobalOptions::GetSingletonPtr()->debugOptions->automaticRecording = true;
+  Start("data/levels/won.xml");
+  for (int i = 0; i < 80 && log.Count("Loaded level: data/levels/far.xml") == 0; ++i) Frame(20);
+  const std::string folder = vemo::GetVisibleWritePath("My Solutions");
+  auto solutions = [&] {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      files.push_back(entry.path().string());
+    return files;
+  };
+  ASSERT_EQ(solutions().size(), 1u);
+  const std::string solution = solutions()[0];
+
+  impl->OpenMap("data/levels/won.xml", false);
+  log.Clear();
+  impl->PlaySolution(solution, "data/levels/won.xml");
+  ASSERT_TRUE(impl->IsPlayback());
+  for (int i = 0; i < 200 && !impl->GetLevelMap().IsShown(); ++i) Frame(20);
+  EXPECT_EQ(log.Count("Level finished: data/levels/won.xml at step 1"), 1);
+  ASSERT_TRUE(impl->GetLevelMap().IsShown());
+  for (int i = 0; i < 50; ++i) Frame(20);
+  EXPECT_EQ(solutions(), std::vector<std::string>{solution});
+  ASSERT_NE(impl->GetGameplay().GetPlayback(), nullptr);
+  EXPECT_TRUE(impl->GetGameplay().GetPlayback()->IsRecorder());
+}
+
 TEST_F(GameTaskTest, LoadNextLevelFinishesOnceAndWaitsForTheWin) {
   Start("data/levels/far.xml");
   impl->ExecuteCommand("LoadNextLevel()");
@@ -275,6 +307,112 @@ TEST_F(GameTaskTest, AWinIsKeptWhateverIsPressedDuringTheFade) {
     if (line != "restart from the menu") {
       EXPECT_EQ(log.Count("Loaded level: data/levels/far.xml"), 1);
     }
+    impl.reset();
+  }
+}
+
+// The shipped game shows the star counter: the last star flies into it
+// before the level is declared finished, and only then does the screen fade.
+// "r", Esc or a menu asked for at any moment from the frame after the star
+// to the end of the fade keeps the win: the level is finished once, and the
+// next one loads.
+TEST_F(GameTaskTest, AWinIsKeptWhateverIsPressedFromTheFrameAfterTheStar) {
+  tazzle::CGlobalOptions::GetSingletonPtr()->gameplayOptions->showStarCounter = true;
+  tazzle::CGlobalOptions::GetSingletonPtr()->gameplaySnapshot = vemo::XmlWriteNode(
+      tazzle::CGlobalOptions::GetSingletonPtr()->gameplayOptions, "GameplayOptions");
+  const char* const kPresses[] = {"Reset()", "EscPressed()", "a menu opened by the level"};
+  // Frames of 20 ms between the star and the press: 0 is the frame right
+  // after it, the star still flying; the later ones fall in the flight and in
+  // the fade to black.
+  const int kMoments[] = {0, 1, 5, 15, 30, 45, 60, 75};
+  for (const char* press : kPresses) {
+    for (int moment : kMoments) {
+      SCOPED_TRACE(std::string(press) + " after " + std::to_string(moment) + " frames");
+      tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
+      std::filesystem::remove_all(env.UserFile("data"));
+      log.Clear();
+      Start("data/levels/won.xml");
+      Frame(20);  // the step takes the star
+      ASSERT_TRUE(impl->IsLevelWon());
+      // The star is on its way to the counter: the level waits for it.
+      EXPECT_FALSE(impl->IsLevelDone());
+      for (int i = 0; i < moment; ++i) Frame(20);
+      const std::string line = press;
+      if (line == "a menu opened by the level") {
+        impl->OpenMenu();
+      } else {
+        impl->ExecuteCommand(line);
+      }
+      EXPECT_FALSE(impl->HasMenu());
+      for (int i = 0; i < 400 && log.Count("Loaded level: data/levels/far.xml") == 0; ++i)
+        Frame(20);
+      EXPECT_EQ(log.Count("Loaded level: data/levels/won.xml"), 1);
+      EXPECT_EQ(log.Count("Level finished: data/levels/won.xml at step 1"), 1);
+      EXPECT_EQ(log.Count("Loaded level: data/levels/far.xml"), 1);
+      tazzle::CTazzleLevelList reread;
+      EXPECT_TRUE(reread.IsLevelCompleted("data/levels/won.xml"));
+      impl.reset();
+    }
+  }
+}
+
+// "LoadLevelScreen()": the screen fades to black, the load-level screen comes
+// up 1451 ms into that fade on the desktop (the level standing still behind
+// it), and a number picked there fades it out and, 1451 ms after, starts the
+// level at that place of the list. Esc, or the screen's exit, leaves it with the level as
+// it was.
+TEST_F(GameTaskTest, TheLoadLevelScreenStartsTheLevelPickedThere) {
+  for (const std::string leave : {"pick 1", "Esc", "exit button"}) {
+    SCOPED_TRACE(leave);
+    log.Clear();
+    Start("data/levels/far.xml");
+    EXPECT_TRUE(impl->ExecuteCommand("LoadLevelScreen()"));
+    EXPECT_TRUE(tazzle::IsBlackFaderRunning());
+    EXPECT_EQ(impl->GetPauseCount(), 1);
+    Frame(1440);
+    EXPECT_EQ(impl->GetLoadLevelScreen(), nullptr);
+    Frame(11);
+    tazzle::CLoadLevelWidget* screen = impl->GetLoadLevelScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetName(), "loadgame Window");
+    EXPECT_EQ(screen->GetRect(), vemo::CRect<int>(0, 0, 1024, 768));
+    EXPECT_EQ(screen->GetParent(), vemo::ui::CDesktopWidget::GetSingletonPtr());
+    ASSERT_EQ(screen->levelButtons.size(), 2u);
+    // A second request while it is shown changes nothing.
+    impl->ExecuteCommand("LoadLevelScreen()");
+    EXPECT_EQ(impl->GetPauseCount(), 1);
+    Frame(20);
+    if (leave == "pick 1") screen->levelButtons[0]->onClick.Emit(1);
+    if (leave == "Esc") impl->ExecuteCommand("EscPressed()");
+    if (leave == "exit button") screen->exitButton->onClick.Emit();
+    EXPECT_FALSE(impl->HasMenu());
+    ASSERT_TRUE(screen->closing);
+    Frame(1440);
+    EXPECT_EQ(impl->GetLoadLevelScreen(), screen);
+    Frame(11);
+    EXPECT_EQ(impl->GetLoadLevelScreen(), nullptr);
+    EXPECT_TRUE(vemo::ui::CDesktopWidget::GetSingletonPtr()->GetChildren().empty());
+    EXPECT_EQ(impl->GetPauseCount(), 0);
+    const bool picked = leave == "pick 1";
+    EXPECT_EQ(log.Count("Loaded level: data/levels/won.xml"), picked ? 1 : 0);
+    EXPECT_EQ(impl->GetLevelFile(), picked ? "data/levels/won.xml" : "data/levels/far.xml");
+    impl.reset();
+  }
+}
+
+// The screen does not come over the map, the menu or a level being won.
+TEST_F(GameTaskTest, TheLoadLevelScreenWaitsForThePlayingLevel) {
+  for (const std::string state : {"map", "menu", "won"}) {
+    SCOPED_TRACE(state);
+    Start(state == "won" ? "data/levels/won.xml" : "data/levels/far.xml");
+    if (state == "map") impl->OpenMap("", false);
+    if (state == "menu") impl->OpenMenu();
+    if (state == "won") Frame(20);
+    const int pauses = impl->GetPauseCount();
+    impl->ExecuteCommand("LoadLevelScreen()");
+    EXPECT_EQ(impl->GetPauseCount(), pauses);
+    for (int i = 0; i < 80; ++i) Frame(20);
+    EXPECT_EQ(impl->GetLoadLevelScreen(), nullptr);
     impl.reset();
   }
 }

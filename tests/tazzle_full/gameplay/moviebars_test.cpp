@@ -3,7 +3,8 @@
 // in over 2000 ms, slide out again and are let go 2500 ms after the close; a
 // level load drops them at once; "TutorialStart" starts the draw-a-box or a
 // file's tutorial; a finished tutorial is let go by the game and the level's
-// events together.
+// events together; the load-level screen hides the tutorial's picture while
+// it shows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/scripting/cscriptedevents.h"
 #include "tazzle_full/gameplay/ctazzletaskimpl.h"
+#include "tazzle_full/tutorials/ctutorialgeneric.h"
 #include "tazzle_full/support/animationstep.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
@@ -231,6 +233,46 @@ TEST_F(MovieBarsTest, ATutorialStaysForAResetAndGoesWithItsLevel) {
   impl->LoadLevel("data/levels/two.xml");
   EXPECT_EQ(impl->GetTutorialRunner(), nullptr);
   EXPECT_TRUE(deleted);
+}
+
+// A tutorial's picture lies in front of every widget: while the load-level
+// screen shows, the picture is hidden and the tutorial waits; back in the
+// level (Esc), the same picture shows again.
+TEST_F(MovieBarsTest, TheLoadLevelScreenHidesTheTutorialPictureUntilItGoes) {
+  std::filesystem::create_directories("data/tutorials");
+  gfx.factory.AddImage("data/tutorials/page.png", 64, 32);
+  std::ofstream("data/tutorials/page.xml")
+      << "<Sprite type=\"sprite_base\"><ImageFilename>data/tutorials/page.png</ImageFilename>"
+         "<ImageRect x=\"10\" y=\"20\" w=\"64\" h=\"32\"/></Sprite>\n";
+  std::ofstream("data/tutorials/one.xml")
+      << "<TutorialGeneric><TutorialPage image_filename=\"data/tutorials/page.xml\" "
+         "event_trigger=\"event_draw_rope\"/></TutorialGeneric>\n";
+  impl->ExecuteCommand("TutorialStart(data/tutorials/one.xml)");
+  auto* tutorial = dynamic_cast<tazzle::CTutorialGeneric*>(impl->GetTutorialRunner());
+  ASSERT_NE(tutorial, nullptr);
+  auto frame = [&] {
+    Advance(20);
+    impl->Update();
+  };
+  for (int i = 0; i < 200 && tutorial->GetPageSprite() == nullptr; ++i) frame();
+  vemo::CSprite* picture = tutorial->GetPageSprite();
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(picture->GetLayer(), nullptr);
+
+  impl->ExecuteCommand("LoadLevelScreen()");
+  for (int i = 0; i < 100 && impl->GetLoadLevelScreen() == nullptr; ++i) frame();
+  ASSERT_NE(impl->GetLoadLevelScreen(), nullptr);
+  EXPECT_EQ(picture->GetLayer(), nullptr);
+  const unsigned int pageTime = tutorial->GetPageTime();
+  for (int i = 0; i < 20; ++i) frame();
+  EXPECT_EQ(tutorial->GetPageTime(), pageTime);
+
+  impl->ExecuteCommand("EscPressed()");
+  for (int i = 0; i < 100 && impl->GetLoadLevelScreen() != nullptr; ++i) frame();
+  ASSERT_EQ(impl->GetLoadLevelScreen(), nullptr);
+  EXPECT_EQ(impl->GetTutorialRunner(), tutorial);
+  EXPECT_EQ(tutorial->GetPageSprite(), picture);
+  EXPECT_NE(picture->GetLayer(), nullptr);
 }
 
 }  // namespace

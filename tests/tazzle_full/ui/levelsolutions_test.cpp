@@ -198,6 +198,43 @@ TEST_F(LevelSolutionsTest, TheTableShowsSeventeenSortedRowsAndReSortsByAHeader) 
   EXPECT_EQ(page->rows.front().drawn_ropes, 99);
 }
 
+// Ties on a column are broken by time, the smaller (unsigned) first, and ties
+// on both keep the manager's order. The manager's list holds the tied records
+// against time order, one of them with a time above 2^31, so the order shown
+// is time's doing. Record s3 stands apart in every column: fewer objects and
+// ropes, more pins and nudges, and a middle time.
+TEST_F(LevelSolutionsTest, TiesOnAColumnAreBrokenByTime) {
+  const unsigned int kLate = 0xF0000000u;
+  CSolutionManager* manager = CSolutionManager::GetSingletonPtr();
+  manager->AddSolution(Record(0, 3000, 5, 1, 1, 1));
+  manager->AddSolution(Record(1, kLate, 5, 1, 1, 1));
+  manager->AddSolution(Record(2, 1000, 5, 1, 1, 1));
+  manager->AddSolution(Record(3, 2000, 4, 2, 0, 2));
+  manager->AddSolution(Record(4, 1000, 5, 1, 1, 1));
+  Open(&listener);
+  SwitchPage();
+  ASSERT_NE(popup->GetSolutionsPage(), nullptr);
+  struct SortCase {
+    int column;
+    std::vector<int> order;  // the records' numbers, top row first
+  };
+  const SortCase kCases[] = {
+      {1, {3, 2, 4, 0, 1}},  // objects: the page opens sorted by them
+      {2, {2, 4, 0, 1, 3}},  // pins
+      {3, {3, 2, 4, 0, 1}},  // ropes
+      {4, {2, 4, 0, 1, 3}},  // nudges
+      {0, {2, 4, 3, 0, 1}},  // time alone: a tie keeps the manager's order
+  };
+  for (const SortCase& c : kCases) {
+    SCOPED_TRACE(c.column);
+    popup->SortByColumn(c.column);
+    std::vector<int> shown;
+    for (const CLevelStats& row : popup->GetSolutionsPage()->rows)
+      shown.push_back(std::stoi(row.PlaybackFile.substr(std::string("solutions/s").size())));
+    EXPECT_EQ(shown, c.order);
+  }
+}
+
 TEST_F(LevelSolutionsTest, MarkingASolutionChangesTheManagerAndTheRow) {
   AddTwenty();
   Open(&listener);

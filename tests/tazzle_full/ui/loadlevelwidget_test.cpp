@@ -1,6 +1,7 @@
 // The load-level screen over a list of eleven levels: a numbered button for
 // each at a 122-pixel pitch, the arrows' stops, the level-chosen signal once
-// per press, and one close however often the exit is pressed.
+// per press, and one close however often the exit is pressed; with the
+// shipped art every number card's backdrop stands in front of the page.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,10 +14,13 @@
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/ui/cloadlevelwidget.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
+#include "vemo/gfx/sprite.h"
+#include "vemo/gfx/textsprite.h"
 #include "vemo/tasks/fakethread.h"
 #include "vemo/ui/buttonwidget.h"
 #include "vemo/ui/desktopwidget.h"
 #include "vemo/ui/modifiedbuttonwidget.h"
+#include "vemo/ui/widgetspritesource.h"
 #include "vemo/utils/timer/fakeclock.h"
 #include "vemo/utils/timer/globalapptimer.h"
 
@@ -113,6 +117,49 @@ TEST_F(LoadLevelWidgetTest, ANumberIsChosenOncePerPressAndTheExitClosesOnce) {
   // Still taking clicks while it fades.
   widget->levelButtons[0]->onClick.Emit(1);
   EXPECT_EQ(choices.positions.back(), 1);
+}
+
+// A number card is a text sprite whose backdrop lies one step behind its
+// text. The page (the widget's own sprite) lies behind every card, the
+// first card's backdrop included: a backdrop level with the page would be
+// drawn under it or over it by chance, and that card would show its number
+// alone.
+TEST_F(LoadLevelWidgetTest, EveryNumberCardsBackdropIsInFrontOfThePage) {
+  delete widget;
+  for (const char* file :
+       {"data/gfx/ui/loadmenu_background.xml", "data/gfx/ui/loadmenu_background.png",
+        "data/gfx/ui/loadmenu_levelnum.xml", "data/gfx/ui/loadmenu_levelnum.png",
+        "data/gfx/ui/loadmenu_prev_button.xml", "data/gfx/ui/loadmenu_prev_button.png",
+        "data/gfx/ui/loadmenu_next_button.xml", "data/gfx/ui/loadmenu_next_button.png",
+        "data/gfx/ui/loadmenu_exit_button.xml", "data/gfx/ui/loadmenu_exit_button.png",
+        "data/fonts/sans_bold_24.ogf", "data/fonts/sans_bold_24.png"}) {
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::filesystem::copy_file(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/" + file, file,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  // The widgets' sprites from the sprite factory, as in the game.
+  struct CFactorySprites {
+    CFactorySprites() { vemo::ui::SetWidgetSpriteSource(vemo::ui::GetSpriteFactorySource()); }
+    ~CFactorySprites() { vemo::ui::SetWidgetSpriteSource(nullptr); }
+  } factorySprites;
+  widget = new tazzle::CLoadLevelWidget(desktop, vemo::CRect<int>(0, 0, 1024, 768),
+                                        "loadgame Window");
+  const vemo::CSmartPtr<vemo::CSprite> page = widget->GetSprite();
+  ASSERT_TRUE(page);
+  ASSERT_EQ(widget->levelButtons.size(), 11u);
+  for (size_t i = 0; i < widget->levelButtons.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    const vemo::CSmartPtr<vemo::CSprite> card = widget->levelButtons[i]->GetSprite();
+    auto* text = dynamic_cast<vemo::CTextSprite*>(card.Get());
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->GetBackdrop(), nullptr);
+    // A smaller z is nearer.
+    EXPECT_LT(text->GetBackdrop()->GetZ(), page->GetZ());
+    EXPECT_LT(card->GetZ(), text->GetBackdrop()->GetZ());
+  }
+  // The cards go while the sprite source is still installed.
+  delete widget;
+  widget = nullptr;
 }
 
 }  // namespace
