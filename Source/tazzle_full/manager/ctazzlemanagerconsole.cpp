@@ -310,9 +310,12 @@ void CConsoleImpl::ApplyGameOptionsAtStart() {
       << game->musicVolume << std::endl;
   // A start without a window or audio task (a tool's script) sends those
   // tasks nothing.
+  // A new player keeps the window that the start-up script opened.
+  const bool stored = CGlobalOptions::GetSingletonPtr()->GameOptionsStored();
   std::vector<std::string> lines;
   for (const std::string& line : WindowAndAudioLines(game, true)) {
     const std::string task = line.substr(0, line.find("::"));
+    if (!stored && line.rfind("Window::Resize", 0) == 0) continue;
     if (vemo::CTaskFactory::GetSingletonPtr()->GetTask(task) != nullptr) lines.push_back(line);
   }
   RunApplyLines(game, lines);

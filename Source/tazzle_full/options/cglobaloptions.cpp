@@ -75,6 +75,7 @@ CGlobalOptions::CGlobalOptions()
   ReadOrWriteDefaults(debugOptions, kDebugDefaults, kDebugRoot);
   ReadOrWriteDefaults(gameplayOptions, kGameplayDefaults, kGameplayRoot);
   ReadOrWriteDefaults(gameOptions, kGameDefaults, kGameRoot);
+  m_gameOptionsStored = FileExists(vemo::GetReadPath(kGameSettings));
   Reload();
 }
 

@@ -44,6 +44,10 @@ class CGlobalOptions : public vemo::CSingleton<CGlobalOptions> {
   void RestoreGameplayOptions();
   // Writes the game record alone to its per-user settings file.
   void SaveGameOptions();
+  // Whether the player had a game settings file of their own when the
+  // options were made: false for a new player, whose window is the one the
+  // start-up script opened.
+  bool GameOptionsStored() const { return m_gameOptionsStored; }
 
   // Readers parse the file and read the record from its root, whatever the
   // root's name. A missing file (a new player's) logs the debug line "No
@@ -69,6 +73,7 @@ class CGlobalOptions : public vemo::CSingleton<CGlobalOptions> {
  private:
   CGlobalOptions(const CGlobalOptions&) = delete;
   CGlobalOptions& operator=(const CGlobalOptions&) = delete;
+  bool m_gameOptionsStored = false;
 };
 
 // The relative names of the option files and their roots.

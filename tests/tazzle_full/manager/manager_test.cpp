@@ -300,14 +300,17 @@ TEST(ManagerStart, AppliesTheStoredOptionsAndTheFileKeepsTheStoredFullscreen) {
        2, {"Resize(1024,768)"}, {"SetEffectVolume(1)", "SetMusicVolume(0)"}, 2, "2"},
       {"<GameOptions><fullscreen>0</fullscreen><resolution>640</resolution></GameOptions>",
        0, {"Resize(640,480)"}, {"SetEffectVolume(1)", "SetMusicVolume(1)"}, 1, "1"},
+      // A new player: no file of their own, so the window the start-up script
+      // opened stays as it is; the volumes are the installed defaults.
+      {nullptr, 0, {}, {"SetEffectVolume(1)", "SetMusicVolume(1)"}, 0, "0"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.stored);
+    SCOPED_TRACE(c.stored != nullptr ? c.stored : "(no stored file)");
     tazzle_test::CFakeAppClock clock;
     tazzle_test::CGameTestEnvironment env;
     tazzle_test::CTextSpriteSource sprites;
     std::filesystem::create_directories(env.UserFile("data/dev"));
-    vemo_test::WriteFile(env.UserFile("data/dev/gameoptions.xml"), c.stored);
+    if (c.stored != nullptr) vemo_test::WriteFile(env.UserFile("data/dev/gameoptions.xml"), c.stored);
     int windowMode = c.windowAtStart;
     tazzle::COptionsGame::SetFullscreenProvider([&windowMode] { return windowMode; });
     CRecorders recorders({"Window", "Audio"});

@@ -37,7 +37,8 @@ std::string Script(const std::string& f5Line) {
          f5Line;
 }
 
-// The shipped game options with the language German and offline play.
+// The shipped game options with the language German, offline play and the
+// 1024 x 768 window of the script.
 void WriteGermanOptions(const std::string& home) {
   std::string text = vemo_test::ReadFile(std::string(TAZZLE_SHIPPED_GAME_DIR) +
                                          "/data/dev/default_gameoptions.xml");
@@ -51,6 +52,7 @@ void WriteGermanOptions(const std::string& home) {
   };
   set("language", "de");
   set("playOffline", "1");
+  set("resolution", "1024");
   std::filesystem::create_directories(home + "/.Tazzle/data/dev");
   vemo_test::WriteFile(home + "/.Tazzle/data/dev/gameoptions.xml", text);
 }

@@ -87,6 +87,14 @@ bool Drawn(const vemo_test::CScreenshot& shot, int x, int y) {
   return p.r + p.g + p.b > 60;
 }
 
+// The screenshot once the menu's fade from black has brought the point up (a
+// loaded machine may take longer than the fade's time), or after 30 s.
+vemo_test::CScreenshot ShotOnceDrawn(vemo_test::CXvfbSession& xvfb, const std::string& home,
+                                     const std::string& name, int x, int y) {
+  vemo_test::WaitUntil([&] { return Drawn(xvfb.QuickShot(home + "/quick.xwd"), x, y); }, 30.0);
+  return xvfb.Screenshot(name);
+}
+
 // A first start in a fresh HOME: no option file, no solutions folder, nothing
 // of the player's yet.
 TEST(OptionsDisplay, ANewPlayersFirstStartIsQuiet) {
@@ -154,8 +162,8 @@ TEST(OptionsDisplay, AStoredSizeAndEffectVolumeAreInEffectBeforeTheMenuShows) {
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt", true,
                              TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 90.0)) << run.Log();
-  vemo_test::WaitUntil([] { return false; }, 1.0);
-  const vemo_test::CScreenshot menu = xvfb.Screenshot("options_stored_800x600");
+  const vemo_test::CScreenshot menu =
+      ShotOnceDrawn(xvfb, home.Path(), "options_stored_800x600", 790, 590);
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 
   const std::string log = run.Log();
@@ -187,8 +195,7 @@ TEST(OptionsDisplay, AStoredFullscreenIsAppliedAndStillStoredAfterARestart) {
     vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
                                true, TAZZLE_SHIPPED_GAME_DIR);
     ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 90.0)) << run.Log();
-    vemo_test::WaitUntil([] { return false; }, 1.0);
-    const vemo_test::CScreenshot menu = xvfb.Screenshot(name);
+    const vemo_test::CScreenshot menu = ShotOnceDrawn(xvfb, home.Path(), name, 5, 900);
     EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
     const std::string log = run.Log();
     // Fullscreen at the desktop's size: the picture fills the screen's width

@@ -413,13 +413,15 @@ TEST(Options, SnapshotTreeLivesWhileAnyHandleHoldsIt) {
 
 // The values the installation ships in place of the built-in defaults: a new
 // player's window is the one the start-up script opens (640 x 480), so an
-// options box opened and closed untouched leaves it as it is.
+// options box opened and closed untouched leaves it as it is; and the game
+// records what the player does, so that wins show in the solutions popup.
 const struct {
   const char* file;
   const char* key;
   const char* value;
 } kShippedOverrides[] = {
     {"default_gameoptions.xml", "resolution", "640"},
+    {"default_debugoptions.xml", "automaticRecording", "1"},
 };
 
 // The files in game/data/dev/ are what fresh records write (but for the

@@ -4,7 +4,9 @@
 // WriteGameplayOption writes "gameplayoptions.xml", WriteGameOption
 // "gameoptions.xml"; PlayOffline sets the game option playOffline, so that
 // the main menu's first start asks for no login (a test of another screen
-// then sees no login box over it).
+// then sees no login box over it). The game puts a stored window size into
+// effect at start, so a test whose script opens another window than the
+// shipped 640 x 480 stores that width too.
 #pragma once
 
 #include <filesystem>
@@ -36,8 +38,16 @@ inline void WriteGameOption(const std::string& home, const std::string& gameDir,
   WriteOptionOf(home, gameDir, "gameoptions.xml", option, value);
 }
 
-inline void PlayOffline(const std::string& home, const std::string& gameDir) {
+inline void PlayOffline(const std::string& home, const std::string& gameDir, int windowWidth = 640) {
   WriteGameOption(home, gameDir, "playOffline", "1");
+  if (windowWidth == 640) return;
+  const std::string file = home + "/.Tazzle/data/dev/gameoptions.xml";
+  std::string text = vemo_test::ReadFile(file);
+  const size_t start = text.find("<resolution>");
+  const size_t end = text.find("</resolution>");
+  if (start == std::string::npos || end == std::string::npos) return;
+  text.replace(start + 12, end - start - 12, std::to_string(windowWidth));
+  vemo_test::WriteFile(file, text);
 }
 
 }  // namespace tazzle_test

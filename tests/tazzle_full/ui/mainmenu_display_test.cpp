@@ -317,7 +317,7 @@ TEST(MainMenuDisplay, TheNameIsWholeAndInFrontOfTheCloudsThroughTheFlight) {
     vemo_test::CXvfbSession xvfb;
     ASSERT_TRUE(xvfb.IsRunning());
     vemo_test::CTempFolder home;
-    tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
+    tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR, width);
     const std::string script = ScriptWithWindow(width, height);
     ASSERT_FALSE(script.empty());
     vemo_test::WriteFile(home.Path() + "/start.txt", script);
