@@ -39,6 +39,8 @@ const char* const kRecordUsage =
     "RecordInput -command, requires atleast one parameter, the file recording is saved to.";
 const char* const kPlaybackUsage =
     "PlaybackInput -command, requires atleast one parameter, the file recording is saved to.";
+const char* const kShowFrameRateUsage =
+    "ShowFrameRate - command: 1 shows the frame-rate box, 0 hides it, no parameter toggles it.";
 const char* const kBanAssertsUsage =
     "BanAsserts - command, need atleast on parameter. 1 = ban assert dialog box, 0 = allow "
     "assert dialog box.";
@@ -55,6 +57,26 @@ class CConsoleCmdToggleConsole : public CConsoleCommand {
  public:
   std::string Execute() override {
     if (task != nullptr) task->ToggleConsole();
+    return std::string();
+  }
+  CTaskDebug* task = nullptr;
+};
+
+// ShowFrameRate: a number shows (non-zero) or hides (0) the frame-rate box;
+// without one the box is toggled.
+class CConsoleCmdShowFrameRate : public CConsoleCommand {
+ public:
+  std::string Execute() override {
+    if (task != nullptr) task->ShowFrameRate(!task->IsFrameRateShown());
+    return std::string();
+  }
+  std::string ExecuteWithParameters(CParameterList* parameters) override {
+    if (parameters == nullptr || parameters->GetCount() == 0) return Execute();
+    if (!parameters->IsType(0, CVariable::kNumber)) {
+      LogError(kShowFrameRateUsage);
+      return std::string();
+    }
+    if (task != nullptr) task->ShowFrameRate(std::trunc(parameters->GetNumber(0)) != 0.0);
     return std::string();
   }
   CTaskDebug* task = nullptr;
@@ -119,6 +141,7 @@ class CConsoleCmdBanAsserts : public CConsoleCommand {
 const CTaskPlugFactory::RegisterMaker<CTaskDebug> s_debugMaker("debug");
 
 CConsoleCmdToggleConsole s_toggleConsole;
+CConsoleCmdShowFrameRate s_showFrameRate;
 CConsoleCmdBanAsserts s_banAsserts;
 CConsoleCmdRecordInput s_recordInput;
 CConsoleCmdPlaybackInput s_playbackInput;
@@ -134,6 +157,7 @@ CTaskDebug::~CTaskDebug() {
 
 bool CTaskDebug::Init() {
   s_toggleConsole.task = this;
+  s_showFrameRate.task = this;
   s_recordInput.task = this;
   s_playbackInput.task = this;
 
@@ -143,6 +167,7 @@ bool CTaskDebug::Init() {
     m_console->AddCommand("BanAsserts", &s_banAsserts);
     m_console->AddCommand("RecordInput", &s_recordInput);
     m_console->AddCommand("PlaybackInput", &s_playbackInput);
+    m_console->AddCommand("ShowFrameRate", &s_showFrameRate);
   }
 
   BuildRateDisplay();
@@ -153,7 +178,7 @@ void CTaskDebug::BuildRateDisplay() {
   // Surfaces need the graphics task's factory. A script may start this task
   // before the graphics task; the box is then built at the first update that
   // finds the factory.
-  if (m_guiElement != nullptr || Gfx::GetFactory() == nullptr) return;
+  if (!m_rateShown || m_guiElement != nullptr || Gfx::GetFactory() == nullptr) return;
   auto* font = new CFont;
   // The built-in font is white, which the light pages of the game leave
   // unreadable (the backdrop's magenta is the colour key and shows nothing):
@@ -202,6 +227,7 @@ void CTaskDebug::Update() {
 
 void CTaskDebug::Exit() {
   if (s_toggleConsole.task == this) s_toggleConsole.task = nullptr;
+  if (s_showFrameRate.task == this) s_showFrameRate.task = nullptr;
   // The device commands let go too, so that no command reaches a task that
   // has ended (its devices would never be stepped again).
   if (s_recordInput.task == this) s_recordInput.task = nullptr;
@@ -221,6 +247,18 @@ void CTaskDebug::Exit() {
 bool CTaskDebug::ExecuteCommand(const std::string& line) {
   if (m_console != nullptr) m_console->Execute(line, false);
   return true;
+}
+
+void CTaskDebug::ShowFrameRate(bool shown) {
+  m_rateShown = shown;
+  if (shown) {
+    BuildRateDisplay();
+    return;
+  }
+  // Gone, not hidden: the element would still take the clicks in its corner.
+  delete m_guiElement;
+  m_guiElement = nullptr;
+  m_rateText = nullptr;
 }
 
 void CTaskDebug::ToggleConsole() {

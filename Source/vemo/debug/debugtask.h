@@ -1,11 +1,13 @@
 // CTaskDebug: the task type "debug", the engine's developer aid. A script
 // starts it ("starttask(debug, Debug, ...)"), and console lines routed to the
-// name it runs under reach four commands of its private console:
+// name it runs under reach five commands of its private console:
 //   ToggleConsole()       shows or hides the developer console window
 //   RecordInput("name")   records the mouse input into the per-user file
 //   PlaybackInput("name") plays such a file back (the per-user file, else
 //                         the installed file of that name)
 //   BanAsserts(number)    sets the process-wide "assert dialog banned" flag
+//   ShowFrameRate(number) shows (non-zero) or removes (0) the frame-rate box;
+//                         without a number it toggles the box
 // It shows the frame rate as "Fps: <updates of the last second>" in a small
 // box in the screen layer that can be dragged with the mouse. Each update it
 // closes the console window when its close button was pressed, counts the
@@ -54,6 +56,10 @@ class CTaskDebug : public CTask {
   bool ExecuteCommand(const std::string& line) override;
 
   void ToggleConsole();
+  // The frame-rate box is shown from the start; hidden, it is removed (and
+  // takes no clicks), while the updates are still counted.
+  void ShowFrameRate(bool shown);
+  bool IsFrameRateShown() const { return m_rateShown; }
   // Replace the input device by a recorder on the checked per-user write
   // path of `name`, or a player on the checked per-user read path of it.
   void StartRecording(const std::string& name);
@@ -81,6 +87,7 @@ class CTaskDebug : public CTask {
   IDebugConsoleWindow* m_consoleWindow = nullptr;
   CTextSprite* m_rateText = nullptr;
   lugui::CGuiElement* m_guiElement = nullptr;
+  bool m_rateShown = true;
   unsigned int m_lastSample = 0;
   unsigned int m_frames = 0;
   unsigned int m_shownFrames = 0;

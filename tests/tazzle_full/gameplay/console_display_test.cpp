@@ -54,6 +54,10 @@ std::string PlayerList() {
 const char kMapScript[] =
     "load(autoexec.txt)\nGame::StartSubTask( Game, \"?open_map?\");\nsetfocuslose(0)\n";
 
+// The shipped script itself, going from its main menu to a level at once.
+const std::string kShippedLevelScript = std::string("load(autoexec.txt)\nGame::StartSubTask( Game, \"") +
+                                        kLevel + "\");\nsetfocuslose(0)\n";
+
 // The window shows the internal screen of 1024 x 768 scaled by 640 / 1024.
 int ToWindow(int internal) {
   return internal * 640 / 1024;
@@ -305,6 +309,27 @@ TEST_F(ConsoleDisplay, TheFrameRateBoxIsWholeInsideTheWindow) {
   EXPECT_GE(top, ToWindow(4 + 3)) << "clear of the window's top edge";
   EXPECT_GE(bottom - top + 1, ToWindow(8) - 1) << "the glyphs' full height";
   EXPECT_LT(bottom, ToWindow(4 + 25)) << "inside its 25-pixel box";
+}
+
+// The shipped game shows no frame-rate box; f11 brings it up for a developer
+// and takes it away again.
+TEST_F(ConsoleDisplay, TheShippedGameShowsTheFrameRateBoxOnlyAfterF11) {
+  Start(kShippedLevelScript, "Loaded level: ");
+  const auto rateInk = [](const CScreenshot& s) {
+    int count = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 80; ++x) count += IsRateInk(s.At(x, y)) ? 1 : 0;
+    return count;
+  };
+  const CScreenshot shipped = xvfb.Screenshot("fps_box_shipped");
+  ASSERT_TRUE(shipped.IsValid());
+  EXPECT_EQ(rateInk(shipped), 0) << "no frame-rate box in the shipped game";
+  ASSERT_EQ(xvfb.Xdotool("key F11"), 0);
+  EXPECT_GT(rateInk(ShotWhen("fps_box_f11", [&](const CScreenshot& s) { return rateInk(s) > 20; })),
+            20);
+  ASSERT_EQ(xvfb.Xdotool("key F11"), 0);
+  EXPECT_EQ(rateInk(ShotWhen("fps_box_f11_again", [&](const CScreenshot& s) { return rateInk(s) == 0; })),
+            0);
 }
 
 }  // namespace

@@ -340,6 +340,43 @@ TEST_F(DebugTaskTest, TheRateBoxStandsWholeOnTheScreenWhateverTheCamera) {
   task.Init();
 }
 
+// ShowFrameRate removes the box (0), brings it back (non-zero) or toggles it
+// (no number); a removed box is not rebuilt by the next update, and the
+// frame count goes on without it.
+TEST_F(DebugTaskTest, ShowFrameRateRemovesAndBringsBackTheBox) {
+  auto gfx = std::make_unique<vemo_test::CRecordingGfx>();
+  task.Update();
+  ASSERT_NE(task.GetRateText(), nullptr);
+  const char* const usage =
+      "ShowFrameRate - command: 1 shows the frame-rate box, 0 hides it, no parameter toggles "
+      "it.\n";
+  const struct {
+    const char* line;
+    bool shown;
+    const char* error;
+  } kCases[] = {
+      {"ShowFrameRate(0)", false, ""},     {"ShowFrameRate(0.9)", false, ""},
+      {"ShowFrameRate(1)", true, ""},      {"ShowFrameRate()", false, ""},
+      {"ShowFrameRate", true, ""},         {"showframerate(-2)", true, ""},
+      {"ShowFrameRate(0)", false, ""},     {"ShowFrameRate(\"on\")", false, usage},
+      {"ShowFrameRate(2.5)", true, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    log.lines.clear();
+    EXPECT_TRUE(task.ExecuteCommand(c.line));
+    clock->now += 1000;
+    task.Update();
+    EXPECT_EQ(task.IsFrameRateShown(), c.shown);
+    EXPECT_EQ(task.GetRateText() != nullptr, c.shown);
+    EXPECT_EQ(Errors(), c.error);
+  }
+  EXPECT_GT(task.GetFrameRate(), 0u);
+  task.Exit();
+  gfx.reset();
+  task.Init();
+}
+
 TEST_F(DebugTaskTest, LinesRoutedAfterExitAreStillHandled) {
   vemo::CTaskDebug::SetAssertDialogBanned(false);
   task.Exit();
