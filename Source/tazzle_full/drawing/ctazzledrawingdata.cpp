@@ -351,7 +351,9 @@ CTazzleDrawingDataCollection::CTazzleDrawingDataCollection() = default;
 
 CTazzleDrawingDataCollection::CTazzleDrawingDataCollection(
     const CTazzleDrawingDataCollection& other)
-    : CTazzleDrawingData(other), MoveByOffset(other.MoveByOffset) {
+    : CTazzleDrawingData(other),
+      MoveByOffset(other.MoveByOffset),
+      CoordinateRange(other.CoordinateRange) {
   for (const CTazzleDrawingData* child : other.Children) {
     CTazzleDrawingData* clone = CloneDrawingData(child);
     if (clone != nullptr) Children.push_back(clone);
@@ -466,9 +468,10 @@ bool CTazzleDrawingDataCollection::AddDrawing(CTazzleDrawingData* drawing) {
   const float x = drawing->DrawingPoints.front().x;
   const bool notFinite =
       HasUnsafeCoordinate(drawing->DrawingPoints) || HasUnsafeCoordinate(drawing->StampPoints);
-  if (notFinite || x < -1024.0f || x > 2048.0f)
+  const CDrawingCoordinateRange& range = CoordinateRange;
+  if (notFinite || x < range.expectedLow || x > range.expectedHigh)
     log->Error() << "Level structure corrupted contains #ind elements" << std::endl;
-  if (notFinite || x < kSafeLow || x > kSafeHigh) {
+  if (notFinite || x < range.keptLow || x > range.keptHigh) {
     log->Error() << "Skipping this drawing for safty" << std::endl;
     return false;
   }

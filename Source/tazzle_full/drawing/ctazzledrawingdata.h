@@ -113,6 +113,23 @@ class CTazzleDrawingData {
   std::unique_ptr<CDrawingBodyTransform> BodyTransform;
 };
 
+// The first x a collection expects of a drawing it takes (outside it the
+// drawing is logged as corrupt) and the first x it keeps at all.
+struct CDrawingCoordinateRange {
+  float expectedLow;
+  float expectedHigh;
+  float keptLow;
+  float keptHigh;
+};
+// A level's drawings stand on its playing field and a little around it.
+inline constexpr CDrawingCoordinateRange kLevelDrawingRange{-1024.0f, 2048.0f, -10000.0f,
+                                                            11024.0f};
+// The level map spreads its islands far to the right of one another, and its
+// boxes may stand at any whole position: every x whose whole pixels a float
+// still tells apart (up to 2^24 either way) is the map's own.
+inline constexpr CDrawingCoordinateRange kMapDrawingRange{-16777216.0f, 16777216.0f,
+                                                          -16777216.0f, 16777216.0f};
+
 class CTazzleDrawingDataCollection : public CTazzleDrawingData {
  public:
   CTazzleDrawingDataCollection();
@@ -133,8 +150,10 @@ class CTazzleDrawingDataCollection : public CTazzleDrawingData {
   void EraseAt(const vemo::CVector2<float>& point, float radius) override;
 
   // Takes the drawing over and answers true, or refuses it (null, no points,
-  // a coordinate that is not finite, a first x outside -10000..11024) and
-  // answers false. A first x outside -1024..2048 is logged as corruption.
+  // a coordinate that is not finite, a first x outside the kept range, for a
+  // level -10000..11024) and answers false. A coordinate that is not finite
+  // or a first x outside the expected range (for a level -1024..2048) is
+  // logged as corruption.
   bool AddDrawing(CTazzleDrawingData* drawing);
   // Deletes every erasable child, keeping the others in order; null is
   // ignored.
@@ -143,6 +162,8 @@ class CTazzleDrawingDataCollection : public CTazzleDrawingData {
   std::vector<CTazzleDrawingData*> Children;
   // Added to the children's points whenever the collection is rendered.
   vemo::CVector2<int> MoveByOffset;
+  // Which drawings AddDrawing expects and keeps; a copy has the same.
+  CDrawingCoordinateRange CoordinateRange = kLevelDrawingRange;
 };
 
 // A new drawing of the same type, or null for null or an unknown type.

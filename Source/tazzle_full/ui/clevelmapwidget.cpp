@@ -53,11 +53,23 @@ CSimpleUpdatable* AddAnimation(SimpleUpdatableList* list, const vemo::CSmartPtr<
   return entry;
 }
 
-// Tells the hovered box that the pointer left and clears hovered and pressed.
+// Tells the hovered box that the pointer left, hides its thumbnail at once
+// and clears hovered and pressed. The slide-out alone is not enough: the
+// list stepping it may go with the mouse controller (a click that opens the
+// sea view), and a card left behind would stay over the next view.
 void LeaveHoveredBox(CCheapWidgetGroup* group) {
-  if (group->hovered != nullptr) group->hovered->SetMouseState(false);
+  if (CCheapWidget* box = group->hovered) {
+    box->SetMouseState(false);
+    if (box->hoverSprite) box->AnimateSpriteOut(box->hoverSprite, CCheapWidget::kHoverAtOnce);
+  }
   group->hovered = nullptr;
   group->pressed = nullptr;
+}
+
+CTazzleDrawingDataCollection* NewMapDrawingCollection() {
+  auto* collection = new CTazzleDrawingDataCollection;
+  collection->CoordinateRange = kMapDrawingRange;
+  return collection;
 }
 
 }  // namespace
@@ -285,9 +297,12 @@ void CLevelMapWidget::AddIslandDrawing(const vemo::CSmartPtr<vemo::CSprite>& spr
     CTazzleDrawingResourceManager::CDrawingResource* entry =
         GetCachedDrawing(drawingResources, GetIslandDrawingFileName(currentIsland));
     if (islandDrawing == nullptr && entry != nullptr) {
-      if (!entry->drawing) entry->drawing = DrawingHandle(new CTazzleDrawingDataCollection);
+      if (!entry->drawing) entry->drawing = DrawingHandle(NewMapDrawingCollection());
       islandDrawing = entry->drawing.Get();
     }
+    // A stroke anywhere on the map is the map's own, also in a drawing
+    // loaded from its file.
+    if (islandDrawing != nullptr) islandDrawing->CoordinateRange = kMapDrawingRange;
     if (islandDrawing != nullptr) islandDrawing->AddDrawing(drawing);
     mapSprites.push_back(sprite);
   }
@@ -344,6 +359,9 @@ void CLevelMapWidget::BuildLevelBoxes(const std::vector<CLevelEntry>& entries,
                    1000 + vemo::RandomInt(-150, 150), true);
     }
   }
+  // The editing thumbnails start the background afresh; the island's own
+  // background goes on after them.
+  ShowEditingThumbnails();
   vemo::CSmartPtr<vemo::CSprite> background =
       LoadSpriteFile(GetIslandBackgroundFileName(currentIsland));
   if (background) backgroundSprites.push_back(background);
@@ -353,7 +371,6 @@ void CLevelMapWidget::BuildLevelBoxes(const std::vector<CLevelEntry>& entries,
     button->onClick.Connect(this, &CLevelMapWidget::OnLevelBoxClicked, mySlotHolder);
     button->onDragEnd.Connect(this, &CLevelMapWidget::OnEditButtonMoved, mySlotHolder);
   }
-  ShowEditingThumbnails();
 }
 
 void CLevelMapWidget::MakeThumbnail(CCheapWidget* box, const CLevelEntry& entry, int type) {
@@ -479,8 +496,8 @@ void CLevelMapWidget::FadeOutAll(int duration) {
 }
 
 void CLevelMapWidget::BuildConnectionDrawings() {
-  paths = DrawingHandle(new CTazzleDrawingDataCollection);
-  newPath = DrawingHandle(new CTazzleDrawingDataCollection);
+  paths = DrawingHandle(NewMapDrawingCollection());
+  newPath = DrawingHandle(NewMapDrawingCollection());
   tazzle::BuildConnectionDrawings(levelEntries, connections, currentLevel, currentIsland,
                                   paths.Get(), newPath.Get());
   SetSlowDrawing(false, 2000);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,7 @@
 #include "tazzle_full/ui/ctazzlelevelmapimpl.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "vemo/gfx/gfx.h"
+#include "vemo/gfx/spritecollection.h"
 #include "vemo/input/mouse.h"
 #include "vemo/io/temphome.h"
 #include "vemo/ui/desktopwidget.h"
@@ -443,6 +445,119 @@ TEST_F(LevelMapTest, AFadeInDuringAFadeOutReversesIt) {
   widget.FadeSprite(sprite, false, 1000, 255);
   EXPECT_EQ(widget.animations.size(), before + 1);
   EXPECT_TRUE(fade->reversing);
+}
+
+// A box's thumbnail card is a collection of a frame and a picture; it shows
+// while one of them is in a layer.
+bool CardShows(const vemo::CSmartPtr<vemo::CSprite>& card) {
+  const auto* parts = dynamic_cast<const vemo::CSpriteCollection*>(card.Get());
+  if (parts == nullptr) return card->GetLayer() != nullptr;
+  for (const auto& entry : parts->GetEntries())
+    if (entry.sprite->GetLayer() != nullptr) return true;
+  return false;
+}
+
+// However the pointer leaves a hovered box - a click that opens the sea
+// view, the fade before a level, input blocked while a stroke is drawn - its
+// thumbnail card goes at once; nothing steps a slide-out once the view that
+// owned it is gone.
+TEST_F(LevelMapTest, LeavingAHoveredBoxHidesItsThumbnailAtOnce) {
+  CTazzleLevelList::GetSingletonPtr()->SetCompleted(kFirst, true);
+  enum Way { kClickHarbour, kFadeOut, kBlockInput, kNewController };
+  const struct {
+    const char* what;
+    Way way;
+  } cases[] = {
+      {"the harbour box is clicked and the sea view opens", kClickHarbour},
+      {"the map fades out", kFadeOut},
+      {"input is blocked for a stroke", kBlockInput},
+      {"the mouse controller is replaced", kNewController},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenAt(kFirst, false);
+    Frames(2);
+    tazzle::CCheapWidget* harbour = Box(0);
+    ASSERT_NE(harbour, nullptr);
+    vemo::CSmartPtr<vemo::CSprite> card = harbour->hoverSprite;
+    ASSERT_TRUE(card);
+    Widget().boxes.hovered = harbour;
+    harbour->SetMouseState(true);
+    ASSERT_TRUE(CardShows(card));  // the card slides in
+    switch (c.way) {
+      case kClickHarbour:
+        Widget().OnLevelBoxClicked(0);
+        Frames(80);
+        ASSERT_FALSE(MapScreen().islandSelector->hidden);
+        break;
+      case kFadeOut:
+        Widget().FadeOutAll(500);
+        break;
+      case kBlockInput:
+        tazzle::SetMapInputBlocked(Widget().mouseController, Widget().cameraManager, true);
+        break;
+      case kNewController:
+        Widget().MakeMouseController();
+        break;
+    }
+    EXPECT_FALSE(CardShows(card));
+    EXPECT_EQ(Widget().boxes.hovered, nullptr);
+    map->Close();
+  }
+}
+
+// Under map editing the island's background stays behind the editing
+// thumbnails.
+TEST_F(LevelMapTest, MapEditingKeepsTheIslandBackground) {
+  tazzle::CGlobalOptions::GetSingletonPtr()->debugOptions->mapEditing = true;
+  OpenAt(kFirst, false);
+  const std::vector<vemo::CSmartPtr<vemo::CSprite>>& sprites = Widget().backgroundSprites;
+  ASSERT_FALSE(sprites.empty());
+  // The island's picture comes last, after the thumbnails.
+  vemo::CSmartPtr<vemo::CSprite> island =
+      tazzle::LoadSpriteFile(tazzle::GetIslandBackgroundFileName(Widget().currentIsland));
+  ASSERT_TRUE(island);
+  const vemo::CRect<int> last = sprites.back()->GetRect();
+  EXPECT_EQ(last.w, island->GetRect().w);
+  EXPECT_EQ(last.h, island->GetRect().h);
+  tazzle::CGlobalOptions::GetSingletonPtr()->debugOptions->mapEditing = false;
+}
+
+// Both islands of the shipped map show without an error line, with every
+// path kept, and a stroke drawn on island 2 is kept quietly too; a stroke
+// with a point that is not a number is still reported.
+TEST_F(LevelMapTest, BothShippedIslandsShowWithoutErrorLines) {
+  const struct {
+    const char* level;
+    int island;
+    float strokeX;
+  } cases[] = {{kFirst, 1, 400.0f}, {"data/levels/level_06.xml", 2, 2900.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    log.Clear();
+    OpenAt(c.level, false);
+    Frames(5);
+    tazzle::CLevelMapWidget& widget = Widget();
+    ASSERT_EQ(widget.currentIsland, c.island);
+    ASSERT_TRUE(widget.paths);
+    EXPECT_EQ(widget.paths->Children.size(), 5u);
+    vemo::CSmartPtr<vemo::CSprite> sprite = widget.pathsSprite;
+    ASSERT_TRUE(sprite);
+    widget.AddIslandDrawing(sprite, new tazzle::CTazzleDrawingData(
+                                        {{c.strokeX, 500.0f}, {c.strokeX + 40.0f, 520.0f}},
+                                        vemo::CColor<unsigned char>(0, 0, 0, 255),
+                                        vemo::CVector2<int>(0, 0)));
+    EXPECT_EQ(log.OfType(3), std::vector<std::string>()) << "island " << c.island;
+    ASSERT_NE(widget.islandDrawing, nullptr);
+    EXPECT_FALSE(widget.islandDrawing->Children.empty());
+    widget.AddIslandDrawing(sprite, new tazzle::CTazzleDrawingData(
+                                        {{std::nanf(""), 500.0f}, {c.strokeX, 520.0f}},
+                                        vemo::CColor<unsigned char>(0, 0, 0, 255),
+                                        vemo::CVector2<int>(0, 0)));
+    EXPECT_EQ(log.Count("Level structure corrupted contains #ind elements"), 1);
+    EXPECT_EQ(log.Count("Skipping this drawing for safty"), 1);
+    map->Close();
+  }
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 // from a small fixture map.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
+#include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/ui/cmapdrawings.h"
 #include "tazzle_full/ui/cpathshapes.h"
 #include "vemo/utils/random/random.h"
@@ -142,6 +144,55 @@ TEST(MapDrawings, ShapeFollowsTheColour) {
       EXPECT_FLOAT_EQ(drawing->DrawingPoints[i].y, shape[i].y);
     }
     EXPECT_TRUE(drawing->Color == c.color);
+  }
+}
+
+// Which first x a collection logs as corrupt and which it keeps: a level's
+// field from -1024 to 2048 (kept to -10000..11024), and anywhere a float still
+// tells whole pixels apart (2^24 either way) for the map, whose islands stand
+// thousands of units to the right of one another. A point that is not finite
+// is corrupt in both.
+TEST(MapDrawings, TheDrawingCheckFitsLevelsAndTheMap) {
+  struct Case {
+    const char* what;
+    bool map;
+    float x;
+    bool reported;
+    bool kept;
+  } cases[] = {
+      {"a level's field", false, 500.0f, false, true},
+      {"a level's right edge", false, 2048.0f, false, true},
+      {"past a level's field", false, 2180.0f, true, true},
+      {"far past a level's field", false, 11025.0f, true, false},
+      {"left of a level's field", false, -1025.0f, true, true},
+      {"not a number in a level", false, std::nanf(""), true, false},
+      {"island 1", true, 180.0f, false, true},
+      {"island 2", true, 2180.0f, false, true},
+      {"island 2's far box", true, 3360.0f, false, true},
+      {"an island far to the right", true, 20000.0f, false, true},
+      {"an island far to the left", true, -15000.0f, false, true},
+      {"the map's right end", true, 16777216.0f, false, true},
+      {"past the map's right end", true, 17000000.0f, true, false},
+      {"not a number on the map", true, std::nanf(""), true, false},
+      {"infinity on the map", true, INFINITY, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tazzle_test::CLogRecorder log;
+    tazzle::CTazzleDrawingDataCollection collection;
+    if (c.map) collection.CoordinateRange = tazzle::kMapDrawingRange;
+    auto* drawing = new tazzle::CTazzleDrawingData({{c.x, 100.0f}, {c.x, 140.0f}},
+                                                   vemo::CColor<unsigned char>(0, 0, 0, 255),
+                                                   vemo::CVector2<int>(0, 0));
+    const bool kept = collection.AddDrawing(drawing);
+    if (!kept) delete drawing;
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(collection.Children.size(), c.kept ? 1u : 0u);
+    EXPECT_EQ(log.Count("Level structure corrupted contains #ind elements"), c.reported ? 1 : 0);
+    EXPECT_EQ(log.Count("Skipping this drawing for safty"), c.kept ? 0 : 1);
+    // A copy checks the same way.
+    tazzle::CTazzleDrawingDataCollection copy(collection);
+    EXPECT_FLOAT_EQ(copy.CoordinateRange.keptHigh, collection.CoordinateRange.keptHigh);
   }
 }
 

@@ -4,6 +4,7 @@
 // the scribble swinging to alternate sides of its wobbly line.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -93,6 +94,47 @@ TEST(PathShapes, ScribbleOfOneBoxIsThatPoint) {
   ASSERT_EQ(scribble.size(), 1u);
   EXPECT_FLOAT_EQ(scribble[0].x, 10.0f);
   EXPECT_FLOAT_EQ(scribble[0].y, 20.0f);
+}
+
+// Boxes may stand at any int position (map data, map editing). However far
+// apart, the two shapes stay bounded, finite and run from one end to the
+// other; far from the origin, where a float cannot take a scribble's small
+// steps, the scribble still ends.
+TEST(PathShapes, FarApartBoxesGiveBoundedFiniteShapes) {
+  struct Case {
+    const char* what;
+    Point a;
+    Point b;
+  } cases[] = {
+      {"four million units apart", {0, 0}, {4000000, 0}},
+      {"a billion units apart", {0, 0}, {1000000000, 0}},
+      {"corner to corner of the int range", {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}},
+      {"across the int range on one row", {INT_MIN, 7}, {INT_MAX, 7}},
+      {"close together far from the origin", {2000000000, 0}, {2000000100, 0}},
+      {"close together at the int range's corner", {INT_MAX - 300, INT_MAX}, {INT_MAX, INT_MAX}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vemo::SetRandomSeed(11);
+    const std::vector<Vec> line = tazzle::CreateWobblyLine(c.a, c.b);
+    // A line about every 2 units would need millions of points here; a
+    // screenful of path needs a few thousand.
+    ASSERT_GE(line.size(), 2u);
+    EXPECT_LE(line.size(), 20000u);
+    for (const Vec& p : line) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    const std::vector<Vec> scribble = tazzle::CreateScribbleLine(c.a, c.b);
+    ASSERT_FALSE(scribble.empty());
+    EXPECT_LE(scribble.size(), 20u * line.size());
+    for (const Vec& p : scribble) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    // The scribble ends near the line's end: within a hundredth of the
+    // way plus a stroke's reach.
+    const double dx = static_cast<double>(c.b.x) - c.a.x;
+    const double dy = static_cast<double>(c.b.y) - c.a.y;
+    const double way = std::sqrt(dx * dx + dy * dy);
+    const double ex = scribble.back().x - line.back().x;
+    const double ey = scribble.back().y - line.back().y;
+    EXPECT_LE(std::sqrt(ex * ex + ey * ey), way * 0.01 + 30.0 + 512.0);
+  }
 }
 
 }  // namespace
