@@ -15,7 +15,8 @@ Writes under game/data/tutorials/:
 - tutorial_rope_bridge.xml with text_pin_it and text_rope_it (.png + .xml):
   the generic tutorial that the rope bridge level starts.
 - map_hints.xml with text_map_first_level (.png + .xml): the map's hint for
-  the first level, shown on the very first visit (no stars yet).
+  the first level, shown when the map first opens (the first level won, its
+  one star collected).
 - text_map_hint.png + text_map_hint.xml: the map's hint text, a text sprite
   on a small note.
 """
@@ -333,9 +334,9 @@ def make_map_files(fonts):
     write_page(fonts, "text_map_first_level", "The map's first hint: click a level box to play it.",
                8, icon_box_ball, "Your first level",
                "Click the level box to play it. Won levels open the way to the next.")
-    write_text(out_path("tutorials", "map_hints.xml"), """<!-- The level map's hints: on the first visit (the first level, no stars yet) a note points at the level box. -->
+    write_text(out_path("tutorials", "map_hints.xml"), """<!-- The level map's hints: when the map first opens, after the first level is won with its star, a note points at the level boxes. -->
 <MapHints>
-  <MapHint level_filename="data/levels/tutorial_draw_a_box.xml" star_amount="0" operator_and_or="2">
+  <MapHint level_filename="data/levels/tutorial_draw_a_box.xml" star_amount="1" operator_and_or="2">
     <TutorialPage image_filename="data/tutorials/text_map_first_level.xml" event_trigger="event_none" timeout="9000" use_timeout="1" allow_mouseovers="1"/>
   </MapHint>
 </MapHints>

@@ -449,6 +449,8 @@ void Impl::BuildMapScreen(const std::vector<CLevelEntry>& entries,
     islandSelector->Show(1);
     islandSelector->pendingIsland = currentIsland;
     list->starsAtLastIslandReveal = stars;
+    // Kept at once: a run that ends before the next save still saw it.
+    list->SavePlayerCopy();
     widget.overlayDelay = 3500;
   }
 

@@ -18,6 +18,9 @@ const char kInstalledList[] = "data/level_list.xml";
 const char kPlayerList[] = "data/player_level_list.xml";
 const char kRootName[] = "LevelList";
 constexpr int kLastPosition = 9999;
+// The star count at the map's last island reveal; readers that do not know
+// the attribute pass over it.
+const char kRevealStars[] = "stars_at_last_island_reveal";
 
 bool ReadInt(const vemo::CXmlNode* node, const std::string& name, int* value) {
   return ReadIntAttribute(node, name, INT_MIN, INT_MAX, value);
@@ -64,6 +67,12 @@ void CTazzleLevelList::Read(vemo::CXmlSerializer* serializer) {
   ReadInt(root, "version", &fileVersion);
   int showMapValue = 0;
   if (ReadInt(root, "show_map", &showMapValue)) showMap = showMapValue != 0;
+  // Lists written before the reveal count was kept lack it: they keep 0, and
+  // a count below 0 is no count of stars.
+  if (root != nullptr && root->HasAttribute(kRevealStars) &&
+      !ReadIntAttribute(root, kRevealStars, 0, INT_MAX, &starsAtLastIslandReveal))
+    vemo::CLog::GetSingletonPtr()->Warning()
+        << "Level list: ignoring a bad " << kRevealStars << " value" << std::endl;
   ReadText(serializer, "LastPlayedLevel", &LastPlayedLevel);
   const bool olderFile = m_version > fileVersion;
   ReadEachChild(serializer, "Level", [&](vemo::CXmlSerializer* level) {
@@ -98,6 +107,10 @@ void CTazzleLevelList::Write(vemo::CXmlSerializer* serializer) {
   vemo::CXmlNode* root = serializer->currentNode;
   root->AddAttribute("version", vemo::CAnyContainer(m_version));
   root->AddAttribute("show_map", vemo::CAnyContainer(showMap ? 1 : 0));
+  // Written once an island has been revealed: the lists of a new player and
+  // the installed list keep their earlier layout.
+  if (starsAtLastIslandReveal > 0)
+    root->AddAttribute(kRevealStars, vemo::CAnyContainer(starsAtLastIslandReveal));
   WriteEscapedText(serializer, "LastPlayedLevel", LastPlayedLevel);
   // Position 0 is written too, as the placeholder it always is.
   for (int i = 0; i < GetLevelCount(); ++i) {
@@ -181,6 +194,8 @@ void CTazzleLevelList::AddLevel(const std::string& fileName) {
 void CTazzleLevelList::ResetProgress() {
   for (CLevelRecord& record : m_levels) record.completed = false;
   m_starManager.ClearCollectedStars();
+  // With the stars gone every island opens anew, and its reveal with it.
+  starsAtLastIslandReveal = 0;
 }
 
 void CTazzleLevelList::CheatAllStars() {

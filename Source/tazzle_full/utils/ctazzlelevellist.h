@@ -3,7 +3,9 @@
 // player's copy "data/player_level_list.xml" (the per-user file when there is
 // one); the player's copy is written back when a level is completed and when
 // the list goes at program exit (EndGame). Both files have the root
-// "LevelList" with the attributes "version" and "show_map", a child
+// "LevelList" with the attributes "version", "show_map" and
+// "stars_at_last_island_reveal" (written when above 0; 0 when a file
+// lacks it), a child
 // "LastPlayedLevel" and one "Level" per position with the attributes
 // "position", "filename", "level_name", "completed" and "island_id".
 //
@@ -96,7 +98,9 @@ class CTazzleLevelList : public vemo::CSingleton<CTazzleLevelList> {
   // The level the game task loaded last, kept in the player's copy.
   std::string LastPlayedLevel;
   bool showMap = true;
-  // The star count when the map last revealed an island (kept in memory).
+  // The star count when the map last revealed an island, kept in the
+  // player's copy so that each island is revealed once; ResetProgress sets
+  // it back to 0.
   int starsAtLastIslandReveal = 0;
 
  private:

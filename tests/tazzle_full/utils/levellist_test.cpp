@@ -160,3 +160,43 @@ TEST_F(LevelListTest, AnUnreadablePlayersCopyIsMovedAsideBeforeANewOneIsWritten)
 }
 
 }  // namespace
+
+// The star count at the map's last island reveal goes into the player's copy
+// as the root's "stars_at_last_island_reveal" attribute and comes back at the
+// next start; a copy written before it was kept (or with a value that is no
+// star count) starts from 0, and a new game starts from 0 again.
+TEST_F(LevelListTest, TheStarCountAtTheLastIslandRevealIsKeptAcrossRuns) {
+  List()->starsAtLastIslandReveal = 7;
+  ASSERT_TRUE(List()->SavePlayerCopy());
+  EXPECT_NE(ReadFile(PlayerCopy()).find("stars_at_last_island_reveal=\"7\""), std::string::npos)
+      << ReadFile(PlayerCopy());
+  tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
+  EXPECT_EQ(List()->starsAtLastIslandReveal, 7);
+  List()->ResetProgress();
+  EXPECT_EQ(List()->starsAtLastIslandReveal, 0);
+  tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
+
+  struct Case {
+    const char* name;
+    const char* root;
+    int expected;
+  };
+  const Case cases[] = {
+      {"no attribute", "<LevelList version=\"2\" show_map=\"1\">", 0},
+      {"older version", "<LevelList version=\"1\" stars_at_last_island_reveal=\"5\">", 5},
+      {"negative", "<LevelList version=\"2\" stars_at_last_island_reveal=\"-3\">", 0},
+      {"not a number", "<LevelList version=\"2\" stars_at_last_island_reveal=\"many\">", 0},
+      {"large", "<LevelList version=\"2\" stars_at_last_island_reveal=\"2147483647\">", 2147483647},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::create_directories(env.UserFile("data"));
+    std::ofstream(PlayerCopy()) << c.root
+                                << "<Level position=\"1\" filename=\"data/levels/a.xml\" "
+                                   "completed=\"1\"/></LevelList>\n";
+    EXPECT_EQ(List()->starsAtLastIslandReveal, c.expected);
+    // The rest of the copy reads as before.
+    EXPECT_TRUE(List()->IsCompleted(1));
+    tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
+  }
+}
