@@ -269,6 +269,8 @@ def sea_waves(seed):
 
 # (x, y, w, h) on the sea map of each island's picture.
 ISLAND_BOXES = [(40, 110, 110, 80), (170, 40, 120, 86)]
+# Sea-map units to the sea view's: pictures and places are enlarged by this.
+SEA_SCALE = 3.4188035
 
 
 def island_picture(path, w, h, seed):
@@ -346,8 +348,11 @@ def sea_routes_xml(seed):
         t = i / 40.0
         pts.append(((1 - t) ** 2 * a[0] + 2 * (1 - t) * t * mid[0] + t * t * b[0],
                     (1 - t) ** 2 * a[1] + 2 * (1 - t) * t * mid[1] + t * t * b[1]))
-    pts = jitter(pts, rng, 0.3)
-    return ("<!-- The boat's way between the islands, drawn dashed. -->\n"
+    # The route is planned on the sea map but stored in the sea view's units,
+    # the ones the boat sails in: the selector draws it at 0.2925 and shows
+    # the picture 3.4188 times larger, as it does with the islands.
+    pts = [(x * SEA_SCALE, y * SEA_SCALE) for (x, y) in jitter(pts, rng, 0.3)]
+    return ("<!-- The boat's way between the islands (sea-view units), drawn dashed. -->\n"
             "<SeaRoutesHandler>\n"
             '  <SeaRoute island1="1" island2="2">\n'
             + draw_data(pts, INK + (200,), DASHED, "    ")
