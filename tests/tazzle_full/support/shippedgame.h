@@ -20,6 +20,26 @@ inline constexpr const char kPlatformTasks[] =
     "starttask(mouse, Mouse, 20)\n"
     "starttask(gfx, Gfx, 1000)\n";
 
+// A 1024 x 768 window (one window pixel per scene pixel) with the keys, the
+// widget desktop and sound, the game on a level and Esc bound as shipped: the
+// start of the display tests that open popups and boxes over a level.
+inline std::string PopUpLevelScript(const std::string& level = "data/levels/level_02.xml") {
+  return "setfocuslose(0)\n"
+         "taskload(opengl)\n"
+         "starttask(window, Window, 10, 1024, 768, 0, 0, 1, \"Tazzle\")\n"
+         "starttask(event, Event, 0)\n"
+         "starttask(keyboard, Keyboard, 20)\n"
+         "starttask(mouse, Mouse, 20)\n"
+         "starttask(ui, UI, 30)\n"
+         "taskload(sdl_mixer)\n"
+         "starttask(audio, Audio, 100)\n"
+         "starttask(gfx, Gfx, 1000)\n"
+         "starttask(tazzle, Game, 50, Game, \"" +
+         level +
+         "\")\n"
+         "Keyboard::Bind(escape, \"Game::EscPressed()\")\n";
+}
+
 // The file names of a level-list file, in its order.
 inline std::vector<std::string> ListedLevels(const std::string& listFile) {
   std::vector<std::string> levels;

@@ -21,6 +21,7 @@
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
 #include "tazzle_full/support/screenblobs.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -90,20 +91,8 @@ class BoxTextsDisplay : public ::testing::Test {
     vemo_test::WriteFile(home.Path() + "/popup.txt", lines);
     vemo_test::WriteFile(
         home.Path() + "/start.txt",
-        "setfocuslose(0)\n"
-        "taskload(opengl)\n"
-        "starttask(window, Window, 10, 1024, 768, 0, 0, 1, \"Tazzle\")\n"
-        "starttask(event, Event, 0)\n"
-        "starttask(keyboard, Keyboard, 20)\n"
-        "starttask(mouse, Mouse, 20)\n"
-        "starttask(ui, UI, 30)\n"
-        "taskload(sdl_mixer)\n"
-        "starttask(audio, Audio, 100)\n"
-        "starttask(gfx, Gfx, 1000)\n"
-        "starttask(tazzle, Game, 50, Game, \"data/levels/level_02.xml\")\n"
-        "Keyboard::Bind(escape, \"Game::EscPressed()\")\n"
-        "Keyboard::Bind(f5, \"load(" +
-            home.Path() + "/popup.txt)\")\n");
+        tazzle_test::PopUpLevelScript() + "Keyboard::Bind(f5, \"load(" + home.Path() +
+            "/popup.txt)\")\n");
     run.reset(new vemo_test::CProgramRun(xvfb, TAZZLE_EXECUTABLE, home.Path(),
                                          home.Path() + "/start.txt", true,
                                          TAZZLE_SHIPPED_GAME_DIR));

@@ -29,24 +29,13 @@
 #include <vector>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
 
 std::string Script(const std::string& popUpLines) {
-  return "setfocuslose(0)\n"
-         "taskload(opengl)\n"
-         "starttask(window, Window, 10, 1024, 768, 0, 0, 1, \"Tazzle\")\n"
-         "starttask(event, Event, 0)\n"
-         "starttask(keyboard, Keyboard, 20)\n"
-         "starttask(mouse, Mouse, 20)\n"
-         "starttask(ui, UI, 30)\n"
-         "taskload(sdl_mixer)\n"
-         "starttask(audio, Audio, 100)\n"
-         "starttask(gfx, Gfx, 1000)\n"
-         "starttask(tazzle, Game, 50, Game, \"data/levels/level_02.xml\")\n"
-         "Keyboard::Bind(return, \"Game::EnterPressed()\")\n"
-         "Keyboard::Bind(escape, \"Game::EscPressed()\")\n" +
+  return tazzle_test::PopUpLevelScript() + "Keyboard::Bind(return, \"Game::EnterPressed()\")\n" +
          popUpLines;
 }
 
