@@ -260,9 +260,7 @@ def sea_waves(seed):
                for (ix, iy, w, h) in ISLAND_BOXES):
             continue
         pts = [(x + i * 1.5, y + 2.0 * math.sin(i * 0.7)) for i in range(14)]
-        # Planned on the sea map, stored in the sea view's units like the route.
-        pts = [(px * SEA_SCALE, py * SEA_SCALE) for (px, py) in jitter(pts, rng, 0.2)]
-        strokes.append((pts, (86, 130, 170, 200)))
+        strokes.append((jitter(pts, rng, 0.2), (86, 130, 170, 200)))
     return strokes
 
 
