@@ -303,8 +303,12 @@ void CLevelMapWidget::AddIslandDrawing(const vemo::CSmartPtr<vemo::CSprite>& spr
     // A stroke anywhere on the map is the map's own, also in a drawing
     // loaded from its file.
     if (islandDrawing != nullptr) islandDrawing->CoordinateRange = kMapDrawingRange;
-    if (islandDrawing != nullptr) islandDrawing->AddDrawing(drawing);
+    // The widget owns the drawing; one the collection refuses (a corrupt one)
+    // goes.
+    if (islandDrawing == nullptr || !islandDrawing->AddDrawing(drawing)) delete drawing;
     mapSprites.push_back(sprite);
+  } else {
+    delete drawing;
   }
   CTazzleDrawingResourceManager::CDrawingResource* entry =
       GetCachedDrawing(drawingResources, GetIslandDrawingFileName(currentIsland));
