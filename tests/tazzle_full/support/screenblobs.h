@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <string>
 
 #include "support/xvfbsession.h"
 
@@ -54,6 +55,32 @@ inline Blob Find(const vemo_test::CScreenshot& shot, const Rgb& colour, int tole
                  int x0 = 0, int y0 = 0, int x1 = 640, int y1 = 480) {
   return FindWhere([&](int x, int y) { return Near(shot.At(x, y), colour, tolerance); }, x0, y0,
                    x1, y1);
+}
+
+// The xdotool words that click on the blob's centre.
+inline std::string Click(const Blob& blob) {
+  return "mousemove " + std::to_string(static_cast<int>(blob.x)) + " " +
+         std::to_string(static_cast<int>(blob.y)) + " sleep 0.3 click 1";
+}
+
+// A player's level list of the shipped ten levels with the first `completed`
+// levels completed, the first level played last and `stars` stars of the
+// first level collected.
+inline std::string PlayerList(int completed, int stars) {
+  std::string text = "<LevelList show_map=\"1\" version=\"2\">\n"
+                     "  <LastPlayedLevel>data/levels/tutorial_draw_a_box.xml</LastPlayedLevel>\n";
+  for (int i = 1; i <= 10; ++i) {
+    const std::string file = i == 1 ? std::string(kFirst)
+                                    : "data/levels/level_" + std::string(i < 10 ? "0" : "") +
+                                          std::to_string(i) + ".xml";
+    text += "  <Level position=\"" + std::to_string(i) + "\" filename=\"" + file +
+            "\" completed=\"" + (i <= completed ? "1" : "0") + "\"/>\n";
+  }
+  text += "  <StarManager>\n";
+  for (int s = 0; s < stars; ++s)
+    text += "    <StarData id=\"data/levels/tutorial_draw_a_box.xml_s" + std::to_string(s) +
+            "\" value=\"1\"/>\n";
+  return text + "  </StarManager>\n</LevelList>\n";
 }
 
 }  // namespace tazzle_test

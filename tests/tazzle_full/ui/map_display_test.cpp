@@ -84,29 +84,8 @@ int InkPointsInDrawingFile(const std::string& text) {
   return points;
 }
 
-std::string Click(const Blob& blob) {
-  return "mousemove " + std::to_string(static_cast<int>(blob.x)) + " " +
-         std::to_string(static_cast<int>(blob.y)) + " sleep 0.3 click 1";
-}
-
-// The player's level list with the first `completed` levels completed, the
-// first level played last and `stars` stars of the first level collected.
-std::string PlayerList(int completed, int stars) {
-  std::string text = "<LevelList show_map=\"1\" version=\"2\">\n"
-                     "  <LastPlayedLevel>data/levels/tutorial_draw_a_box.xml</LastPlayedLevel>\n";
-  for (int i = 1; i <= 10; ++i) {
-    const std::string file = i == 1 ? std::string(kFirst)
-                                    : "data/levels/level_" + std::string(i < 10 ? "0" : "") +
-                                          std::to_string(i) + ".xml";
-    text += "  <Level position=\"" + std::to_string(i) + "\" filename=\"" + file +
-            "\" completed=\"" + (i <= completed ? "1" : "0") + "\"/>\n";
-  }
-  text += "  <StarManager>\n";
-  for (int s = 0; s < stars; ++s)
-    text += "    <StarData id=\"data/levels/tutorial_draw_a_box.xml_s" + std::to_string(s) +
-            "\" value=\"1\"/>\n";
-  return text + "  </StarManager>\n</LevelList>\n";
-}
+using tazzle_test::Click;
+using tazzle_test::PlayerList;
 
 class MapDisplay : public ::testing::Test {
  protected:
