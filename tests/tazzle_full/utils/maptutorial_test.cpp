@@ -331,7 +331,8 @@ TEST_F(ShippedTutorialsTest, EveryPictureTheTutorialsNameExists) {
   const CMapTutorialData& first = hints.GetHints().front();
   EXPECT_EQ(first.levelFile, kLevel);
   EXPECT_EQ(first.operatorAndOr, 2);
-  EXPECT_EQ(first.starAmount, 0);
+  // The map first opens once the first level is won, with its one star.
+  EXPECT_EQ(first.starAmount, 1);
   for (const CMapTutorialData& record : hints.GetHints()) {
     EXPECT_FALSE(record.pages.empty());
     for (const tazzle::CMapTutorialPage& page : record.pages) ExpectPicture(page.imageFile);
