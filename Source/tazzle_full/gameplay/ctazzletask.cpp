@@ -18,8 +18,6 @@
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/effects/soundeffects.h"
-#include "tazzle_full/tutorials/ctutorialdrawabox.h"
-#include "tazzle_full/tutorials/ctutorialgeneric.h"
 #include "tazzle_full/ui/cloadlevelwidget.h"
 #include "tazzle_full/ui/cmainmenuwidget.h"
 #include "tazzle_full/ui/copenmenubutton.h"
@@ -87,13 +85,6 @@ CPlaybackPlayer* MakeSolutionPlayer(const std::string& solutionFile) {
   const std::string path = GetPlayableSolutionPath(solutionFile);
   if (!path.empty()) player->LoadFromFile(path);
   return player;
-}
-
-// The picture a tutorial shows at the moment; null without one.
-vemo::CSprite* TutorialPicture(ITutorialRunner* runner) {
-  if (auto* generic = dynamic_cast<CTutorialGeneric*>(runner)) return generic->GetPageSprite();
-  if (auto* drawABox = dynamic_cast<CTutorialDrawABox*>(runner)) return drawABox->GetPageSprite();
-  return nullptr;
 }
 
 }  // namespace
@@ -981,7 +972,8 @@ void Impl::LoadLevelScreenFrame() {
     CMouseCursor::GetSingletonPtr()->PushCursor(CMouseCursor::kNormalArrow);
     // A tutorial's picture lies in front of every widget: it goes while
     // the screen shows.
-    m_hiddenTutorialPicture = TutorialPicture(m_tutorialRunner.Get());
+    ITutorialRunner* tutorial = m_tutorialRunner.Get();
+    m_hiddenTutorialPicture = tutorial != nullptr ? tutorial->GetPageSprite() : nullptr;
     if (m_hiddenTutorialPicture != nullptr) m_hiddenTutorialPicture->SetVisible(false);
     vemo::CLog::GetSingletonPtr()->Debug() << "Load-level screen shown" << std::endl;
     return;

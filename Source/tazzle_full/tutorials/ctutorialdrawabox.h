@@ -34,7 +34,7 @@ class CTutorialDrawABox : public ITutorialRunner, private CTutorialPageTiming::I
   int GetPage() const { return myPage; }
   bool IsPending() const { return myTiming.IsPending(); }
   unsigned int GetPageTime() const { return myTiming.GetPageTime(); }
-  vemo::CSprite* GetPageSprite() const { return myTiming.GetPicture(); }
+  vemo::CSprite* GetPageSprite() const override { return myTiming.GetPicture(); }
 
  private:
   bool HasPage() const override;

@@ -60,7 +60,7 @@ class CTutorialGeneric : public ITutorialRunner {
   const std::list<CTutorialPage>& GetPages() const { return myPages.pages; }
   bool IsPending() const { return myTiming.IsPending(); }
   unsigned int GetPageTime() const { return myTiming.GetPageTime(); }
-  vemo::CSprite* GetPageSprite() const { return myTiming.GetPicture(); }
+  vemo::CSprite* GetPageSprite() const override { return myTiming.GetPicture(); }
 
  private:
   bool myHidden = false;

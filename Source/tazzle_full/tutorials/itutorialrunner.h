@@ -9,6 +9,10 @@
 
 #include <string>
 
+namespace vemo {
+class CSprite;
+}
+
 namespace tazzle {
 
 class ITutorialRunner {
@@ -34,6 +38,8 @@ class ITutorialRunner {
   virtual void LoadFromFile(const std::string& file) { (void)file; }
   virtual void Update() = 0;
   virtual void NextPage() = 0;
+  // The picture shown at the moment, owned by the runner; null without one.
+  virtual vemo::CSprite* GetPageSprite() const { return nullptr; }
 
   // The shape type of the drawn object is not used.
   virtual void OnDrawObject(int shapeType) {
