@@ -7,6 +7,10 @@
 // - CreateDrawing: a level's picture of 100 strokes (each 40 points over about
 //   120 pixels, spread over the screen) rendered into one sprite, at scale 1
 //   and at the level thumbnail's 0.29.
+// - RemoveDrawings: n drawn bodies' drawings deleted while m other strokes
+//   are still being drawn by hand (a level cleared while it draws itself);
+//   per iteration the n deletions. The strokes are single dots, so that what
+//   is measured is finding and ending each drawing's drawers, not stamping.
 // The brush file lives in a scratch folder that is HOME and the working
 // folder.
 #include <benchmark/benchmark.h>
@@ -18,12 +22,15 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "benchsupport.h"
 #include "support/stampingpixel.h"
+#include "tazzle_full/drawing/cslowdrawer.h"
 #include "tazzle_full/drawing/cstrokecanvas.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/drawing/drawingrenderer.h"
+#include "vemo/tasks/fakethread.h"
 #include "vemo/utils/random/random.h"
 
 namespace {
@@ -96,5 +103,50 @@ void CreateDrawing(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(CreateDrawing)->Arg(100)->Arg(29)->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<tazzle::CTazzleDrawingData> Dot(int i) {
+  const float x = 40.0f + static_cast<float>((i * 37) % 900);
+  const float y = 40.0f + static_cast<float>((i * 53) % 680);
+  return std::make_unique<tazzle::CTazzleDrawingData>(
+      std::vector<vemo::CVector2<float>>{vemo::CVector2<float>(x, y)},
+      vemo::CColor<unsigned char>(43, 45, 66, 255), vemo::CVector2<int>());
+}
+
+void RemoveDrawings(benchmark::State& state) {
+  CScratch scratch;
+  const int removed = static_cast<int>(state.range(0));
+  const int drawing = static_cast<int>(state.range(1));
+  tazzle::SetSlowDrawersRunning(true);
+  std::vector<std::unique_ptr<tazzle::CTazzleDrawingData>> stillDrawing;
+  std::vector<vemo::CSmartPtr<vemo::CSprite>> sprites;
+  for (int i = 0; i < drawing; ++i) {
+    stillDrawing.push_back(Dot(i));
+    sprites.push_back(tazzle::CreateSlowDrawing(stillDrawing.back().get(), 3000));
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<std::unique_ptr<tazzle::CTazzleDrawingData>> gone;
+    for (int i = 0; i < removed; ++i) {
+      gone.push_back(Dot(drawing + i));
+      sprites.push_back(tazzle::CreateSlowDrawing(gone.back().get(), 3000));
+    }
+    state.ResumeTiming();
+    gone.clear();
+    state.PauseTiming();
+    sprites.resize(static_cast<std::size_t>(drawing));
+    // The finished drawers are deleted by the scheduler, as in the game.
+    vemo::CFakeThread::UpdateAll(0);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * removed);
+  tazzle::FinishAllSlowDrawers();
+  vemo::CFakeThread::UpdateAll(0);
+}
+BENCHMARK(RemoveDrawings)
+    ->Args({250, 0})
+    ->Args({250, 2000})
+    ->Args({1000, 2000})
+    ->Args({1000, 8000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/drawing/drawingrenderer.h"
@@ -21,9 +22,26 @@ constexpr int kLongestStartDelay = 650;
 constexpr unsigned int kQuickDrawingTime = 1499;
 constexpr float kLeastSpeed = 25.0f;
 
+// Every drawer not yet deleted, and the running ones of each drawing, so that
+// finishing or deleting one drawer costs the same however many others there
+// are.
+struct CDrawerRegistry {
+  std::vector<CSlowDrawer*> all;
+  std::unordered_map<const CTazzleDrawingData*, std::vector<CSlowDrawer*>> byDrawing;
+};
+
+CDrawerRegistry& Registry() {
+  static auto* registry = new CDrawerRegistry();
+  return *registry;
+}
+
 std::vector<CSlowDrawer*>& Drawers() {
-  static auto* drawers = new std::vector<CSlowDrawer*>();
-  return *drawers;
+  return Registry().all;
+}
+
+void Forget(std::vector<CSlowDrawer*>* drawers, const CSlowDrawer* drawer) {
+  auto it = std::find(drawers->begin(), drawers->end(), drawer);
+  if (it != drawers->end()) drawers->erase(it);
 }
 
 float Distance(const Vec& a, const Vec& b) {
@@ -46,18 +64,32 @@ CSlowDrawer::CSlowDrawer(const CTazzleDrawingData* drawing, const std::vector<Ve
       m_usesStampPoints(usesStampPoints) {
   if (m_brush == nullptr) m_brush = std::make_unique<vemo::CBrush>();
   if (!m_points.empty()) m_pen = m_points.front();
+  m_listIndex = Drawers().size();
   Drawers().push_back(this);
+  if (m_drawing != nullptr) Registry().byDrawing[m_drawing].push_back(this);
   SetInterval(kStepInterval);
   Start();
 }
 
 CSlowDrawer::~CSlowDrawer() {
+  ForgetDrawing();
+  // The last drawer takes this one's place in the list.
   std::vector<CSlowDrawer*>& drawers = Drawers();
-  auto it = std::find(drawers.begin(), drawers.end(), this);
-  if (it != drawers.end()) {
-    *it = drawers.back();
-    drawers.pop_back();
+  CSlowDrawer* last = drawers.back();
+  drawers[m_listIndex] = last;
+  last->m_listIndex = m_listIndex;
+  drawers.pop_back();
+}
+
+void CSlowDrawer::ForgetDrawing() {
+  if (m_drawing == nullptr) return;
+  auto& byDrawing = Registry().byDrawing;
+  auto entry = byDrawing.find(m_drawing);
+  if (entry != byDrawing.end()) {
+    Forget(&entry->second, this);
+    if (entry->second.empty()) byDrawing.erase(entry);
   }
+  m_drawing = nullptr;
 }
 
 vemo::CVector2<int> CSlowDrawer::Place(const Vec& relative) const {
@@ -126,7 +158,7 @@ void CSlowDrawer::Kill() {
     m_sprite = vemo::CSmartPtr<vemo::CSprite>();
   }
   // The drawing may be on its way out; the drawer keeps no hold on it.
-  m_drawing = nullptr;
+  ForgetDrawing();
   vemo::CFakeThread::Kill();
 }
 
@@ -161,12 +193,12 @@ void StartSlowDrawers(const CTazzleDrawingData* drawing, unsigned int time,
 
 void FinishSlowDrawersOf(const CTazzleDrawingData* drawing) {
   if (drawing == nullptr) return;
-  // Walked over a copy: Kill leaves the list alone, but nothing here should
-  // depend on that.
-  const std::vector<CSlowDrawer*> drawers = Drawers();
-  for (CSlowDrawer* drawer : drawers) {
-    if (drawer->GetDrawing() == drawing) drawer->Kill();
-  }
+  auto& byDrawing = Registry().byDrawing;
+  auto entry = byDrawing.find(drawing);
+  if (entry == byDrawing.end()) return;
+  // Each Kill takes its drawer out of this list: walked over a copy.
+  const std::vector<CSlowDrawer*> drawers = entry->second;
+  for (CSlowDrawer* drawer : drawers) drawer->Kill();
 }
 
 void FinishAllSlowDrawers() {

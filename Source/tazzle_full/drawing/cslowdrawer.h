@@ -54,6 +54,8 @@ class CSlowDrawer : public vemo::CFakeThread {
  private:
   // A point of the stroke on the sprite's surface as the brush takes it.
   vemo::CVector2<int> Place(const vemo::CVector2<float>& relative) const;
+  // Lets go of the drawing and leaves its list of drawers.
+  void ForgetDrawing();
 
   int m_startDelay = 0;
   const CTazzleDrawingData* m_drawing = nullptr;
@@ -64,6 +66,8 @@ class CSlowDrawer : public vemo::CFakeThread {
   float m_speed = 0.0f;
   std::unique_ptr<vemo::CBrush> m_brush;
   bool m_usesStampPoints = false;
+  // This drawer's place in the list of all drawers.
+  std::size_t m_listIndex = 0;
 };
 
 // Starts the drawer of one single drawing on `sprite` and sets the sprite's

@@ -4,6 +4,7 @@
 // strokes without length, which must end too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -159,6 +160,36 @@ TEST_F(SlowDrawerTest, FinishingOneDrawingLeavesTheOthersDrawing) {
   vemo::CFakeThread::UpdateAll(0);
   ASSERT_EQ(tazzle::GetSlowDrawers().size(), 1u);
   EXPECT_EQ(tazzle::GetSlowDrawers().front()->GetDrawing(), b.get());
+}
+
+TEST_F(SlowDrawerTest, FinishingDrawingsInAnyOrderEndsExactlyTheirDrawers) {
+  // Five drawings, the second drawn twice (two sprites); they end in an order
+  // unlike the one they started in, and the rest keep drawing each time.
+  std::vector<std::unique_ptr<tazzle::CTazzleDrawingData>> drawings;
+  std::vector<vemo::CSmartPtr<vemo::CSprite>> sprites;
+  for (int i = 0; i < 5; ++i) {
+    drawings.push_back(Stroke({Vec(10, 10.0f + 20 * i), Vec(310, 10.0f + 20 * i)}));
+    sprites.push_back(tazzle::CreateSlowDrawing(drawings.back().get(), 3000));
+  }
+  sprites.push_back(tazzle::CreateSlowDrawing(drawings[1].get(), 3000));
+  ASSERT_EQ(tazzle::GetSlowDrawers().size(), 6u);
+
+  for (int gone : {1, 4, 0, 3, 2}) {
+    drawings[static_cast<std::size_t>(gone)].reset();  // ends its drawers
+    std::vector<const tazzle::CTazzleDrawingData*> running;
+    for (const auto& d : drawings)
+      if (d) running.push_back(d.get());
+    vemo::CFakeThread::UpdateAll(0);  // deletes the ended drawers
+    std::vector<const tazzle::CTazzleDrawingData*> left;
+    for (const tazzle::CSlowDrawer* drawer : tazzle::GetSlowDrawers()) {
+      EXPECT_FALSE(drawer->IsDead());
+      left.push_back(drawer->GetDrawing());
+    }
+    std::sort(left.begin(), left.end());
+    std::sort(running.begin(), running.end());
+    EXPECT_EQ(left, running) << "after drawing " << gone << " ended";
+  }
+  EXPECT_FALSE(tazzle::IsSlowDrawingRunning());
 }
 
 TEST_F(SlowDrawerTest, StampPointStrokeStampsOncePerPointReachedAtThePreviousPoint) {

@@ -34,9 +34,11 @@ bool IsOldTemporaryRest(const std::string& rest) {
   return true;
 }
 
-// Encodes into the bytes of a whole file; false on any libpng error.
-bool Encode(std::string* file, int width, int height, const unsigned char* rgba,
-            const PngTexts& texts) {
+// The libpng calls, behind setjmp. Only plain values live in this frame, so
+// nothing here can be clobbered by the jump back, and nothing that owns memory
+// is skipped by it: the rows and text chunks belong to the caller.
+bool WriteImage(std::string* file, int width, int height, png_bytep* rows, png_text* chunks,
+                int chunkCount) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -44,9 +46,6 @@ bool Encode(std::string* file, int width, int height, const unsigned char* rgba,
     png_destroy_write_struct(&png, nullptr);
     return false;
   }
-  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-  // Made before setjmp, which a libpng error jumps back to.
-  std::vector<png_text> chunks(texts.size());
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
@@ -56,21 +55,30 @@ bool Encode(std::string* file, int width, int height, const unsigned char* rgba,
   png_set_compression_window_bits(png, 11);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (chunkCount > 0) png_set_text(png, info, chunks, chunkCount);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+// Encodes into the bytes of a whole file; false on any libpng error.
+bool Encode(std::string* file, int width, int height, const unsigned char* rgba,
+            const PngTexts& texts) {
+  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y)
+    rows[static_cast<std::size_t>(y)] =
+        const_cast<png_bytep>(rgba + static_cast<std::size_t>(y) * width * 4);
+  std::vector<png_text> chunks(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {
     chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
     chunks[i].key = const_cast<char*>(texts[i].first.c_str());
     chunks[i].text = const_cast<char*>(texts[i].second.c_str());
     chunks[i].text_length = texts[i].second.size();
   }
-  if (!chunks.empty()) png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
-  for (int y = 0; y < height; ++y)
-    rows[static_cast<std::size_t>(y)] =
-        const_cast<png_bytep>(rgba + static_cast<std::size_t>(y) * width * 4);
-  png_write_info(png, info);
-  png_write_image(png, rows.data());
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  return WriteImage(file, width, height, rows.data(), chunks.data(),
+                    static_cast<int>(chunks.size()));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace vemo {
 
@@ -29,13 +30,17 @@ class CWeightedVector {
         break;
       }
     }
-    std::map<int32_t, std::pair<int32_t, T>> laidOut;
+    // The values keep their order; only their starts move.
+    std::vector<std::pair<int32_t, T>> values;
+    values.reserve(m_elements.size());
+    for (auto& element : m_elements) values.push_back(std::move(element.second));
+    m_elements.clear();
     int32_t start = 0;
-    for (auto& element : m_elements) {
-      laidOut[start] = element.second;
-      start += element.second.first;
+    for (auto& value : values) {
+      const int32_t weight = value.first;
+      m_elements.emplace_hint(m_elements.end(), start, std::move(value));
+      start += weight;
     }
-    m_elements.swap(laidOut);
     m_total = start;
   }
 
