@@ -2,6 +2,7 @@
 // (no graphics device needed): a file is loaded once however many surfaces
 // show it, its texture goes with the last of them, a preloaded file waits
 // until it is unloaded, and no file name loads nothing.
+#include <set>
 #include <string>
 
 #include "vemo/gfx/opengl/texturemanager.h"
@@ -19,15 +20,20 @@ struct CCheckTexture {
 
 int s_loads = 0;
 int s_deletes = 0;
+// The check's textures that the manager has not deleted.
+std::set<CCheckTexture*> s_live;
 
 class CCheckTextureReleaser {
  public:
   static CCheckTexture* Load(const std::string&) {
     ++s_loads;
-    return new CCheckTexture;
+    CCheckTexture* texture = new CCheckTexture;
+    s_live.insert(texture);
+    return texture;
   }
   static void Delete(CCheckTexture* texture) {
     ++s_deletes;
+    s_live.erase(texture);
     delete texture;
   }
   static IPixel* NewSurface(CCheckTexture* texture, const CColor<unsigned char>&, const std::string&) {
@@ -41,10 +47,13 @@ class CCheckTextureReleaser {
 using CCheckTextureManager = CTextureManager<CCheckTexture*, CCheckTextureReleaser>;
 
 // A surface over `texture` goes: it leaves the texture's count, then the
-// manager hears of it.
-void DropSurface(CCheckTexture* texture) {
+// manager hears of it. False, and nothing done, when the manager has
+// already deleted the texture.
+bool DropSurface(CCheckTexture* texture) {
+  if (s_live.count(texture) == 0) return false;
   --texture->surfaces;
   CCheckTextureManager::ReleaseTexture(texture);
+  return true;
 }
 
 }  // namespace
@@ -53,7 +62,13 @@ int CTextureManagerTest() {
   tester::CCheck check;
   s_loads = 0;
   s_deletes = 0;
+  s_live.clear();
   CCheckTextureManager* manager = CCheckTextureManager::Get();
+  // The entry of a file, or an empty one (no texture) when there is none.
+  auto entry = [manager](const std::string& fileName) {
+    const auto found = manager->GetEntries().find(fileName);
+    return found == manager->GetEntries().end() ? CCheckTextureManager::SEntry() : found->second;
+  };
 
   CCheckTextureManager::GetPointer("", kColorKey);
   check.Expect(s_loads == 0 && manager->GetEntries().empty());
@@ -61,20 +76,20 @@ int CTextureManagerTest() {
   CCheckTextureManager::GetPointer("a.png", kColorKey);
   CCheckTextureManager::GetPointer("a.png", kColorKey);
   check.Expect(s_loads == 1 && manager->GetEntries().size() == 1);
-  CCheckTexture* shared = manager->GetEntries().at("a.png").texture;
-  check.Expect(shared->surfaces == 2 && manager->GetEntries().at("a.png").useCount == 2);
-  DropSurface(shared);
-  check.Expect(s_deletes == 0 && manager->GetEntries().count("a.png") == 1);
-  DropSurface(shared);
+  CCheckTexture* shared = entry("a.png").texture;
+  check.Expect(s_live.count(shared) == 1 && shared->surfaces == 2 && entry("a.png").useCount == 2);
+  check.Expect(DropSurface(shared));
+  check.Expect(s_deletes == 0 && entry("a.png").texture == shared);
+  check.Expect(DropSurface(shared));
   check.Expect(s_deletes == 1 && manager->GetEntries().empty());
 
   CCheckTextureManager::PreloadFile("b.png");
-  check.Expect(s_loads == 2 && manager->GetEntries().at("b.png").useCount == 0);
+  check.Expect(s_loads == 2 && entry("b.png").texture != nullptr && entry("b.png").useCount == 0);
   CCheckTextureManager::GetPointer("b.png", kColorKey);
   check.Expect(s_loads == 2);
-  CCheckTexture* kept = manager->GetEntries().at("b.png").texture;
-  DropSurface(kept);
-  check.Expect(s_deletes == 1 && manager->GetEntries().count("b.png") == 1);
+  CCheckTexture* kept = entry("b.png").texture;
+  check.Expect(DropSurface(kept));
+  check.Expect(s_deletes == 1 && entry("b.png").texture == kept);
   CCheckTextureManager::UnloadFile("b.png");
   check.Expect(s_deletes == 2 && manager->GetEntries().empty());
 
