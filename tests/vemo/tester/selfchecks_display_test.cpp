@@ -146,6 +146,9 @@ TEST_F(SelfChecks, ACheckThatFailsOnPurposeIsNamedInTheReportAndFailsTheRun) {
   const std::string log = run.Log();
   EXPECT_EQ(Count(log, "DeliberateFailure FAILED!\n"), 1) << log;
   EXPECT_EQ(Count(log, " in the file "), 1) << log;
+  // The file line names the check's source by its full path.
+  EXPECT_EQ(Count(log, " in the file " + std::string(TAZZLE_FAILING_PROBE_SOURCE) + ".\n"), 1)
+      << log;
   EXPECT_EQ(Count(log, "Some of the tests failed miserably\n"), 1) << log;
   const std::vector<std::string> faults = ReportFaults(log, 1);
   EXPECT_NE(std::find(faults.begin(), faults.end(), "DeliberateFailure"), faults.end());
@@ -188,8 +191,8 @@ TEST_F(SelfChecks, GfxtestPaintsItsPatternOverTheWholeWindowAndTurnsItsSprite) {
     const int w = size.width;
     const int h = size.height;
     const std::vector<std::pair<int, int>> points = {
-        {300, 200}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 2, h / 2},
-        {w - 3, h / 3}, {w / 3, h - 3}, {w * 3 / 4, h * 3 / 4}};
+        {300, 200},     {w - 1, 0},     {0, h - 1},     {w - 1, h - 1},
+        {w / 2, h / 2}, {w - 3, h / 3}, {w / 3, h - 3}, {w * 3 / 4, h * 3 / 4}};
     vemo_test::CScreenshot first;
     std::vector<std::string> off;
     for (int attempt = 0; attempt < 60; ++attempt) {

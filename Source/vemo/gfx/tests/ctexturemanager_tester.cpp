@@ -36,7 +36,8 @@ class CCheckTextureReleaser {
     s_live.erase(texture);
     delete texture;
   }
-  static IPixel* NewSurface(CCheckTexture* texture, const CColor<unsigned char>&, const std::string&) {
+  static IPixel* NewSurface(CCheckTexture* texture, const CColor<unsigned char>&,
+                            const std::string&) {
     ++texture->surfaces;
     return CPixelNull::GetInstance();
   }

@@ -16,7 +16,9 @@ namespace test {
 
 namespace {
 
-bool IsNear(float value, float expected) { return std::fabs(value - expected) < 1e-4f; }
+bool IsNear(float value, float expected) {
+  return std::fabs(value - expected) < 1e-4f;
+}
 
 // A fresh evaluator: nothing on its stack; the right operand is popped first,
 // so "7 2 -" is 7 - 2 and "7 2 /" is 7 / 2; the answer is taken off the stack.
@@ -60,11 +62,8 @@ int CPostfixAndInfixToPostfix() {
     float value;
   };
   const SCase cases[] = {
-      {"(1 + 2) * 3", 9.0f},
-      {"1 + 2 * 3", 7.0f},
-      {"10 - 4 - 3", 3.0f},
-      {"8 / 2 / 2", 2.0f},
-      {"-2 * 3", -6.0f},
+      {"(1 + 2) * 3", 9.0f}, {"1 + 2 * 3", 7.0f}, {"10 - 4 - 3", 3.0f},
+      {"8 / 2 / 2", 2.0f},   {"-2 * 3", -6.0f},
   };
   for (const SCase& c : cases) {
     evaluator.ClearStack();

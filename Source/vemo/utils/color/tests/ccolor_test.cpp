@@ -16,7 +16,8 @@ int CColorTest() {
 
   check.Expect(colour == CColor<unsigned char>(1, 2, 3, 4));
   const CColor<unsigned char> others[] = {{9, 2, 3, 4}, {1, 9, 3, 4}, {1, 2, 9, 4}, {1, 2, 3, 9}};
-  for (const CColor<unsigned char>& other : others) check.Expect(colour != other && !(colour == other));
+  for (const CColor<unsigned char>& other : others)
+    check.Expect(colour != other && !(colour == other));
 
   check.Expect(colour.rMask == 0xFFu && colour.rShift == 0);
   check.Expect(colour.gMask == 0xFF00u && colour.gShift == 8);

@@ -51,7 +51,7 @@ int CRectFunctionsTest() {
       {{10, 20, 30, 40}, 9, 30, false},
       {{10, 20, 30, 40}, 20, 19, false},
       {{-5, -5, 10, 10}, -5, 4, true},
-      {{0, 0, 0, 0}, 0, 0, false},        // an empty rectangle holds nothing
+      {{0, 0, 0, 0}, 0, 0, false},  // an empty rectangle holds nothing
       {{0, 0, 1, 1}, 0, 0, true},
   };
   for (const SCase& c : cases) check.Expect(c.rect.Contains(c.x, c.y) == c.inside);
@@ -69,8 +69,10 @@ int CRectSerializeTest() {
 
 namespace {
 const tester::CTester s_rectTest(&CRectTest, "CRectTest", VEMO_SOURCE_FILE);
-const tester::CTester s_rectFunctionsTest(&CRectFunctionsTest, "CRectFunctionsTest", VEMO_SOURCE_FILE);
-const tester::CTester s_rectSerializeTest(&CRectSerializeTest, "CRectSerializeTest", VEMO_SOURCE_FILE);
+const tester::CTester s_rectFunctionsTest(&CRectFunctionsTest, "CRectFunctionsTest",
+                                          VEMO_SOURCE_FILE);
+const tester::CTester s_rectSerializeTest(&CRectSerializeTest, "CRectSerializeTest",
+                                          VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

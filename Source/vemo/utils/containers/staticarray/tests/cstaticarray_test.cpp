@@ -59,7 +59,8 @@ int CStaticArrayTester() {
 }
 
 namespace {
-const tester::CTester s_staticArrayTest(&CStaticArrayTester, "CStaticArrayTester", VEMO_SOURCE_FILE);
+const tester::CTester s_staticArrayTest(&CStaticArrayTester, "CStaticArrayTester",
+                                        VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test
