@@ -1,6 +1,8 @@
 #include "vemo/io/filesystembasicimpl.h"
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "vemo/io/directorylisting.h"
 #include "vemo/io/filesystem.h"
@@ -42,8 +44,11 @@ std::list<std::string> CFileSystemBasicImpl::ListDirectory(const CFileName& file
   return names;
 }
 
-CFileInfo CFileSystemBasicImpl::GetFileInfo(const CPath& /*path*/) {
-  return CFileInfo();
+CFileInfo CFileSystemBasicImpl::GetFileInfo(const CPath& path) {
+  CFileInfo info;
+  std::error_code error;
+  info.exists = std::filesystem::is_regular_file(path.GetAbsolutePath(), error);
+  return info;
 }
 
 CSmartPtr<IAbstractObject> CFileSystemBasicImpl::Open(const CPath& path) {

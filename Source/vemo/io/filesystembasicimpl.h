@@ -1,8 +1,8 @@
 // CFileSystemBasicImpl: the file-system implementation over plain files,
-// installed in the front before main. Its file information is always empty,
-// so its Open (which asks the front whether the file exists) opens nothing;
-// an implementation derived from it that reports files gets them opened for
-// reading in text mode. Handles are closed when their last holder goes.
+// installed in the front before main. Its file information says whether a
+// path names a regular file (the two integers stay 0); its Open asks the
+// front for that and opens such a file for reading in text mode. Handles are
+// closed when their last holder goes.
 #pragma once
 
 #include "vemo/io/filesystemimpl.h"
@@ -13,7 +13,7 @@ class CFileSystemBasicImpl : public IFileSystemImpl {
  public:
   // A copy of `path`; the second path is ignored.
   CFileName GetFileName(const CPath& path, const CPath& second) override;
-  // The all-zero answer, for every path.
+  // Exists when `path` names a regular file; the two integers are 0.
   CFileInfo GetFileInfo(const CPath& path) override;
   // The folders, then the files, of the folder that holds `fileName`.
   std::list<std::string> ListDirectory(const CFileName& fileName) override;

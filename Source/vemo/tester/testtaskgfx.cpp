@@ -19,9 +19,12 @@ const float kStep = 0.05f;
 const float kFullTurn = 6.283185f;
 // Far behind every other sprite: the pattern is the backdrop.
 const int kPatternZ = 100000;
+// Sprites are placed in this scene, which the renderer scales to the window.
+const int kSceneWidth = 1024;
+const int kSceneHeight = 768;
 
-// The screen's size in pixels: the surface's own, or the screen rectangle
-// when the surface does not know it (the OpenGL back buffer).
+// The window's size in pixels: the screen surface's own, or the screen
+// rectangle when the surface does not know it (the OpenGL back buffer).
 void ScreenSize(int* width, int* height) {
   *width = Gfx::ScreenSurface != nullptr ? Gfx::ScreenSurface->GetWidth() : 0;
   *height = Gfx::ScreenSurface != nullptr ? Gfx::ScreenSurface->GetHeight() : 0;
@@ -58,7 +61,9 @@ bool CTestTaskGfx::InitWithParameters(CParameterList*) {
   m_rotation = new CRotation;
 
   // The screen surface of the OpenGL device takes no pixel writes, so the
-  // pattern goes into a surface of its own that is drawn as a sprite.
+  // pattern goes into a surface of its own, one pixel per window pixel, drawn
+  // as a sprite over the whole scene: scaled to the window, each of its
+  // pixels lands on the window pixel it was painted for.
   int width = 0;
   int height = 0;
   ScreenSize(&width, &height);
@@ -69,6 +74,7 @@ bool CTestTaskGfx::InitWithParameters(CParameterList*) {
     m_rotation->pattern = new CSprite(surface);
     m_rotation->pattern->SetZ(kPatternZ);
     m_rotation->pattern->SetPosition(0, 0);
+    m_rotation->pattern->Resize(kSceneWidth, kSceneHeight);
     m_rotation->pattern->SetLayer(CScreenLayer::GetSingletonPtr());
   }
 

@@ -1,6 +1,7 @@
 // CTestTaskGfx, the task type "gfxtest": a visual check of the drawing layer.
-// Its start paints a colour pattern the size of the screen into an off-screen
-// surface shown behind everything, and puts the sprite of
+// Its start paints a colour pattern, one pixel per window pixel, into an
+// off-screen surface shown behind everything over the whole scene (which the
+// renderer scales to the window), and puts the sprite of
 // "data/dev/rotation_tester.xml" at (120, 120); every kernel pass then turns
 // that sprite 0.05 radians further about a centre 100 pixels below its origin.
 // It checks nothing by itself: a person, or a screenshot, judges the picture.

@@ -114,18 +114,34 @@ TEST_F(FileSystem, InstallingTheInstalledImplementationAgainChangesNothing) {
   EXPECT_EQ(vemo::CFileSystem::GetSingletonPtr()->GetFileName("/a", "b").GetAbsolutePath(), "/a/b");
 }
 
-TEST_F(FileSystem, BasicImplementationOpensNothing) {
-  // Installed before main.
+// Installed before main: it reports and opens regular files only; a missing
+// path or a folder gives a valid stream that reads nothing.
+TEST_F(FileSystem, BasicImplementationOpensRegularFilesOnly) {
+  vemo_test::CTempFolder folder;
+  const std::string file = folder.Path() + "/data.txt";
+  std::ofstream(file) << "hello world";
   vemo::CFileSystem* front = vemo::CFileSystem::GetSingletonPtr();
-  const vemo::CFileInfo info = front->GetFileInfo("/etc/hostname");
-  EXPECT_FALSE(info.exists);
   EXPECT_EQ(front->GetFileName("/a/b.txt", "/ignored").GetAbsolutePath(), "/a/b.txt");
-  vemo::CInputStream stream = front->OpenFile("/etc/hostname");
-  EXPECT_TRUE(stream.IsValid());
-  ExpectReadsNothing(stream);
+
+  const vemo::CFileInfo info = front->GetFileInfo(file);
+  EXPECT_TRUE(info.exists);
+  EXPECT_EQ(info.first, 0);
+  EXPECT_EQ(info.second, 0);
+  vemo::CInputStream stream = front->OpenFile(file);
+  char buffer[6] = {};
+  stream.Read(buffer, 5, 0);
+  EXPECT_EQ(std::string(buffer), "hello");
   stream.Close();
   EXPECT_FALSE(stream.IsValid());
   stream.Close();
+
+  for (const std::string& absent : {folder.Path() + "/missing.txt", folder.Path()}) {
+    SCOPED_TRACE(absent);
+    EXPECT_FALSE(front->GetFileInfo(absent).exists);
+    vemo::CInputStream nothing = front->OpenFile(absent);
+    EXPECT_TRUE(nothing.IsValid());
+    ExpectReadsNothing(nothing);
+  }
 }
 
 TEST_F(FileSystem, BasicImplementationReadsFilesThatAreReported) {

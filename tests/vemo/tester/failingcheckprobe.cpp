@@ -8,7 +8,8 @@ namespace {
 
 int DeliberateFailure() { return 1; }
 
-const vemo::tester::CTester s_deliberateFailure(&DeliberateFailure, "DeliberateFailure", __FILE__);
+const vemo::tester::CTester s_deliberateFailure(&DeliberateFailure, "DeliberateFailure",
+                                                VEMO_SOURCE_FILE);
 
 }  // namespace
 

@@ -1,14 +1,19 @@
 // The subjects of the engine's self-checks on their edge cases, and the
 // checks themselves run directly: the text writers of rectangles and vectors,
 // the statistics helpers, the timers, and connections that belong to no
-// signal.
+// signal; the registered source files; the file-system checks over a file
+// system that reads nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "support/selfchecktable.h"
+#include "vemo/io/filesystem.h"
+#include "vemo/io/filesystembasicimpl.h"
+#include "vemo/tester/tester.h"
 #include "vemo/utils/math/statisticshelper.h"
 #include "vemo/utils/math/vector2.h"
 #include "vemo/utils/rect/rect.h"
@@ -31,6 +36,19 @@ int VSSObjectSerializeTest();
 int CCalculatorTest();
 int CInfixToPostfixTest();
 int CPostfixSinCosinTest();
+int CPostfixTest();
+int CPostfixAndInfixToPostfix();
+int CColorTest();
+int CTextureManagerTest();
+int CStaticArrayTester();
+int CAveragerTest();
+int CVector2Test();
+int CMathUtilsTest();
+int CMathFunctionsTest();
+int CRectTest();
+int CRectFunctionsTest();
+int CFileSystemTest();
+int CInputStreamTest();
 }  // namespace test
 namespace ui::test {
 int CWidgetTest();
@@ -119,7 +137,66 @@ TEST(SelfChecks, StringTimerMathSignalCalculatorAndWidgetChecksPass) {
       {"CInfixToPostfixTest", &vemo::test::CInfixToPostfixTest},
       {"CPostfixSinCosinTest", &vemo::test::CPostfixSinCosinTest},
       {"CWidgetTest", &vemo::ui::test::CWidgetTest},
+      {"CPostfixTest", &vemo::test::CPostfixTest},
+      {"CPostfixAndInfixToPostfix", &vemo::test::CPostfixAndInfixToPostfix},
+      {"CColorTest", &vemo::test::CColorTest},
+      {"CTextureManagerTest", &vemo::test::CTextureManagerTest},
+      {"CStaticArrayTester", &vemo::test::CStaticArrayTester},
+      {"CAveragerTest", &vemo::test::CAveragerTest},
+      {"CVector2Test", &vemo::test::CVector2Test},
+      {"CMathUtilsTest", &vemo::test::CMathUtilsTest},
+      {"CMathFunctionsTest", &vemo::test::CMathFunctionsTest},
+      {"CRectTest", &vemo::test::CRectTest},
+      {"CRectFunctionsTest", &vemo::test::CRectFunctionsTest},
   });
+}
+
+// Every check this program registers names its source file by a full path
+// that exists, whatever the build made of __FILE__ (ccache's base folder
+// makes it relative).
+TEST(SelfChecks, RegisteredSourceFilesAreFullPathsOfFilesInAnEngineTestsFolder) {
+  vemo::tester::CTester* registry = vemo::tester::CTester::GetSingletonPtr();
+  ASSERT_GT(registry->GetTestCount(), 0);
+  for (int i = 0; i < registry->GetTestCount(); ++i) {
+    const std::string file = registry->GetTestFile(i);
+    SCOPED_TRACE(registry->GetTestName(i) + " " + file);
+    EXPECT_EQ(file.front(), '/');
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_NE(file.find("/Source/vemo/"), std::string::npos);
+    EXPECT_NE(file.find("/tests/"), std::string::npos);
+  }
+}
+
+// A file system in which nothing exists: no folder lists a name and every
+// file opens to a stream that reads nothing.
+class CEmptyFileSystem : public vemo::IFileSystemImpl {
+ public:
+  vemo::CFileName GetFileName(const vemo::CPath& path, const vemo::CPath&) override {
+    return vemo::CFileName(path);
+  }
+  vemo::CFileInfo GetFileInfo(const vemo::CPath&) override { return vemo::CFileInfo(); }
+  vemo::CSmartPtr<vemo::IAbstractObject> Open(const vemo::CPath&) override {
+    return vemo::CSmartPtr<vemo::IAbstractObject>();
+  }
+  int Read(vemo::CSmartPtr<vemo::IAbstractObject>, char*, int, int) override { return 0; }
+  void Close(vemo::CSmartPtr<vemo::IAbstractObject>) override {}
+};
+
+void InstallFileSystem(vemo::IFileSystemImpl* implementation) {
+  vemo::CSmartPtr<vemo::IFileSystemImpl> handle(implementation);
+  vemo::CFileSystem::GetSingletonPtr()->SetImplementation(handle);
+}
+
+// The file-system checks pass over the program's own file system and fail
+// over one in which their source file cannot be listed or read.
+TEST(SelfChecks, FileSystemChecksFailWhenTheirOwnFileCannotBeListedOrRead) {
+  InstallFileSystem(new vemo::CFileSystemBasicImpl);
+  EXPECT_EQ(vemo::test::CFileSystemTest(), 0);
+  EXPECT_EQ(vemo::test::CInputStreamTest(), 0);
+  InstallFileSystem(new CEmptyFileSystem);
+  EXPECT_NE(vemo::test::CFileSystemTest(), 0);
+  EXPECT_NE(vemo::test::CInputStreamTest(), 0);
+  InstallFileSystem(new vemo::CFileSystemBasicImpl);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ int CTextSpriteTest() {
 }
 
 namespace {
-const tester::CTester s_textSpriteTest(&CTextSpriteTest, "CTextSpriteTest", __FILE__);
+const tester::CTester s_textSpriteTest(&CTextSpriteTest, "CTextSpriteTest", VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

@@ -7,13 +7,13 @@ namespace test {
 
 int CFileNameTest() {
   tester::CCheck check;
-  const CFileName name(__FILE__);
+  const CFileName name(VEMO_SOURCE_FILE);
   check.Expect(name.GetExtension() == "cpp");
   return check.Result();
 }
 
 namespace {
-const tester::CTester s_fileNameTest(&CFileNameTest, "CFileNameTest", __FILE__);
+const tester::CTester s_fileNameTest(&CFileNameTest, "CFileNameTest", VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

@@ -1,8 +1,12 @@
-// Self-check of the file-system front: listing, file names, and opening and
-// reading this file's own path through the installed implementation.
-#include <cstring>
+// Self-check of the file-system front: the listing of this file's folder
+// names this file, the file name it gives for this file's path is that path,
+// and a stream it opens on this file reads the file's first bytes.
+#include <algorithm>
+#include <list>
+#include <string>
 
 #include "vemo/io/filesystem.h"
+#include "vemo/io/tests/ownsourcefile.h"
 #include "vemo/tester/tester.h"
 
 namespace vemo {
@@ -11,30 +15,36 @@ namespace test {
 int CFileSystemTest() {
   tester::CCheck check;
   CFileSystem* fileSystem = CFileSystem::GetSingletonPtr();
-  fileSystem->ListDirectory(CFileName(__FILE__));
+  const std::string ownName = LastPathPart(VEMO_SOURCE_FILE);
+  const std::list<std::string> listing = fileSystem->ListDirectory(CFileName(VEMO_SOURCE_FILE));
+  check.Expect(std::find(listing.begin(), listing.end(), ownName) != listing.end());
 
   CFileName relative;
   {
     const CPath root("/foo/bar");
-    const CPath own(__FILE__);
+    const CPath own(VEMO_SOURCE_FILE);
     relative = fileSystem->GetFileName(own, root);
     check.Expect(relative == own);
   }
-  fileSystem->ListDirectory(relative);
+  const std::list<std::string> again = fileSystem->ListDirectory(relative);
+  check.Expect(again == listing);
 
+  // The file's first 8 bytes, as the standard library reads them.
+  const std::string expected = FirstBytesOf(VEMO_SOURCE_FILE, 8);
+  check.Expect(expected.size() == 8);
   char buffer[9] = {};
-  CInputStream* stream = new CInputStream(fileSystem->OpenFile(CFileName(__FILE__)));
+  CInputStream* stream = new CInputStream(fileSystem->OpenFile(CFileName(VEMO_SOURCE_FILE)));
   check.Expect(stream->IsValid());
   stream->Read(buffer, 9, 0);
   stream->Close();
   buffer[8] = 0;
-  check.Expect(std::strlen(buffer) <= 8);
+  check.Expect(std::string(buffer, 8) == expected);
   delete stream;
   return check.Result();
 }
 
 namespace {
-const tester::CTester s_fileSystemTest(&CFileSystemTest, "CFileSystemTest", __FILE__);
+const tester::CTester s_fileSystemTest(&CFileSystemTest, "CFileSystemTest", VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

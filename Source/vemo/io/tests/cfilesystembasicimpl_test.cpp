@@ -1,5 +1,7 @@
 // Self-check of the plain file-system implementation, called directly rather
 // than through the front.
+#include <string>
+
 #include "vemo/io/filesystembasicimpl.h"
 #include "vemo/tester/tester.h"
 
@@ -9,19 +11,22 @@ namespace test {
 int CFileSystemBasicImplTest() {
   tester::CCheck check;
   CFileSystemBasicImpl implementation;
-  const CFileName own(__FILE__);
+  const CFileName own(VEMO_SOURCE_FILE);
   implementation.ListDirectory(own);
-  const CFileName name = implementation.GetFileName(CPath(__FILE__), CPath("/foo/bar"));
+  const CFileName name = implementation.GetFileName(CPath(VEMO_SOURCE_FILE), CPath("/foo/bar"));
   check.Expect(name == own);
   implementation.ListDirectory(name);
-  // The plain implementation answers no file information.
-  check.Expect(!implementation.GetFileInfo(own).exists);
+  // This file is there to be opened; its folder is no file.
+  const CFileInfo info = implementation.GetFileInfo(own);
+  check.Expect(info.exists && info.first == 0 && info.second == 0);
+  const std::string path = VEMO_SOURCE_FILE;
+  check.Expect(!implementation.GetFileInfo(CPath(path.substr(0, path.rfind('/')))).exists);
   return check.Result();
 }
 
 namespace {
 const tester::CTester s_fileSystemBasicImplTest(&CFileSystemBasicImplTest,
-                                                "CFileSystemBasicImplTest", __FILE__);
+                                                "CFileSystemBasicImplTest", VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

@@ -28,7 +28,7 @@ int CPathTest() {
 }
 
 namespace {
-const tester::CTester s_pathTest(&CPathTest, "CPathTest", __FILE__);
+const tester::CTester s_pathTest(&CPathTest, "CPathTest", VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

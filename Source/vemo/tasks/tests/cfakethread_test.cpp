@@ -56,7 +56,7 @@ int CFakeThreadTest() {
 }
 
 namespace {
-const tester::CTester s_fakeThreadTest(&CFakeThreadTest, "CFakeThreadTest", __FILE__);
+const tester::CTester s_fakeThreadTest(&CFakeThreadTest, "CFakeThreadTest", VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

@@ -242,7 +242,7 @@ int CWidgetTest() {
 }
 
 namespace {
-const tester::CTester s_widgetTest(&CWidgetTest, "CWidgetTest", __FILE__);
+const tester::CTester s_widgetTest(&CWidgetTest, "CWidgetTest", VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

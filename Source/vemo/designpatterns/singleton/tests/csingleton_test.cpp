@@ -60,9 +60,9 @@ int CStaticSingletonTestCheck() {
 }
 
 namespace {
-const tester::CTester s_singletonTest(&CSingletonTestCheck, "CSingletonTest", __FILE__);
+const tester::CTester s_singletonTest(&CSingletonTestCheck, "CSingletonTest", VEMO_SOURCE_FILE);
 const tester::CTester s_staticSingletonTest(&CStaticSingletonTestCheck, "CStaticSingletonTest",
-                                            __FILE__);
+                                            VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

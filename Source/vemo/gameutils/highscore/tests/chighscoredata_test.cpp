@@ -51,7 +51,8 @@ int CHighScoreDataTest() {
 }
 
 namespace {
-const tester::CTester s_highScoreDataTest(&CHighScoreDataTest, "CHighScoreDataTest", __FILE__);
+const tester::CTester s_highScoreDataTest(&CHighScoreDataTest, "CHighScoreDataTest",
+                                          VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

@@ -18,7 +18,7 @@ int CCalculatorTest() {
 }
 
 namespace {
-const tester::CTester s_calculatorTest(&CCalculatorTest, "CCalculatorTest", __FILE__);
+const tester::CTester s_calculatorTest(&CCalculatorTest, "CCalculatorTest", VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

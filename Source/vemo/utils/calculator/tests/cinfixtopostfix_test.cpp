@@ -21,7 +21,8 @@ int CInfixToPostfixTest() {
 }
 
 namespace {
-const tester::CTester s_infixToPostfixTest(&CInfixToPostfixTest, "CInfixToPostfixTest", __FILE__);
+const tester::CTester s_infixToPostfixTest(&CInfixToPostfixTest, "CInfixToPostfixTest",
+                                           VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

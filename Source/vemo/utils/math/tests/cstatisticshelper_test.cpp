@@ -24,7 +24,7 @@ int CStatisticsHelperTest() {
 
 namespace {
 const tester::CTester s_statisticsHelperTest(&CStatisticsHelperTest, "CStatisticsHelperTest",
-                                             __FILE__);
+                                             VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

@@ -24,7 +24,7 @@ int IsPointInsidePolygonTest() {
 
 namespace {
 const tester::CTester s_pointInsideTest(&IsPointInsidePolygonTest, "IsPointInsidePolygonTest",
-                                        __FILE__);
+                                        VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

@@ -192,7 +192,7 @@ int SignalSlotTest() {
 }
 
 namespace {
-const tester::CTester s_signalSlotTest(&SignalSlotTest, "SignalSlotTest", __FILE__);
+const tester::CTester s_signalSlotTest(&SignalSlotTest, "SignalSlotTest", VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

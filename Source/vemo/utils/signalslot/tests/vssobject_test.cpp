@@ -109,9 +109,9 @@ const bool s_slotRegistered = [] {
   vss::RegisterSlot("CVSSObjectTester", "TestSlot", &CVSSObjectTester::TestSlot);
   return true;
 }();
-const tester::CTester s_vssObjectTest(&VSSObjectTest, "VSSObjectTest", __FILE__);
+const tester::CTester s_vssObjectTest(&VSSObjectTest, "VSSObjectTest", VEMO_SOURCE_FILE);
 const tester::CTester s_vssObjectSerializeTest(&VSSObjectSerializeTest, "VSSObjectSerializeTest",
-                                               __FILE__);
+                                               VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

@@ -180,7 +180,7 @@ int CSmartPtrTest() {
 }
 
 namespace {
-const tester::CTester s_smartPtrTest(&CSmartPtrTest, "CSmartPtrTest", __FILE__);
+const tester::CTester s_smartPtrTest(&CSmartPtrTest, "CSmartPtrTest", VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

@@ -138,7 +138,7 @@ int StringTest() {
 }
 
 namespace {
-const tester::CTester s_stringTest(&StringTest, "StringTest", __FILE__);
+const tester::CTester s_stringTest(&StringTest, "StringTest", VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

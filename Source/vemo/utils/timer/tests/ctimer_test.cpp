@@ -52,7 +52,7 @@ int CTimerTest() {
 }
 
 namespace {
-const tester::CTester s_timerTest(&CTimerTest, "CTimerTest", __FILE__);
+const tester::CTester s_timerTest(&CTimerTest, "CTimerTest", VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

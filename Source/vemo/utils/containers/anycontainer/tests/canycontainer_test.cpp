@@ -78,7 +78,7 @@ int CAnyContainerTest() {
 }
 
 namespace {
-const tester::CTester s_anyContainerTest(&CAnyContainerTest, "CAnyContainerTest", __FILE__);
+const tester::CTester s_anyContainerTest(&CAnyContainerTest, "CAnyContainerTest", VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

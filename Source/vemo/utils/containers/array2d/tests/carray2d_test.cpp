@@ -31,7 +31,7 @@ int CArray2DTest() {
 }
 
 namespace {
-const tester::CTester s_array2DTest(&CArray2DTest, "CArray2DTest", __FILE__);
+const tester::CTester s_array2DTest(&CArray2DTest, "CArray2DTest", VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

@@ -32,7 +32,7 @@ int CMapHelperTestBody() {
 int CMapHelperTest() { return CMapHelperTestBody(); }
 
 namespace {
-const tester::CTester s_mapHelperTest(&CMapHelperTest, "CMapHelperTest", __FILE__);
+const tester::CTester s_mapHelperTest(&CMapHelperTest, "CMapHelperTest", VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

@@ -34,7 +34,7 @@ int CMapHelperSortedTest() {
 
 namespace {
 const tester::CTester s_mapHelperSortedTest(&CMapHelperSortedTest, "CMapHelperSortedTest",
-                                            __FILE__);
+                                            VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test

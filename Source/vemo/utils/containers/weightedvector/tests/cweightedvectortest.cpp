@@ -41,7 +41,8 @@ int CWeightedVectorTest() {
 }
 
 namespace {
-const tester::CTester s_weightedVectorTest(&CWeightedVectorTest, "CWeightedVectorTest", __FILE__);
+const tester::CTester s_weightedVectorTest(&CWeightedVectorTest, "CWeightedVectorTest",
+                                           VEMO_SOURCE_FILE);
 }  // namespace
 
 }  // namespace test
