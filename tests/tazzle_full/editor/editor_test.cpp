@@ -20,6 +20,7 @@
 #include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/editor/cundoqueue.h"
 #include "tazzle_full/level/physicstesting.h"
+#include "vemo/io/temphome.h"
 
 namespace tazzle_test {
 namespace {
@@ -253,6 +254,72 @@ TEST_F(EditorTest, UndoAndRedoWalkThePlacedThings) {
   editor->AddBallAtMouse();
   editor->Redo();
   EXPECT_EQ(Stars(), 2u) << "an edit after an undo empties redo";
+}
+
+}  // namespace
+}  // namespace tazzle_test
+
+namespace tazzle_test {
+namespace {
+
+// One thing of each kind the editor's eraser takes, each at its own place
+// (world metres; the scene pixel is 512 + 32 x, 584 + 32 y).
+const char kOneOfEachLevel[] = R"(<Level version="1.8.0">
+  <Collectables>
+    <Collectable gfx_file="data/gfx/collectable.xml"><Position x="-10" y="-10"/><Radius>1</Radius></Collectable>
+  </Collectables>
+  <WallPins><WallPin><Position x="-5" y="-10"/></WallPin></WallPins>
+  <ForceObjects><ForceObject><ForcePosition x="0" y="-10"/><ForceDirection x="0" y="-3"/></ForceObject></ForceObjects>
+  <UserPins>
+    <UserPin gfx_file="data/gfx/game_pin_02.xml"><Position x="5" y="-10"/><Radius>0.35</Radius></UserPin>
+  </UserPins>
+  <World><Bodies>
+    <Body><Position x="-10" y="0"/><Rotation>0</Rotation>
+      <Shapes><Shape shape_type="0"><LocalPosition x="0" y="0"/><Density>1</Density><Radius>0.75</Radius></Shape></Shapes>
+      <Gfx shape="1" reset_phys_pos="1" type="file"><GameSpecificData>da_ball</GameSpecificData>
+        <GfxFilename>data/gfx/the_ball.xml</GfxFilename></Gfx></Body>
+    <Body><Position x="0" y="0"/><Rotation>0</Rotation>
+      <Shapes><Shape shape_type="2"><LocalPosition x="0" y="0"/><Density>0</Density>
+        <Vertices><Vertex x="-1" y="-1"/><Vertex x="1" y="-1"/><Vertex x="1" y="1"/><Vertex x="-1" y="1"/></Vertices>
+      </Shape></Shapes>
+      <Gfx shape="-1"><GameSpecificData>crate</GameSpecificData></Gfx></Body>
+  </Bodies></World>
+</Level>
+)";
+
+// Each kind, by a text only its saved form holds, and the scene pixel
+// where the right button takes it.
+struct EraseCase {
+  const char* kind;
+  const char* marker;
+  float x, y;
+};
+const EraseCase kErased[] = {
+    {"star", "<Collectable ", 192, 264},     {"wall pin", "<WallPin ", 352, 264},
+    {"force", "<ForceObject>", 512, 264},    {"game pin", "<UserPin ", 672, 264},
+    {"ball", "da_ball", 192, 584},           {"body", "crate", 512, 584},
+    {"rope", "da_rope", 800, 584},
+};
+
+TEST_F(EditorTest, TheRightButtonTakesEachKindOutOfTheSavedAndReloadedLevel) {
+  vemo_test::WriteFile("one_of_each.xml", kOneOfEachLevel);
+  for (const EraseCase& c : kErased) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_TRUE(editor->LoadLevel("one_of_each.xml"));
+    // A rope of four pieces from world (8, 0) to (11, 0).
+    Task()->CreateRope({8.0f, 0.0f}, 0.0f, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {}, false, true,
+                       {0, 0, 0, 255});
+    const std::string before = LevelText(Task());
+    for (const EraseCase& other : kErased)
+      ASSERT_NE(before.find(other.marker), std::string::npos) << other.kind;
+    Press(c.x, c.y, 4);
+    editor->OnMouseButtonUp(4);
+    ASSERT_TRUE(editor->SaveLevel("erased.png"));
+    ASSERT_TRUE(editor->LoadLevel("erased.png"));
+    const std::string after = LevelText(Task());
+    for (const EraseCase& other : kErased)
+      EXPECT_EQ(after.find(other.marker) == std::string::npos, &other == &c) << other.kind;
+  }
 }
 
 }  // namespace

@@ -229,6 +229,82 @@ TEST(EditorToolbarsDisplay, ALevelIsBuiltFromTheToolbarsTriedOutSavedAndLoadedAg
   unsetenv("TAZZLE_TEST_DIALOG_ANSWERS");
 }
 
+// The level text without its meta data, which every save stamps.
+std::string WithoutMetaData(const std::string& level) {
+  return std::regex_replace(level, std::regex("<MetaData.*</MetaData>"), "<MetaData/>");
+}
+
+// The dumped level of a run: F4, then the dump file.
+std::string DumpedLevel(vemo_test::CXvfbSession& xvfb, vemo_test::CProgramRun& run,
+                        const std::string& home) {
+  const int before = Occurrences(run.Log(), "Editor level dumped");
+  xvfb.Xdotool("key F4");
+  EXPECT_TRUE(vemo_test::WaitUntil(
+      [&] { return Occurrences(run.Log(), "Editor level dumped") > before; }, 30.0))
+      << run.Log();
+  return vemo_test::ReadWholeFile(home + "/level_dump.xml");
+}
+
+TEST(EditorToolbarsDisplay, CtrlSSavesAloneAndAnErasedStarStaysOutOfTheLevel) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  vemo_test::WriteFile(home.Path() + "/edit.txt", Script());
+  const std::string picture = home.Path() + "/Tazzle/My Levels/keys.png";
+  // The first ctrl+s asks for a name (the empty level is the game's own);
+  // the menu's Load level opens the saved picture again.
+  setenv("TAZZLE_TEST_DIALOG_ANSWERS", "My Levels/keys.png|My Levels/keys.png", 1);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EDITOR_PROGRAM, home.Path(), home.Path() + "/edit.txt",
+                             true, TAZZLE_SHIPPED_GAME_DIR);
+  unsetenv("TAZZLE_TEST_DIALOG_ANSWERS");
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
+  Sleep(2.0);
+  const vemo_test::CScreenshot empty = xvfb.Screenshot("keys_empty");
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(700, 300) + " sleep 0.3 key s");
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 1", 60.0)) << run.Log();
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(300, 300) + " sleep 0.3 key b");
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 2", 60.0)) << run.Log();
+  const std::string placed = DumpedLevel(xvfb, run, home.Path());
+  EXPECT_EQ(Occurrences(placed, "<Collectable "), 1) << placed;
+
+  // The right button on the star takes it out of the level.
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(700, 300) + " sleep 0.3 click 3");
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 3", 60.0)) << run.Log();
+  const std::string erased = DumpedLevel(xvfb, run, home.Path());
+  EXPECT_EQ(Occurrences(erased, "<Collectable "), 0) << erased;
+
+  // Three saves with the pointer where the star was: the level stays as it was.
+  for (int save = 1; save <= 3; ++save) {
+    xvfb.Xdotool("key ctrl+s");
+    ASSERT_TRUE(vemo_test::WaitUntil(
+        [&] { return Occurrences(run.Log(), "Update meta data done") >= save; }, 30.0))
+        << run.Log();
+    Sleep(0.5);
+  }
+  ASSERT_TRUE(vemo_test::WaitUntil([&] { return fs::exists(picture); }, 30.0));
+  EXPECT_EQ(WithoutMetaData(DumpedLevel(xvfb, run, home.Path())), WithoutMetaData(erased));
+  EXPECT_EQ(run.Log().find("UndoQueue size: 4"), std::string::npos) << "no star was added";
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
+  Sleep(1.5);
+  const vemo_test::CScreenshot saved = xvfb.Screenshot("keys_saved");
+  EXPECT_LT(Difference(empty, saved, kStarPlace), 6.0) << "no star on the page";
+
+  // The pause menu shows the level as it is; Load level reads the picture.
+  xvfb.Xdotool("key Escape");
+  Sleep(3.0);
+  const vemo_test::CScreenshot menu = xvfb.Screenshot("keys_menu");
+  xvfb.Xdotool("mousemove " + LayoutPoint(511, 294) + " sleep 0.3 click 1");
+  ASSERT_TRUE(run.WaitForLogLine("Scripted dialog: Open File -> " + picture, 30.0)) << run.Log();
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
+  Sleep(4.0);
+  const std::string loaded = DumpedLevel(xvfb, run, home.Path());
+  EXPECT_EQ(Occurrences(loaded, "<Collectable "), 0) << loaded;
+  EXPECT_EQ(Occurrences(loaded, "da_ball"), 1) << loaded;
+  const vemo_test::CScreenshot reloaded = xvfb.Screenshot("keys_loaded");
+  EXPECT_LT(Difference(empty, reloaded, kStarPlace), 6.0) << "no star on the page";
+  ExpectCleanEnd(run);
+}
+
 TEST(EditorToolbarsDisplay, TheRealSaveDialogOpensAndEscapeCancelsIt) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
