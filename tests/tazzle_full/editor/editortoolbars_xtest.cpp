@@ -336,5 +336,49 @@ TEST(EditorToolbarsDisplay, TheRealSaveDialogOpensAndEscapeCancelsIt) {
   ExpectCleanEnd(run);
 }
 
+// The shipped pause on focus loss: a closed desktop dialog must give the
+// keyboard back, or the editor waits, paused, for a click on its window.
+TEST(EditorToolbarsDisplay, AfterTheRealOpenDialogTheWindowHasTheKeyboardAndTheEditorGoesOn) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  setenv("TAZZLE_TEST_QT_PLATFORM", "xcb", 1);
+  vemo_test::CTempFolder home;
+  vemo_test::WriteFile(home.Path() + "/edit.txt", Script() + "setfocuslose(1)\n");
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/edit.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  unsetenv("TAZZLE_TEST_QT_PLATFORM");
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
+  Sleep(2.0);
+  const std::string focusIsGame =
+      "sh -c 'test \"$(xdotool getwindowfocus getwindowname 2>/dev/null)\" = Tazzle'";
+  // No window manager: the game window takes the keyboard by a plain focus.
+  xvfb.Shell("xdotool search --name '^Tazzle$' windowfocus --sync >/dev/null 2>&1");
+  ASSERT_EQ(xvfb.Shell(focusIsGame), 0);
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(900, 120) + " sleep 0.3 mousemove " +
+               EditorScreenPoint(950, 100) + " sleep 0.3 key Escape");
+  Sleep(3.0);
+  xvfb.Xdotool("mousemove " + LayoutPoint(511, 294) + " sleep 0.3 click 1");
+  ASSERT_TRUE(run.WaitForLogLine("OpenFileDialog", 30.0)) << run.Log();
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] { return xvfb.Shell("xdotool search --name 'Open File' >/dev/null 2>&1") == 0; }, 30.0));
+  xvfb.Shell("xdotool search --name 'Open File' windowfocus --sync key Escape >/dev/null 2>&1");
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] { return xvfb.Shell("xdotool search --name 'Open File' >/dev/null 2>&1") != 0; }, 30.0));
+  Sleep(2.0);
+  EXPECT_EQ(xvfb.Shell(focusIsGame), 0) << "the game window has the keyboard again";
+
+  // Esc closes the menu (a key: it needs the keyboard), and the ball comes
+  // out of its toolbar button (the editor's frames run).
+  xvfb.Xdotool("key Escape");
+  Sleep(3.0);
+  xvfb.Xdotool(Drag(kBallButtonX, kBallButtonY, 300, 300));
+  EXPECT_TRUE(run.WaitForLogLine("UndoQueue size: 1", 30.0)) << run.Log();
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
+  Sleep(1.5);
+  const vemo_test::CScreenshot placed = xvfb.Screenshot("after_open_dialog");
+  EXPECT_GT(Brightness(placed, 60, 160, 150, 250), 150.0) << "the menu is gone";
+  ExpectCleanEnd(run);
+}
+
 }  // namespace
 }  // namespace tazzle_test
