@@ -20,6 +20,9 @@
 #include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/editor/cundoqueue.h"
 #include "tazzle_full/level/physicstesting.h"
+#include "tazzle_full/level/cwallpin.h"
+#include "tazzle_full/editor/ceditortoolbar.h"
+#include "tazzle_full/editor/ceditortoolbars.h"
 #include "vemo/io/temphome.h"
 
 namespace tazzle_test {
@@ -261,6 +264,85 @@ TEST_F(EditorTest, UndoAndRedoWalkThePlacedThings) {
 
 namespace tazzle_test {
 namespace {
+
+TEST_F(EditorTest, AWallPinHoldsItsBodyWhileTheLevelIsTriedOut) {
+  // A falling box, and a second one pinned through its middle.
+  rbBody* loose = Box(-6.0f, 0.0f, false);
+  rbBody* pinned = Box(6.0f, 0.0f, false);
+  Task()->AddWallPin(new tazzle::CWallPin(512 + 6 * 32, 584, 2));
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "try" : "reset during the try");
+    if (run == 0)
+      editor->ToggleSimulation();
+    else
+      editor->ExecuteCommand("Reset()");
+    ASSERT_FALSE(editor->IsEditing());
+    for (int i = 0; i < 60; ++i) Task()->Update(0.017f);
+    // The run reads the level afresh: the bodies are new ones.
+    loose = nullptr;
+    pinned = nullptr;
+    for (rbBody* body : Task()->GetBodies()) {
+      if (tazzle::CTazzleGraphicsBridge::OfBody(body) == nullptr) continue;
+      (body->m_position.x < 0.0f ? loose : pinned) = body;
+    }
+    ASSERT_NE(loose, nullptr);
+    ASSERT_NE(pinned, nullptr);
+    EXPECT_GT(loose->m_position.y, 1.0f) << "the loose box falls";
+    EXPECT_NEAR(pinned->m_position.y, 0.0f, 0.05f) << "the pinned box hangs on its pin";
+  }
+}
+
+TEST_F(EditorTest, TurningTheMovingToolOffRecordsASelectionDragOfMoreThanOneMove) {
+  struct Case {
+    int moves;
+    size_t snapshots;
+  };
+  for (const Case& c : {Case{1, 0}, Case{2, 1}}) {
+    SCOPED_TRACE(c.moves);
+    Task()->ClearLevel();
+    editor->ReloadLevel();
+    Box(0.0f, 0.0f);
+    editor->SetMovingTool(true);
+    Press(512, 584);
+    ASSERT_TRUE(Controller()->IsDraggingSelection());
+    const size_t before = Snapshots();
+    for (int i = 1; i <= c.moves; ++i) Move(512.0f + 10.0f * i, 584.0f);
+    editor->SetMovingTool(false);
+    EXPECT_FALSE(Controller()->IsDraggingSelection());
+    EXPECT_EQ(Controller()->GetSelection(), nullptr);
+    EXPECT_EQ(Snapshots() - before, c.snapshots);
+    editor->OnMouseButtonUp(1);
+  }
+}
+
+TEST_F(EditorTest, TheWheelStepsTheDrawingColourOverTheLevelAndOverAToolbar) {
+  const vemo::CColor<unsigned char> kColours[] = {{1, 2, 3, 255}, {4, 5, 6, 255}, {7, 8, 9, 255}};
+  Impl()->colors.colors.assign(std::begin(kColours), std::end(kColours));
+  struct Case {
+    int button;  // 8 up, 16 down
+    int colour;
+  };
+  // From the first colour: up, up, up wraps round, down, down wraps back.
+  const Case kTurns[] = {{8, 1}, {8, 2}, {8, 0}, {16, 2}, {16, 1}};
+  const vemo::CRect<int> basic = Impl()->toolbars->basicToolbar->background->GetRect();
+  for (bool overToolbar : {false, true}) {
+    SCOPED_TRACE(overToolbar ? "over a toolbar" : "over the level");
+    Impl()->colors.current = 0;
+    if (overToolbar)
+      Move(static_cast<float>(basic.x + 5), static_cast<float>(basic.y + 5));
+    else
+      Move(300, 300);
+    ASSERT_EQ(Impl()->toolbars->pointerOverToolbar, overToolbar);
+    for (const Case& c : kTurns) {
+      // The editor steps its colours at the press (the release steps the
+      // drawing controller's own list).
+      editor->OnMouseButtonDown(c.button);
+      EXPECT_EQ(Controller()->GetDrawingColor(), kColours[c.colour]);
+      editor->OnMouseButtonUp(c.button);
+    }
+    EXPECT_FALSE(Controller()->IsBusy()) << "a turn draws nothing";
+  }
+}
 
 // One thing of each kind the editor's eraser takes, each at its own place
 // (world metres; the scene pixel is 512 + 32 x, 584 + 32 y).
