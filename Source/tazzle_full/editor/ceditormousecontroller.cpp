@@ -347,8 +347,8 @@ bool CEditorMouseController::AddPinAt(Vec point, vemo::CSmartPtr<vemo::CSprite>)
   const Vec scale = camera->pixelsPerMetre;
   const int x = TruncToInt(point.x * scale.x) + TruncToInt(origin.x);
   const int y = TruncToInt(point.y * scale.y) + TruncToInt(origin.y);
+  // Adding the pin records it: one pin, one undo step.
   m_physicsTask->AddWallPin(new CWallPin(x, y, kStrokeWallPinNumber));
-  Snapshot();
   return true;
 }
 

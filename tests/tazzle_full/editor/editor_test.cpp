@@ -292,6 +292,19 @@ TEST_F(EditorTest, AWallPinHoldsItsBodyWhileTheLevelIsTriedOut) {
   }
 }
 
+TEST_F(EditorTest, ASmallStrokeOnABodyIsAWallPinThatOneUndoTakesAway) {
+  Box(0.0f, 0.0f);
+  Task()->UpdateUndoState();
+  const std::string before = LevelText(Task());
+  const size_t snapshots = Snapshots();
+  EXPECT_FALSE(Controller()->AddPinAt(Vec(0.0f, -5.0f), {})) << "no body there";
+  ASSERT_TRUE(Controller()->AddPinAt(Vec(0.0f, 0.0f), {}));
+  EXPECT_NE(LevelText(Task()).find("<WallPin "), std::string::npos);
+  EXPECT_EQ(Snapshots(), snapshots + 1);
+  editor->Undo();
+  EXPECT_EQ(LevelText(Task()), before);
+}
+
 TEST_F(EditorTest, TurningTheMovingToolOffRecordsASelectionDragOfMoreThanOneMove) {
   struct Case {
     int moves;

@@ -327,16 +327,19 @@ TEST_F(EditorDragOutTest, ADragOutIsOneUndoStepWhateverItsFirstMove) {
     tazzle::CCheapWidget* button;
     const char* marker;
     int dx, dy;  // the first move after the press: 25 pixels leave the button
+    bool movingTool = false;  // the new thing is dragged as a selection
   };
   const Case kCases[] = {
       {"ball, small first move", basic.ballButton, "da_ball", 1, -1},
       {"ball, flick", basic.ballButton, "da_ball", 0, -25},
       {"star, flick", basic.starButton, "<Collectable ", 18, -18},
       {"wall pin, flick", basic.pinsButton, "<WallPin ", 0, -25},
+      {"star, moving tool", basic.starButton, "<Collectable ", 0, -25, true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.thing);
     editor->ReloadLevel();
+    editor->SetMovingTool(c.movingTool);
     const std::string before = LevelText(Task());
     DragOut(c.button, c.dx, c.dy, 400, 300);
     // Scene (400, 300) is world ((400 - 512) / 32, (300 - 584) / 32).
