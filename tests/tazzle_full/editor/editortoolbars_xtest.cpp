@@ -1,7 +1,8 @@
 // The editor's toolbars, stop window and menu as a new user meets them: the
 // test build of the game (scripted file dialog, level dump on F4) under Xvfb
 // with a temporary HOME. The ball and a star are dragged out of the basic
-// toolbar and a floor is drawn; play lets the ball fall and the stop window
+// toolbar (the star with a quick flick out of its button) and a floor is
+// drawn, one undo step each; play lets the ball fall and the stop window
 // peek; its stop button brings the first picture back; the wheel changes the
 // ink; Esc darkens the screen under the menu; "Save level" writes the level
 // picture, and a second run loads it through "Load level". Last, the real
@@ -31,13 +32,18 @@ std::string Script() {
 }
 
 // A press at one scene point, moves in steps to another, and the release.
-std::string Drag(double x0, double y0, double x1, double y1, int steps = 12) {
-  // A few small moves on the button first: it hands out what it holds only
-  // while the pointer is still over it.
+// The first moves are small ones on the button, or with `flick` one of 25
+// window pixels that leaves the button at once, as a quick hand does.
+std::string Drag(double x0, double y0, double x1, double y1, int steps = 12, bool flick = false) {
   std::string line = "mousemove " + EditorScreenPoint(x0, y0) + " sleep 0.3 mousemove " +
                      EditorScreenPoint(x0 + 1, y0 + 1) + " sleep 0.3 mousedown 1";
-  for (int i = 1; i <= 3; ++i)
-    line += " sleep 0.1 mousemove " + EditorScreenPoint(x0 + 3 * i, y0 - 3 * i);
+  if (flick) {
+    line += " sleep 0.1 mousemove_relative -- 0 -25";
+    y0 -= 25.0 * 768.0 / 480.0 / kEditorZoom;
+  } else {
+    for (int i = 1; i <= 3; ++i)
+      line += " sleep 0.1 mousemove " + EditorScreenPoint(x0 + 3 * i, y0 - 3 * i);
+  }
   for (int i = 1; i <= steps; ++i) {
     const double t = static_cast<double>(i) / steps;
     line += " sleep 0.05 mousemove " + EditorScreenPoint(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
@@ -133,7 +139,9 @@ TEST(EditorToolbarsDisplay, ALevelIsBuiltFromTheToolbarsTriedOutSavedAndLoadedAg
 
     xvfb.Xdotool(Drag(kBallButtonX, kBallButtonY, 300, 300));
     ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 1", 60.0)) << run.Log();
-    xvfb.Xdotool(Drag(kStarButtonX, kStarButtonY, 700, 300));
+    Sleep(1.0);
+    EXPECT_EQ(run.Log().find("UndoQueue size: 2"), std::string::npos) << "one drag-out, one step";
+    xvfb.Xdotool(Drag(kStarButtonX, kStarButtonY, 700, 300, 12, true));
     ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 2", 60.0)) << run.Log();
     xvfb.Xdotool("key F2 sleep 0.3 " + Box(150, 850, 590, 620));
     ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 3", 60.0)) << run.Log();
