@@ -281,9 +281,11 @@ TEST(EditorToolbarsDisplay, CtrlSSavesAloneAndAnErasedStarStaysOutOfTheLevel) {
   const std::string erased = DumpedLevel(xvfb, run, home.Path());
   EXPECT_EQ(Occurrences(erased, "<Collectable "), 0) << erased;
 
-  // Three saves with the pointer where the star was: the level stays as it was.
+  // Three saves with the pointer where the star was, with either ctrl key:
+  // the level stays as it was.
+  const char* const kSaves[] = {"ctrl+s", "Control_R+s", "ctrl+s"};
   for (int save = 1; save <= 3; ++save) {
-    xvfb.Xdotool("key ctrl+s");
+    xvfb.Xdotool(std::string("key ") + kSaves[save - 1]);
     ASSERT_TRUE(vemo_test::WaitUntil(
         [&] { return Occurrences(run.Log(), "Update meta data done") >= save; }, 30.0))
         << run.Log();
