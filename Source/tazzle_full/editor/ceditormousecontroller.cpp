@@ -8,6 +8,7 @@
 #include "tazzle_full/presentation/cbackgroundhandler.h"
 #include "tazzle_full/presentation/ccamera.h"
 #include "tazzle_full/editor/ceditorselection.h"
+#include "tazzle_full/editor/cundoqueue.h"
 #include "tazzle_full/drawing/cmousecursor.h"
 #include "tazzle_full/drawing/cmousepath.h"
 #include "tazzle_full/level/cphysicstask.h"
@@ -115,6 +116,7 @@ void CEditorMouseController::OnMouseButtonDown(int button) {
 }
 
 void CEditorMouseController::LeftPress() {
+  m_holdingNew = false;
   const bool pickAll = m_movingTool || m_selection != nullptr || m_pickMode;
   m_moves = 0;
   const Vec mouse = WholeMouse();
@@ -228,17 +230,27 @@ void CEditorMouseController::OnMouseButtonUp(int button) {
   if (button == kLeft && m_draggingSelection && m_selection != nullptr) {
     m_selection->EndDrag();
     m_draggingSelection = false;
-    if (m_moves > 2) Snapshot();
+    const bool isNew = m_holdingNew;
+    m_holdingNew = false;
+    if (isNew || m_moves > 2) Snapshot();
     return;
   }
   if (button == kLeft && m_dragging) {
     if (m_grabbed != nullptr) m_grabbed->EndDrag();
     m_dragging = false;
+    const bool isNew = m_holdingNew;
+    m_holdingNew = false;
     m_physicsTask->DeleteDraggable(m_grabbed);
     m_grabbed = nullptr;
-    if (m_mousePosition.y > kDeleteBelowY)
+    const bool dropped = m_mousePosition.y > kDeleteBelowY;
+    if (dropped && isNew) {
+      // Back where it came from: the level is as before the drag-out.
+      CUndoPause pause(m_physicsTask->GetUndoQueue());
       m_physicsTask->EraseObjectAt(ToRb(ToWorld(WholeMouse())));
-    if (m_moves > 2) Snapshot();
+    } else if (dropped) {
+      m_physicsTask->EraseObjectAt(ToRb(ToWorld(WholeMouse())));
+    }
+    if (isNew ? !dropped : m_moves > 2) Snapshot();
     return;
   }
   if (button == kLeft && m_backgroundStroke) {
@@ -335,8 +347,8 @@ bool CEditorMouseController::AddPinAt(Vec point, vemo::CSmartPtr<vemo::CSprite>)
   const Vec scale = camera->pixelsPerMetre;
   const int x = TruncToInt(point.x * scale.x) + TruncToInt(origin.x);
   const int y = TruncToInt(point.y * scale.y) + TruncToInt(origin.y);
+  // Adding the pin records it: one pin, one undo step.
   m_physicsTask->AddWallPin(new CWallPin(x, y, kStrokeWallPinNumber));
-  Snapshot();
   return true;
 }
 
@@ -350,10 +362,16 @@ void CEditorMouseController::SetMovingTool(bool on) {
   if (m_draggingSelection && m_selection != nullptr) {
     m_selection->EndDrag();
     m_draggingSelection = false;
-    if (m_moves > 1) Snapshot();
+    if (m_holdingNew || m_moves > 1) Snapshot();
+    m_holdingNew = false;
   }
   ClearSelection();
   CMouseCursor::GetSingletonPtr()->PopCursor(CMouseCursor::kMoveArrow);
+}
+
+bool CEditorMouseController::HoldingNewThing() {
+  m_holdingNew = m_dragging || m_draggingSelection;
+  return m_holdingNew;
 }
 
 void CEditorMouseController::ClearSelection() {
@@ -379,7 +397,8 @@ void CEditorMouseController::RotateGrabbed(float angle) {
   const Vec mouse = WholeMouse();
   held->RotateAround(mouse, angle);
   m_grabOffset = Difference(held->GetScreenPosition(), mouse);
-  Snapshot();
+  // A new thing's drop records it, turned as it is then.
+  if (!m_holdingNew) Snapshot();
 }
 
 }  // namespace tazzle

@@ -73,6 +73,13 @@ class CEditorMouseController : public CMouseController {
   void ExportSelection(const std::string& fileName);
   // Turns what is held about the mouse (the mouse wheel) and records it.
   void RotateGrabbed(float angle);
+  // What the last press picked up (the thing, or the selection the moving
+  // tool put it in) was just made under the pointer, dragged out of a
+  // toolbar, and its making was not recorded: its drop records the one undo
+  // state of the whole drag-out, however few the moves, and a drop of the
+  // thing below the scene takes it away again without recording anything.
+  // False when the press picked nothing up.
+  bool HoldingNewThing();
 
   CEditorSelection* GetSelection() const { return m_selection; }
   bool IsDragging() const { return m_dragging; }
@@ -101,6 +108,8 @@ class CEditorMouseController : public CMouseController {
   bool m_draggingSelection = false;
   bool m_rotatingSelection = false;
   IDraggableInterface* m_grabbed = nullptr;
+  // What is held is new (HoldingNewThing).
+  bool m_holdingNew = false;
   vemo::CVector2<float> m_grabOffset;
   CDrawingBoard m_drawingBoard;
   CEditorSelection* m_selection = nullptr;

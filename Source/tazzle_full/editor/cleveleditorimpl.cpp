@@ -351,48 +351,49 @@ Vec CLevelEditor::CLevelEditorImpl::MouseWorldPoint() const {
       Vec(static_cast<float>(whole.x), static_cast<float>(whole.y)));
 }
 
-bool CLevelEditor::CLevelEditorImpl::BeginDragOut() {
-  return !mouseController->IsBusy();
-}
-
-void CLevelEditor::CLevelEditorImpl::EndDragOut() {
+void CLevelEditor::CLevelEditorImpl::DragOut(const std::function<void()>& make) {
+  if (mouseController->IsBusy()) return;
+  {
+    // Made under the toolbar button, recorded where it is dropped.
+    CUndoPause pause(undoQueue.get());
+    make();
+  }
   mouseController->OnMouseButtonDown(kLeft);
+  // Not picked up (the rope tool): the new thing is recorded as it lies.
+  CEditorMouseController* controller = EditorController();
+  if (controller == nullptr || !controller->HoldingNewThing()) physicsTask->UpdateUndoState();
   if (toolbars) toolbars->pointerOverToolbar = false;
 }
 
 void CLevelEditor::CLevelEditorImpl::AddBallOnDrag(int x, int y) {
-  if (!BeginDragOut()) return;
-  vemo::CLog::GetSingletonPtr()->Debug()
-      << "AddBallOnDrag(" << x << ", " << y << ") - called!" << std::endl;
-  physicsTask->AddTheBall(ToRb(MouseWorldPoint()));
-  EndDragOut();
+  DragOut([&] {
+    vemo::CLog::GetSingletonPtr()->Debug()
+        << "AddBallOnDrag(" << x << ", " << y << ") - called!" << std::endl;
+    physicsTask->AddTheBall(ToRb(MouseWorldPoint()));
+  });
 }
 
 void CLevelEditor::CLevelEditorImpl::AddCollectableOnDrag(int, int) {
-  if (!BeginDragOut()) return;
-  physicsTask->AddCollectable(ToRb(MouseWorldPoint()));
-  EndDragOut();
+  DragOut([&] { physicsTask->AddCollectable(ToRb(MouseWorldPoint())); });
 }
 
 void CLevelEditor::CLevelEditorImpl::AddWallPinOnDrag(int, int, int pinType) {
-  if (!BeginDragOut()) return;
-  const vemo::CVector2<int> whole = WholePixels(mouseController->GetMousePosition());
-  physicsTask->AddWallPin(new CWallPin(whole.x, whole.y, pinType));
-  EndDragOut();
+  DragOut([&] {
+    const vemo::CVector2<int> whole = WholePixels(mouseController->GetMousePosition());
+    physicsTask->AddWallPin(new CWallPin(whole.x, whole.y, pinType));
+  });
 }
 
 void CLevelEditor::CLevelEditorImpl::AddGamePinOnDrag(int, int, int pinNumber) {
-  if (!BeginDragOut()) return;
-  vemo::CSmartPtr<vemo::CSprite> sprite(vemo::CSpriteFactory::GetSingletonPtr()->LoadSprite(
-      "data/gfx/game_pin_0" + std::to_string(pinNumber) + ".xml"));
-  physicsTask->AddUserPin(ToRb(MouseWorldPoint()), sprite, true);
-  EndDragOut();
+  DragOut([&] {
+    vemo::CSmartPtr<vemo::CSprite> sprite(vemo::CSpriteFactory::GetSingletonPtr()->LoadSprite(
+        "data/gfx/game_pin_0" + std::to_string(pinNumber) + ".xml"));
+    physicsTask->AddUserPin(ToRb(MouseWorldPoint()), sprite, true);
+  });
 }
 
 void CLevelEditor::CLevelEditorImpl::ImportObjectOnDrag(const std::string& objectFile) {
-  if (!BeginDragOut()) return;
-  physicsTask->ImportObject(objectFile, ToRb(MouseWorldPoint()));
-  EndDragOut();
+  DragOut([&] { physicsTask->ImportObject(objectFile, ToRb(MouseWorldPoint())); });
 }
 
 void CLevelEditor::CLevelEditorImpl::SetMovingTool(bool on) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -121,11 +122,11 @@ class CLevelEditor::CLevelEditorImpl : public ILevelEditorCommandSet {
   std::time_t (*clock)(std::time_t*) = &std::time;
 
  private:
-  // Steps 1 to 3 of every drag-out: false when the controller is busy.
-  bool BeginDragOut();
-  // Steps 4 and 5: the controller grabs what lies under the pointer, and the
+  // One drag-out: nothing while the controller is busy; otherwise `make`
+  // puts the thing under the pointer without recording it, the controller
+  // grabs it (its drop records the one undo state of the drag-out), and the
   // next press is not tested against the toolbars.
-  void EndDragOut();
+  void DragOut(const std::function<void()>& make);
   void ApplyColor();
   void LoadSnapshot(const XmlTreeHandle& snapshot);
 };

@@ -50,4 +50,23 @@ class CUndoQueue {
   bool enabled = true;
 };
 
+// Keeps a queue (null: none) from recording for its own lifetime and gives it
+// back the enabled flag it had: a change made of several steps of the level
+// records one state at its end.
+class CUndoPause {
+ public:
+  explicit CUndoPause(CUndoQueue* queue) : m_queue(queue), m_wasEnabled(queue && queue->enabled) {
+    if (m_queue) m_queue->enabled = false;
+  }
+  ~CUndoPause() {
+    if (m_queue) m_queue->enabled = m_wasEnabled;
+  }
+  CUndoPause(const CUndoPause&) = delete;
+  CUndoPause& operator=(const CUndoPause&) = delete;
+
+ private:
+  CUndoQueue* m_queue;
+  bool m_wasEnabled;
+};
+
 }  // namespace tazzle

@@ -25,9 +25,19 @@ int WindowMode() {
   return game->fullscreen;
 }
 
+void RunWindowLine(const char* line) {
+  vemo::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute(line, false);
+}
+
 void ToggleFullscreen() {
-  vemo::CApplicationFactory::GetSingletonPtr()->GetConsole()->Execute("Window::ToggleFullscreen()",
-                                                                      false);
+  RunWindowLine("Window::ToggleFullscreen()");
+}
+
+// The closed dialog leaves the keyboard nowhere (a desktop without a window
+// manager) or with another window: the game window takes it back, so the
+// game goes on at once instead of waiting paused for a click.
+void TakeFocusBack() {
+  RunWindowLine("Window::TakeFocus()");
 }
 
 // "My Levels" of the visible per-user folder, made when missing, with its
@@ -55,6 +65,7 @@ std::string SaveFileDialog() {
   const std::string fileName = slash == std::string::npos ? name : name.substr(slash + 1);
   if (!fileName.empty() && vemo::GetFileExtension(fileName).empty()) name += ".png";
   if (mode != 0) ToggleFullscreen();
+  TakeFocusBack();
   return name;
 }
 
@@ -73,6 +84,7 @@ std::string OpenFileDialog() {
   if (IOpenFileDialog* dialog = GetOpenFileDialog())
     name = dialog->GetOpenFileName("Open File", folder, "Tazzle Level (*.png);;All Files (*.*)");
   if (mode != 0) ToggleFullscreen();
+  TakeFocusBack();
   return name;
 }
 

@@ -87,6 +87,7 @@ void CCheapMouseController::Update() {
   if (pressPending) {
     pressPending = false;
     g.pressed = g.hovered;
+    g.movedSincePress = false;
     if (CCheapWidget* widget = g.pressed) {
       widget->SetMouseDown(true);
       if (widget->sprite) {

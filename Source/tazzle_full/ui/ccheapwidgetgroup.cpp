@@ -49,7 +49,11 @@ void CCheapWidgetGroup::UpdateHover(const vemo::CVector2<float>& point) {
   }
   if (CCheapWidget* held = pressed) {
     const bool onIt = held->HitTest(point);
-    if (held->draggable && onIt && buttonHeld)
+    // The first move after the press drags wherever it ends: a quick flick
+    // leaves the button at once.
+    const bool firstMove = !movedSincePress;
+    movedSincePress = true;
+    if (held->draggable && (onIt || firstMove) && buttonHeld)
       held->onDrag.Emit(static_cast<int>(point.x + grabOffset.x),
                         static_cast<int>(point.y + grabOffset.y));
     // A handler may have removed the widget.

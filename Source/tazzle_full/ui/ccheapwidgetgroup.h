@@ -41,7 +41,8 @@ class CCheapWidgetGroup {
   void RemoveWidget(CCheapWidget* widget);
   // The pointer is at `point` (in the space of the hit tests): the hovered
   // widget that no longer holds it is left; the pressed one is dragged along
-  // (a draggable one under the pointer while the button is held) and told
+  // (a draggable one under the pointer while the button is held, and on the
+  // first move after the press wherever it ends) and told
   // whether the pointer is still on it; with none hovered, the first widget
   // under the pointer becomes hovered. Drag handlers may remove widgets.
   void UpdateHover(const vemo::CVector2<float>& point);
@@ -56,6 +57,8 @@ class CCheapWidgetGroup {
   // The pressed widget's sprite corner minus the mouse position at the press.
   vemo::CVector2<float> grabOffset;
   bool buttonHeld = false;
+  // A move has come since the pressed widget was pressed.
+  bool movedSincePress = false;
   // The clock of the animation steps.
   vemo::CTimer timer;
 };

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <SDL/SDL.h>
+#include <SDL/SDL_syswm.h>
 
 #include <iostream>
 #include <ostream>
@@ -238,6 +239,7 @@ void CTaskWindowOpenGL::RegisterCommands() {
   myConsole->AddCommand("ToggleFullscreen", &myCommandToggleFullscreen);
   myConsole->AddCommand("SetFullscreen", &myCommandSetFullscreen);
   myConsole->AddCommand("GetFullscreen", &myCommandGetFullscreen);
+  myConsole->AddCommand("TakeFocus", &myCommandTakeFocus);
 }
 
 bool CTaskWindowOpenGL::IsSizeAllowed(int width, int height) const {
@@ -485,6 +487,49 @@ std::string CTaskWindowOpenGL::CCommandSetFullscreen::ExecuteWithParameters(
 
 std::string CTaskWindowOpenGL::CCommandGetFullscreen::Execute() {
   return std::to_string(myTask->myModes.myFullscreenMode);
+}
+
+namespace {
+
+// A refused request (the window is gone or not viewable the moment the
+// server reads it) is no reason to end the program.
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+}  // namespace
+
+std::string CTaskWindowOpenGL::CCommandTakeFocus::Execute() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) return std::string();
+  Display* display = info.info.x11.display;
+  const Window window = info.info.x11.wmwindow;
+  if (display == nullptr || window == 0) return std::string();
+  if (info.info.x11.lock_func != nullptr) info.info.x11.lock_func();
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes) != 0 &&
+      attributes.map_state == IsViewable) {
+    XSync(display, False);
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(&IgnoreXError);
+    XRaiseWindow(display, window);
+    // The window manager's way (an application's request to activate it),
+    // then the server's own for a desktop without one.
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+  }
+  if (info.info.x11.unlock_func != nullptr) info.info.x11.unlock_func();
+  return std::string();
 }
 
 }  // namespace vemo

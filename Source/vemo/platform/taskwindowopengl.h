@@ -2,9 +2,12 @@
 // SDL's video and timer subsystems, opens the SDL 1.2 window with an OpenGL
 // context, sets the viewport (the largest centred 4:3 area, black bars
 // around it) and the projection after every video-mode change, records them
-// in the shared OpenGL state, and offers six console commands: SetName,
-// Resize, SetIcon, ToggleFullscreen, SetFullscreen and GetFullscreen
-// ("Window::Resize(1280, 720)" when started under the name "Window").
+// in the shared OpenGL state, and offers seven console commands: SetName,
+// Resize, SetIcon, ToggleFullscreen, SetFullscreen, GetFullscreen and
+// TakeFocus ("Window::Resize(1280, 720)" when started under the name
+// "Window"). TakeFocus raises the window and gives it the keyboard again, as
+// after a desktop dialog of another toolkit that took them; a window manager
+// may refuse, and without an X11 window it does nothing.
 //
 // What a caller must know:
 //  - Start it with starttask(window, Name, priority, width, height, bits per
@@ -85,6 +88,10 @@ class CTaskWindowOpenGL : public CTask {
     std::string Execute() override;
     CTaskWindowOpenGL* myTask = nullptr;
   };
+  class CCommandTakeFocus : public CConsoleCommand {
+   public:
+    std::string Execute() override;
+  };
 
   // The largest side asked of SDL when the desktop size is not known.
   static constexpr int kMaxSide = 8192;
@@ -155,6 +162,7 @@ class CTaskWindowOpenGL : public CTask {
   CCommandToggleFullscreen myCommandToggleFullscreen;
   CCommandSetFullscreen myCommandSetFullscreen;
   CCommandGetFullscreen myCommandGetFullscreen;
+  CCommandTakeFocus myCommandTakeFocus;
   SDL_Surface* myScreen = nullptr;
   std::uint32_t myBaseFlags = 0;
   CWindowModes myModes;

@@ -20,6 +20,10 @@
 #include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/editor/cundoqueue.h"
 #include "tazzle_full/level/physicstesting.h"
+#include "tazzle_full/level/cwallpin.h"
+#include "tazzle_full/editor/ceditortoolbar.h"
+#include "tazzle_full/editor/ceditortoolbars.h"
+#include "vemo/io/temphome.h"
 
 namespace tazzle_test {
 namespace {
@@ -253,6 +257,164 @@ TEST_F(EditorTest, UndoAndRedoWalkThePlacedThings) {
   editor->AddBallAtMouse();
   editor->Redo();
   EXPECT_EQ(Stars(), 2u) << "an edit after an undo empties redo";
+}
+
+}  // namespace
+}  // namespace tazzle_test
+
+namespace tazzle_test {
+namespace {
+
+TEST_F(EditorTest, AWallPinHoldsItsBodyWhileTheLevelIsTriedOut) {
+  // A falling box, and a second one pinned through its middle.
+  rbBody* loose = Box(-6.0f, 0.0f, false);
+  rbBody* pinned = Box(6.0f, 0.0f, false);
+  Task()->AddWallPin(new tazzle::CWallPin(512 + 6 * 32, 584, 2));
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "try" : "reset during the try");
+    if (run == 0)
+      editor->ToggleSimulation();
+    else
+      editor->ExecuteCommand("Reset()");
+    ASSERT_FALSE(editor->IsEditing());
+    for (int i = 0; i < 60; ++i) Task()->Update(0.017f);
+    // The run reads the level afresh: the bodies are new ones.
+    loose = nullptr;
+    pinned = nullptr;
+    for (rbBody* body : Task()->GetBodies()) {
+      if (tazzle::CTazzleGraphicsBridge::OfBody(body) == nullptr) continue;
+      (body->m_position.x < 0.0f ? loose : pinned) = body;
+    }
+    ASSERT_NE(loose, nullptr);
+    ASSERT_NE(pinned, nullptr);
+    EXPECT_GT(loose->m_position.y, 1.0f) << "the loose box falls";
+    EXPECT_NEAR(pinned->m_position.y, 0.0f, 0.05f) << "the pinned box hangs on its pin";
+  }
+}
+
+TEST_F(EditorTest, ASmallStrokeOnABodyIsAWallPinThatOneUndoTakesAway) {
+  Box(0.0f, 0.0f);
+  Task()->UpdateUndoState();
+  const std::string before = LevelText(Task());
+  const size_t snapshots = Snapshots();
+  EXPECT_FALSE(Controller()->AddPinAt(Vec(0.0f, -5.0f), {})) << "no body there";
+  ASSERT_TRUE(Controller()->AddPinAt(Vec(0.0f, 0.0f), {}));
+  EXPECT_NE(LevelText(Task()).find("<WallPin "), std::string::npos);
+  EXPECT_EQ(Snapshots(), snapshots + 1);
+  editor->Undo();
+  EXPECT_EQ(LevelText(Task()), before);
+}
+
+TEST_F(EditorTest, TurningTheMovingToolOffRecordsASelectionDragOfMoreThanOneMove) {
+  struct Case {
+    int moves;
+    size_t snapshots;
+  };
+  for (const Case& c : {Case{1, 0}, Case{2, 1}}) {
+    SCOPED_TRACE(c.moves);
+    Task()->ClearLevel();
+    editor->ReloadLevel();
+    Box(0.0f, 0.0f);
+    editor->SetMovingTool(true);
+    Press(512, 584);
+    ASSERT_TRUE(Controller()->IsDraggingSelection());
+    const size_t before = Snapshots();
+    for (int i = 1; i <= c.moves; ++i) Move(512.0f + 10.0f * i, 584.0f);
+    editor->SetMovingTool(false);
+    EXPECT_FALSE(Controller()->IsDraggingSelection());
+    EXPECT_EQ(Controller()->GetSelection(), nullptr);
+    EXPECT_EQ(Snapshots() - before, c.snapshots);
+    editor->OnMouseButtonUp(1);
+  }
+}
+
+TEST_F(EditorTest, TheWheelStepsTheDrawingColourOverTheLevelAndOverAToolbar) {
+  const vemo::CColor<unsigned char> kColours[] = {{1, 2, 3, 255}, {4, 5, 6, 255}, {7, 8, 9, 255}};
+  Impl()->colors.colors.assign(std::begin(kColours), std::end(kColours));
+  struct Case {
+    int button;  // 8 up, 16 down
+    int colour;
+  };
+  // From the first colour: up, up, up wraps round, down, down wraps back.
+  const Case kTurns[] = {{8, 1}, {8, 2}, {8, 0}, {16, 2}, {16, 1}};
+  const vemo::CRect<int> basic = Impl()->toolbars->basicToolbar->background->GetRect();
+  for (bool overToolbar : {false, true}) {
+    SCOPED_TRACE(overToolbar ? "over a toolbar" : "over the level");
+    Impl()->colors.current = 0;
+    if (overToolbar)
+      Move(static_cast<float>(basic.x + 5), static_cast<float>(basic.y + 5));
+    else
+      Move(300, 300);
+    ASSERT_EQ(Impl()->toolbars->pointerOverToolbar, overToolbar);
+    for (const Case& c : kTurns) {
+      // The editor steps its colours at the press (the release steps the
+      // drawing controller's own list).
+      editor->OnMouseButtonDown(c.button);
+      EXPECT_EQ(Controller()->GetDrawingColor(), kColours[c.colour]);
+      editor->OnMouseButtonUp(c.button);
+    }
+    EXPECT_FALSE(Controller()->IsBusy()) << "a turn draws nothing";
+  }
+}
+
+// One thing of each kind the editor's eraser takes, each at its own place
+// (world metres; the scene pixel is 512 + 32 x, 584 + 32 y).
+const char kOneOfEachLevel[] = R"(<Level version="1.8.0">
+  <Collectables>
+    <Collectable gfx_file="data/gfx/collectable.xml"><Position x="-10" y="-10"/><Radius>1</Radius></Collectable>
+  </Collectables>
+  <WallPins><WallPin><Position x="-5" y="-10"/></WallPin></WallPins>
+  <ForceObjects><ForceObject><ForcePosition x="0" y="-10"/><ForceDirection x="0" y="-3"/></ForceObject></ForceObjects>
+  <UserPins>
+    <UserPin gfx_file="data/gfx/game_pin_02.xml"><Position x="5" y="-10"/><Radius>0.35</Radius></UserPin>
+  </UserPins>
+  <World><Bodies>
+    <Body><Position x="-10" y="0"/><Rotation>0</Rotation>
+      <Shapes><Shape shape_type="0"><LocalPosition x="0" y="0"/><Density>1</Density><Radius>0.75</Radius></Shape></Shapes>
+      <Gfx shape="1" reset_phys_pos="1" type="file"><GameSpecificData>da_ball</GameSpecificData>
+        <GfxFilename>data/gfx/the_ball.xml</GfxFilename></Gfx></Body>
+    <Body><Position x="0" y="0"/><Rotation>0</Rotation>
+      <Shapes><Shape shape_type="2"><LocalPosition x="0" y="0"/><Density>0</Density>
+        <Vertices><Vertex x="-1" y="-1"/><Vertex x="1" y="-1"/><Vertex x="1" y="1"/><Vertex x="-1" y="1"/></Vertices>
+      </Shape></Shapes>
+      <Gfx shape="-1"><GameSpecificData>crate</GameSpecificData></Gfx></Body>
+  </Bodies></World>
+</Level>
+)";
+
+// Each kind, by a text only its saved form holds, and the scene pixel
+// where the right button takes it.
+struct EraseCase {
+  const char* kind;
+  const char* marker;
+  float x, y;
+};
+const EraseCase kErased[] = {
+    {"star", "<Collectable ", 192, 264},     {"wall pin", "<WallPin ", 352, 264},
+    {"force", "<ForceObject>", 512, 264},    {"game pin", "<UserPin ", 672, 264},
+    {"ball", "da_ball", 192, 584},           {"body", "crate", 512, 584},
+    {"rope", "da_rope", 800, 584},
+};
+
+TEST_F(EditorTest, TheRightButtonTakesEachKindOutOfTheSavedAndReloadedLevel) {
+  vemo_test::WriteFile("one_of_each.xml", kOneOfEachLevel);
+  for (const EraseCase& c : kErased) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_TRUE(editor->LoadLevel("one_of_each.xml"));
+    // A rope of four pieces from world (8, 0) to (11, 0).
+    Task()->CreateRope({8.0f, 0.0f}, 0.0f, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {}, false, true,
+                       {0, 0, 0, 255});
+    const std::string before = LevelText(Task());
+    for (const EraseCase& other : kErased)
+      ASSERT_NE(before.find(other.marker), std::string::npos) << other.kind;
+    Press(c.x, c.y, 4);
+    editor->OnMouseButtonUp(4);
+    ASSERT_TRUE(editor->SaveLevel("erased.png"));
+    ASSERT_TRUE(editor->LoadLevel("erased.png"));
+    const std::string after = LevelText(Task());
+    for (const EraseCase& other : kErased)
+      EXPECT_EQ(after.find(other.marker) == std::string::npos, &other == &c) << other.kind;
+  }
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ TEST_F(EditorMenuTest, TheSaveDialogAppendsPngOnlyWithoutAnExtension) {
   }
 }
 
-TEST_F(EditorMenuTest, FullScreenIsLeftForADialogAndRestoredOnChoiceAndOnCancel) {
+TEST_F(EditorMenuTest, FullScreenIsLeftForADialogAndRestoredAndTheWindowTakesTheKeyboardBack) {
   const std::string myLevels = surroundings.env.Path() + "/Tazzle/My Levels/";
   ASSERT_FALSE(fs::exists(myLevels));
   struct Case {
@@ -239,7 +239,13 @@ TEST_F(EditorMenuTest, FullScreenIsLeftForADialogAndRestoredOnChoiceAndOnCancel)
     else
       tazzle::OpenFileDialog();
     EXPECT_EQ(g_fullscreen, c.fullscreen) << "the window mode as before";
-    EXPECT_EQ(g_windowLines.size(), c.fullscreen != 0 ? 2u : 0u);
+    // Out of full screen and back around the dialog; last, the window takes
+    // the keyboard back from the closed dialog.
+    const std::vector<std::string> lines =
+        c.fullscreen != 0
+            ? std::vector<std::string>{"ToggleFullscreen()", "ToggleFullscreen()", "TakeFocus()"}
+            : std::vector<std::string>{"TakeFocus()"};
+    EXPECT_EQ(g_windowLines, lines);
     ASSERT_EQ(dialog.asked.size(), 1u);
     EXPECT_EQ(dialog.asked[0],
               c.save ? "Save File|" + myLevels + "untitled.png|Tazzle Level (*.png)|fullscreen 0"

@@ -1,7 +1,8 @@
 // The editor's toolbars, stop window and menu as a new user meets them: the
 // test build of the game (scripted file dialog, level dump on F4) under Xvfb
 // with a temporary HOME. The ball and a star are dragged out of the basic
-// toolbar and a floor is drawn; play lets the ball fall and the stop window
+// toolbar (the star with a quick flick out of its button) and a floor is
+// drawn, one undo step each; play lets the ball fall and the stop window
 // peek; its stop button brings the first picture back; the wheel changes the
 // ink; Esc darkens the screen under the menu; "Save level" writes the level
 // picture, and a second run loads it through "Load level". Last, the real
@@ -31,13 +32,18 @@ std::string Script() {
 }
 
 // A press at one scene point, moves in steps to another, and the release.
-std::string Drag(double x0, double y0, double x1, double y1, int steps = 12) {
-  // A few small moves on the button first: it hands out what it holds only
-  // while the pointer is still over it.
+// The first moves are small ones on the button, or with `flick` one of 25
+// window pixels that leaves the button at once, as a quick hand does.
+std::string Drag(double x0, double y0, double x1, double y1, int steps = 12, bool flick = false) {
   std::string line = "mousemove " + EditorScreenPoint(x0, y0) + " sleep 0.3 mousemove " +
                      EditorScreenPoint(x0 + 1, y0 + 1) + " sleep 0.3 mousedown 1";
-  for (int i = 1; i <= 3; ++i)
-    line += " sleep 0.1 mousemove " + EditorScreenPoint(x0 + 3 * i, y0 - 3 * i);
+  if (flick) {
+    line += " sleep 0.1 mousemove_relative -- 0 -25";
+    y0 -= 25.0 * 768.0 / 480.0 / kEditorZoom;
+  } else {
+    for (int i = 1; i <= 3; ++i)
+      line += " sleep 0.1 mousemove " + EditorScreenPoint(x0 + 3 * i, y0 - 3 * i);
+  }
   for (int i = 1; i <= steps; ++i) {
     const double t = static_cast<double>(i) / steps;
     line += " sleep 0.05 mousemove " + EditorScreenPoint(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
@@ -133,7 +139,9 @@ TEST(EditorToolbarsDisplay, ALevelIsBuiltFromTheToolbarsTriedOutSavedAndLoadedAg
 
     xvfb.Xdotool(Drag(kBallButtonX, kBallButtonY, 300, 300));
     ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 1", 60.0)) << run.Log();
-    xvfb.Xdotool(Drag(kStarButtonX, kStarButtonY, 700, 300));
+    Sleep(1.0);
+    EXPECT_EQ(run.Log().find("UndoQueue size: 2"), std::string::npos) << "one drag-out, one step";
+    xvfb.Xdotool(Drag(kStarButtonX, kStarButtonY, 700, 300, 12, true));
     ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 2", 60.0)) << run.Log();
     xvfb.Xdotool("key F2 sleep 0.3 " + Box(150, 850, 590, 620));
     ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 3", 60.0)) << run.Log();
@@ -229,6 +237,84 @@ TEST(EditorToolbarsDisplay, ALevelIsBuiltFromTheToolbarsTriedOutSavedAndLoadedAg
   unsetenv("TAZZLE_TEST_DIALOG_ANSWERS");
 }
 
+// The level text without its meta data, which every save stamps.
+std::string WithoutMetaData(const std::string& level) {
+  return std::regex_replace(level, std::regex("<MetaData.*</MetaData>"), "<MetaData/>");
+}
+
+// The dumped level of a run: F4, then the dump file.
+std::string DumpedLevel(vemo_test::CXvfbSession& xvfb, vemo_test::CProgramRun& run,
+                        const std::string& home) {
+  const int before = Occurrences(run.Log(), "Editor level dumped");
+  xvfb.Xdotool("key F4");
+  EXPECT_TRUE(vemo_test::WaitUntil(
+      [&] { return Occurrences(run.Log(), "Editor level dumped") > before; }, 30.0))
+      << run.Log();
+  return vemo_test::ReadWholeFile(home + "/level_dump.xml");
+}
+
+TEST(EditorToolbarsDisplay, CtrlSSavesAloneAndAnErasedStarStaysOutOfTheLevel) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  vemo_test::WriteFile(home.Path() + "/edit.txt", Script());
+  const std::string picture = home.Path() + "/Tazzle/My Levels/keys.png";
+  // The first ctrl+s asks for a name (the empty level is the game's own);
+  // the menu's Load level opens the saved picture again.
+  setenv("TAZZLE_TEST_DIALOG_ANSWERS", "My Levels/keys.png|My Levels/keys.png", 1);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EDITOR_PROGRAM, home.Path(), home.Path() + "/edit.txt",
+                             true, TAZZLE_SHIPPED_GAME_DIR);
+  unsetenv("TAZZLE_TEST_DIALOG_ANSWERS");
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
+  Sleep(2.0);
+  const vemo_test::CScreenshot empty = xvfb.Screenshot("keys_empty");
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(700, 300) + " sleep 0.3 key s");
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 1", 60.0)) << run.Log();
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(300, 300) + " sleep 0.3 key b");
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 2", 60.0)) << run.Log();
+  const std::string placed = DumpedLevel(xvfb, run, home.Path());
+  EXPECT_EQ(Occurrences(placed, "<Collectable "), 1) << placed;
+
+  // The right button on the star takes it out of the level.
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(700, 300) + " sleep 0.3 click 3");
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 3", 60.0)) << run.Log();
+  const std::string erased = DumpedLevel(xvfb, run, home.Path());
+  EXPECT_EQ(Occurrences(erased, "<Collectable "), 0) << erased;
+
+  // Three saves with the pointer where the star was, with either ctrl key:
+  // the level stays as it was.
+  const char* const kSaves[] = {"ctrl+s", "Control_R+s", "ctrl+s"};
+  for (int save = 1; save <= 3; ++save) {
+    xvfb.Xdotool(std::string("key ") + kSaves[save - 1]);
+    ASSERT_TRUE(vemo_test::WaitUntil(
+        [&] { return Occurrences(run.Log(), "Update meta data done") >= save; }, 30.0))
+        << run.Log();
+    Sleep(0.5);
+  }
+  ASSERT_TRUE(vemo_test::WaitUntil([&] { return fs::exists(picture); }, 30.0));
+  EXPECT_EQ(WithoutMetaData(DumpedLevel(xvfb, run, home.Path())), WithoutMetaData(erased));
+  EXPECT_EQ(run.Log().find("UndoQueue size: 4"), std::string::npos) << "no star was added";
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
+  Sleep(1.5);
+  const vemo_test::CScreenshot saved = xvfb.Screenshot("keys_saved");
+  EXPECT_LT(Difference(empty, saved, kStarPlace), 6.0) << "no star on the page";
+
+  // The pause menu shows the level as it is; Load level reads the picture.
+  xvfb.Xdotool("key Escape");
+  Sleep(3.0);
+  const vemo_test::CScreenshot menu = xvfb.Screenshot("keys_menu");
+  xvfb.Xdotool("mousemove " + LayoutPoint(511, 294) + " sleep 0.3 click 1");
+  ASSERT_TRUE(run.WaitForLogLine("Scripted dialog: Open File -> " + picture, 30.0)) << run.Log();
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
+  Sleep(4.0);
+  const std::string loaded = DumpedLevel(xvfb, run, home.Path());
+  EXPECT_EQ(Occurrences(loaded, "<Collectable "), 0) << loaded;
+  EXPECT_EQ(Occurrences(loaded, "da_ball"), 1) << loaded;
+  const vemo_test::CScreenshot reloaded = xvfb.Screenshot("keys_loaded");
+  EXPECT_LT(Difference(empty, reloaded, kStarPlace), 6.0) << "no star on the page";
+  ExpectCleanEnd(run);
+}
+
 TEST(EditorToolbarsDisplay, TheRealSaveDialogOpensAndEscapeCancelsIt) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
@@ -257,6 +343,50 @@ TEST(EditorToolbarsDisplay, TheRealSaveDialogOpensAndEscapeCancelsIt) {
   const vemo_test::CScreenshot after = xvfb.Screenshot("after");
   // The menu is still open: its backdrop keeps the corner dark.
   EXPECT_LT(Brightness(after, 60, 160, 150, 250), 150.0);
+  ExpectCleanEnd(run);
+}
+
+// The shipped pause on focus loss: a closed desktop dialog must give the
+// keyboard back, or the editor waits, paused, for a click on its window.
+TEST(EditorToolbarsDisplay, AfterTheRealOpenDialogTheWindowHasTheKeyboardAndTheEditorGoesOn) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  setenv("TAZZLE_TEST_QT_PLATFORM", "xcb", 1);
+  vemo_test::CTempFolder home;
+  vemo_test::WriteFile(home.Path() + "/edit.txt", Script() + "setfocuslose(1)\n");
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/edit.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  unsetenv("TAZZLE_TEST_QT_PLATFORM");
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
+  Sleep(2.0);
+  const std::string focusIsGame =
+      "sh -c 'test \"$(xdotool getwindowfocus getwindowname 2>/dev/null)\" = Tazzle'";
+  // No window manager: the game window takes the keyboard by a plain focus.
+  xvfb.Shell("xdotool search --name '^Tazzle$' windowfocus --sync >/dev/null 2>&1");
+  ASSERT_EQ(xvfb.Shell(focusIsGame), 0);
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(900, 120) + " sleep 0.3 mousemove " +
+               EditorScreenPoint(950, 100) + " sleep 0.3 key Escape");
+  Sleep(3.0);
+  xvfb.Xdotool("mousemove " + LayoutPoint(511, 294) + " sleep 0.3 click 1");
+  ASSERT_TRUE(run.WaitForLogLine("OpenFileDialog", 30.0)) << run.Log();
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] { return xvfb.Shell("xdotool search --name 'Open File' >/dev/null 2>&1") == 0; }, 30.0));
+  xvfb.Shell("xdotool search --name 'Open File' windowfocus --sync key Escape >/dev/null 2>&1");
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] { return xvfb.Shell("xdotool search --name 'Open File' >/dev/null 2>&1") != 0; }, 30.0));
+  Sleep(2.0);
+  EXPECT_EQ(xvfb.Shell(focusIsGame), 0) << "the game window has the keyboard again";
+
+  // Esc closes the menu (a key: it needs the keyboard), and the ball comes
+  // out of its toolbar button (the editor's frames run).
+  xvfb.Xdotool("key Escape");
+  Sleep(3.0);
+  xvfb.Xdotool(Drag(kBallButtonX, kBallButtonY, 300, 300));
+  EXPECT_TRUE(run.WaitForLogLine("UndoQueue size: 1", 30.0)) << run.Log();
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
+  Sleep(1.5);
+  const vemo_test::CScreenshot placed = xvfb.Screenshot("after_open_dialog");
+  EXPECT_GT(Brightness(placed, 60, 160, 150, 250), 150.0) << "the menu is gone";
   ExpectCleanEnd(run);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tazzle_full/ui/ccheapmousecontroller.h"
 #include "tazzle_full/ui/ccheapwidget.h"
 #include "tazzle_full/editor/ceditormousecontroller.h"
 #include "tazzle_full/editor/ceditortoolbar.h"
@@ -18,6 +19,7 @@
 #include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/level/cphysicstaskimpl.h"
 #include "tazzle_full/editor/editorsupport.h"
+#include "tazzle_full/editor/cundoqueue.h"
 #include "tazzle_full/editor/ileveleditorcommandset.h"
 #include "vemo/gfx/animatedsprite.h"
 #include "vemo/gfx/sprite.h"
@@ -272,6 +274,94 @@ TEST(EditorToolbarPress, APressOverAToolbarDrawsNothingAfterAMoveThere) {
     EXPECT_TRUE(panel->IsEditingMode());
   }
   if (vemo::ui::CDesktopWidget::HasInstance()) delete vemo::ui::CDesktopWidget::GetSingletonPtr();
+}
+
+// The editor with its toolbars, fed the mouse as the mouse state object
+// feeds both (the toolbar buttons here take scene pixels as they are).
+class EditorDragOutTest : public ::testing::Test {
+ protected:
+  EditorDragOutTest() { Panel()->mouseController->cameraTransform = false; }
+  ~EditorDragOutTest() override {
+    editor.reset();
+    if (vemo::ui::CDesktopWidget::HasInstance()) delete vemo::ui::CDesktopWidget::GetSingletonPtr();
+  }
+  CEditorToolbars* Panel() const { return editor->GetImpl()->toolbars.get(); }
+  tazzle::CPhysicsTask* Task() const { return editor->GetPhysicsTask(); }
+  size_t Snapshots() const { return editor->GetImpl()->undoQueue->undoList.size(); }
+  void Move(int x, int y) {
+    editor->OnMouseMove(static_cast<float>(x), static_cast<float>(y));
+    Panel()->mouseController->OnMouseMove(x, y);
+    editor->Update();
+  }
+  void Button(int button, bool down) {
+    if (down) {
+      editor->OnMouseButtonDown(button);
+      Panel()->mouseController->OnMouseButtonDown(button);
+    } else {
+      editor->OnMouseButtonUp(button);
+      Panel()->mouseController->OnMouseButtonUp(button);
+    }
+    editor->Update();
+  }
+  // A press just inside the button's top edge, a first move of (dx, dy),
+  // then moves to (x, y) and the release there.
+  void DragOut(tazzle::CCheapWidget* button, int dx, int dy, int x, int y) {
+    const vemo::CRect<int> r = button->sprite->GetRect();
+    const int cx = r.x + r.w / 2, cy = r.y + 3;
+    Move(cx - 1, cy - 1);
+    Move(cx, cy);
+    Button(1, true);
+    Move(cx + dx, cy + dy);
+    for (int i = 1; i <= 6; ++i) Move(cx + dx + (x - cx - dx) * i / 6, cy + dy + (y - cy - dy) * i / 6);
+    Button(1, false);
+  }
+
+  EditorEnvironment surroundings;
+  std::unique_ptr<tazzle::CLevelEditor> editor{new tazzle::CLevelEditor("data/editor/empty_level.xml")};
+};
+
+TEST_F(EditorDragOutTest, ADragOutIsOneUndoStepWhateverItsFirstMove) {
+  tazzle::CEditorBasicToolbar& basic = *Panel()->basicToolbar;
+  struct Case {
+    const char* thing;
+    tazzle::CCheapWidget* button;
+    const char* marker;
+    int dx, dy;  // the first move after the press: 25 pixels leave the button
+    bool movingTool = false;  // the new thing is dragged as a selection
+  };
+  const Case kCases[] = {
+      {"ball, small first move", basic.ballButton, "da_ball", 1, -1},
+      {"ball, flick", basic.ballButton, "da_ball", 0, -25},
+      {"star, flick", basic.starButton, "<Collectable ", 18, -18},
+      {"wall pin, flick", basic.pinsButton, "<WallPin ", 0, -25},
+      {"star, moving tool", basic.starButton, "<Collectable ", 0, -25, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.thing);
+    editor->ReloadLevel();
+    editor->SetMovingTool(c.movingTool);
+    const std::string before = LevelText(Task());
+    DragOut(c.button, c.dx, c.dy, 400, 300);
+    // Scene (400, 300) is world ((400 - 512) / 32, (300 - 584) / 32).
+    const std::string dropped = "<Position x=\"-3.5\" y=\"-8.875\" >";
+    const std::string placed = LevelText(Task());
+    EXPECT_NE(placed.find(c.marker), std::string::npos) << "placed";
+    EXPECT_NE(placed.find(dropped), std::string::npos) << placed;
+    EXPECT_EQ(Snapshots(), 1u) << "one step";
+    editor->Undo();
+    EXPECT_EQ(LevelText(Task()), before) << "one undo takes it away";
+    editor->Redo();
+    EXPECT_NE(LevelText(Task()).find(dropped), std::string::npos) << "redo: where it was dropped";
+  }
+}
+
+TEST_F(EditorDragOutTest, AThingDraggedOutAndDroppedBackOnTheToolbarLeavesNoStep) {
+  const std::string before = LevelText(Task());
+  DragOut(Panel()->basicToolbar->starButton, 1, -1, 216, 828);
+  EXPECT_EQ(LevelText(Task()), before);
+  EXPECT_EQ(Snapshots(), 0u);
+  editor->Undo();
+  EXPECT_EQ(LevelText(Task()), before);
 }
 
 // The advanced toolbar's rocket and force files are objects the editor reads.
