@@ -722,7 +722,10 @@ void Impl::LoadLevelFile() {
   const bool finishGivenUp = m_levelDone;
   // An in-level tutorial belongs to its level: a reset keeps it (it hears of
   // the reset), another level lets it and its page go.
-  if (m_tutorialRunner.Get() != nullptr && m_tutorialLevel != m_levelFile) ReleaseTutorial();
+  if (m_tutorialLevel != m_levelFile) {
+    if (m_tutorialRunner.Get() != nullptr) ReleaseTutorial();
+    ForgetFinishedTutorials();
+  }
   m_gameplay.LoadLevel(m_levelFile);
   m_levelDone = false;
   m_levelEndDeadline = 0;
@@ -737,6 +740,7 @@ void Impl::LoadLevelFile() {
 
 void Impl::StartLevel(const std::string& levelFile) {
   m_levelFile = levelFile;
+  ForgetFinishedTutorials();
   CTazzleLevelList* list = CTazzleLevelList::GetSingletonPtr();
   list->SetCurrentLevel(levelFile);
   list->LastPlayedLevel = levelFile;
@@ -792,6 +796,7 @@ void Impl::OpenMap(const std::string& levelFile, bool starWonAnimation) {
   if (CPhysicsTask* physics = GetPhysicsTask()) physics->ClearLevel();
   // The level's tutorial goes with the level: its page is not left over the map.
   if (m_tutorialRunner.Get() != nullptr) ReleaseTutorial();
+  ForgetFinishedTutorials();
   m_levelMap->SetCurrentLevel(level);
   m_levelMap->Open(starWonAnimation);
   RaisePause();
