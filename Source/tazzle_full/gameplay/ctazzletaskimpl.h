@@ -108,8 +108,10 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   void OpenMap(const std::string& levelFile, bool starWonAnimation);
   void PlaySolutionFile(const std::string& solutionFile);
   // Installs a player of the solution file and the stop button (shared by
-  // both ways of playing a solution).
-  void StartPlayback(const std::string& solutionFile);
+  // both ways of playing a solution). A solution with nothing to play is
+  // not installed: the player is told so in a message box, and the result
+  // is false.
+  bool StartPlayback(const std::string& solutionFile);
   void LevelEndStep();
   // Whether the running level is won: every star collected, or a script
   // ended it.
