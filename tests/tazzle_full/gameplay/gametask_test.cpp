@@ -6,8 +6,8 @@
 // whatever is pressed during its fade and the cursor always comes back, a
 // pause lets a stroke end but none begin, "AddAGamePin()" pins under the
 // mouse, the game's sounds reach the audio task (a stand-in for it) where
-// they belong, and the editor swap hands the level file over as a
-// value.
+// they belong, the editor swap hands the level file over as a value, and a
+// solution with nothing to play is not played but said so.
 #include <gtest/gtest.h>
 
 #include <filesystem>

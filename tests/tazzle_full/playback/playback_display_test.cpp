@@ -9,6 +9,7 @@
 //   without a checksum mismatch.
 // The solution files in solutions/ (made by make_solutions.py from the same
 // recordings) replay the same way, each to the step solutions/steps.txt gives.
+// A solution that cannot be played shows the message box instead.
 #include <gtest/gtest.h>
 #include <signal.h>
 
