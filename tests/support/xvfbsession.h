@@ -306,6 +306,14 @@ class CProgramRun {
   std::string Log() const { return ReadWholeFile(m_home + "/.Tazzle/log.txt"); }
   std::string Output() const { return ReadWholeFile(m_home + "/output.txt"); }
 
+  // How many times the log holds the text.
+  int LogCount(const std::string& text) const {
+    const std::string log = Log();
+    int count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+    return count;
+  }
+
   bool WaitForLogLine(const std::string& text, double seconds = 30.0) {
     return WaitUntil([&] { return Log().find(text) != std::string::npos || HasExited(); },
                      seconds) &&

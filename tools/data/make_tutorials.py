@@ -316,7 +316,7 @@ def make_first_level_pages(fonts):
 
 def make_rope_bridge_tutorial(fonts):
     write_page(fonts, "text_pin_it", "The rope bridge tutorial: a pin.", 5, icon_pin,
-               "Pin it", "Click once on a shape to put a pin in it.")
+               "Pin it", "Draw a tiny circle on a shape to put a pin in it.")
     write_page(fonts, "text_rope_it", "The rope bridge tutorial: a rope between pins.", 6, icon_rope,
                "Tie a rope", "Draw a line from one pin to another: it becomes a rope.")
     write_text(out_path("tutorials", "tutorial_rope_bridge.xml"), """<!-- The rope bridge level's tutorial: a pin, then a rope; each page also goes by itself after a while. -->

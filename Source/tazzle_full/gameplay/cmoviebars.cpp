@@ -2,6 +2,8 @@
 // two bars from "data/gfx/movie_bar.xml" slide 78 (top) and 75 (bottom)
 // pixels into the 1024 x 768 screen over 2000 ms and slide out again, the
 // closed sprites living 2500 ms more for their slide.
+#include <algorithm>
+
 #include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/scripting/cscriptedevents.h"
 #include "tazzle_full/gameplay/ctazzletaskimpl.h"
@@ -62,12 +64,15 @@ void Impl::CloseMovieBars() {
 void Impl::StartTutorial() {
   if (m_tutorialRunner.Get() != nullptr) return;
   if (m_playback) return;
+  if (IsTutorialFinished(std::string())) return;
   SetTutorialRunner(vemo::CSmartPtr<ITutorialRunner>(ITutorialRunner::CreateNew(0)));
 }
 
-void Impl::SetTutorialRunner(const vemo::CSmartPtr<ITutorialRunner>& runner) {
+void Impl::SetTutorialRunner(const vemo::CSmartPtr<ITutorialRunner>& runner,
+                             const std::string& source) {
   m_tutorialRunner = runner;
   m_tutorialLevel = m_levelFile;
+  m_tutorialSource = source;
   if (CPhysicsTask* physics = GetPhysicsTask())
     physics->GetScriptedEvents()->tutorialRunner = runner;
 }
@@ -80,14 +85,30 @@ void Impl::ReleaseTutorial() {
     if (events->tutorialRunner.Get() == m_tutorialRunner.Get())
       events->tutorialRunner = vemo::CSmartPtr<ITutorialRunner>();
   }
+  if (m_tutorialRunner.Get() != nullptr && m_tutorialRunner->IsDone() &&
+      !IsTutorialFinished(m_tutorialSource))
+    m_finishedTutorials.push_back(m_tutorialSource);
   m_tutorialRunner = vemo::CSmartPtr<ITutorialRunner>();
+}
+
+bool Impl::IsTutorialFinished(const std::string& source) const {
+  return m_tutorialLevel == m_levelFile &&
+         std::find(m_finishedTutorials.begin(), m_finishedTutorials.end(), source) !=
+             m_finishedTutorials.end();
 }
 
 void Impl::StartTutorialFromFile(const std::string& file) {
   if (m_playback) return;
+  // The same file's tutorial running in this level keeps its page: a reset
+  // runs the level's start-up script again, and the page would blink away
+  // and start over.
+  if (m_tutorialRunner.Get() != nullptr && m_tutorialSource == file &&
+      m_tutorialLevel == m_levelFile)
+    return;
+  if (IsTutorialFinished(file)) return;
   vemo::CSmartPtr<ITutorialRunner> runner(ITutorialRunner::CreateNew(1));
   if (runner.Get() != nullptr) runner->LoadFromFile(file);
-  SetTutorialRunner(runner);
+  SetTutorialRunner(runner, file);
 }
 
 }  // namespace tazzle

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 
 #include "tazzle_full/presentation/blackfader.h"
 #include "tazzle_full/presentation/ccamera.h"
@@ -17,6 +18,7 @@
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/effects/soundeffects.h"
 #include "tazzle_full/ui/cloadlevelwidget.h"
 #include "tazzle_full/ui/cmainmenuwidget.h"
@@ -24,6 +26,7 @@
 #include "tazzle_full/ui/cstopmenubutton.h"
 #include "tazzle_full/ui/ctazzlelevelmap.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
+#include "tazzle_full/utils/consoletext.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/pixel.h"
@@ -42,7 +45,9 @@
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/random/random.h"
 #include "vemo/utils/signalslot/slotholder.h"
+#include "vemo/utils/string/stringutils.h"
 #include "vemo/utils/timer/globalapptimer.h"
+#include "vemo/xml/xmlnode.h"
 
 namespace tazzle {
 
@@ -78,13 +83,33 @@ bool AutomaticRecording() {
   return CGlobalOptions::GetSingletonPtr()->debugOptions->automaticRecording;
 }
 
-// A new player filled from the solution file; a name that is refused (see
-// GetPlayableSolutionPath) gives a player without actions or level.
-CPlaybackPlayer* MakeSolutionPlayer(const std::string& solutionFile) {
-  CPlaybackPlayer* player = new CPlaybackPlayer;
+// A new player filled from the solution file; null, with a warning line,
+// when there is nothing to play: a name that is refused (see
+// GetPlayableSolutionPath), a file that cannot be read or a solution whose
+// level text does not parse.
+std::unique_ptr<CPlaybackPlayer> MakeSolutionPlayer(const std::string& solutionFile) {
   const std::string path = GetPlayableSolutionPath(solutionFile);
-  if (!path.empty()) player->LoadFromFile(path);
+  if (path.empty()) return nullptr;
+  std::unique_ptr<CPlaybackPlayer> player(new CPlaybackPlayer);
+  player->LoadFromFile(path);
+  vemo::CXmlNode* level = player->GetLevelXml();
+  if (level == nullptr) {
+    vemo::CLog::GetSingletonPtr()->Warning()
+        << "Solution without a level: " << vemo::EscapeControlCharacters(solutionFile)
+        << std::endl;
+    return nullptr;
+  }
+  vemo::CXmlNode::DeleteNode(level);
   return player;
+}
+
+// The message box the game shows for a file it cannot open.
+void TellFileCannotBeOpened() {
+  RunConsoleCommand("Game::OpenPopUp(" + QuoteConsoleText("popup_messagebox") + ", " +
+                    QuoteConsoleText(GetLocalizedText("LOL_UNKNOWN_FILE_FORMAT!SORRY")) + ", " +
+                    QuoteConsoleText("Game::ClosePopUp();") + ", " +
+                    QuoteConsoleText(GetLocalizedText("LOL_ERROR")) + ", " +
+                    QuoteConsoleText("") + ")");
 }
 
 }  // namespace
@@ -722,7 +747,10 @@ void Impl::LoadLevelFile() {
   const bool finishGivenUp = m_levelDone;
   // An in-level tutorial belongs to its level: a reset keeps it (it hears of
   // the reset), another level lets it and its page go.
-  if (m_tutorialRunner.Get() != nullptr && m_tutorialLevel != m_levelFile) ReleaseTutorial();
+  if (m_tutorialLevel != m_levelFile) {
+    if (m_tutorialRunner.Get() != nullptr) ReleaseTutorial();
+    ForgetFinishedTutorials();
+  }
   m_gameplay.LoadLevel(m_levelFile);
   m_levelDone = false;
   m_levelEndDeadline = 0;
@@ -737,6 +765,7 @@ void Impl::LoadLevelFile() {
 
 void Impl::StartLevel(const std::string& levelFile) {
   m_levelFile = levelFile;
+  ForgetFinishedTutorials();
   CTazzleLevelList* list = CTazzleLevelList::GetSingletonPtr();
   list->SetCurrentLevel(levelFile);
   list->LastPlayedLevel = levelFile;
@@ -792,6 +821,7 @@ void Impl::OpenMap(const std::string& levelFile, bool starWonAnimation) {
   if (CPhysicsTask* physics = GetPhysicsTask()) physics->ClearLevel();
   // The level's tutorial goes with the level: its page is not left over the map.
   if (m_tutorialRunner.Get() != nullptr) ReleaseTutorial();
+  ForgetFinishedTutorials();
   m_levelMap->SetCurrentLevel(level);
   m_levelMap->Open(starWonAnimation);
   RaisePause();
@@ -873,28 +903,35 @@ void Impl::PlaySolution(const std::string& solutionFile, const std::string& leve
   list->SetCurrentLevel(levelFile);
   list->LastPlayedLevel = levelFile;
   m_levelMap->starRecordingLevel = levelFile;
-  StartPlayback(solutionFile);
-  m_returnLevel = levelFile;
+  if (StartPlayback(solutionFile)) {
+    m_returnLevel = levelFile;
+  } else {
+    // Back on the map, where the solution was picked.
+    OpenMap(levelFile, false);
+  }
   FadeFromBlack(kFadeInLength);
 }
 
-void Impl::StartPlayback(const std::string& solutionFile) {
+bool Impl::StartPlayback(const std::string& solutionFile) {
+  std::unique_ptr<CPlaybackPlayer> player = MakeSolutionPlayer(solutionFile);
+  if (player == nullptr) {
+    m_playback = false;
+    TellFileCannotBeOpened();
+    return false;
+  }
   m_playback = true;
   m_forcedLevelEnd = false;
-  CPlaybackPlayer* player = MakeSolutionPlayer(solutionFile);
   m_playbackLevel = player->GetLevelFileName();
-  // Nothing to play: the empty level shows until the stop button ends it.
-  if (player->GetLevelText().empty())
-    vemo::CLog::GetSingletonPtr()->Warning()
-        << "Solution without a level: " << solutionFile << std::endl;
   vemo::CLog::GetSingletonPtr()->Debug()
-      << "Playing solution: " << solutionFile << " of " << m_playbackLevel << std::endl;
-  m_gameplay.SetPlayback(player);
+      << "Playing solution: " << vemo::EscapeControlCharacters(solutionFile) << " of "
+      << vemo::EscapeControlCharacters(m_playbackLevel) << std::endl;
+  m_gameplay.SetPlayback(player.release());
   m_stopButton.reset(new CStopMenuButton);
   m_levelDone = false;
   m_levelEndDeadline = 0;
   m_endTimer.Reset();
   m_endTimer.Pause();
+  return true;
 }
 
 void Impl::PlaySolutionFile(const std::string& solutionFile) {
@@ -903,7 +940,9 @@ void Impl::PlaySolutionFile(const std::string& solutionFile) {
   list->SetCurrentLevel("");
   list->LastPlayedLevel.clear();
   m_levelMap->starRecordingLevel.clear();
-  StartPlayback(solutionFile);
+  // Nothing to play: back to the main menu, as at the end of such a
+  // playback.
+  if (!StartPlayback(solutionFile)) m_quitRequest = true;
   m_returnLevel.clear();
 }
 

@@ -79,10 +79,19 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   void StartTutorial() override;
   void StartTutorialFromFile(const std::string& file) override;
   // Holds the runner and gives the level's scripted events the same handle.
-  void SetTutorialRunner(const vemo::CSmartPtr<ITutorialRunner>& runner);
+  // `source` names what it was started from: the tutorial file, or the
+  // empty text for the built-in one.
+  void SetTutorialRunner(const vemo::CSmartPtr<ITutorialRunner>& runner,
+                         const std::string& source = std::string());
   // Lets go of a finished tutorial: the game task's handle and the scripted
   // events' one together.
   void ReleaseTutorial();
+  // The level's start-up script runs again at every reset: a tutorial
+  // finished in this play of the level is not started again.
+  bool IsTutorialFinished(const std::string& source) const;
+  // A new play of a level (another level, the map, a level picked anew):
+  // its tutorials may run again.
+  void ForgetFinishedTutorials() { m_finishedTutorials.clear(); }
   CBackgroundHandler* GetBackgroundHandler() override { return m_gameplay.GetBackgroundHandler(); }
   CPhysicsTask* GetPhysicsTask() override { return m_gameplay.GetPhysicsTask(); }
   CScriptedEvents* GetScriptedEvents() override { return m_gameplay.GetScriptedEvents(); }
@@ -99,8 +108,10 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   void OpenMap(const std::string& levelFile, bool starWonAnimation);
   void PlaySolutionFile(const std::string& solutionFile);
   // Installs a player of the solution file and the stop button (shared by
-  // both ways of playing a solution).
-  void StartPlayback(const std::string& solutionFile);
+  // both ways of playing a solution). A solution with nothing to play is
+  // not installed: the player is told so in a message box, and the result
+  // is false.
+  bool StartPlayback(const std::string& solutionFile);
   void LevelEndStep();
   // Whether the running level is won: every star collected, or a script
   // ended it.
@@ -163,6 +174,10 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   vemo::CSmartPtr<ITutorialRunner> m_tutorialRunner;
   // The level the tutorial was started in: it goes when another level loads.
   std::string m_tutorialLevel;
+  // What the held tutorial was started from (its file; empty: built in).
+  std::string m_tutorialSource;
+  // The tutorials finished in this play of the level, by source.
+  std::vector<std::string> m_finishedTutorials;
   std::unique_ptr<COpenMenuButton> m_openMenuButton;
   std::unique_ptr<CStopMenuButton> m_stopButton;
   std::unique_ptr<CTazzleLevelMap> m_levelMap;

@@ -1,17 +1,17 @@
 // CPlaybackAction: one timed action of a recorded attempt at a level, as the
 // temporary recording and the solution file carry it and the solution player
 // replays it. The frame counts fixed gameplay steps (17 ms each) from the
-// level's start. The action owns its mouse path; the player that holds the
-// action frees it (DeletePath), the action itself does not, so that actions
-// move freely between lists.
+// level's start. The action owns its mouse path: an action can be moved
+// between lists but not copied, and its path goes with it.
 #pragma once
 
+#include <memory>
+
+#include "tazzle_full/drawing/cmousepath.h"
 #include "vemo/utils/color/color.h"
 #include "vemo/utils/math/vector2.h"
 
 namespace tazzle {
-
-class CMousePath;
 
 struct CPlaybackAction {
   enum Type {
@@ -26,12 +26,10 @@ struct CPlaybackAction {
   int type = 0;
   // Clicks: the controller's position in whole pixels; (0, 0) otherwise.
   vemo::CVector2<int> position;
-  // Strokes only; null for the other types. Owned.
-  CMousePath* mousePath = nullptr;
+  // Strokes only; null for the other types.
+  std::unique_ptr<CMousePath> mousePath;
   // (0, 0, 0, 0) when none was recorded.
   vemo::CColor<unsigned char> color;
-
-  void DeletePath();
 };
 
 // The colour packed as the temporary recording stores it: red in bits 0-7,

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "tazzle_full/presentation/ccamera.h"
 #include "tazzle_full/drawing/cmousecontroller.h"
@@ -132,11 +134,6 @@ void ReadColorByte(const vemo::CXmlNode* node, const char* name, unsigned char* 
 
 }  // namespace
 
-void CPlaybackAction::DeletePath() {
-  delete mousePath;
-  mousePath = nullptr;
-}
-
 unsigned int PackPlaybackColor(const vemo::CColor<unsigned char>& color) {
   return static_cast<unsigned int>(color.r) | static_cast<unsigned int>(color.g) << 8 |
          static_cast<unsigned int>(color.b) << 16 | static_cast<unsigned int>(color.a) << 24;
@@ -177,7 +174,6 @@ CPlaybackPlayer::~CPlaybackPlayer() {
 }
 
 void CPlaybackPlayer::ClearActions() {
-  for (CPlaybackAction& action : m_actions) action.DeletePath();
   m_actions.clear();
 }
 
@@ -225,12 +221,12 @@ void CPlaybackPlayer::LoadRecording(const std::string& fileName) {
     action.frame = ToNumber<unsigned int>(parts[1]);
     action.position = vemo::CVector2<int>(ToNumber<int>(parts[2]), ToNumber<int>(parts[3]));
     if (parts.size() > 4 && !parts[4].empty()) {
-      action.mousePath = new CMousePath;
+      action.mousePath = std::make_unique<CMousePath>();
       const std::string pathFile = RecordedPathFile(parts[4]);
-      if (!pathFile.empty()) vemo::XmlLoadFromFile(action.mousePath, pathFile);
+      if (!pathFile.empty()) vemo::XmlLoadFromFile(action.mousePath.get(), pathFile);
     }
     if (parts.size() > 5) action.color = UnpackPlaybackColor(ToNumber<unsigned int>(parts[5]));
-    m_actions.push_back(action);
+    m_actions.push_back(std::move(action));
     return true;
   });
   std::stable_sort(
@@ -337,7 +333,7 @@ void CPlaybackPlayer::Serialize(vemo::CXmlSerializer* serializer) {
   ReadEachChild(serializer, "PlaybackData", [this](vemo::CXmlSerializer* child) {
     CPlaybackAction action;
     SerializeAction(&action, child);
-    m_actions.push_back(action);
+    m_actions.push_back(std::move(action));
   });
 }
 
@@ -348,7 +344,7 @@ void CPlaybackPlayer::SerializeAction(CPlaybackAction* action, vemo::CXmlSeriali
     vemo::XmlBindAttribute(serializer, "action", &action->type);
     vemo::XmlBindObject(serializer, "Position", &action->position);
     if (action->mousePath != nullptr)
-      vemo::XmlBindObject(serializer, "MousePath", action->mousePath);
+      vemo::XmlBindObject(serializer, "MousePath", action->mousePath.get());
     AppendColorElement(serializer->currentNode, "Color", action->color, false);
     return;
   }
@@ -363,10 +359,9 @@ void CPlaybackPlayer::SerializeAction(CPlaybackAction* action, vemo::CXmlSeriali
     ReadIntAttribute(at, "x", -2147483647 - 1, 2147483647, &action->position.x);
     ReadIntAttribute(at, "y", -2147483647 - 1, 2147483647, &action->position.y);
   });
-  action->DeletePath();
-  action->mousePath = new CMousePath;
-  vemo::XmlBindObject(serializer, "MousePath", action->mousePath);
-  if (action->mousePath->IsEmpty()) action->DeletePath();
+  action->mousePath = std::make_unique<CMousePath>();
+  vemo::XmlBindObject(serializer, "MousePath", action->mousePath.get());
+  if (action->mousePath->IsEmpty()) action->mousePath.reset();
   ReadChild(serializer, "Color", [action](vemo::CXmlSerializer* child) {
     const vemo::CXmlNode* color = child->currentNode;
     ReadColorByte(color, "r", &action->color.r);
@@ -398,7 +393,7 @@ void CPlaybackPlayer::Tick() {
   if (m_actions.empty()) return;
   const CPlaybackAction& next = m_actions.front();
   if (!m_previewing && m_previewCheckFrame < now && next.type == CPlaybackAction::kStroke) {
-    const CMousePath* path = next.mousePath;
+    const CMousePath* path = next.mousePath.get();
     if (path != nullptr && path->RectMax.x - path->RectMin.x < kSmallestPreviewedStroke &&
         path->RectMax.y - path->RectMin.y < kSmallestPreviewedStroke) {
       m_previewCheckFrame += 1000;
@@ -408,10 +403,9 @@ void CPlaybackPlayer::Tick() {
     }
   }
   while (!m_actions.empty() && m_actions.front().frame <= now) {
-    CPlaybackAction action = m_actions.front();
+    CPlaybackAction action = std::move(m_actions.front());
     m_actions.erase(m_actions.begin());
     ReplayAction(action);
-    action.DeletePath();
   }
 }
 
@@ -419,7 +413,7 @@ void CPlaybackPlayer::StartPreview(const CPlaybackAction& stroke, unsigned int n
   m_previewing = true;
   delete m_previewDrawing;
   m_previewDrawing = nullptr;
-  if (const CMousePath* path = stroke.mousePath) {
+  if (const CMousePath* path = stroke.mousePath.get()) {
     // The rectangle comes from the solution file: any float, held to the int
     // range.
     const vemo::CVector2<int> centre(

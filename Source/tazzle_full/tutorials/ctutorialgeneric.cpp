@@ -1,6 +1,7 @@
 #include "tazzle_full/tutorials/ctutorialgeneric.h"
 
 #include "tazzle_full/utils/xmlrecordlist.h"
+#include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
 #include "vemo/xml/xmlserializer.h"
@@ -36,7 +37,10 @@ void CTutorialGeneric::NextPage() {
 }
 
 void CTutorialGeneric::OnEvent(int event) {
-  if (myPages.EndsBy(event)) NextPage();
+  if (!myPages.EndsBy(event)) return;
+  vemo::CLog::GetSingletonPtr()->Debug()
+      << "Tutorial told of its page's event: " << GetEventTriggerName(event) << std::endl;
+  NextPage();
 }
 
 void CTutorialGeneric::Hide() {

@@ -108,8 +108,13 @@ TEST_F(ToolbarTest, APressOnThePinsButtonTakesTheTypeOfTheNearestHead) {
               "WallPin " + std::to_string(c.x) + " " + std::to_string(c.y) + " " +
                   std::to_string(c.type));
   }
-  // Ties go to the lower type: midway between heads 1 and 2.
-  EXPECT_EQ(tazzle::WallPinTypeAt(59, 814), 1);
+  // Ties go to the lower type. (53, 797) lies 697 (squared) from heads 1
+  // and 2 and 2248 from head 3; no whole-pixel point lies as far from head 3
+  // as from either other head (the sums of their bisectors come out odd).
+  EXPECT_EQ(tazzle::WallPinTypeAt(53, 797), 1);
+  // One pixel off the tie, either way.
+  EXPECT_EQ(tazzle::WallPinTypeAt(54, 797), 2);
+  EXPECT_EQ(tazzle::WallPinTypeAt(52, 797), 1);
 }
 
 TEST_F(ToolbarTest, ButtonsReachTheCommandSetOnlyOnceItIsSet) {

@@ -6,8 +6,8 @@
 // whatever is pressed during its fade and the cursor always comes back, a
 // pause lets a stroke end but none begin, "AddAGamePin()" pins under the
 // mouse, the game's sounds reach the audio task (a stand-in for it) where
-// they belong, and the editor swap hands the level file over as a
-// value.
+// they belong, the editor swap hands the level file over as a value, and a
+// solution with nothing to play is not played but said so.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,6 +29,7 @@
 #include "vemo/input/mouse.h"
 #include "tazzle_full/support/audiostandin.h"
 #include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/support/popupscene.h"
 #include "tazzle_full/ui/cloadlevelwidget.h"
 #include "tazzle_full/ui/cmainmenuwidget.h"
 #include "tazzle_full/ui/ctazzlelevelmap.h"
@@ -241,6 +242,55 @@ TEST_F(GameTaskTest, ASolutionPlayedFromTheMapIsNotRecordedAgain) {
   EXPECT_EQ(solutions(), std::vector<std::string>{solution});
   ASSERT_NE(impl->GetGameplay().GetPlayback(), nullptr);
   EXPECT_TRUE(impl->GetGameplay().GetPlayback()->IsRecorder());
+}
+
+// A solution with nothing to play is not played: the player gets the
+// message box the game shows for a file it cannot open, and is back where
+// the solution was picked: on the map, or in the main menu for the game
+// started on the solution.
+TEST_F(GameTaskTest, ASolutionThatCannotBePlayedSaysSoAndGoesBack) {
+  const std::string folder = vemo::GetVisibleWritePath("My Solutions");
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/no_level.xml")
+      << "<Playback><Level>data/levels/won.xml</Level>"
+         "<PlaybackData time=\"5\" action=\"4\"><Position x=\"1\" y=\"2\"/></PlaybackData>"
+         "</Playback>\n";
+  std::ofstream(folder + "/not_a_level.xml")
+      << "<Playback><Level>data/levels/won.xml</Level><LevelData>won</LevelData></Playback>\n";
+  const std::string kCases[] = {"../../outside.xml", folder + "/missing.xml",
+                                folder + "/no_level.xml", folder + "/not_a_level.xml"};
+  const std::vector<std::string> kMessage = {
+      "OpenPopUp(\"popup_messagebox\", \"LOL_UNKNOWN_FILE_FORMAT!SORRY\", "
+      "\"Game::ClosePopUp();\", \"LOL_ERROR\", \"\")"};
+  vemo::CTaskFactory::GetSingletonPtr()->StartTask("popup_line_recorder", "Game", 10, nullptr);
+  Start("data/levels/far.xml");
+  for (const std::string& solution : kCases) {
+    SCOPED_TRACE(solution);
+    tazzle_test::RoutedLines().clear();
+    impl->OpenMap("data/levels/far.xml", false);
+    impl->PlaySolution(solution, "data/levels/won.xml");
+    EXPECT_FALSE(impl->IsPlayback());
+    EXPECT_EQ(impl->GetGameplay().GetPlayback(), nullptr);
+    EXPECT_TRUE(impl->GetLevelMap().IsShown());
+    EXPECT_EQ(impl->GetPauseCount(), 1);
+    EXPECT_EQ(tazzle_test::RoutedLines()["Game"], kMessage);
+    impl->LoadLevel("data/levels/far.xml");
+    EXPECT_EQ(impl->GetPauseCount(), 0);
+
+    tazzle_test::RoutedLines().clear();
+    tazzle::CTazzleTask task;
+    vemo::CParameterList start;
+    start.PushString(solution);
+    start.PushString("playback");
+    task.InitWithParameters(&start);
+    ASSERT_NE(task.GetImpl(), nullptr);
+    EXPECT_FALSE(task.GetImpl()->IsPlayback());
+    EXPECT_TRUE(task.GetImpl()->WantsQuit());
+    EXPECT_EQ(tazzle_test::RoutedLines()["Game"], kMessage);
+    task.Exit();
+  }
+  vemo::CTaskFactory::GetSingletonPtr()->StopTask("Game");
+  vemo::CTaskFactory::GetSingletonPtr()->CleanDeadTasks();
 }
 
 TEST_F(GameTaskTest, LoadNextLevelFinishesOnceAndWaitsForTheWin) {

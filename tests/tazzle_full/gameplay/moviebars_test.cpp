@@ -3,7 +3,8 @@
 // in over 2000 ms, slide out again and are let go 2500 ms after the close; a
 // level load drops them at once; "TutorialStart" starts the draw-a-box or a
 // file's tutorial; a finished tutorial is let go by the game and the level's
-// events together; the load-level screen hides the tutorial's picture while
+// events together, and a reset neither starts it again nor turns the page of
+// a running one; the load-level screen hides the tutorial's picture while
 // it shows.
 #include <gtest/gtest.h>
 
@@ -233,6 +234,59 @@ TEST_F(MovieBarsTest, ATutorialStaysForAResetAndGoesWithItsLevel) {
   impl->LoadLevel("data/levels/two.xml");
   EXPECT_EQ(impl->GetTutorialRunner(), nullptr);
   EXPECT_TRUE(deleted);
+}
+
+// The level's start-up script runs "TutorialStart" again at every reset
+// (the shipped levels start their tutorials so): a running tutorial keeps
+// its page across the reset, a finished one does not start again in the
+// same play of the level, and a new play of the level starts it afresh.
+TEST_F(MovieBarsTest, AResetKeepsARunningTutorialAndDoesNotRestartAFinishedOne) {
+  std::filesystem::create_directories("data/tutorials");
+  for (const char* page : {"text_draw_a_box", "text_use_right_click", "text_use_esc_to",
+                           "text_use_spacebar_to", "rope"}) {
+    const std::string image = std::string("data/tutorials/") + page + ".png";
+    gfx.factory.AddImage(image, 64, 32);
+    std::ofstream(std::string("data/tutorials/") + page + ".xml")
+        << "<Sprite type=\"sprite_base\"><ImageFilename>" << image
+        << "</ImageFilename><ImageRect x=\"0\" y=\"0\" w=\"64\" h=\"32\"/></Sprite>\n";
+  }
+  std::ofstream("data/tutorials/ropes.xml")
+      << "<TutorialGeneric><TutorialPage image_filename=\"data/tutorials/rope.xml\" "
+         "event_trigger=\"event_draw_rope\"/></TutorialGeneric>\n";
+  auto frame = [&] {
+    Advance(15);
+    impl->Update();
+  };
+  for (const char* start : {"TutorialStart()", "TutorialStart(data/tutorials/ropes.xml)"}) {
+    SCOPED_TRACE(start);
+    impl->StartLevel("data/levels/one.xml");
+    impl->ExecuteCommand(start);
+    tazzle::ITutorialRunner* runner = impl->GetTutorialRunner();
+    ASSERT_NE(runner, nullptr);
+    for (int i = 0; i < 400 && runner->GetPageSprite() == nullptr; ++i) frame();
+    vemo::CSprite* page = runner->GetPageSprite();
+    ASSERT_NE(page, nullptr);
+    impl->ExecuteCommand("Reset()");
+    impl->ExecuteCommand(start);
+    EXPECT_EQ(impl->GetTutorialRunner(), runner);
+    EXPECT_EQ(runner->GetPageSprite(), page);
+
+    // Every page is asked to end as soon as it may.
+    for (int i = 0; i < 2000 && impl->GetTutorialRunner() != nullptr; ++i) {
+      impl->GetTutorialRunner()->NextPage();
+      frame();
+    }
+    ASSERT_EQ(impl->GetTutorialRunner(), nullptr);
+    impl->ExecuteCommand("Reset()");
+    impl->ExecuteCommand(start);
+    EXPECT_EQ(impl->GetTutorialRunner(), nullptr);
+    EXPECT_EQ(impl->GetScriptedEvents()->tutorialRunner.Get(), nullptr);
+
+    impl->StartLevel("data/levels/one.xml");
+    impl->ExecuteCommand(start);
+    EXPECT_NE(impl->GetTutorialRunner(), nullptr);
+    impl->ReleaseTutorial();
+  }
 }
 
 // A tutorial's picture lies in front of every widget: while the load-level

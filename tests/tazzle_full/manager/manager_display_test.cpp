@@ -21,6 +21,7 @@
 
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
+#include "tazzle_full/support/messageboxshot.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -111,33 +112,16 @@ TEST(ShippedStartUp, ADroppedTextFileShowsTheMessageBoxOverThePausedGame) {
   ASSERT_TRUE(run.WaitForLogLine("Drag-n-dropped: " + notes + ", 0", 60.0)) << run.Log();
   ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_messagebox (2)")) << run.Log();
   vemo_test::WaitUntil([] { return false; }, 3.0);
-  // The box slides to (251, 250) of the game's 1024 x 768, which the 640 x
-  // 480 window at the screen's top left corner shows at 0.625: its ink rim
-  // runs down near x 160, with paper just inside.
-  const auto boxAt = [](const vemo_test::CScreenshot& shot) {
-    if (!shot.IsValid()) return false;
-    int rim = 0;
-    for (int y = 175; y < 250; y += 5)
-      for (int x = 157; x < 165; ++x) {
-        const auto p = shot.At(x, y);
-        if (p.r < 110 && p.g < 110 && p.b < 130) {
-          ++rim;
-          break;
-        }
-      }
-    const auto paper = shot.At(170, 240);
-    return rim >= 12 && paper.r > 200 && paper.g > 190;
-  };
-  EXPECT_TRUE(boxAt(xvfb.Screenshot("manager_message_box")));
+  EXPECT_TRUE(tazzle_test::ShowsTheMessageBox(xvfb.Screenshot("manager_message_box")));
   // The game waits under the box: no level has started.
   EXPECT_EQ(run.Log().find("Loaded level: "), std::string::npos) << run.Log();
-  // The box's close button, at (459..568, 374..417) of the game, closes it;
-  // the game then goes on to its first level.
-  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 320 247 sleep 0.2 click 1");
+  // The box's close button closes it; the game then goes on to its first
+  // level.
+  xvfb.Xdotool(tazzle_test::kCloseTheMessageBox);
   ASSERT_TRUE(run.WaitForLogLine("Popups closed", 20.0)) << run.Log();
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/tutorial_draw_a_box.xml", 30.0)) << run.Log();
   vemo_test::WaitUntil([] { return false; }, 4.0);
-  EXPECT_FALSE(boxAt(xvfb.Screenshot("manager_after_message_box")));
+  EXPECT_FALSE(tazzle_test::ShowsTheMessageBox(xvfb.Screenshot("manager_after_message_box")));
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 }
 

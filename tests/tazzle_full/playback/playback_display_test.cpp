@@ -9,6 +9,7 @@
 //   without a checksum mismatch.
 // The solution files in solutions/ (made by make_solutions.py from the same
 // recordings) replay the same way, each to the step solutions/steps.txt gives.
+// A solution that cannot be played shows the message box instead.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -22,6 +23,8 @@
 #include <vector>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/gameplayoptionsfile.h"
+#include "tazzle_full/support/messageboxshot.h"
 #include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
@@ -152,5 +155,49 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, SolutionDisplay,
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Level" + std::to_string(info.param + 1);
                          });
+
+// A solution that cannot be played, the game started on it from the shipped
+// start-up script: the player gets the message box the game shows for a file
+// it cannot open, and once its button has closed it the main menu, the place
+// such a playback ends in, comes.
+TEST(UnplayableSolutionDisplay, SaysSoInTheMessageBoxAndGoesToTheMainMenu) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
+  const std::string folder = home.Path() + "/Tazzle/My Solutions";
+  fs::create_directories(folder);
+  vemo_test::WriteFile(folder + "/no_level.xml",
+                       "<Playback version=\"1.2.0\"><Level>data/levels/level_02.xml</Level></Playback>\n");
+  const struct {
+    std::string solution;
+    std::string warning;
+  } kCases[] = {{"../../outside.xml", "Refused file name: "},
+                {folder + "/no_level.xml", "Solution without a level: " + folder + "/no_level.xml"}};
+  int number = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.solution);
+    const std::string shot = "unplayable_" + std::to_string(++number);
+    vemo_test::WriteFile(home.Path() + "/play.txt",
+                         "load(autoexec.txt)\nGame::StartSubTask( Game, \"" + c.solution +
+                             "\", \"playback\");\nsetfocuslose(0)\n");
+    vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt",
+                               true, TAZZLE_SHIPPED_GAME_DIR);
+    ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_messagebox (2)", 60.0)) << run.Log();
+    EXPECT_EQ(run.LogCount(c.warning), 1) << run.Log();
+    EXPECT_EQ(run.LogCount("Playing solution: "), 0) << run.Log();
+    vemo_test::WaitUntil([] { return false; }, 4.0);
+    EXPECT_TRUE(tazzle_test::ShowsTheMessageBox(xvfb.Screenshot(shot + "_message_box")));
+    // The menu waits under the box, as every sub-task does under a hard
+    // popup, and comes once it is closed.
+    xvfb.Xdotool(tazzle_test::kCloseTheMessageBox);
+    ASSERT_TRUE(run.WaitForLogLine("Popups closed", 20.0)) << run.Log();
+    ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 60.0)) << run.Log();
+    vemo_test::WaitUntil([] { return false; }, 3.0);
+    EXPECT_FALSE(tazzle_test::ShowsTheMessageBox(xvfb.Screenshot(shot + "_main_menu")));
+    EXPECT_EQ(run.LogCount("Loaded level: "), 0) << run.Log();
+    EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  }
+}
 
 }  // namespace

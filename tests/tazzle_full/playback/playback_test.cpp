@@ -10,6 +10,8 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "support/recordingpixel.h"
@@ -452,6 +454,26 @@ TEST_F(Playback, TheRecordingCommandsInstallRecordersAndPlayersOfAcceptedFiles) 
   // The player's level is loaded: the solution's copy of the level.
   gameplay.ExecuteCommand("RecordingPlay(\"" + solution + "\")");
   EXPECT_EQ(gameplay.GetPhysicsTask()->GetLevelMetaData()->LevelName, "Sea & Saw");
+}
+
+// An action owns its mouse path: it cannot be copied (two owners of one
+// path), and moving it hands the path over, leaving none behind.
+TEST(PlaybackAction, OwnsItsPathAndCanOnlyBeMoved) {
+  EXPECT_FALSE(std::is_copy_constructible<CPlaybackAction>::value);
+  EXPECT_FALSE(std::is_copy_assignable<CPlaybackAction>::value);
+  EXPECT_TRUE(std::is_nothrow_move_constructible<CPlaybackAction>::value);
+  CPlaybackAction stroke;
+  stroke.type = CPlaybackAction::kStroke;
+  stroke.mousePath.reset(new tazzle::CMousePath);
+  const tazzle::CMousePath* path = stroke.mousePath.get();
+  std::vector<CPlaybackAction> actions;
+  actions.push_back(std::move(stroke));
+  EXPECT_EQ(stroke.mousePath, nullptr);
+  EXPECT_EQ(actions[0].mousePath.get(), path);
+  actions.push_back(CPlaybackAction());  // moves the first one
+  EXPECT_EQ(actions[0].mousePath.get(), path);
+  actions.erase(actions.begin());  // dropped with its path
+  EXPECT_EQ(actions[0].mousePath, nullptr);
 }
 
 // A player over a noting controller, with actions made in place.

@@ -341,6 +341,22 @@ TEST_F(LevelScriptsTest, ARemovedBodyTakesOnlyTheLinesItsCollisionScriptsSchedul
   EXPECT_EQ(Calls(), "Note['event']");
 }
 
+// Lines due at the same time run in the order they were added, also with
+// lines of other due times added between them.
+TEST_F(LevelScriptsTest, LinesDueAtTheSameTimeRunInTheOrderTheyWereAdded) {
+  Load(Level("", ""));
+  Events()->AddTimedCommand("Note(a)", 100);
+  Events()->AddTimedCommand("Note(late)", 200);
+  Events()->AddTimedCommand("Note(b)", 100);
+  Events()->AddTimedCommand("Note(early)", 50);
+  Events()->AddTimedCommand("Note(c)", 100);
+  EXPECT_EQ(Events()->GetTimedScripts(),
+            (std::vector<std::string>{"Note(early)", "Note(a)", "Note(b)", "Note(c)",
+                                      "Note(late)"}));
+  Events()->Update(100);
+  EXPECT_EQ(Calls(), "Note['early'] Note['a'] Note['b'] Note['c']");
+}
+
 TEST_F(LevelScriptsTest, TimedLinesWithHugeDelaysWaitInsteadOfRunningAtOnce) {
   Load(Level("", ""));
   Steps(2);

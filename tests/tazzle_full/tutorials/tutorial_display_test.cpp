@@ -13,11 +13,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 #include <string>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/gameplayoptionsfile.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -169,6 +171,66 @@ TEST(TutorialDisplay, TheFirstLevelShowsItsPagesInTurn) {
       60.0);
   EXPECT_TRUE(ShowsANote(second)) << second.path;
   EXPECT_GE(RedKeyPixels(second), 20) << second.path;
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+}
+
+// The rope bridge level's tutorial, under the shipped start-up script and
+// key bindings. Its first page ("text_pin_it") says: draw a tiny circle on a
+// shape to put a pin in it.
+// - "r" (the shipped reset) while the page shows: the level starts again and
+//   the page stays; it is not shown a second time.
+// - A tiny circle drawn on the wall right of the gap, as the page says, makes
+//   a pin: the page hears of the pin and ends, and the rope page follows.
+TEST(TutorialDisplay, TheRopeBridgeNoteStaysOverAResetAndItsWordsMakeAPin) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
+  const std::string level = "data/levels/level_07.xml";
+  vemo_test::WriteFile(home.Path() + "/play.txt",
+                       "load(autoexec.txt)\nGame::StartSubTask( Game, \"" + level +
+                           "\");\nsetfocuslose(0)\n");
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + level, 120.0)) << run.Log();
+  const std::string pinPage = "Tutorial page shown: data/tutorials/text_pin_it.xml";
+  ASSERT_TRUE(run.WaitForLogLine(pinPage, 120.0)) << run.Log();
+  const vemo_test::CScreenshot first = ShotUntil(xvfb, "pin_page", ShowsANote, 60.0);
+  ASSERT_TRUE(ShowsANote(first)) << first.path;
+
+  // The keys go to the window under the pointer.
+  xvfb.Xdotool("mousemove " + std::to_string(WindowX(800)) + " " + std::to_string(WindowY(300)) +
+               " sleep 0.3 key r");
+  ASSERT_TRUE(vemo_test::WaitUntil([&] { return run.LogCount("Loaded level: " + level) >= 2; },
+                                   30.0))
+      << run.Log();
+  // Longer than a new page would take to show (2000 ms of page time).
+  vemo_test::WaitUntil([] { return false; }, 5.0);
+  const vemo_test::CScreenshot afterReset = xvfb.Screenshot("pin_page_after_reset");
+  EXPECT_TRUE(ShowsANote(afterReset)) << afterReset.path;
+  EXPECT_EQ(run.LogCount(pinPage), 1) << run.Log();
+  EXPECT_EQ(run.LogCount("Tutorial page ended: data/tutorials/text_pin_it.xml"), 0) << run.Log();
+
+  // A tiny circle, 16 scene pixels across, on the wall right of the gap.
+  const int cx = 820, cy = 640, r = 8;
+  std::string stroke = "mousemove " + std::to_string(WindowX(cx + r)) + " " +
+                       std::to_string(WindowY(cy)) + " sleep 0.3 mousedown 1";
+  for (int step = 1; step <= 12; ++step) {
+    const double angle = step * 6.2831853 / 12;
+    stroke += " sleep 0.03 mousemove " +
+              std::to_string(WindowX(cx + static_cast<int>(r * std::cos(angle)))) + " " +
+              std::to_string(WindowY(cy + static_cast<int>(r * std::sin(angle))));
+  }
+  stroke += " sleep 0.2 mouseup 1";
+  xvfb.Xdotool(stroke);
+  const bool pinned =
+      run.WaitForLogLine("Tutorial told of its page's event: event_draw_pin", 30.0);
+  xvfb.Screenshot("pin_drawn");
+  ASSERT_TRUE(pinned) << run.Log();
+  ASSERT_TRUE(
+      run.WaitForLogLine("Tutorial page shown: data/tutorials/text_rope_it.xml", 120.0))
+      << run.Log();
+  ShotUntil(xvfb, "rope_page", ShowsANote, 30.0);
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 }
 
