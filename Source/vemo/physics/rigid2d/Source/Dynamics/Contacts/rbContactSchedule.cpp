@@ -368,6 +368,20 @@ void SolveVelocityRest(rbContactConstraint* const* group, rbSolverVelocity* cons
   if (n == 1) SolveVelocityGroup<1>(group, bodies);
 }
 
+// Up to 8 independent constraints of one level.
+void SolveVelocityFull(rbContactConstraint* const* group, rbSolverVelocity* const* bodies,
+                       int32_t n) {
+  if (n == 8) {
+#if defined(__SSE2__)
+    SolveVelocityQuads<2>(group, bodies);
+#else
+    SolveVelocityGroup<8>(group, bodies);
+#endif
+  } else if (n > 0) {
+    SolveVelocityRest(group, bodies, n);
+  }
+}
+
 }  // namespace
 
 // The entries in level order, the independent constraints of a level taken
@@ -375,10 +389,12 @@ void SolveVelocityRest(rbContactConstraint* const* group, rbSolverVelocity* cons
 // constraint's chain of dependent steps runs.
 void rbContactSchedule::SolveVelocities(rbSolverVelocity* const* packed) const {
   enum { e_group = 8 };
+  static_assert(static_cast<int>(e_group) == static_cast<int>(e_maxSolvers),
+                "a place's constraints make one group at most");
   if (m_byPlace) {
-    // The lanes' count changes from place to place: one loop over them.
-    SVelocityLane lanes[e_maxSolvers];
     for (int32_t i = 0; i < m_levelCount; ++i) {
+      rbContactConstraint* group[e_group];
+      rbSolverVelocity* groupBodies[e_group];
       int32_t n = 0;
       for (int32_t k = 0; k < m_solverCount; ++k) {
         if (i >= m_solvers[k]->m_constraintCount) continue;
@@ -387,9 +403,11 @@ void rbContactSchedule::SolveVelocities(rbSolverVelocity* const* packed) const {
           SolveVelocityOnBodies(c, packed[k]);
           continue;
         }
-        lanes[n++].Load(c, packed[k]);
+        group[n] = c;
+        groupBodies[n] = packed[k];
+        ++n;
       }
-      SolveVelocityLanes(lanes, n);
+      SolveVelocityFull(group, groupBodies, n);
     }
     return;
   }
@@ -408,15 +426,11 @@ void rbContactSchedule::SolveVelocities(rbSolverVelocity* const* packed) const {
       group[n] = c;
       groupBodies[n] = bodies;
       if (++n == e_group) {
-#if defined(__SSE2__)
-        SolveVelocityQuads<e_group / 4>(group, groupBodies);
-#else
-        SolveVelocityGroup<e_group>(group, groupBodies);
-#endif
+        SolveVelocityFull(group, groupBodies, n);
         n = 0;
       }
     }
-    if (n > 0) SolveVelocityRest(group, groupBodies, n);
+    SolveVelocityFull(group, groupBodies, n);
   }
 }
 
@@ -444,15 +458,253 @@ void SolvePositionGroup(rbContactConstraint* const* constraints, rbSolverPose* c
   SolvePositionLanes(lanes, N);
 }
 
-void SolvePositionRest(rbContactConstraint* const* group, rbSolverPose* const* bodies, int32_t n,
+#if defined(__SSE2__)
+
+// Four constraints of one level during a position iteration in the four lanes
+// of SSE registers, the counterpart of SVelocityQuad for SPositionLane: the
+// same operations term by term in the same order, so every body gets the
+// same bits. A body's matrix is rebuilt, lane by lane, only where its
+// rotation changed a bit, as SPose::Turned does.
+struct SPositionQuad {
+  void Load(rbContactConstraint* const* constraints, rbSolverPose* const* bodies,
+            float* const* lowest) {
+    for (int l = 0; l < 4; ++l) {
+      c[l] = constraints[l];
+      b1[l] = bodies[l] + c[l]->index1;
+      b2[l] = bodies[l] + c[l]->index2;
+      minSeparation[l] = lowest ? lowest[l] : nullptr;
+    }
+    LoadPose(b1, &pose1);
+    LoadPose(b2, &pose2);
+    nx = _mm_setr_ps(c[0]->normal.x, c[1]->normal.x, c[2]->normal.x, c[3]->normal.x);
+    ny = _mm_setr_ps(c[0]->normal.y, c[1]->normal.y, c[2]->normal.y, c[3]->normal.y);
+    lowestSeparation = _mm_setr_ps(Lowest(0), Lowest(1), Lowest(2), Lowest(3));
+    const __m128i counts =
+        _mm_setr_epi32(c[0]->pointCount, c[1]->pointCount, c[2]->pointCount, c[3]->pointCount);
+    for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+      has[j] = _mm_castsi128_ps(_mm_cmpgt_epi32(counts, _mm_set1_epi32(j)));
+      const SQuad anchors =
+          Columns(&c[0]->points[j].localAnchor1.x, &c[1]->points[j].localAnchor1.x,
+                  &c[2]->points[j].localAnchor1.x, &c[3]->points[j].localAnchor1.x);
+      a1x[j] = anchors.x;
+      a1y[j] = anchors.y;
+      a2x[j] = anchors.z;
+      a2y[j] = anchors.w;
+      const SQuad point =
+          Columns(&c[0]->points[j].positionImpulse, &c[1]->points[j].positionImpulse,
+                  &c[2]->points[j].positionImpulse, &c[3]->points[j].positionImpulse);
+      positionImpulse[j] = point.x;
+      normalMass[j] = point.y;
+      separation[j] = point.w;
+    }
+  }
+
+  struct SPoses {
+    __m128 x, y, rotation, invMass, invI;
+    // The matrices' columns.
+    __m128 c1x, c1y, c2x, c2y;
+  };
+
+  float Lowest(int l) const { return minSeparation[l] ? *minSeparation[l] : 0.0f; }
+
+  static void LoadPose(rbSolverPose* const* b, SPoses* pose) {
+    const SQuad q = Columns(&b[0]->position.x, &b[1]->position.x, &b[2]->position.x,
+                            &b[3]->position.x);
+    pose->x = q.x;
+    pose->y = q.y;
+    pose->rotation = q.z;
+    pose->invMass = q.w;
+    const SQuad m = Columns(&b[0]->invI, &b[1]->invI, &b[2]->invI, &b[3]->invI);
+    pose->invI = m.x;
+    pose->c1x = m.y;
+    pose->c1y = m.z;
+    pose->c2x = m.w;
+    pose->c2y = _mm_setr_ps(b[0]->R.col2.y, b[1]->R.col2.y, b[2]->R.col2.y, b[3]->R.col2.y);
+  }
+
+  // The pose's columns as rows of seven: position, rotation, matrix.
+  static void PoseRows(const SPoses& pose, float (*rows)[4]) {
+    _mm_store_ps(rows[0], pose.x);
+    _mm_store_ps(rows[1], pose.y);
+    _mm_store_ps(rows[2], pose.rotation);
+    _mm_store_ps(rows[3], pose.c1x);
+    _mm_store_ps(rows[4], pose.c1y);
+    _mm_store_ps(rows[5], pose.c2x);
+    _mm_store_ps(rows[6], pose.c2y);
+  }
+
+  static void StorePose(float (*rows)[4], int l, rbSolverPose* b) {
+    b->position.x = rows[0][l];
+    b->position.y = rows[1][l];
+    b->rotation = rows[2][l];
+    b->R.col1.x = rows[3][l];
+    b->R.col1.y = rows[4][l];
+    b->R.col2.x = rows[5][l];
+    b->R.col2.y = rows[6][l];
+  }
+
+  // The matrices of the lanes whose rotation lost or gained a bit.
+  static void Turned(SPoses* pose, __m128 rotationBefore) {
+    const __m128i same =
+        _mm_cmpeq_epi32(_mm_castps_si128(rotationBefore), _mm_castps_si128(pose->rotation));
+    const int turned = ~_mm_movemask_ps(_mm_castsi128_ps(same)) & 0xf;
+    if (!turned) return;
+    alignas(16) float rotation[4], c1x[4], c1y[4], c2x[4], c2y[4];
+    _mm_store_ps(rotation, pose->rotation);
+    _mm_store_ps(c1x, pose->c1x);
+    _mm_store_ps(c1y, pose->c1y);
+    _mm_store_ps(c2x, pose->c2x);
+    _mm_store_ps(c2y, pose->c2y);
+    for (int l = 0; l < 4; ++l) {
+      if (!(turned & (1 << l))) continue;
+      rbMat22 R;
+      R.Set(rotation[l]);
+      c1x[l] = R.col1.x;
+      c1y[l] = R.col1.y;
+      c2x[l] = R.col2.x;
+      c2y[l] = R.col2.y;
+    }
+    pose->c1x = _mm_load_ps(c1x);
+    pose->c1y = _mm_load_ps(c1y);
+    pose->c2x = _mm_load_ps(c2x);
+    pose->c2y = _mm_load_ps(c2y);
+  }
+
+  void Store() const {
+    alignas(16) float rows1[7][4];
+    alignas(16) float rows2[7][4];
+    PoseRows(pose1, rows1);
+    PoseRows(pose2, rows2);
+    alignas(16) float impulse[rb_maxManifoldPoints][4];
+    alignas(16) float current[rb_maxManifoldPoints][4];
+    for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+      _mm_store_ps(impulse[j], positionImpulse[j]);
+      _mm_store_ps(current[j], currentSeparation[j]);
+    }
+    alignas(16) float lowest[4];
+    _mm_store_ps(lowest, lowestSeparation);
+    // In lane order, as the scalar lanes store: bodies that two lanes share
+    // (a static one) end as the last lane leaves them.
+    for (int l = 0; l < 4; ++l) {
+      StorePose(rows1, l, b1[l]);
+      StorePose(rows2, l, b2[l]);
+      for (int32_t j = 0; j < c[l]->pointCount; ++j) {
+        c[l]->points[j].positionImpulse = impulse[j][l];
+        c[l]->points[j].currentSeparation = current[j][l];
+      }
+      if (minSeparation[l]) *minSeparation[l] = lowest[l];
+    }
+  }
+
+  void Solve(int32_t j) {
+    const __m128 mask = has[j];
+    // r = rbMul(R, localAnchor) for both bodies.
+    const __m128 r1x = _mm_add_ps(_mm_mul_ps(pose1.c1x, a1x[j]), _mm_mul_ps(pose1.c2x, a1y[j]));
+    const __m128 r1y = _mm_add_ps(_mm_mul_ps(pose1.c1y, a1x[j]), _mm_mul_ps(pose1.c2y, a1y[j]));
+    const __m128 r2x = _mm_add_ps(_mm_mul_ps(pose2.c1x, a2x[j]), _mm_mul_ps(pose2.c2x, a2y[j]));
+    const __m128 r2y = _mm_add_ps(_mm_mul_ps(pose2.c1y, a2x[j]), _mm_mul_ps(pose2.c2y, a2y[j]));
+    const __m128 dx = _mm_sub_ps(_mm_add_ps(pose2.x, r2x), _mm_add_ps(pose1.x, r1x));
+    const __m128 dy = _mm_sub_ps(_mm_add_ps(pose2.y, r2y), _mm_add_ps(pose1.y, r1y));
+    const __m128 sep =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, nx), _mm_mul_ps(dy, ny)), separation[j]);
+    currentSeparation[j] = sep;
+    lowestSeparation = Select(mask, _mm_min_ps(lowestSeparation, sep), lowestSeparation);
+
+    // CorrectionImpulse: rbClamp(a, low, high) is rbMax(low, rbMin(a, high)).
+    const __m128 clamped =
+        _mm_max_ps(_mm_set1_ps(-rb_maxLinearCorrection),
+                   _mm_min_ps(_mm_add_ps(sep, _mm_set1_ps(rb_linearSlop)), _mm_setzero_ps()));
+    const __m128 C = _mm_mul_ps(_mm_set1_ps(rb_contactBaumgarte), clamped);
+    const __m128 minusMass = _mm_xor_ps(normalMass[j], _mm_set1_ps(-0.0f));
+    const __m128 dImpulse = _mm_mul_ps(minusMass, C);
+    const __m128 impulse0 = positionImpulse[j];
+    const __m128 total = _mm_max_ps(_mm_add_ps(impulse0, dImpulse), _mm_setzero_ps());
+    positionImpulse[j] = Select(mask, total, impulse0);
+    const __m128 lambda = _mm_sub_ps(total, impulse0);
+    const __m128 ix = _mm_mul_ps(lambda, nx);
+    const __m128 iy = _mm_mul_ps(lambda, ny);
+
+    const __m128 rotation1 = pose1.rotation;
+    pose1.x = Select(mask, _mm_sub_ps(pose1.x, _mm_mul_ps(pose1.invMass, ix)), pose1.x);
+    pose1.y = Select(mask, _mm_sub_ps(pose1.y, _mm_mul_ps(pose1.invMass, iy)), pose1.y);
+    const __m128 cross1 = _mm_sub_ps(_mm_mul_ps(r1x, iy), _mm_mul_ps(r1y, ix));
+    pose1.rotation =
+        Select(mask, _mm_sub_ps(pose1.rotation, _mm_mul_ps(pose1.invI, cross1)), pose1.rotation);
+    Turned(&pose1, rotation1);
+
+    const __m128 rotation2 = pose2.rotation;
+    pose2.x = Select(mask, _mm_add_ps(pose2.x, _mm_mul_ps(pose2.invMass, ix)), pose2.x);
+    pose2.y = Select(mask, _mm_add_ps(pose2.y, _mm_mul_ps(pose2.invMass, iy)), pose2.y);
+    const __m128 cross2 = _mm_sub_ps(_mm_mul_ps(r2x, iy), _mm_mul_ps(r2y, ix));
+    pose2.rotation =
+        Select(mask, _mm_add_ps(pose2.rotation, _mm_mul_ps(pose2.invI, cross2)), pose2.rotation);
+    Turned(&pose2, rotation2);
+  }
+
+  rbContactConstraint* c[4];
+  rbSolverPose* b1[4];
+  rbSolverPose* b2[4];
+  float* minSeparation[4];
+  SPoses pose1, pose2;
+  __m128 nx, ny, lowestSeparation;
+  __m128 has[rb_maxManifoldPoints];
+  __m128 a1x[rb_maxManifoldPoints], a1y[rb_maxManifoldPoints];
+  __m128 a2x[rb_maxManifoldPoints], a2y[rb_maxManifoldPoints];
+  __m128 positionImpulse[rb_maxManifoldPoints], normalMass[rb_maxManifoldPoints];
+  __m128 separation[rb_maxManifoldPoints], currentSeparation[rb_maxManifoldPoints];
+};
+
+static_assert(offsetof(rbContactConstraintPoint, localAnchor2) ==
+                      offsetof(rbContactConstraintPoint, localAnchor1) + 8,
+              "the local anchors are read as four floats");
+static_assert(offsetof(rbContactConstraintPoint, normalMass) ==
+                      offsetof(rbContactConstraintPoint, positionImpulse) + 4 &&
+                  offsetof(rbContactConstraintPoint, separation) ==
+                      offsetof(rbContactConstraintPoint, positionImpulse) + 12,
+              "the position impulse, the normal mass and the separation are read as four floats");
+static_assert(offsetof(rbSolverPose, rotation) == 8 && offsetof(rbSolverPose, invMass) == 12 &&
+                  offsetof(rbSolverPose, R) == offsetof(rbSolverPose, invI) + 4 &&
+                  offsetof(rbMat22, col1) == 0 && offsetof(rbMat22, col2) == 8,
+              "a body's pose is read as four floats twice");
+
+// 4 * K constraints of one level.
+template <int K>
+void SolvePositionQuads(rbContactConstraint* const* constraints, rbSolverPose* const* bodies,
+                        float* const* lowest) {
+  SPositionQuad quads[K];
+  for (int q = 0; q < K; ++q)
+    quads[q].Load(constraints + 4 * q, bodies + 4 * q, lowest ? lowest + 4 * q : nullptr);
+  for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+    for (int q = 0; q < K; ++q) quads[q].Solve(j);
+  }
+  for (int q = 0; q < K; ++q) quads[q].Store();
+}
+
+#endif
+
+// Up to 8 independent constraints of one level; lane l's smallest separation
+// goes into *lowest[l] where lowest is given.
+void SolvePositionFull(rbContactConstraint* const* group, rbSolverPose* const* bodies, int32_t n,
                        float* const* lowest = nullptr) {
+#if defined(__SSE2__)
+  if (n == 8) {
+    SolvePositionQuads<2>(group, bodies, lowest);
+    return;
+  }
+  if (n >= 4) {
+    SolvePositionQuads<1>(group, bodies, lowest);
+#else
   if (n >= 4) {
     SolvePositionGroup<4>(group, bodies, lowest);
+#endif
     group += 4;
     bodies += 4;
     if (lowest) lowest += 4;
     n -= 4;
   }
+#if !defined(__SSE2__)
+  if (n == 4) SolvePositionGroup<4>(group, bodies, lowest);
+#endif
   if (n == 3) SolvePositionGroup<3>(group, bodies, lowest);
   if (n == 2) SolvePositionGroup<2>(group, bodies, lowest);
   if (n == 1) SolvePositionGroup<1>(group, bodies, lowest);
@@ -468,8 +720,10 @@ void rbContactSchedule::SolvePositions(rbSolverPose* const* packed, const bool* 
     // taken as it goes.
     float lowest[e_maxSolvers];
     for (int32_t k = 0; k < m_solverCount; ++k) lowest[k] = 0.0f;
-    SPositionLane lanes[e_maxSolvers];
     for (int32_t i = 0; i < m_levelCount; ++i) {
+      rbContactConstraint* group[e_group];
+      rbSolverPose* groupBodies[e_group];
+      float* groupLowest[e_group];
       int32_t n = 0;
       for (int32_t k = 0; k < m_solverCount; ++k) {
         if (!active[k] || i >= m_solvers[k]->m_constraintCount) continue;
@@ -478,9 +732,12 @@ void rbContactSchedule::SolvePositions(rbSolverPose* const* packed, const bool* 
           lowest[k] = SolvePositionOnBodies(c, lowest[k], packed[k]);
           continue;
         }
-        lanes[n++].Load(c, lowest + k, packed[k]);
+        group[n] = c;
+        groupBodies[n] = packed[k];
+        groupLowest[n] = lowest + k;
+        ++n;
       }
-      SolvePositionLanes(lanes, n);
+      SolvePositionFull(group, groupBodies, n, groupLowest);
     }
     for (int32_t k = 0; k < m_solverCount; ++k) {
       if (active[k]) okay[k] = lowest[k] >= -rb_linearSlop;
@@ -504,11 +761,11 @@ void rbContactSchedule::SolvePositions(rbSolverPose* const* packed, const bool* 
       group[n] = c;
       groupBodies[n] = bodies;
       if (++n == e_group) {
-        SolvePositionGroup<e_group>(group, groupBodies);
+        SolvePositionFull(group, groupBodies, n);
         n = 0;
       }
     }
-    if (n > 0) SolvePositionRest(group, groupBodies, n);
+    SolvePositionFull(group, groupBodies, n);
   }
   }
 
