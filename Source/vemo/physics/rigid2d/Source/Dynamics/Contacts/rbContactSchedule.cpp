@@ -549,25 +549,25 @@ struct SPositionQuad {
         _mm_cmpeq_epi32(_mm_castps_si128(rotationBefore), _mm_castps_si128(pose->rotation));
     const int turned = ~_mm_movemask_ps(_mm_castsi128_ps(same)) & 0xf;
     if (!turned) return;
-    alignas(16) float rotation[4], c1x[4], c1y[4], c2x[4], c2y[4];
+    // The sine and cosine of each turned lane as rbMat22::Set works them out.
+    alignas(16) float rotation[4];
     _mm_store_ps(rotation, pose->rotation);
-    _mm_store_ps(c1x, pose->c1x);
-    _mm_store_ps(c1y, pose->c1y);
-    _mm_store_ps(c2x, pose->c2x);
-    _mm_store_ps(c2y, pose->c2y);
+    float cosine[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float sine[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     for (int l = 0; l < 4; ++l) {
       if (!(turned & (1 << l))) continue;
       rbMat22 R;
       R.Set(rotation[l]);
-      c1x[l] = R.col1.x;
-      c1y[l] = R.col1.y;
-      c2x[l] = R.col2.x;
-      c2y[l] = R.col2.y;
+      cosine[l] = R.col1.x;
+      sine[l] = R.col1.y;
     }
-    pose->c1x = _mm_load_ps(c1x);
-    pose->c1y = _mm_load_ps(c1y);
-    pose->c2x = _mm_load_ps(c2x);
-    pose->c2y = _mm_load_ps(c2y);
+    const __m128 mask = _mm_xor_ps(_mm_castsi128_ps(same), _mm_castsi128_ps(_mm_set1_epi32(-1)));
+    const __m128 c = _mm_setr_ps(cosine[0], cosine[1], cosine[2], cosine[3]);
+    const __m128 s = _mm_setr_ps(sine[0], sine[1], sine[2], sine[3]);
+    pose->c1x = Select(mask, c, pose->c1x);
+    pose->c1y = Select(mask, s, pose->c1y);
+    pose->c2x = Select(mask, _mm_xor_ps(s, _mm_set1_ps(-0.0f)), pose->c2x);
+    pose->c2y = Select(mask, c, pose->c2y);
   }
 
   void Store() const {
@@ -596,7 +596,7 @@ struct SPositionQuad {
     }
   }
 
-  void Solve(int32_t j) {
+  __attribute__((always_inline)) void Solve(int32_t j) {
     const __m128 mask = has[j];
     // r = rbMul(R, localAnchor) for both bodies.
     const __m128 r1x = _mm_add_ps(_mm_mul_ps(pose1.c1x, a1x[j]), _mm_mul_ps(pose1.c2x, a1y[j]));
