@@ -216,23 +216,13 @@ struct SVelocityQuad {
   }
 
   void Store() const {
-    alignas(16) float out1[4][4];
-    alignas(16) float out2[4][4];
-    __m128 a = v1x, b = v1y, cc = w1, d = invMass1;
-    _MM_TRANSPOSE4_PS(a, b, cc, d);
-    _mm_store_ps(out1[0], a);
-    _mm_store_ps(out1[1], b);
-    _mm_store_ps(out1[2], cc);
-    _mm_store_ps(out1[3], d);
-    a = v2x;
-    b = v2y;
-    cc = w2;
-    d = invMass2;
-    _MM_TRANSPOSE4_PS(a, b, cc, d);
-    _mm_store_ps(out2[0], a);
-    _mm_store_ps(out2[1], b);
-    _mm_store_ps(out2[2], cc);
-    _mm_store_ps(out2[3], d);
+    // Each lane's body back as the four floats it was read as (its inverse
+    // mass unchanged): the next level's loads of the same bodies then take
+    // them straight from these stores.
+    __m128 out1[4] = {v1x, v1y, w1, invMass1};
+    _MM_TRANSPOSE4_PS(out1[0], out1[1], out1[2], out1[3]);
+    __m128 out2[4] = {v2x, v2y, w2, invMass2};
+    _MM_TRANSPOSE4_PS(out2[0], out2[1], out2[2], out2[3]);
     alignas(16) float normal[rb_maxManifoldPoints][4];
     alignas(16) float tangent[rb_maxManifoldPoints][4];
     for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
@@ -242,12 +232,8 @@ struct SVelocityQuad {
     // In lane order, as the scalar lanes store: bodies that two lanes share
     // (a static one) end as the last lane leaves them.
     for (int l = 0; l < 4; ++l) {
-      b1[l]->v.x = out1[l][0];
-      b1[l]->v.y = out1[l][1];
-      b1[l]->w = out1[l][2];
-      b2[l]->v.x = out2[l][0];
-      b2[l]->v.y = out2[l][1];
-      b2[l]->w = out2[l][2];
+      _mm_storeu_ps(&b1[l]->v.x, out1[l]);
+      _mm_storeu_ps(&b2[l]->v.x, out2[l]);
       for (int32_t j = 0; j < c[l]->pointCount; ++j) {
         c[l]->points[j].normalImpulse = normal[j][l];
         c[l]->points[j].tangentImpulse = tangent[j][l];
@@ -522,25 +508,34 @@ struct SPositionQuad {
     pose->c2y = _mm_setr_ps(b[0]->R.col2.y, b[1]->R.col2.y, b[2]->R.col2.y, b[3]->R.col2.y);
   }
 
-  // The pose's columns as rows of seven: position, rotation, matrix.
-  static void PoseRows(const SPoses& pose, float (*rows)[4]) {
-    _mm_store_ps(rows[0], pose.x);
-    _mm_store_ps(rows[1], pose.y);
-    _mm_store_ps(rows[2], pose.rotation);
-    _mm_store_ps(rows[3], pose.c1x);
-    _mm_store_ps(rows[4], pose.c1y);
-    _mm_store_ps(rows[5], pose.c2x);
-    _mm_store_ps(rows[6], pose.c2y);
+  // Each lane's pose as it was read: position, rotation and inverse mass;
+  // inverse inertia and three entries of the matrix; the last entry.
+  struct SPoseRows {
+    __m128 first[4];
+    __m128 second[4];
+    alignas(16) float c2y[4];
+  };
+
+  static void PoseRows(const SPoses& pose, SPoseRows* rows) {
+    rows->first[0] = pose.x;
+    rows->first[1] = pose.y;
+    rows->first[2] = pose.rotation;
+    rows->first[3] = pose.invMass;
+    _MM_TRANSPOSE4_PS(rows->first[0], rows->first[1], rows->first[2], rows->first[3]);
+    rows->second[0] = pose.invI;
+    rows->second[1] = pose.c1x;
+    rows->second[2] = pose.c1y;
+    rows->second[3] = pose.c2x;
+    _MM_TRANSPOSE4_PS(rows->second[0], rows->second[1], rows->second[2], rows->second[3]);
+    _mm_store_ps(rows->c2y, pose.c2y);
   }
 
-  static void StorePose(float (*rows)[4], int l, rbSolverPose* b) {
-    b->position.x = rows[0][l];
-    b->position.y = rows[1][l];
-    b->rotation = rows[2][l];
-    b->R.col1.x = rows[3][l];
-    b->R.col1.y = rows[4][l];
-    b->R.col2.x = rows[5][l];
-    b->R.col2.y = rows[6][l];
+  // The inverse masses and inertia go back unchanged: the next level's loads
+  // of the same bodies then take them straight from these stores.
+  static void StorePose(const SPoseRows& rows, int l, rbSolverPose* b) {
+    _mm_storeu_ps(&b->position.x, rows.first[l]);
+    _mm_storeu_ps(&b->invI, rows.second[l]);
+    b->R.col2.y = rows.c2y[l];
   }
 
   // The matrices of the lanes whose rotation lost or gained a bit.
@@ -571,10 +566,10 @@ struct SPositionQuad {
   }
 
   void Store() const {
-    alignas(16) float rows1[7][4];
-    alignas(16) float rows2[7][4];
-    PoseRows(pose1, rows1);
-    PoseRows(pose2, rows2);
+    SPoseRows rows1;
+    SPoseRows rows2;
+    PoseRows(pose1, &rows1);
+    PoseRows(pose2, &rows2);
     alignas(16) float impulse[rb_maxManifoldPoints][4];
     alignas(16) float current[rb_maxManifoldPoints][4];
     for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
