@@ -375,8 +375,6 @@ void SolveVelocityFull(rbContactConstraint* const* group, rbSolverVelocity* cons
 // constraint's chain of dependent steps runs.
 void rbContactSchedule::SolveVelocities(rbSolverVelocity* const* packed) const {
   enum { e_group = 8 };
-  static_assert(static_cast<int>(e_group) == static_cast<int>(e_maxSolvers),
-                "a place's constraints make one group at most");
   if (m_byPlace) {
     for (int32_t i = 0; i < m_levelCount; ++i) {
       rbContactConstraint* group[e_group];
@@ -391,7 +389,10 @@ void rbContactSchedule::SolveVelocities(rbSolverVelocity* const* packed) const {
         }
         group[n] = c;
         groupBodies[n] = packed[k];
-        ++n;
+        if (++n == e_group) {
+          SolveVelocityFull(group, groupBodies, n);
+          n = 0;
+        }
       }
       SolveVelocityFull(group, groupBodies, n);
     }
@@ -730,7 +731,10 @@ void rbContactSchedule::SolvePositions(rbSolverPose* const* packed, const bool* 
         group[n] = c;
         groupBodies[n] = packed[k];
         groupLowest[n] = lowest + k;
-        ++n;
+        if (++n == e_group) {
+          SolvePositionFull(group, groupBodies, n, groupLowest);
+          n = 0;
+        }
       }
       SolvePositionFull(group, groupBodies, n, groupLowest);
     }
