@@ -167,6 +167,29 @@ inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
   return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
 }
 
+inline const float* FirstFloat(const float& x) {
+  return &x;
+}
+inline const float* FirstFloat(const rbVec2& v) {
+  return &v.x;
+}
+
+// Four floats of point j of each of four constraints, from the member on, as
+// four columns.
+template <typename T>
+SQuad PointColumns(rbContactConstraint* const* c, int32_t j, T rbContactConstraintPoint::*member) {
+  return Columns(FirstFloat(c[0]->points[j].*member), FirstFloat(c[1]->points[j].*member),
+                 FirstFloat(c[2]->points[j].*member), FirstFloat(c[3]->points[j].*member));
+}
+
+// Per point, the lanes whose constraint has it.
+inline void PointMasks(rbContactConstraint* const* c, __m128* has) {
+  const __m128i counts =
+      _mm_setr_epi32(c[0]->pointCount, c[1]->pointCount, c[2]->pointCount, c[3]->pointCount);
+  for (int32_t j = 0; j < rb_maxManifoldPoints; ++j)
+    has[j] = _mm_castsi128_ps(_mm_cmpgt_epi32(counts, _mm_set1_epi32(j)));
+}
+
 struct SVelocityQuad {
   void Load(rbContactConstraint* const* constraints, rbSolverVelocity* const* bodies) {
     for (int l = 0; l < 4; ++l) {
@@ -192,24 +215,18 @@ struct SVelocityQuad {
     tx = _mm_mul_ps(_mm_set1_ps(1.0f), ny);
     ty = _mm_mul_ps(_mm_set1_ps(-1.0f), nx);
     friction = _mm_setr_ps(c[0]->friction, c[1]->friction, c[2]->friction, c[3]->friction);
-    const __m128i counts =
-        _mm_setr_epi32(c[0]->pointCount, c[1]->pointCount, c[2]->pointCount, c[3]->pointCount);
+    PointMasks(c, has);
     for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
-      has[j] = _mm_castsi128_ps(_mm_cmpgt_epi32(counts, _mm_set1_epi32(j)));
-      const SQuad anchors = Columns(&c[0]->points[j].r1.x, &c[1]->points[j].r1.x,
-                                    &c[2]->points[j].r1.x, &c[3]->points[j].r1.x);
+      const SQuad anchors = PointColumns(c, j, &rbContactConstraintPoint::r1);
       r1x[j] = anchors.x;
       r1y[j] = anchors.y;
       r2x[j] = anchors.z;
       r2y[j] = anchors.w;
-      const SQuad impulses =
-          Columns(&c[0]->points[j].normalImpulse, &c[1]->points[j].normalImpulse,
-                  &c[2]->points[j].normalImpulse, &c[3]->points[j].normalImpulse);
+      const SQuad impulses = PointColumns(c, j, &rbContactConstraintPoint::normalImpulse);
       normalImpulse[j] = impulses.x;
       tangentImpulse[j] = impulses.y;
       normalMass[j] = impulses.w;
-      const SQuad masses = Columns(&c[0]->points[j].tangentMass, &c[1]->points[j].tangentMass,
-                                   &c[2]->points[j].tangentMass, &c[3]->points[j].tangentMass);
+      const SQuad masses = PointColumns(c, j, &rbContactConstraintPoint::tangentMass);
       tangentMass[j] = masses.x;
       velocityBias[j] = masses.z;
     }
@@ -466,20 +483,14 @@ struct SPositionQuad {
     nx = _mm_setr_ps(c[0]->normal.x, c[1]->normal.x, c[2]->normal.x, c[3]->normal.x);
     ny = _mm_setr_ps(c[0]->normal.y, c[1]->normal.y, c[2]->normal.y, c[3]->normal.y);
     lowestSeparation = _mm_setr_ps(Lowest(0), Lowest(1), Lowest(2), Lowest(3));
-    const __m128i counts =
-        _mm_setr_epi32(c[0]->pointCount, c[1]->pointCount, c[2]->pointCount, c[3]->pointCount);
+    PointMasks(c, has);
     for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
-      has[j] = _mm_castsi128_ps(_mm_cmpgt_epi32(counts, _mm_set1_epi32(j)));
-      const SQuad anchors =
-          Columns(&c[0]->points[j].localAnchor1.x, &c[1]->points[j].localAnchor1.x,
-                  &c[2]->points[j].localAnchor1.x, &c[3]->points[j].localAnchor1.x);
+      const SQuad anchors = PointColumns(c, j, &rbContactConstraintPoint::localAnchor1);
       a1x[j] = anchors.x;
       a1y[j] = anchors.y;
       a2x[j] = anchors.z;
       a2y[j] = anchors.w;
-      const SQuad point =
-          Columns(&c[0]->points[j].positionImpulse, &c[1]->points[j].positionImpulse,
-                  &c[2]->points[j].positionImpulse, &c[3]->points[j].positionImpulse);
+      const SQuad point = PointColumns(c, j, &rbContactConstraintPoint::positionImpulse);
       positionImpulse[j] = point.x;
       normalMass[j] = point.y;
       separation[j] = point.w;
