@@ -5,8 +5,9 @@
 // built scene (the building is not timed); the figures are CPU time per step.
 // The columns stand 2 m apart (each column its own island) or 1.05 m apart,
 // where the piles lean on each other and most of the 480 bodies end up in one
-// island. Debian's Chipmunk is built with its debug checks on, which costs it
-// some speed.
+// island. The peer is Debian's Chipmunk, built with its debug checks on, or
+// one built here from its source without them (TAZZLE_CHIPMUNK_SOURCE, see
+// CMakeLists.txt); the lines name which.
 #include <chipmunk/chipmunk.h>
 #include <time.h>
 
@@ -21,6 +22,10 @@
 #include "Dynamics/rbBody.h"
 #include "Dynamics/rbWorld.h"
 #include "sidebyside.h"
+
+#ifndef TAZZLE_CHIPMUNK_PEER
+#define TAZZLE_CHIPMUNK_PEER "Chipmunk2D"
+#endif
 
 namespace {
 
@@ -184,7 +189,7 @@ void Compare(int count, float spacing) {
       count, spacing, largestIsland, kSteps);
   std::printf("  %-28s median %12s  mean %12s\n", "rigid2d rbWorld::Step",
               peers::FormatTime(p.median).c_str(), peers::FormatTime(p.mean).c_str());
-  std::printf("  %-28s median %12s  mean %12s  ratio %.2fx\n", "Chipmunk2D cpSpaceStep",
+  std::printf("  %-28s median %12s  mean %12s  ratio %.2fx\n", TAZZLE_CHIPMUNK_PEER,
               peers::FormatTime(c.median).c_str(), peers::FormatTime(c.mean).c_str(),
               p.median / c.median);
   std::fflush(stdout);

@@ -167,6 +167,29 @@ inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
   return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
 }
 
+inline const float* FirstFloat(const float& x) {
+  return &x;
+}
+inline const float* FirstFloat(const rbVec2& v) {
+  return &v.x;
+}
+
+// Four floats of point j of each of four constraints, from the member on, as
+// four columns.
+template <typename T>
+SQuad PointColumns(rbContactConstraint* const* c, int32_t j, T rbContactConstraintPoint::*member) {
+  return Columns(FirstFloat(c[0]->points[j].*member), FirstFloat(c[1]->points[j].*member),
+                 FirstFloat(c[2]->points[j].*member), FirstFloat(c[3]->points[j].*member));
+}
+
+// Per point, the lanes whose constraint has it.
+inline void PointMasks(rbContactConstraint* const* c, __m128* has) {
+  const __m128i counts =
+      _mm_setr_epi32(c[0]->pointCount, c[1]->pointCount, c[2]->pointCount, c[3]->pointCount);
+  for (int32_t j = 0; j < rb_maxManifoldPoints; ++j)
+    has[j] = _mm_castsi128_ps(_mm_cmpgt_epi32(counts, _mm_set1_epi32(j)));
+}
+
 struct SVelocityQuad {
   void Load(rbContactConstraint* const* constraints, rbSolverVelocity* const* bodies) {
     for (int l = 0; l < 4; ++l) {
@@ -192,47 +215,31 @@ struct SVelocityQuad {
     tx = _mm_mul_ps(_mm_set1_ps(1.0f), ny);
     ty = _mm_mul_ps(_mm_set1_ps(-1.0f), nx);
     friction = _mm_setr_ps(c[0]->friction, c[1]->friction, c[2]->friction, c[3]->friction);
-    const __m128i counts =
-        _mm_setr_epi32(c[0]->pointCount, c[1]->pointCount, c[2]->pointCount, c[3]->pointCount);
+    PointMasks(c, has);
     for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
-      has[j] = _mm_castsi128_ps(_mm_cmpgt_epi32(counts, _mm_set1_epi32(j)));
-      const SQuad anchors = Columns(&c[0]->points[j].r1.x, &c[1]->points[j].r1.x,
-                                    &c[2]->points[j].r1.x, &c[3]->points[j].r1.x);
+      const SQuad anchors = PointColumns(c, j, &rbContactConstraintPoint::r1);
       r1x[j] = anchors.x;
       r1y[j] = anchors.y;
       r2x[j] = anchors.z;
       r2y[j] = anchors.w;
-      const SQuad impulses =
-          Columns(&c[0]->points[j].normalImpulse, &c[1]->points[j].normalImpulse,
-                  &c[2]->points[j].normalImpulse, &c[3]->points[j].normalImpulse);
+      const SQuad impulses = PointColumns(c, j, &rbContactConstraintPoint::normalImpulse);
       normalImpulse[j] = impulses.x;
       tangentImpulse[j] = impulses.y;
       normalMass[j] = impulses.w;
-      const SQuad masses = Columns(&c[0]->points[j].tangentMass, &c[1]->points[j].tangentMass,
-                                   &c[2]->points[j].tangentMass, &c[3]->points[j].tangentMass);
+      const SQuad masses = PointColumns(c, j, &rbContactConstraintPoint::tangentMass);
       tangentMass[j] = masses.x;
       velocityBias[j] = masses.z;
     }
   }
 
   void Store() const {
-    alignas(16) float out1[4][4];
-    alignas(16) float out2[4][4];
-    __m128 a = v1x, b = v1y, cc = w1, d = invMass1;
-    _MM_TRANSPOSE4_PS(a, b, cc, d);
-    _mm_store_ps(out1[0], a);
-    _mm_store_ps(out1[1], b);
-    _mm_store_ps(out1[2], cc);
-    _mm_store_ps(out1[3], d);
-    a = v2x;
-    b = v2y;
-    cc = w2;
-    d = invMass2;
-    _MM_TRANSPOSE4_PS(a, b, cc, d);
-    _mm_store_ps(out2[0], a);
-    _mm_store_ps(out2[1], b);
-    _mm_store_ps(out2[2], cc);
-    _mm_store_ps(out2[3], d);
+    // Each lane's body back as the four floats it was read as (its inverse
+    // mass unchanged): the next level's loads of the same bodies then take
+    // them straight from these stores.
+    __m128 out1[4] = {v1x, v1y, w1, invMass1};
+    _MM_TRANSPOSE4_PS(out1[0], out1[1], out1[2], out1[3]);
+    __m128 out2[4] = {v2x, v2y, w2, invMass2};
+    _MM_TRANSPOSE4_PS(out2[0], out2[1], out2[2], out2[3]);
     alignas(16) float normal[rb_maxManifoldPoints][4];
     alignas(16) float tangent[rb_maxManifoldPoints][4];
     for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
@@ -242,12 +249,8 @@ struct SVelocityQuad {
     // In lane order, as the scalar lanes store: bodies that two lanes share
     // (a static one) end as the last lane leaves them.
     for (int l = 0; l < 4; ++l) {
-      b1[l]->v.x = out1[l][0];
-      b1[l]->v.y = out1[l][1];
-      b1[l]->w = out1[l][2];
-      b2[l]->v.x = out2[l][0];
-      b2[l]->v.y = out2[l][1];
-      b2[l]->w = out2[l][2];
+      _mm_storeu_ps(&b1[l]->v.x, out1[l]);
+      _mm_storeu_ps(&b2[l]->v.x, out2[l]);
       for (int32_t j = 0; j < c[l]->pointCount; ++j) {
         c[l]->points[j].normalImpulse = normal[j][l];
         c[l]->points[j].tangentImpulse = tangent[j][l];
@@ -368,6 +371,20 @@ void SolveVelocityRest(rbContactConstraint* const* group, rbSolverVelocity* cons
   if (n == 1) SolveVelocityGroup<1>(group, bodies);
 }
 
+// Up to 8 independent constraints of one level.
+void SolveVelocityFull(rbContactConstraint* const* group, rbSolverVelocity* const* bodies,
+                       int32_t n) {
+  if (n == 8) {
+#if defined(__SSE2__)
+    SolveVelocityQuads<2>(group, bodies);
+#else
+    SolveVelocityGroup<8>(group, bodies);
+#endif
+  } else if (n > 0) {
+    SolveVelocityRest(group, bodies, n);
+  }
+}
+
 }  // namespace
 
 // The entries in level order, the independent constraints of a level taken
@@ -376,9 +393,9 @@ void SolveVelocityRest(rbContactConstraint* const* group, rbSolverVelocity* cons
 void rbContactSchedule::SolveVelocities(rbSolverVelocity* const* packed) const {
   enum { e_group = 8 };
   if (m_byPlace) {
-    // The lanes' count changes from place to place: one loop over them.
-    SVelocityLane lanes[e_maxSolvers];
     for (int32_t i = 0; i < m_levelCount; ++i) {
+      rbContactConstraint* group[e_group];
+      rbSolverVelocity* groupBodies[e_group];
       int32_t n = 0;
       for (int32_t k = 0; k < m_solverCount; ++k) {
         if (i >= m_solvers[k]->m_constraintCount) continue;
@@ -387,9 +404,14 @@ void rbContactSchedule::SolveVelocities(rbSolverVelocity* const* packed) const {
           SolveVelocityOnBodies(c, packed[k]);
           continue;
         }
-        lanes[n++].Load(c, packed[k]);
+        group[n] = c;
+        groupBodies[n] = packed[k];
+        if (++n == e_group) {
+          SolveVelocityFull(group, groupBodies, n);
+          n = 0;
+        }
       }
-      SolveVelocityLanes(lanes, n);
+      SolveVelocityFull(group, groupBodies, n);
     }
     return;
   }
@@ -408,15 +430,11 @@ void rbContactSchedule::SolveVelocities(rbSolverVelocity* const* packed) const {
       group[n] = c;
       groupBodies[n] = bodies;
       if (++n == e_group) {
-#if defined(__SSE2__)
-        SolveVelocityQuads<e_group / 4>(group, groupBodies);
-#else
-        SolveVelocityGroup<e_group>(group, groupBodies);
-#endif
+        SolveVelocityFull(group, groupBodies, n);
         n = 0;
       }
     }
-    if (n > 0) SolveVelocityRest(group, groupBodies, n);
+    SolveVelocityFull(group, groupBodies, n);
   }
 }
 
@@ -444,15 +462,256 @@ void SolvePositionGroup(rbContactConstraint* const* constraints, rbSolverPose* c
   SolvePositionLanes(lanes, N);
 }
 
-void SolvePositionRest(rbContactConstraint* const* group, rbSolverPose* const* bodies, int32_t n,
+#if defined(__SSE2__)
+
+// Four constraints of one level during a position iteration in the four lanes
+// of SSE registers, the counterpart of SVelocityQuad for SPositionLane: the
+// same operations term by term in the same order, so every body gets the
+// same bits. A body's matrix is rebuilt, lane by lane, only where its
+// rotation changed a bit, as SPose::Turned does.
+struct SPositionQuad {
+  void Load(rbContactConstraint* const* constraints, rbSolverPose* const* bodies,
+            float* const* lowest) {
+    for (int l = 0; l < 4; ++l) {
+      c[l] = constraints[l];
+      b1[l] = bodies[l] + c[l]->index1;
+      b2[l] = bodies[l] + c[l]->index2;
+      minSeparation[l] = lowest ? lowest[l] : nullptr;
+    }
+    LoadPose(b1, &pose1);
+    LoadPose(b2, &pose2);
+    nx = _mm_setr_ps(c[0]->normal.x, c[1]->normal.x, c[2]->normal.x, c[3]->normal.x);
+    ny = _mm_setr_ps(c[0]->normal.y, c[1]->normal.y, c[2]->normal.y, c[3]->normal.y);
+    lowestSeparation = _mm_setr_ps(Lowest(0), Lowest(1), Lowest(2), Lowest(3));
+    PointMasks(c, has);
+    for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+      const SQuad anchors = PointColumns(c, j, &rbContactConstraintPoint::localAnchor1);
+      a1x[j] = anchors.x;
+      a1y[j] = anchors.y;
+      a2x[j] = anchors.z;
+      a2y[j] = anchors.w;
+      const SQuad point = PointColumns(c, j, &rbContactConstraintPoint::positionImpulse);
+      positionImpulse[j] = point.x;
+      normalMass[j] = point.y;
+      separation[j] = point.w;
+    }
+  }
+
+  struct SPoses {
+    __m128 x, y, rotation, invMass, invI;
+    // The matrices' columns.
+    __m128 c1x, c1y, c2x, c2y;
+  };
+
+  float Lowest(int l) const { return minSeparation[l] ? *minSeparation[l] : 0.0f; }
+
+  static void LoadPose(rbSolverPose* const* b, SPoses* pose) {
+    const SQuad q = Columns(&b[0]->position.x, &b[1]->position.x, &b[2]->position.x,
+                            &b[3]->position.x);
+    pose->x = q.x;
+    pose->y = q.y;
+    pose->rotation = q.z;
+    pose->invMass = q.w;
+    const SQuad m = Columns(&b[0]->invI, &b[1]->invI, &b[2]->invI, &b[3]->invI);
+    pose->invI = m.x;
+    pose->c1x = m.y;
+    pose->c1y = m.z;
+    pose->c2x = m.w;
+    pose->c2y = _mm_setr_ps(b[0]->R.col2.y, b[1]->R.col2.y, b[2]->R.col2.y, b[3]->R.col2.y);
+  }
+
+  // Each lane's pose as it was read: position, rotation and inverse mass;
+  // inverse inertia and three entries of the matrix; the last entry.
+  struct SPoseRows {
+    __m128 first[4];
+    __m128 second[4];
+    alignas(16) float c2y[4];
+  };
+
+  static void PoseRows(const SPoses& pose, SPoseRows* rows) {
+    rows->first[0] = pose.x;
+    rows->first[1] = pose.y;
+    rows->first[2] = pose.rotation;
+    rows->first[3] = pose.invMass;
+    _MM_TRANSPOSE4_PS(rows->first[0], rows->first[1], rows->first[2], rows->first[3]);
+    rows->second[0] = pose.invI;
+    rows->second[1] = pose.c1x;
+    rows->second[2] = pose.c1y;
+    rows->second[3] = pose.c2x;
+    _MM_TRANSPOSE4_PS(rows->second[0], rows->second[1], rows->second[2], rows->second[3]);
+    _mm_store_ps(rows->c2y, pose.c2y);
+  }
+
+  // The inverse masses and inertia go back unchanged: the next level's loads
+  // of the same bodies then take them straight from these stores.
+  static void StorePose(const SPoseRows& rows, int l, rbSolverPose* b) {
+    _mm_storeu_ps(&b->position.x, rows.first[l]);
+    _mm_storeu_ps(&b->invI, rows.second[l]);
+    b->R.col2.y = rows.c2y[l];
+  }
+
+  // The matrices of the lanes whose rotation lost or gained a bit.
+  static void Turned(SPoses* pose, __m128 rotationBefore) {
+    const __m128i same =
+        _mm_cmpeq_epi32(_mm_castps_si128(rotationBefore), _mm_castps_si128(pose->rotation));
+    const int turned = ~_mm_movemask_ps(_mm_castsi128_ps(same)) & 0xf;
+    if (!turned) return;
+    // The sine and cosine of each turned lane as rbMat22::Set works them out.
+    alignas(16) float rotation[4];
+    _mm_store_ps(rotation, pose->rotation);
+    float cosine[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float sine[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (int l = 0; l < 4; ++l) {
+      if (!(turned & (1 << l))) continue;
+      rbMat22 R;
+      R.Set(rotation[l]);
+      cosine[l] = R.col1.x;
+      sine[l] = R.col1.y;
+    }
+    const __m128 mask = _mm_xor_ps(_mm_castsi128_ps(same), _mm_castsi128_ps(_mm_set1_epi32(-1)));
+    const __m128 c = _mm_setr_ps(cosine[0], cosine[1], cosine[2], cosine[3]);
+    const __m128 s = _mm_setr_ps(sine[0], sine[1], sine[2], sine[3]);
+    pose->c1x = Select(mask, c, pose->c1x);
+    pose->c1y = Select(mask, s, pose->c1y);
+    pose->c2x = Select(mask, _mm_xor_ps(s, _mm_set1_ps(-0.0f)), pose->c2x);
+    pose->c2y = Select(mask, c, pose->c2y);
+  }
+
+  void Store() const {
+    SPoseRows rows1;
+    SPoseRows rows2;
+    PoseRows(pose1, &rows1);
+    PoseRows(pose2, &rows2);
+    alignas(16) float impulse[rb_maxManifoldPoints][4];
+    alignas(16) float current[rb_maxManifoldPoints][4];
+    for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+      _mm_store_ps(impulse[j], positionImpulse[j]);
+      _mm_store_ps(current[j], currentSeparation[j]);
+    }
+    alignas(16) float lowest[4];
+    _mm_store_ps(lowest, lowestSeparation);
+    // In lane order, as the scalar lanes store: bodies that two lanes share
+    // (a static one) end as the last lane leaves them.
+    for (int l = 0; l < 4; ++l) {
+      StorePose(rows1, l, b1[l]);
+      StorePose(rows2, l, b2[l]);
+      for (int32_t j = 0; j < c[l]->pointCount; ++j) {
+        c[l]->points[j].positionImpulse = impulse[j][l];
+        c[l]->points[j].currentSeparation = current[j][l];
+      }
+      if (minSeparation[l]) *minSeparation[l] = lowest[l];
+    }
+  }
+
+  __attribute__((always_inline)) void Solve(int32_t j) {
+    const __m128 mask = has[j];
+    // r = rbMul(R, localAnchor) for both bodies.
+    const __m128 r1x = _mm_add_ps(_mm_mul_ps(pose1.c1x, a1x[j]), _mm_mul_ps(pose1.c2x, a1y[j]));
+    const __m128 r1y = _mm_add_ps(_mm_mul_ps(pose1.c1y, a1x[j]), _mm_mul_ps(pose1.c2y, a1y[j]));
+    const __m128 r2x = _mm_add_ps(_mm_mul_ps(pose2.c1x, a2x[j]), _mm_mul_ps(pose2.c2x, a2y[j]));
+    const __m128 r2y = _mm_add_ps(_mm_mul_ps(pose2.c1y, a2x[j]), _mm_mul_ps(pose2.c2y, a2y[j]));
+    const __m128 dx = _mm_sub_ps(_mm_add_ps(pose2.x, r2x), _mm_add_ps(pose1.x, r1x));
+    const __m128 dy = _mm_sub_ps(_mm_add_ps(pose2.y, r2y), _mm_add_ps(pose1.y, r1y));
+    const __m128 sep =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, nx), _mm_mul_ps(dy, ny)), separation[j]);
+    currentSeparation[j] = sep;
+    lowestSeparation = Select(mask, _mm_min_ps(lowestSeparation, sep), lowestSeparation);
+
+    // CorrectionImpulse: rbClamp(a, low, high) is rbMax(low, rbMin(a, high)).
+    const __m128 clamped =
+        _mm_max_ps(_mm_set1_ps(-rb_maxLinearCorrection),
+                   _mm_min_ps(_mm_add_ps(sep, _mm_set1_ps(rb_linearSlop)), _mm_setzero_ps()));
+    const __m128 C = _mm_mul_ps(_mm_set1_ps(rb_contactBaumgarte), clamped);
+    const __m128 minusMass = _mm_xor_ps(normalMass[j], _mm_set1_ps(-0.0f));
+    const __m128 dImpulse = _mm_mul_ps(minusMass, C);
+    const __m128 impulse0 = positionImpulse[j];
+    const __m128 total = _mm_max_ps(_mm_add_ps(impulse0, dImpulse), _mm_setzero_ps());
+    positionImpulse[j] = Select(mask, total, impulse0);
+    const __m128 lambda = _mm_sub_ps(total, impulse0);
+    const __m128 ix = _mm_mul_ps(lambda, nx);
+    const __m128 iy = _mm_mul_ps(lambda, ny);
+
+    const __m128 rotation1 = pose1.rotation;
+    pose1.x = Select(mask, _mm_sub_ps(pose1.x, _mm_mul_ps(pose1.invMass, ix)), pose1.x);
+    pose1.y = Select(mask, _mm_sub_ps(pose1.y, _mm_mul_ps(pose1.invMass, iy)), pose1.y);
+    const __m128 cross1 = _mm_sub_ps(_mm_mul_ps(r1x, iy), _mm_mul_ps(r1y, ix));
+    pose1.rotation =
+        Select(mask, _mm_sub_ps(pose1.rotation, _mm_mul_ps(pose1.invI, cross1)), pose1.rotation);
+    Turned(&pose1, rotation1);
+
+    const __m128 rotation2 = pose2.rotation;
+    pose2.x = Select(mask, _mm_add_ps(pose2.x, _mm_mul_ps(pose2.invMass, ix)), pose2.x);
+    pose2.y = Select(mask, _mm_add_ps(pose2.y, _mm_mul_ps(pose2.invMass, iy)), pose2.y);
+    const __m128 cross2 = _mm_sub_ps(_mm_mul_ps(r2x, iy), _mm_mul_ps(r2y, ix));
+    pose2.rotation =
+        Select(mask, _mm_add_ps(pose2.rotation, _mm_mul_ps(pose2.invI, cross2)), pose2.rotation);
+    Turned(&pose2, rotation2);
+  }
+
+  rbContactConstraint* c[4];
+  rbSolverPose* b1[4];
+  rbSolverPose* b2[4];
+  float* minSeparation[4];
+  SPoses pose1, pose2;
+  __m128 nx, ny, lowestSeparation;
+  __m128 has[rb_maxManifoldPoints];
+  __m128 a1x[rb_maxManifoldPoints], a1y[rb_maxManifoldPoints];
+  __m128 a2x[rb_maxManifoldPoints], a2y[rb_maxManifoldPoints];
+  __m128 positionImpulse[rb_maxManifoldPoints], normalMass[rb_maxManifoldPoints];
+  __m128 separation[rb_maxManifoldPoints], currentSeparation[rb_maxManifoldPoints];
+};
+
+static_assert(offsetof(rbContactConstraintPoint, localAnchor2) ==
+                      offsetof(rbContactConstraintPoint, localAnchor1) + 8,
+              "the local anchors are read as four floats");
+static_assert(offsetof(rbContactConstraintPoint, normalMass) ==
+                      offsetof(rbContactConstraintPoint, positionImpulse) + 4 &&
+                  offsetof(rbContactConstraintPoint, separation) ==
+                      offsetof(rbContactConstraintPoint, positionImpulse) + 12,
+              "the position impulse, the normal mass and the separation are read as four floats");
+static_assert(offsetof(rbSolverPose, rotation) == 8 && offsetof(rbSolverPose, invMass) == 12 &&
+                  offsetof(rbSolverPose, R) == offsetof(rbSolverPose, invI) + 4 &&
+                  offsetof(rbMat22, col1) == 0 && offsetof(rbMat22, col2) == 8,
+              "a body's pose is read as four floats twice");
+
+// 4 * K constraints of one level.
+template <int K>
+void SolvePositionQuads(rbContactConstraint* const* constraints, rbSolverPose* const* bodies,
+                        float* const* lowest) {
+  SPositionQuad quads[K];
+  for (int q = 0; q < K; ++q)
+    quads[q].Load(constraints + 4 * q, bodies + 4 * q, lowest ? lowest + 4 * q : nullptr);
+  for (int32_t j = 0; j < rb_maxManifoldPoints; ++j) {
+    for (int q = 0; q < K; ++q) quads[q].Solve(j);
+  }
+  for (int q = 0; q < K; ++q) quads[q].Store();
+}
+
+#endif
+
+// Up to 8 independent constraints of one level; lane l's smallest separation
+// goes into *lowest[l] where lowest is given.
+void SolvePositionFull(rbContactConstraint* const* group, rbSolverPose* const* bodies, int32_t n,
                        float* const* lowest = nullptr) {
+#if defined(__SSE2__)
+  if (n == 8) {
+    SolvePositionQuads<2>(group, bodies, lowest);
+    return;
+  }
+  if (n >= 4) {
+    SolvePositionQuads<1>(group, bodies, lowest);
+#else
   if (n >= 4) {
     SolvePositionGroup<4>(group, bodies, lowest);
+#endif
     group += 4;
     bodies += 4;
     if (lowest) lowest += 4;
     n -= 4;
   }
+#if !defined(__SSE2__)
+  if (n == 4) SolvePositionGroup<4>(group, bodies, lowest);
+#endif
   if (n == 3) SolvePositionGroup<3>(group, bodies, lowest);
   if (n == 2) SolvePositionGroup<2>(group, bodies, lowest);
   if (n == 1) SolvePositionGroup<1>(group, bodies, lowest);
@@ -468,8 +727,10 @@ void rbContactSchedule::SolvePositions(rbSolverPose* const* packed, const bool* 
     // taken as it goes.
     float lowest[e_maxSolvers];
     for (int32_t k = 0; k < m_solverCount; ++k) lowest[k] = 0.0f;
-    SPositionLane lanes[e_maxSolvers];
     for (int32_t i = 0; i < m_levelCount; ++i) {
+      rbContactConstraint* group[e_group];
+      rbSolverPose* groupBodies[e_group];
+      float* groupLowest[e_group];
       int32_t n = 0;
       for (int32_t k = 0; k < m_solverCount; ++k) {
         if (!active[k] || i >= m_solvers[k]->m_constraintCount) continue;
@@ -478,9 +739,15 @@ void rbContactSchedule::SolvePositions(rbSolverPose* const* packed, const bool* 
           lowest[k] = SolvePositionOnBodies(c, lowest[k], packed[k]);
           continue;
         }
-        lanes[n++].Load(c, lowest + k, packed[k]);
+        group[n] = c;
+        groupBodies[n] = packed[k];
+        groupLowest[n] = lowest + k;
+        if (++n == e_group) {
+          SolvePositionFull(group, groupBodies, n, groupLowest);
+          n = 0;
+        }
       }
-      SolvePositionLanes(lanes, n);
+      SolvePositionFull(group, groupBodies, n, groupLowest);
     }
     for (int32_t k = 0; k < m_solverCount; ++k) {
       if (active[k]) okay[k] = lowest[k] >= -rb_linearSlop;
@@ -504,11 +771,11 @@ void rbContactSchedule::SolvePositions(rbSolverPose* const* packed, const bool* 
       group[n] = c;
       groupBodies[n] = bodies;
       if (++n == e_group) {
-        SolvePositionGroup<e_group>(group, groupBodies);
+        SolvePositionFull(group, groupBodies, n);
         n = 0;
       }
     }
-    if (n > 0) SolvePositionRest(group, groupBodies, n);
+    SolvePositionFull(group, groupBodies, n);
   }
   }
 
