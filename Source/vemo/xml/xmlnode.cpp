@@ -75,6 +75,27 @@ CXmlNode* CXmlNode::CreateNode() {
   return new CXmlNode;
 }
 
+CXmlNode* CXmlNode::CreateTree(const std::string& name) {
+  auto* arena = new xml_detail::CXmlArena;
+  void* room = arena->Allocate(sizeof(CXmlNode), alignof(CXmlNode));
+  CXmlNode* root = ::new (room) CXmlNode(arena->Keep(name), arena);
+  arena->SetRoot(root);
+  return root;
+}
+
+CXmlNode* CXmlNode::AddNewChild(const std::string& name) {
+  CXmlNode* child = nullptr;
+  if (m_arena != nullptr) {
+    void* room = m_arena->Allocate(sizeof(CXmlNode), alignof(CXmlNode));
+    child = ::new (room) CXmlNode(m_arena->Keep(name), m_arena);
+  } else {
+    child = CreateNode();
+    child->SetName(name);
+  }
+  AddChild(child);
+  return child;
+}
+
 CXmlNode::CXmlNode(std::string_view name, xml_detail::CXmlArena* arena) : m_arena(arena) {
   m_name.Refer(name);
 }
