@@ -328,15 +328,15 @@ void CXmlNode::AddAttribute(const std::string& name, const CAnyContainer& value)
 void CXmlNode::AdoptParsedAttributes(const xml_detail::CParsedAttribute* attributes,
                                      std::size_t count) {
   m_attributes.Reserve(count, m_arena);
+  if (m_arena != nullptr) {
+    for (std::size_t i = 0; i < count; ++i)
+      m_attributes.EmplaceBack(m_arena, attributes[i].name, attributes[i].value);
+    return;
+  }
   for (std::size_t i = 0; i < count; ++i) {
     CAttribute& attribute = m_attributes.EmplaceBack(m_arena);
-    if (m_arena != nullptr) {
-      attribute.name.Refer(attributes[i].name);
-      attribute.text.Refer(attributes[i].value);
-    } else {
-      attribute.name.Assign(attributes[i].name, nullptr);
-      attribute.text.Assign(attributes[i].value, nullptr);
-    }
+    attribute.name.Assign(attributes[i].name, nullptr);
+    attribute.text.Assign(attributes[i].value, nullptr);
     attribute.pending = true;
     attribute.hasText = true;
   }

@@ -122,6 +122,12 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
   // writer, until the value is handed out for change.
   struct CAttribute {
     CAttribute() = default;
+    // A parsed attribute of a node of an arena: views of the arena's bytes.
+    CAttribute(std::string_view parsedName, std::string_view parsedText)
+        : pending(true), hasText(true) {
+      name.Refer(parsedName);
+      text.Refer(parsedText);
+    }
     CAttribute(CAttribute&& other) noexcept
         : name(other.name),
           text(other.text),
