@@ -64,6 +64,23 @@ CTriangulationPolygon Scribble(std::mt19937& random, int points) {
   return polygon;
 }
 
+// A star whose points lie on a coarse lattice: many of them fall on the
+// sides of the cells made before them, where two cells hold a node.
+CTriangulationPolygon LatticeStar(std::mt19937& random, int points) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  CTriangulationPolygon polygon;
+  const int distinct = points - 1;
+  for (int i = 0; i < distinct; ++i) {
+    const double angle = 2.0 * kPi * (i + 0.9 * unit(random)) / distinct;
+    const double radius = 40.0 + 160.0 * unit(random);
+    polygon.points[i].x = static_cast<float>(20 * std::round(20 + radius * std::cos(angle) / 20));
+    polygon.points[i].y = static_cast<float>(20 * std::round(15 + radius * std::sin(angle) / 20));
+  }
+  polygon.points[distinct] = polygon.points[0];
+  polygon.count = points;
+  return polygon;
+}
+
 CTriangulationPolygon FromList(std::initializer_list<CTriangulationPoint> points) {
   CTriangulationPolygon polygon;
   for (const CTriangulationPoint& p : points) polygon.points[polygon.count++] = p;
@@ -110,6 +127,8 @@ TEST(TgrdGolden, OutlinesGiveTheRecordedTriangles) {
       {"stars of 64 points", Many(Star, 12, 100, 64), 0xa896ab01ce579028ull, 100},
       {"scribbles of 16 points", Many(Scribble, 13, 100, 16), 0xec9a1f3348c34894ull, 100},
       {"scribbles of 64 points", Many(Scribble, 14, 30, 64), 0xc5547b6358d15adcull, 30},
+      {"lattice stars of 16 points", Many(LatticeStar, 15, 200, 16), 0xd9d31fa3e5de5964ull, 200},
+      {"lattice stars of 64 points", Many(LatticeStar, 16, 100, 64), 0x1a2e4833c74506b7ull, 34},
       {"hand-made outlines",
        {FromList({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}),
         FromList({{0, 0}, {20, 0}, {20, 20}, {10, 5}, {0, 20}, {0, 0}}),

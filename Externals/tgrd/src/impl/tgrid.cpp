@@ -16,6 +16,10 @@ using namespace tgrd_errors;
 namespace {
 
 constexpr double kMergeTolerance = 1e-12;
+// How far inside a cell a node must lie, relative to the size of the numbers
+// of a side test, for a walk from anywhere to end in that cell: ten orders
+// above their rounding, which leaves room for cells with very sharp angles.
+constexpr double kClearlyInside = 1e-6;
 
 // Orders positions so that two within 1e-12 in both x and y find each other.
 struct PositionLess {
@@ -240,18 +244,12 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
   const TGrdPoint p = PositionOf(node);
   if (cells.empty()) RaiseInter("Locate: no cell holds the node !!!", kLocateLine);
 
-  // In a Delaunay mesh this walk never enters a cell twice; the bound only
-  // catches a mesh that floating-point error has spoilt.
+  // Located as the walk from the first cell of the list locates it.
   const TGrdNode* const at = nodes.data();
-  TGrdTriRef c = cells.First();
-  const size_t maxSteps = 2 * cells.size() + 8;
-  TGrdTriRef from = kNoRef;
-  for (size_t steps = 0;; ++steps) {
-    const TGrdTriRef s = cells[c].StepTowards(at, p, from);
-    if (s == kNoRef) break;
-    if (steps >= maxSteps) RaiseInter("Locate: no cell holds the node !!!", kLocateLine);
-    from = c;
-    c = s;
+  TGrdTriRef c = LocateNear(p);
+  if (c == kNoRef) {
+    c = WalkTowards(cells.First(), p);
+    if (c == kNoRef) RaiseInter("Locate: no cell holds the node !!!", kLocateLine);
   }
 
   front.clear();
@@ -304,6 +302,41 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
   }
   cells[firstMade].neighbour[2] = prevMade;
   cells[prevMade].neighbour[1] = firstMade;
+  lastMade = prevMade;
+}
+
+TGrdTriRef TGrdGrid::WalkTowards(TGrdTriRef start, const TGrdPoint& p) const {
+  // In a Delaunay mesh this walk never enters a cell twice; the bound only
+  // catches a mesh that floating-point error has spoilt.
+  const TGrdNode* const at = nodes.data();
+  const size_t maxSteps = 2 * cells.size() + 8;
+  TGrdTriRef c = start;
+  TGrdTriRef from = kNoRef;
+  for (size_t steps = 0;; ++steps) {
+    const TGrdTriRef s = cells[c].StepTowards(at, p, from);
+    if (s == kNoRef) return c;
+    if (steps >= maxSteps) return kNoRef;
+    from = c;
+    c = s;
+  }
+}
+
+TGrdTriRef TGrdGrid::LocateNear(const TGrdPoint& p) const {
+  if (lastMade == kNoRef || lastMade >= cells.Slots() || cells[lastMade].removed) return kNoRef;
+  const TGrdNode* const at = nodes.data();
+  const TGrdTriRef c = WalkTowards(lastMade, p);
+  if (c == kNoRef) return kNoRef;
+  // P lies inside the cell by far more than the rounding of the side tests,
+  // so no other cell holds it and any walk that stops, stops here. Where P
+  // lies on a side or near one, two cells may hold it, and the walk from the
+  // first cell decides.
+  const TGrdTri& cell = cells[c];
+  for (int k = 0; k < 3; ++k) {
+    const tgrd_cell::SSideTest side =
+        tgrd_cell::SideTest(at[cell.node[k]], at[cell.node[k == 2 ? 0 : k + 1]], p);
+    if (!(side.value > kClearlyInside * side.scale)) return kNoRef;
+  }
+  return c;
 }
 
 bool TGrdGrid::FindCavity(TGrdTriRef c, Front& edges, const TGrdPoint& p, TGrdTriRef from) {
