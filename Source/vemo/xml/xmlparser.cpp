@@ -358,6 +358,17 @@ void CXmlParser::Scan(std::string_view text) {
         if (const char* after = ScanWrittenTag(p, end)) {
           m_state = 0;
           p = SkipBlanks(after, end);
+          // Nothing but the line's end and the next line's indentation before
+          // the next tag, as the writer writes them: no content to collect.
+          if (p < end && *p == '\n') {
+            const char* next = SkipBlanks(p + 1, end);
+            if (next < end && *next == '<') {
+              lineStart = p + 1;
+              lineEnd = nullptr;
+              m_state = 1;
+              p = SkipBlanks(next + 1, end);
+            }
+          }
           continue;
         }
       }
@@ -517,6 +528,10 @@ const char* CXmlParser::ScanWrittenTag(const char* p, const char* end) {
   const std::string_view name(p, static_cast<std::size_t>(q - p));
   m_attributes.clear();
   bool selfClosing = false;
+  // Whether the names came in order (the first byte of each above the one
+  // before), so that they need no sorting.
+  bool inOrder = true;
+  char previousFirst = 0;
   for (;;) {
     // At the ">", the "/>" or the blank before an attribute or before "/>".
     if (*q == '>') break;
@@ -538,12 +553,19 @@ const char* CXmlParser::ScanWrittenTag(const char* p, const char* end) {
     const char* close = value;
     while (close < end && *close != '"' && *close != '>' && *close != '\n') ++close;
     if (close == end || *close != '"') return nullptr;
-    m_attributes.push_back({std::string_view(attributeName, static_cast<std::size_t>(q - attributeName)),
-                            std::string_view(value, static_cast<std::size_t>(close - value))});
+    // Filled in place: a record built aside and copied in is read back
+    // before its parts have been stored.
+    xml_detail::CParsedAttribute& attribute = m_attributes.emplace_back();
+    attribute.name = std::string_view(attributeName, static_cast<std::size_t>(q - attributeName));
+    attribute.value = std::string_view(value, static_cast<std::size_t>(close - value));
+    // The writer writes names in order; most differ in their first byte.
+    if (inOrder && m_attributes.size() > 1)
+      inOrder = static_cast<unsigned char>(previousFirst) < static_cast<unsigned char>(*attributeName);
+    previousFirst = *attributeName;
     q = close + 1;
     if (q == end) return nullptr;
   }
-  SortAttributes();
+  if (!inOrder) SortAttributes();
   SendStartElement(name);
   if (selfClosing) SendEndElement(name);
   return q + 1;

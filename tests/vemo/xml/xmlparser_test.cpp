@@ -132,6 +132,9 @@ TEST_F(XmlParser, WrittenTagsAndNearMissesGiveTheSameTrees) {
       // Tags that run over a line's end are joined first.
       {"<a>\n<b c=\"1\n2\"/></a>", "a(b[c=12])"},
       {"<a><b/></a\n>", "a(b)"},
+      // Line ends and indentation between tags, and content on lines of its own.
+      {"<a>\n  <b>\n    hello\n  </b>\n</a>", "a(b{hello})"},
+      {"<a><b/> \n\t <c/>\nx\n</a>", "a{x}(b c)"},
   };
   for (const CParseCase& c : kCases) {
     SCOPED_TRACE(c.text);
