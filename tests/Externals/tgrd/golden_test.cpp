@@ -37,19 +37,33 @@ class CDigest {
   uint64_t m_hash = 14695981039346656037ull;
 };
 
-CTriangulationPolygon Star(std::mt19937& random, int points) {
+// A random star of `points` points (the closing one included) around
+// (400, 300), each coordinate rounded to a multiple of `step`.
+CTriangulationPolygon StarOnGrid(std::mt19937& random, int points, double step) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   CTriangulationPolygon polygon;
   const int distinct = points - 1;
   for (int i = 0; i < distinct; ++i) {
     const double angle = 2.0 * kPi * (i + 0.9 * unit(random)) / distinct;
     const double radius = 40.0 + 160.0 * unit(random);
-    polygon.points[i].x = static_cast<float>(std::round(400 + radius * std::cos(angle)));
-    polygon.points[i].y = static_cast<float>(std::round(300 + radius * std::sin(angle)));
+    polygon.points[i].x =
+        static_cast<float>(step * std::round(400 / step + radius * std::cos(angle) / step));
+    polygon.points[i].y =
+        static_cast<float>(step * std::round(300 / step + radius * std::sin(angle) / step));
   }
   polygon.points[distinct] = polygon.points[0];
   polygon.count = points;
   return polygon;
+}
+
+CTriangulationPolygon Star(std::mt19937& random, int points) {
+  return StarOnGrid(random, points, 1.0);
+}
+
+// A star on a coarse lattice: many of its points fall on the sides of the
+// cells made before them, where two cells hold a node.
+CTriangulationPolygon LatticeStar(std::mt19937& random, int points) {
+  return StarOnGrid(random, points, 20.0);
 }
 
 CTriangulationPolygon Scribble(std::mt19937& random, int points) {
@@ -60,23 +74,6 @@ CTriangulationPolygon Scribble(std::mt19937& random, int points) {
     polygon.points[i].y = static_cast<float>(coordinate(random));
   }
   polygon.points[points - 1] = polygon.points[0];
-  polygon.count = points;
-  return polygon;
-}
-
-// A star whose points lie on a coarse lattice: many of them fall on the
-// sides of the cells made before them, where two cells hold a node.
-CTriangulationPolygon LatticeStar(std::mt19937& random, int points) {
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  CTriangulationPolygon polygon;
-  const int distinct = points - 1;
-  for (int i = 0; i < distinct; ++i) {
-    const double angle = 2.0 * kPi * (i + 0.9 * unit(random)) / distinct;
-    const double radius = 40.0 + 160.0 * unit(random);
-    polygon.points[i].x = static_cast<float>(20 * std::round(20 + radius * std::cos(angle) / 20));
-    polygon.points[i].y = static_cast<float>(20 * std::round(15 + radius * std::sin(angle) / 20));
-  }
-  polygon.points[distinct] = polygon.points[0];
   polygon.count = points;
   return polygon;
 }
