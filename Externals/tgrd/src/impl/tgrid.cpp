@@ -231,13 +231,20 @@ void TGrdGrid::Triangulate() {
   cellB.neighbour[2] = a;
 
   TGrdVector<char> inserted(inputNodes, 0);
+  TGrdVector<TGrdNodeRef> order;
+  order.reserve(inputNodes);
   for (const Loop& loop : boundary) {
     for (const TGrdEdge& e : loop) {
       if (inserted[static_cast<std::size_t>(e.node1)]) continue;
       inserted[static_cast<std::size_t>(e.node1)] = 1;
-      InsertNode(e.node1);
+      order.push_back(e.node1);
     }
   }
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    nextNode = i + 1 < order.size() ? order[i + 1] : kNoRef;
+    InsertNode(order[i]);
+  }
+  nextNode = kNoRef;
 }
 
 void TGrdGrid::InsertNode(TGrdNodeRef node) {
@@ -264,6 +271,10 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
     RaiseMem("allocation error: 'ptri = MGNEW TGrdTri'", kAllocCellLine);
   TGrdTriRef firstMade = kNoRef;
   TGrdTriRef prevMade = kNoRef;
+  TGrdTriRef nearNext = kNoRef;
+  bool towards = nextNode != kNoRef;
+  const double qx = towards ? at[nextNode].x - p.x : 0.0;
+  const double qy = towards ? at[nextNode].y - p.y : 0.0;
   for (const TGrdEdge& e : front) {
     const TGrdTriRef made = cells.Add();
     TGrdTri& n = cells[made];
@@ -292,6 +303,17 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
         }
       }
     }
+    if (towards) {
+      // The cell of the fan whose corner at the new node holds the direction
+      // to the next node: the next walk starts there.
+      const TGrdNode& a = at[e.node0];
+      const TGrdNode& b = at[e.node1];
+      if (tgrd_cell::Cross(a.x - p.x, a.y - p.y, qx, qy) >= 0.0 &&
+          tgrd_cell::Cross(qx, qy, b.x - p.x, b.y - p.y) >= 0.0) {
+        nearNext = made;
+        towards = false;
+      }
+    }
     if (prevMade == kNoRef) {
       firstMade = made;
     } else {
@@ -302,7 +324,7 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
   }
   cells[firstMade].neighbour[2] = prevMade;
   cells[prevMade].neighbour[1] = firstMade;
-  lastMade = prevMade;
+  lastMade = nearNext != kNoRef ? nearNext : prevMade;
 }
 
 TGrdTriRef TGrdGrid::WalkTowards(TGrdTriRef start, const TGrdPoint& p) const {

@@ -145,9 +145,12 @@ class TGrdGrid {
 
   bool failed = false;
   unsigned searchSerial = 0;
-  // The last cell the previous insertion made: near the next node, since the
-  // outline's nodes are inserted in outline order.
+  // Where the next walk starts: the cell of the previous insertion's fan
+  // that faces the node inserted next (else the last cell it made), so near
+  // that node, since the outline's nodes are inserted in outline order.
   TGrdTriRef lastMade = kNoRef;
+  // The node Triangulate inserts after the one under way; kNoRef for none.
+  TGrdNodeRef nextNode = kNoRef;
   // The front of the insertion under way and the ordering's room, kept so
   // that insertions after the first allocate nothing for them.
   Front front;
