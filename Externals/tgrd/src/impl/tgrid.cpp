@@ -324,7 +324,7 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
   }
   cells[firstMade].neighbour[2] = prevMade;
   cells[prevMade].neighbour[1] = firstMade;
-  lastMade = nearNext != kNoRef ? nearNext : prevMade;
+  walkStart = nearNext != kNoRef ? nearNext : prevMade;
 }
 
 TGrdTriRef TGrdGrid::WalkTowards(TGrdTriRef start, const TGrdPoint& p) const {
@@ -344,9 +344,9 @@ TGrdTriRef TGrdGrid::WalkTowards(TGrdTriRef start, const TGrdPoint& p) const {
 }
 
 TGrdTriRef TGrdGrid::LocateNear(const TGrdPoint& p) const {
-  if (lastMade == kNoRef || lastMade >= cells.Slots() || cells[lastMade].removed) return kNoRef;
+  if (walkStart == kNoRef || walkStart >= cells.Slots() || cells[walkStart].removed) return kNoRef;
   const TGrdNode* const at = nodes.data();
-  const TGrdTriRef c = WalkTowards(lastMade, p);
+  const TGrdTriRef c = WalkTowards(walkStart, p);
   if (c == kNoRef) return kNoRef;
   // P lies inside the cell by far more than the rounding of the side tests,
   // so no other cell holds it and any walk that stops, stops here. Where P

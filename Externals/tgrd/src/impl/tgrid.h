@@ -148,7 +148,7 @@ class TGrdGrid {
   // Where the next walk starts: the cell of the previous insertion's fan
   // that faces the node inserted next (else the last cell it made), so near
   // that node, since the outline's nodes are inserted in outline order.
-  TGrdTriRef lastMade = kNoRef;
+  TGrdTriRef walkStart = kNoRef;
   // The node Triangulate inserts after the one under way; kNoRef for none.
   TGrdNodeRef nextNode = kNoRef;
   // The front of the insertion under way and the ordering's room, kept so
