@@ -92,7 +92,7 @@ vemo::CXmlNode* CopyXmlTree(const vemo::CXmlNode* node, bool escapeContents);
 template <class Bind>
 void WriteChild(vemo::CXmlSerializer* serializer, const std::string& name, Bind bind) {
   vemo::CXmlSerializer child(vemo::CXmlSerializer::kWrite,
-                            serializer->currentNode->AddNewChild(name));
+                             serializer->currentNode->AddNewChild(name));
   bind(&child);
 }
 

@@ -4,9 +4,10 @@
 //   unless the serializer is null.
 // - XmlRead<T>(node, object): reads the object from the element (a null
 //   element does nothing); XmlWriteNode<T>(object, name): a new element that
-//   holds the object, owned by the caller (a tree of CXmlNode::CreateTree). For CVector2 and CRect the binding
-//   is their attribute binding (xmlattributes.h), for everything else the
-//   object's Serialize.
+//   holds the object, owned by the caller (the root of a tree of
+//   CXmlNode::CreateTree). For CVector2 and CRect the binding is their
+//   attribute binding (xmlattributes.h), for everything else the object's
+//   Serialize.
 // - XmlSaveToFile<T>(object, file, root name): builds the whole tree, then
 //   replaces the file safely: the text goes to a temporary file beside it,
 //   the write is checked, and the temporary file is renamed over the target.

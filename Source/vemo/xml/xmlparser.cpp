@@ -560,7 +560,8 @@ const char* CXmlParser::ScanWrittenTag(const char* p, const char* end) {
     attribute.value = std::string_view(value, static_cast<std::size_t>(close - value));
     // The writer writes names in order; most differ in their first byte.
     if (inOrder && m_attributes.size() > 1)
-      inOrder = static_cast<unsigned char>(previousFirst) < static_cast<unsigned char>(*attributeName);
+      inOrder =
+          static_cast<unsigned char>(previousFirst) < static_cast<unsigned char>(*attributeName);
     previousFirst = *attributeName;
     q = close + 1;
     if (q == end) return nullptr;

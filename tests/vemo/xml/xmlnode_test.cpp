@@ -184,8 +184,7 @@ TEST(XmlNode, ATreeBuiltInPlaceTakesMadeAndParsedNodesAndGoesWholeWithItsRoot) {
                 ") <} Made) B[x=3,y=1.5](Script{Play(" + std::string(20, 's') +
                 ") <} Inner[k=v]) B[x=4,y=2]" + script + " B[x=5,y=2.5]" + script + ")");
   EXPECT_EQ(vemo::XmlTreeToString(level->GetChild(4), true),
-            "<B x=\"4\" y=\"2\" ><Script>Play(" + std::string(20, 's') +
-                ") <</Script></B>");
+            "<B x=\"4\" y=\"2\" ><Script>Play(" + std::string(20, 's') + ") <</Script></B>");
   // An inner node is no root: deleting it leaves the tree as it is.
   CXmlNode::DeleteNode(level->GetChild(5));
   EXPECT_EQ(level->GetChildCount(), 6);
