@@ -16,15 +16,13 @@ using vemo::CAnyContainer;
 using vemo::CXmlNode;
 
 inline CXmlNode* AddChild(CXmlNode* parent, const std::string& name) {
-  CXmlNode* child = CXmlNode::CreateNode();
-  child->SetName(name);
-  parent->AddChild(child);
-  return child;
+  return parent->AddNewChild(name);
 }
 
+// Built as a level save builds its tree: a root of its own arena, each
+// element made in place below its parent.
 inline CXmlNode* MakeLevel(std::size_t targetBytes) {
-  CXmlNode* level = CXmlNode::CreateNode();
-  level->SetName("Level");
+  CXmlNode* level = CXmlNode::CreateTree("Level");
   level->AddAttribute("version", CAnyContainer(3));
   level->AddAttribute("name", CAnyContainer(std::string("Benchmark island")));
   int body = 0;

@@ -282,8 +282,7 @@ void CPhysicsTask::LoadLevelFromNode(vemo::CXmlNode* node) {
 }
 
 vemo::CXmlNode* CPhysicsTask::SaveLevelToNode() {
-  vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
-  node->SetName("Level");
+  vemo::CXmlNode* node = vemo::CXmlNode::CreateTree("Level");
   vemo::CXmlSerializer serializer(vemo::CXmlSerializer::kWrite, node);
   SerializeLevel(m_impl, &serializer);
   return node;

@@ -46,10 +46,7 @@ void SerializeVertices(std::vector<vemo::CVector2<float>>* points,
       if (i == 0 || pointText != previous) text += pointText;
       previous = pointText;
     }
-    vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
-    node->SetName("Vertices");
-    node->SetContent(text);
-    serializer->currentNode->AddChild(node);
+    serializer->currentNode->AddNewChild("Vertices")->SetContent(text);
   } else if (serializer->mode == vemo::CXmlSerializer::kRead) {
     points->clear();
     if (!serializer->HasChild("Vertices")) return;

@@ -157,19 +157,14 @@ bool ReadPointChild(vemo::CXmlSerializer* serializer, const std::string& name, d
 }
 
 void WritePointChild(vemo::CXmlSerializer* serializer, const std::string& name, float x, float y) {
-  vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
-  node->SetName(name);
+  vemo::CXmlNode* node = serializer->currentNode->AddNewChild(name);
   node->AddAttribute("x", vemo::CAnyContainer(x));
   node->AddAttribute("y", vemo::CAnyContainer(y));
-  serializer->currentNode->AddChild(node);
 }
 
 void WriteEscapedText(vemo::CXmlSerializer* serializer, const std::string& name,
                       const std::string& text) {
-  vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
-  node->SetName(name);
-  SetRawContent(node, EscapeXmlText(text));
-  serializer->currentNode->AddChild(node);
+  SetRawContent(serializer->currentNode->AddNewChild(name), EscapeXmlText(text));
 }
 
 bool ReadText(vemo::CXmlSerializer* serializer, const std::string& name, std::string* text) {
@@ -218,8 +213,7 @@ vemo::CXmlNode* CopyXmlTree(const vemo::CXmlNode* node, bool escapeContents) {
 
 void AppendColorElement(vemo::CXmlNode* parent, const std::string& name,
                         const vemo::CColor<unsigned char>& color, bool withHex) {
-  vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
-  node->SetName(name);
+  vemo::CXmlNode* node = parent->AddNewChild(name);
   node->AddAttribute("r", vemo::CAnyContainer(static_cast<int>(color.r)));
   node->AddAttribute("g", vemo::CAnyContainer(static_cast<int>(color.g)));
   node->AddAttribute("b", vemo::CAnyContainer(static_cast<int>(color.b)));
@@ -229,7 +223,6 @@ void AppendColorElement(vemo::CXmlNode* parent, const std::string& name,
     std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", color.b, color.g, color.r, color.a);
     node->AddAttribute("_hex", vemo::CAnyContainer(std::string(hex)));
   }
-  parent->AddChild(node);
 }
 
 }  // namespace tazzle

@@ -91,11 +91,9 @@ vemo::CXmlNode* CopyXmlTree(const vemo::CXmlNode* node, bool escapeContents);
 // write context.
 template <class Bind>
 void WriteChild(vemo::CXmlSerializer* serializer, const std::string& name, Bind bind) {
-  vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
-  node->SetName(name);
-  vemo::CXmlSerializer child(vemo::CXmlSerializer::kWrite, node);
+  vemo::CXmlSerializer child(vemo::CXmlSerializer::kWrite,
+                             serializer->currentNode->AddNewChild(name));
   bind(&child);
-  serializer->currentNode->AddChild(node);
 }
 
 // Runs `bind` in a read context on the child `name`; false when there is none.

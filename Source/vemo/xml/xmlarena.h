@@ -5,8 +5,9 @@
 // taken, since a document belongs to the one thread that parses and reads it.
 //
 // What a caller must know:
-// - Only the parser and the tree builder make arenas; the root of a parsed
-//   tree owns its arena, and CXmlNode::DeleteNode of that root frees it.
+// - Only the parser, the tree builder and CXmlNode::CreateTree make arenas;
+//   the root of such a tree owns its arena, and CXmlNode::DeleteNode of that
+//   root frees it.
 // - The names, values and contents of a parsed tree are views of the
 //   document's text kept in the arena (or of texts the parser put there), so
 //   a parse copies no text per node.

@@ -14,11 +14,8 @@ namespace vemo {
 
 template <class V>
 void WriteAttributeChild(CXmlSerializer* serializer, const char* name, const V& value) {
-  CXmlNode* node = CXmlNode::CreateNode();
-  node->SetName(name);
-  CXmlSerializer child(CXmlSerializer::kWrite, node);
+  CXmlSerializer child(CXmlSerializer::kWrite, serializer->currentNode->AddNewChild(name));
   XmlWriteAttributes(&child, value);
-  serializer->currentNode->AddChild(node);
 }
 
 template <class V>
@@ -33,7 +30,7 @@ bool ReadAttributeChild(CXmlSerializer* serializer, const char* name, V* value) 
 
 template <class T>
 void WriteValueChild(CXmlSerializer* serializer, const char* name, const T& value) {
-  serializer->currentNode->AddChild(ValueToXmlNode(&value, name));
+  WriteValueTo(serializer->currentNode->AddNewChild(name), value);
 }
 
 template <class T>

@@ -98,6 +98,8 @@ class CTreeTextWriter {
   static constexpr std::uintptr_t kEndBit = 1;
   // At most this much of an attribute list is fetched ahead.
   static constexpr std::size_t kFetchedAttributeBytes = 512;
+  static constexpr std::uintptr_t kArenaAhead = 2048;
+  static constexpr std::uintptr_t kArenaFetchStep = 256;
 
   // Keeps a step for the writing; a start fetches what the writing of the
   // node and the walk below it will read.
@@ -105,6 +107,7 @@ class CTreeTextWriter {
     if (!end) {
       FetchAttributes(*node);
       if (!node->m_children.empty()) __builtin_prefetch(&node->m_children[0]);
+      if (node->m_arena != nullptr) FetchArenaAhead(reinterpret_cast<std::uintptr_t>(node));
     }
     m_steps[m_emitted++ % kWindow] = reinterpret_cast<std::uintptr_t>(node) | (end ? kEndBit : 0);
   }
@@ -126,6 +129,18 @@ class CTreeTextWriter {
       m_open.pop_back();
     }
     return true;
+  }
+
+  // The nodes of an arena lie one after another in the order they are
+  // written, with their lists and texts: every line up to kArenaAhead bytes
+  // beyond the node being walked is fetched once.
+  void FetchArenaAhead(std::uintptr_t node) {
+    const std::uintptr_t target = (node + kArenaAhead) & ~std::uintptr_t{63};
+    // Another chunk, or a jump back: start afresh just before the target.
+    if (target < m_fetchedTo || target - m_fetchedTo > kArenaAhead)
+      m_fetchedTo = target - kArenaFetchStep;
+    for (; m_fetchedTo < target; m_fetchedTo += 64)
+      __builtin_prefetch(reinterpret_cast<const void*>(m_fetchedTo + 64));
   }
 
   // Siblings further on: the first few when a list is entered, then the one
@@ -279,6 +294,8 @@ class CTreeTextWriter {
   // emitted, of which the last kWindow are kept.
   std::vector<std::pair<const CXmlNode*, std::size_t>> m_open;
   std::uintptr_t m_steps[kWindow];
+  // The end of what FetchArenaAhead has fetched.
+  std::uintptr_t m_fetchedTo = 0;
   std::size_t m_emitted = 0;
   std::vector<CBlock> m_blocks;
   char* m_next = nullptr;

@@ -4,9 +4,10 @@
 //   unless the serializer is null.
 // - XmlRead<T>(node, object): reads the object from the element (a null
 //   element does nothing); XmlWriteNode<T>(object, name): a new element that
-//   holds the object, owned by the caller. For CVector2 and CRect the binding
-//   is their attribute binding (xmlattributes.h), for everything else the
-//   object's Serialize.
+//   holds the object, owned by the caller (the root of a tree of
+//   CXmlNode::CreateTree). For CVector2 and CRect the binding is their
+//   attribute binding (xmlattributes.h), for everything else the object's
+//   Serialize.
 // - XmlSaveToFile<T>(object, file, root name): builds the whole tree, then
 //   replaces the file safely: the text goes to a temporary file beside it,
 //   the write is checked, and the temporary file is renamed over the target.
@@ -99,15 +100,23 @@ void XmlRead(CXmlNode* node, T* object) {
   xml_detail::RunBinding(&serializer, object);
 }
 
+namespace xml_detail {
+
+// Fills `node` with the object through a write-mode serializer.
 template <class T>
-CXmlNode* XmlWriteNode(T* object, const std::string& name) {
-  CXmlNode* node = CXmlNode::CreateNode();
-  node->SetName(name);
+CXmlNode* WriteObjectTo(CXmlNode* node, T* object) {
   if (object != nullptr) {
     CXmlSerializer serializer(CXmlSerializer::kWrite, node);
-    xml_detail::RunBinding(&serializer, object);
+    RunBinding(&serializer, object);
   }
   return node;
+}
+
+}  // namespace xml_detail
+
+template <class T>
+CXmlNode* XmlWriteNode(T* object, const std::string& name) {
+  return xml_detail::WriteObjectTo(CXmlNode::CreateTree(name), object);
 }
 
 // True when the file now holds the object's text.
@@ -130,12 +139,12 @@ namespace xml_detail {
 
 // A child element `name`: made from the value with `makeChild` while writing,
 // read into it with `readChild` while reading when the current node has one.
-template <class T, class MakeChild, class ReadChild>
-void BindChild(CXmlSerializer* serializer, const std::string& name, T* value, MakeChild makeChild,
+template <class T, class WriteChild, class ReadChild>
+void BindChild(CXmlSerializer* serializer, const std::string& name, T* value, WriteChild writeChild,
                ReadChild readChild) {
   if (serializer == nullptr || value == nullptr) return;
   if (serializer->mode == CXmlSerializer::kWrite)
-    serializer->currentNode->AddChild(makeChild(value, name));
+    writeChild(serializer->currentNode->AddNewChild(name), value);
   else if (serializer->mode == CXmlSerializer::kRead && serializer->HasChild(name))
     readChild(serializer->GetChild(name), value);
 }
@@ -145,13 +154,15 @@ void BindChild(CXmlSerializer* serializer, const std::string& name, T* value, Ma
 // A value as the content of a child element `name`.
 template <class T>
 void XmlBindValue(CXmlSerializer* serializer, const std::string& name, T* value) {
-  xml_detail::BindChild(serializer, name, value, &ValueToXmlNode<T>, &XmlNodeToValue<T>);
+  xml_detail::BindChild(
+      serializer, name, value, [](CXmlNode* node, T* held) { WriteValueTo(node, *held); },
+      &XmlNodeToValue<T>);
 }
 
 // A record (or vector, or rectangle) as a child element `name`.
 template <class T>
 void XmlBindObject(CXmlSerializer* serializer, const std::string& name, T* object) {
-  xml_detail::BindChild(serializer, name, object, &XmlWriteNode<T>, &XmlRead<T>);
+  xml_detail::BindChild(serializer, name, object, &xml_detail::WriteObjectTo<T>, &XmlRead<T>);
 }
 
 // A value as the attribute `name` of the current node.

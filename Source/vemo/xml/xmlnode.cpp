@@ -75,6 +75,27 @@ CXmlNode* CXmlNode::CreateNode() {
   return new CXmlNode;
 }
 
+CXmlNode* CXmlNode::CreateTree(const std::string& name) {
+  auto* arena = new xml_detail::CXmlArena;
+  void* room = arena->Allocate(sizeof(CXmlNode), alignof(CXmlNode));
+  CXmlNode* root = ::new (room) CXmlNode(arena->Keep(name), arena);
+  arena->SetRoot(root);
+  return root;
+}
+
+CXmlNode* CXmlNode::AddNewChild(const std::string& name) {
+  CXmlNode* child = nullptr;
+  if (m_arena != nullptr) {
+    void* room = m_arena->Allocate(sizeof(CXmlNode), alignof(CXmlNode));
+    child = ::new (room) CXmlNode(m_arena->Keep(name), m_arena);
+  } else {
+    child = CreateNode();
+    child->SetName(name);
+  }
+  AddChild(child);
+  return child;
+}
+
 CXmlNode::CXmlNode(std::string_view name, xml_detail::CXmlArena* arena) : m_arena(arena) {
   m_name.Refer(name);
 }
@@ -307,15 +328,15 @@ void CXmlNode::AddAttribute(const std::string& name, const CAnyContainer& value)
 void CXmlNode::AdoptParsedAttributes(const xml_detail::CParsedAttribute* attributes,
                                      std::size_t count) {
   m_attributes.Reserve(count, m_arena);
+  if (m_arena != nullptr) {
+    for (std::size_t i = 0; i < count; ++i)
+      m_attributes.EmplaceBack(m_arena, attributes[i].name, attributes[i].value);
+    return;
+  }
   for (std::size_t i = 0; i < count; ++i) {
     CAttribute& attribute = m_attributes.EmplaceBack(m_arena);
-    if (m_arena != nullptr) {
-      attribute.name.Refer(attributes[i].name);
-      attribute.text.Refer(attributes[i].value);
-    } else {
-      attribute.name.Assign(attributes[i].name, nullptr);
-      attribute.text.Assign(attributes[i].value, nullptr);
-    }
+    attribute.name.Assign(attributes[i].name, nullptr);
+    attribute.text.Assign(attributes[i].value, nullptr);
     attribute.pending = true;
     attribute.hasText = true;
   }

@@ -6,8 +6,9 @@
 //
 // What a caller must know:
 // - Nodes made with CreateNode come from a pool, their texts and lists from
-//   the heap; the nodes of a parsed tree and all their parts come from the
-//   document's arena (xmlarena.h). Either way a root (or a node
+//   the heap; the nodes of a parsed tree, or of a tree made with CreateTree
+//   and AddNewChild, and all their parts come from the tree's arena
+//   (xmlarena.h). Either way a root (or a node
 //   never added anywhere) is released with DeleteNode, which deletes the whole
 //   subtree: iteratively for pool nodes, so very deep trees are released
 //   safely, and in one step for a parsed document.
@@ -58,6 +59,14 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
 
   static CXmlNode* CreateNode();
   static void DeleteNode(CXmlNode* node);
+  // The root `name` of a tree built for writing: the nodes made below it with
+  // AddNewChild, and their texts and lists, lie in one arena of their own,
+  // one after another in the order they are made (the order they are
+  // written), and DeleteNode of the root releases the whole tree at once.
+  static CXmlNode* CreateTree(const std::string& name);
+  // Appends a new child `name` and gives it: in this node's arena when it
+  // has one, else a node of the pool.
+  CXmlNode* AddNewChild(const std::string& name);
 
   // Clears `node` and keeps it in `recycled` for TakeRecycledNode.
   static void RecycleNode(std::vector<CXmlNode*>& recycled, CXmlNode* node);
@@ -113,6 +122,12 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
   // writer, until the value is handed out for change.
   struct CAttribute {
     CAttribute() = default;
+    // A parsed attribute of a node of an arena: views of the arena's bytes.
+    CAttribute(std::string_view parsedName, std::string_view parsedText)
+        : pending(true), hasText(true) {
+      name.Refer(parsedName);
+      text.Refer(parsedText);
+    }
     CAttribute(CAttribute&& other) noexcept
         : name(other.name),
           text(other.text),

@@ -298,6 +298,8 @@ void CXmlParser::Scan(std::string_view text) {
   const char* lineStart = p;
   // The end of the current line, looked for only where it matters.
   const char* lineEnd = nullptr;
+  // The tree builder's tags are read in one walk where they allow it.
+  const bool fastTags = m_trim && m_treeHandler != nullptr;
   if (m_trim) p = SkipBlanks(p, end);
   while (p < end) {
     const char* stop = nullptr;
@@ -352,6 +354,24 @@ void CXmlParser::Scan(std::string_view text) {
           m_trim ? TrimEnd(p, stop) : std::string_view(p, static_cast<std::size_t>(stop - p));
       CollectContent(rest);
     } else {
+      if (fastTags && m_tag.empty()) {
+        if (const char* after = ScanWrittenTag(p, end)) {
+          m_state = 0;
+          p = SkipBlanks(after, end);
+          // Nothing but the line's end and the next line's indentation before
+          // the next tag, as the writer writes them: no content to collect.
+          if (p < end && *p == '\n') {
+            const char* next = SkipBlanks(p + 1, end);
+            if (next < end && *next == '<') {
+              lineStart = p + 1;
+              lineEnd = nullptr;
+              m_state = 1;
+              p = SkipBlanks(next + 1, end);
+            }
+          }
+          continue;
+        }
+      }
       stop = FindAny<'>', '\n'>(p, end);
       if (stop < end && *stop == '>') {
         std::string_view tag(p, static_cast<std::size_t>(stop - p));
@@ -491,6 +511,65 @@ bool CXmlParser::ParseWrittenTag(std::string_view text, std::string_view* name,
   }
   SortAttributes();
   return true;
+}
+
+const char* CXmlParser::ScanWrittenTag(const char* p, const char* end) {
+  if (*p == '/') {
+    // The tree builder closes the open element whatever the end tag names.
+    const char* close = FindAny<'>', '\n'>(p, end);
+    if (close == end || *close != '>') return nullptr;
+    SendEndElement(std::string_view(p + 1, static_cast<std::size_t>(close - p - 1)));
+    return close + 1;
+  }
+  if (*p == '!' || *p == '?') return nullptr;
+  const char* q = p;
+  while (q < end && kWrittenNameByte[static_cast<unsigned char>(*q)]) ++q;
+  if (q == p || q == end) return nullptr;
+  const std::string_view name(p, static_cast<std::size_t>(q - p));
+  m_attributes.clear();
+  bool selfClosing = false;
+  // Whether the names came in order (the first byte of each above the one
+  // before), so that they need no sorting.
+  bool inOrder = true;
+  char previousFirst = 0;
+  for (;;) {
+    // At the ">", the "/>" or the blank before an attribute or before "/>".
+    if (*q == '>') break;
+    if (*q == '/') {
+      if (end - q < 2 || q[1] != '>') return nullptr;
+      selfClosing = true;
+      ++q;
+      break;
+    }
+    if (*q != ' ' || ++q == end) return nullptr;
+    // The writer's blank before the end, which trimming takes off.
+    if (*q == '/' || *q == '>') continue;
+    const char* attributeName = q;
+    while (q < end && kWrittenNameByte[static_cast<unsigned char>(*q)]) ++q;
+    if (q == attributeName || end - q < 2 || q[0] != '=' || q[1] != '"') return nullptr;
+    // A ">" or a line's end in the value ends the tag or the line there: the
+    // general reading's case.
+    const char* value = q + 2;
+    const char* close = value;
+    while (close < end && *close != '"' && *close != '>' && *close != '\n') ++close;
+    if (close == end || *close != '"') return nullptr;
+    // Filled in place: a record built aside and copied in is read back
+    // before its parts have been stored.
+    xml_detail::CParsedAttribute& attribute = m_attributes.emplace_back();
+    attribute.name = std::string_view(attributeName, static_cast<std::size_t>(q - attributeName));
+    attribute.value = std::string_view(value, static_cast<std::size_t>(close - value));
+    // The writer writes names in order; most differ in their first byte.
+    if (inOrder && m_attributes.size() > 1)
+      inOrder =
+          static_cast<unsigned char>(previousFirst) < static_cast<unsigned char>(*attributeName);
+    previousFirst = *attributeName;
+    q = close + 1;
+    if (q == end) return nullptr;
+  }
+  if (!inOrder) SortAttributes();
+  SendStartElement(name);
+  if (selfClosing) SendEndElement(name);
+  return q + 1;
 }
 
 std::string_view CXmlParser::ParseAttributes(std::string_view tagText, std::string_view* tail) {

@@ -53,10 +53,7 @@ CXmlNode* CXmlSerializer::GetChild(const std::string& name) {
 
 void CXmlSerializer::BeginNode(const std::string& name) {
   if (mode != kWrite) return;
-  CXmlNode* node = CXmlNode::CreateNode();
-  node->SetName(name);
-  currentNode->AddChild(node);
-  currentNode = node;
+  currentNode = currentNode->AddNewChild(name);
 }
 
 void CXmlSerializer::EndNode(const std::string& name) {

@@ -20,11 +20,17 @@
 
 namespace vemo {
 
+// `value` as the content of `node`.
+template <class T>
+void WriteValueTo(CXmlNode* node, const T& value) {
+  node->SetContent(ValueToText(value));
+}
+
 template <class T>
 CXmlNode* ValueToXmlNode(const T* value, const std::string& name) {
   CXmlNode* node = CXmlNode::CreateNode();
   node->SetName(name);
-  node->SetContent(ValueToText(*value));
+  WriteValueTo(node, *value);
   return node;
 }
 

@@ -37,19 +37,33 @@ class CDigest {
   uint64_t m_hash = 14695981039346656037ull;
 };
 
-CTriangulationPolygon Star(std::mt19937& random, int points) {
+// A random star of `points` points (the closing one included) around
+// (400, 300), each coordinate rounded to a multiple of `step`.
+CTriangulationPolygon StarOnGrid(std::mt19937& random, int points, double step) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   CTriangulationPolygon polygon;
   const int distinct = points - 1;
   for (int i = 0; i < distinct; ++i) {
     const double angle = 2.0 * kPi * (i + 0.9 * unit(random)) / distinct;
     const double radius = 40.0 + 160.0 * unit(random);
-    polygon.points[i].x = static_cast<float>(std::round(400 + radius * std::cos(angle)));
-    polygon.points[i].y = static_cast<float>(std::round(300 + radius * std::sin(angle)));
+    polygon.points[i].x =
+        static_cast<float>(step * std::round(400 / step + radius * std::cos(angle) / step));
+    polygon.points[i].y =
+        static_cast<float>(step * std::round(300 / step + radius * std::sin(angle) / step));
   }
   polygon.points[distinct] = polygon.points[0];
   polygon.count = points;
   return polygon;
+}
+
+CTriangulationPolygon Star(std::mt19937& random, int points) {
+  return StarOnGrid(random, points, 1.0);
+}
+
+// A star on a coarse lattice: many of its points fall on the sides of the
+// cells made before them, where two cells hold a node.
+CTriangulationPolygon LatticeStar(std::mt19937& random, int points) {
+  return StarOnGrid(random, points, 20.0);
 }
 
 CTriangulationPolygon Scribble(std::mt19937& random, int points) {
@@ -110,6 +124,8 @@ TEST(TgrdGolden, OutlinesGiveTheRecordedTriangles) {
       {"stars of 64 points", Many(Star, 12, 100, 64), 0xa896ab01ce579028ull, 100},
       {"scribbles of 16 points", Many(Scribble, 13, 100, 16), 0xec9a1f3348c34894ull, 100},
       {"scribbles of 64 points", Many(Scribble, 14, 30, 64), 0xc5547b6358d15adcull, 30},
+      {"lattice stars of 16 points", Many(LatticeStar, 15, 200, 16), 0xd9d31fa3e5de5964ull, 200},
+      {"lattice stars of 64 points", Many(LatticeStar, 16, 100, 64), 0x1a2e4833c74506b7ull, 34},
       {"hand-made outlines",
        {FromList({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}),
         FromList({{0, 0}, {20, 0}, {20, 20}, {10, 5}, {0, 20}, {0, 0}}),

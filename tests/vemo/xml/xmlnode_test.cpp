@@ -156,6 +156,50 @@ TEST(XmlNode, AParsedDocumentTakesChangesAndMadeNodesAndGoesWholeWithItsRoot) {
   EXPECT_EQ(NodePool::GetLiveCount(), before);
 }
 
+TEST(XmlNode, ATreeBuiltInPlaceTakesMadeAndParsedNodesAndGoesWholeWithItsRoot) {
+  const unsigned int before = NodePool::GetLiveCount();
+  CXmlNode* level = CXmlNode::CreateTree("Level");
+  EXPECT_EQ(NodePool::GetLiveCount(), before);
+  level->AddAttribute("version", CAnyContainer(3));
+  // More children than a list first holds, and texts longer than a short one.
+  for (int i = 0; i < 6; ++i) {
+    CXmlNode* body = level->AddNewChild("B");
+    EXPECT_EQ(body->GetParent(), level);
+    body->AddAttribute("y", CAnyContainer(0.5f * i));
+    body->AddAttribute("x", CAnyContainer(i));
+    body->AddNewChild("Script")->SetContent("Play(" + std::string(20, 's') + ") &lt;");
+  }
+  level->GetChild(0)->SetName("FirstBodyWithALongerName");
+  *level->GetChild(1)->GetAttribute("x") = CAnyContainer(std::string("changed"));
+  // A node of the pool and a parsed document below nodes of the tree.
+  CXmlNode* made = CXmlNode::CreateNode();
+  made->SetName("Made");
+  level->GetChild(2)->AddChild(made);
+  level->GetChild(3)->AddChild(vemo::XmlParseStringToTree("<Inner k=\"v\"/>"));
+  EXPECT_EQ(NodePool::GetLiveCount(), before + 1);
+  const std::string script = "(Script{Play(" + std::string(20, 's') + ") <})";
+  EXPECT_EQ(xmltest::Dump(level),
+            "Level[version=3](FirstBodyWithALongerName[x=0,y=0]" + script + " B[x=changed,y=0.5]" +
+                script + " B[x=2,y=1](Script{Play(" + std::string(20, 's') +
+                ") <} Made) B[x=3,y=1.5](Script{Play(" + std::string(20, 's') +
+                ") <} Inner[k=v]) B[x=4,y=2]" + script + " B[x=5,y=2.5]" + script + ")");
+  EXPECT_EQ(vemo::XmlTreeToString(level->GetChild(4), true),
+            "<B x=\"4\" y=\"2\" ><Script>Play(" + std::string(20, 's') + ") <</Script></B>");
+  // An inner node is no root: deleting it leaves the tree as it is.
+  CXmlNode::DeleteNode(level->GetChild(5));
+  EXPECT_EQ(level->GetChildCount(), 6);
+  CXmlNode::DeleteNode(level);
+  EXPECT_EQ(NodePool::GetLiveCount(), before);
+
+  // Below a node of the pool the new children are of the pool.
+  CXmlNode* holder = CXmlNode::CreateNode();
+  holder->AddNewChild("C")->AddNewChild("D");
+  EXPECT_EQ(NodePool::GetLiveCount(), before + 3);
+  EXPECT_EQ(xmltest::Dump(holder), "(C(D))");
+  CXmlNode::DeleteNode(holder);
+  EXPECT_EQ(NodePool::GetLiveCount(), before);
+}
+
 TEST(XmlNode, ClearEmptiesEverythingAndRecyclingHandsTheNodeBack) {
   CXmlNode* node = CXmlNode::CreateNode();
   node->SetName("n");

@@ -23,6 +23,19 @@ std::string ParseStringDump(const std::string& text) {
   return dump;
 }
 
+// The same text through a handler of its own kind, which takes the events
+// one by one rather than having the tree built straight from the text.
+std::string ParseStringDumpThroughEvents(const std::string& text) {
+  struct CEventsHandler : vemo::CXmlHandler {};
+  CEventsHandler handler;
+  vemo::CXmlParser parser(&handler, true);
+  parser.ParseString(text);
+  CXmlNode* root = handler.GetRootNode();
+  const std::string dump = xmltest::Dump(root);
+  CXmlNode::DeleteNode(root);
+  return dump;
+}
+
 std::string ParseFixtureDump(const std::string& name) {
   CXmlNode* root = vemo::XmlParseFileToTree(xmltest::FixturePath(name));
   const std::string dump = xmltest::Dump(root);
@@ -109,10 +122,24 @@ TEST_F(XmlParser, WrittenTagsAndNearMissesGiveTheSameTrees) {
       {"<T a=\"1\"\r/>", "T[a=1]"},
       // Two blanks before an attribute stay on the name.
       {R"(<T  a="1"></T>)", "T [a=1]"},
+      // The writer's blank before the ">", after a name or a value.
+      {R"(<Tag >x</Tag >)", "Tag{x}"},
+      {R"(<T b="2" a="1" ><U x="" /></T>)", "T[a=1,b=2](U[x=])"},
+      {R"(<T a="1"  ></T>)", "T[a=1]"},
+      // A ">" inside a value ends the tag there; the rest is content that no
+      // tag follows.
+      {R"(<T a="x>y"/>)", "T[a=x]"},
+      // Tags that run over a line's end are joined first.
+      {"<a>\n<b c=\"1\n2\"/></a>", "a(b[c=12])"},
+      {"<a><b/></a\n>", "a(b)"},
+      // Line ends and indentation between tags, and content on lines of its own.
+      {"<a>\n  <b>\n    hello\n  </b>\n</a>", "a(b{hello})"},
+      {"<a><b/> \n\t <c/>\nx\n</a>", "a{x}(b c)"},
   };
   for (const CParseCase& c : kCases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ParseStringDump(c.text), c.tree);
+    EXPECT_EQ(ParseStringDumpThroughEvents(c.text), c.tree);
   }
 }
 

@@ -68,6 +68,23 @@ inline double Cross(double ax, double ay, double bx, double by) {
   return ax * by - ay * bx;
 }
 
+// The side test of the walk for the side from a to b, n · (P − M) with the
+// side's normal n and midpoint M (negative when P lies strictly beyond the
+// side), and the size of the numbers it is made of.
+struct SSideTest {
+  double value;
+  double scale;
+};
+inline SSideTest SideTest(const TGrdNode& a, const TGrdNode& b, const TGrdPoint& p) {
+  const double nx = -(b.y - a.y);
+  const double ny = b.x - a.x;
+  const double mx = (a.x + b.x) / 2.0;
+  const double my = (a.y + b.y) / 2.0;
+  return {nx * (p.x - mx) + ny * (p.y - my),
+          (std::fabs(nx) + std::fabs(ny)) *
+              (std::fabs(p.x) + std::fabs(p.y) + std::fabs(mx) + std::fabs(my))};
+}
+
 }  // namespace tgrd_cell
 
 inline TGrdTriRef TGrdTri::StepTowards(const TGrdNode* nodes, const TGrdPoint& p,
@@ -76,11 +93,7 @@ inline TGrdTriRef TGrdTri::StepTowards(const TGrdNode* nodes, const TGrdPoint& p
     if (neighbour[k] == kNoRef || neighbour[k] == from) continue;
     const TGrdNode& a = nodes[node[k]];
     const TGrdNode& b = nodes[node[k == 2 ? 0 : k + 1]];
-    const double nx = -(b.y - a.y);
-    const double ny = b.x - a.x;
-    const double mx = (a.x + b.x) / 2.0;
-    const double my = (a.y + b.y) / 2.0;
-    if (nx * (p.x - mx) + ny * (p.y - my) < 0.0) return neighbour[k];
+    if (tgrd_cell::SideTest(a, b, p).value < 0.0) return neighbour[k];
   }
   return kNoRef;
 }

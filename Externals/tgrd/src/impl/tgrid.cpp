@@ -16,6 +16,10 @@ using namespace tgrd_errors;
 namespace {
 
 constexpr double kMergeTolerance = 1e-12;
+// How far inside a cell a node must lie, relative to the size of the numbers
+// of a side test, for a walk from anywhere to end in that cell: ten orders
+// above their rounding, which leaves room for cells with very sharp angles.
+constexpr double kClearlyInside = 1e-6;
 
 // Orders positions so that two within 1e-12 in both x and y find each other.
 struct PositionLess {
@@ -227,31 +231,32 @@ void TGrdGrid::Triangulate() {
   cellB.neighbour[2] = a;
 
   TGrdVector<char> inserted(inputNodes, 0);
+  TGrdVector<TGrdNodeRef> order;
+  order.reserve(inputNodes);
   for (const Loop& loop : boundary) {
     for (const TGrdEdge& e : loop) {
       if (inserted[static_cast<std::size_t>(e.node1)]) continue;
       inserted[static_cast<std::size_t>(e.node1)] = 1;
-      InsertNode(e.node1);
+      order.push_back(e.node1);
     }
   }
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    nextNode = i + 1 < order.size() ? order[i + 1] : kNoRef;
+    InsertNode(order[i]);
+  }
+  nextNode = kNoRef;
 }
 
 void TGrdGrid::InsertNode(TGrdNodeRef node) {
   const TGrdPoint p = PositionOf(node);
   if (cells.empty()) RaiseInter("Locate: no cell holds the node !!!", kLocateLine);
 
-  // In a Delaunay mesh this walk never enters a cell twice; the bound only
-  // catches a mesh that floating-point error has spoilt.
+  // Located as the walk from the first cell of the list locates it.
   const TGrdNode* const at = nodes.data();
-  TGrdTriRef c = cells.First();
-  const size_t maxSteps = 2 * cells.size() + 8;
-  TGrdTriRef from = kNoRef;
-  for (size_t steps = 0;; ++steps) {
-    const TGrdTriRef s = cells[c].StepTowards(at, p, from);
-    if (s == kNoRef) break;
-    if (steps >= maxSteps) RaiseInter("Locate: no cell holds the node !!!", kLocateLine);
-    from = c;
-    c = s;
+  TGrdTriRef c = LocateNear(p);
+  if (c == kNoRef) {
+    c = WalkTowards(cells.First(), p);
+    if (c == kNoRef) RaiseInter("Locate: no cell holds the node !!!", kLocateLine);
   }
 
   front.clear();
@@ -266,6 +271,10 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
     RaiseMem("allocation error: 'ptri = MGNEW TGrdTri'", kAllocCellLine);
   TGrdTriRef firstMade = kNoRef;
   TGrdTriRef prevMade = kNoRef;
+  TGrdTriRef nearNext = kNoRef;
+  bool towards = nextNode != kNoRef;
+  const double qx = towards ? at[nextNode].x - p.x : 0.0;
+  const double qy = towards ? at[nextNode].y - p.y : 0.0;
   for (const TGrdEdge& e : front) {
     const TGrdTriRef made = cells.Add();
     TGrdTri& n = cells[made];
@@ -294,6 +303,17 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
         }
       }
     }
+    if (towards) {
+      // The cell of the fan whose corner at the new node holds the direction
+      // to the next node: the next walk starts there.
+      const TGrdNode& a = at[e.node0];
+      const TGrdNode& b = at[e.node1];
+      if (tgrd_cell::Cross(a.x - p.x, a.y - p.y, qx, qy) >= 0.0 &&
+          tgrd_cell::Cross(qx, qy, b.x - p.x, b.y - p.y) >= 0.0) {
+        nearNext = made;
+        towards = false;
+      }
+    }
     if (prevMade == kNoRef) {
       firstMade = made;
     } else {
@@ -304,6 +324,41 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
   }
   cells[firstMade].neighbour[2] = prevMade;
   cells[prevMade].neighbour[1] = firstMade;
+  walkStart = nearNext != kNoRef ? nearNext : prevMade;
+}
+
+TGrdTriRef TGrdGrid::WalkTowards(TGrdTriRef start, const TGrdPoint& p) const {
+  // In a Delaunay mesh this walk never enters a cell twice; the bound only
+  // catches a mesh that floating-point error has spoilt.
+  const TGrdNode* const at = nodes.data();
+  const size_t maxSteps = 2 * cells.size() + 8;
+  TGrdTriRef c = start;
+  TGrdTriRef from = kNoRef;
+  for (size_t steps = 0;; ++steps) {
+    const TGrdTriRef s = cells[c].StepTowards(at, p, from);
+    if (s == kNoRef) return c;
+    if (steps >= maxSteps) return kNoRef;
+    from = c;
+    c = s;
+  }
+}
+
+TGrdTriRef TGrdGrid::LocateNear(const TGrdPoint& p) const {
+  if (walkStart == kNoRef || walkStart >= cells.Slots() || cells[walkStart].removed) return kNoRef;
+  const TGrdNode* const at = nodes.data();
+  const TGrdTriRef c = WalkTowards(walkStart, p);
+  if (c == kNoRef) return kNoRef;
+  // P lies inside the cell by far more than the rounding of the side tests,
+  // so no other cell holds it and any walk that stops, stops here. Where P
+  // lies on a side or near one, two cells may hold it, and the walk from the
+  // first cell decides.
+  const TGrdTri& cell = cells[c];
+  for (int k = 0; k < 3; ++k) {
+    const tgrd_cell::SSideTest side =
+        tgrd_cell::SideTest(at[cell.node[k]], at[cell.node[k == 2 ? 0 : k + 1]], p);
+    if (!(side.value > kClearlyInside * side.scale)) return kNoRef;
+  }
+  return c;
 }
 
 bool TGrdGrid::FindCavity(TGrdTriRef c, Front& edges, const TGrdPoint& p, TGrdTriRef from) {

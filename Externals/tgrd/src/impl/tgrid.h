@@ -136,8 +136,21 @@ class TGrdGrid {
   // Forces one outline edge into the mesh; false when its walk ran out of cells.
   bool RecoverEdge(const TGrdEdge& s, NodeIndex& index);
 
+  // The cell the walk from the first cell of the list would reach for P,
+  // found by a shorter walk where that cell is certain; kNoRef where it is not.
+  TGrdTriRef LocateNear(const TGrdPoint& p) const;
+  // The cell the walk towards P from `start` stops in; kNoRef when it takes
+  // more steps than a sound mesh allows.
+  TGrdTriRef WalkTowards(TGrdTriRef start, const TGrdPoint& p) const;
+
   bool failed = false;
   unsigned searchSerial = 0;
+  // Where the next walk starts: the cell of the previous insertion's fan
+  // that faces the node inserted next (else the last cell it made), so near
+  // that node, since the outline's nodes are inserted in outline order.
+  TGrdTriRef walkStart = kNoRef;
+  // The node Triangulate inserts after the one under way; kNoRef for none.
+  TGrdNodeRef nextNode = kNoRef;
   // The front of the insertion under way and the ordering's room, kept so
   // that insertions after the first allocate nothing for them.
   Front front;
