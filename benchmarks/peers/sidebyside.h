@@ -3,15 +3,18 @@
 // round, so that a machine's changing load falls on all sides alike. It
 // prints each side's median and mean time per run and the ratio of the
 // medians (project / peer); a ratio below 1 means the project is faster.
+// Times are the calling thread's CPU time, so that other work on a busy
+// machine does not count; every side runs on this one thread.
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 namespace peers {
 
@@ -37,6 +40,13 @@ inline SSideResult Summarise(std::vector<double> samples) {
   return result;
 }
 
+// The calling thread's CPU time in seconds.
+inline double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 inline std::string FormatTime(double seconds) {
   char text[32];
   if (seconds >= 1e-3)
@@ -52,13 +62,12 @@ inline std::string FormatTime(double seconds) {
 inline std::vector<SSideResult> RunSideBySide(const std::string& caseName,
                                               const std::vector<SSide>& sides, int rounds,
                                               int repeat = 1) {
-  using Clock = std::chrono::steady_clock;
   std::vector<std::vector<double>> samples(sides.size());
   for (int round = -1; round < rounds; ++round) {
     for (std::size_t s = 0; s < sides.size(); ++s) {
-      const Clock::time_point start = Clock::now();
+      const double start = ThreadCpuSeconds();
       for (int i = 0; i < repeat; ++i) sides[s].run();
-      const double seconds = std::chrono::duration<double>(Clock::now() - start).count() / repeat;
+      const double seconds = (ThreadCpuSeconds() - start) / repeat;
       if (round >= 0) samples[s].push_back(seconds);
     }
   }
