@@ -3,9 +3,10 @@
 digest, after the digest (Source/vemo/utils/digest) has changed:
 
   1. the level pictures kept in the repository (the fuzz seeds under
-     tests/fuzz): the "Checksum" text chunk of every tracked PNG that carries
-     a "TazzleLevel" chunk is set to the 32-character digest of the last
-     "TazzleLevel" value, computed by the loopback test server's own digest
+     tests/fuzz): the 32-character "Checksum" text chunk of every tracked
+     PNG that carries a "TazzleLevel" chunk is set to the digest of the last
+     "TazzleLevel" value (a made-up checksum of another length stays),
+     computed by the loopback test server's own digest
      (tests/webserver/server.py); every other byte stays;
   2. the solution files of the shipped levels
      (tests/tazzle_full/playback/solutions/), whose checksums hold digests of
@@ -63,7 +64,9 @@ def recheck_picture(path):
     checksum = printable_digest(levels[-1], 32).encode("latin-1")
     made, changed = SIGNATURE, False
     for kind, body in parts:
-        if kind == b"tEXt" and body.startswith(b"Checksum\x00"):
+        # A checksum of another length is a made-up one (a seed of the
+        # mismatch path) and stays.
+        if kind == b"tEXt" and body.startswith(b"Checksum\x00") and len(body) == len(b"Checksum\x00") + 32:
             changed = changed or body != b"Checksum\x00" + checksum
             body = b"Checksum\x00" + checksum
         made += png_chunk(kind, body)
