@@ -12,39 +12,114 @@ Test-only pages under "/_test/":
   requests         every request so far, one JSON object a line
   fault?mode=M     answers later protocol requests with fault M ("none" ends it)
   level?level_id=I POST: stores the body as the level I (for downloads)
+  shared_level?level_id=I&version=V  POST: stores as the level I a level
+                   picture made here of the level XML in the body, with its
+                   checksum and "TazzleVersion" V (the game's own by default)
+  digest?length=N  POST: the printable digest of the body, N characters
+  digest?key=K     the cache file name the game gives the link key K
   account?email=E&pass=D&user=U  makes an account
 
 Fault modes: 404, 500, 503 (that HTTP status), truncated (a body cut short of
 its Content-Length), huge (a 500 MB body), stall (a reply that stops after a
 few bytes for 60 s), garbage (200 with broken lines), broken_level (a download
 of broken XML), not_png (a download that is no PNG), redirect_file (302 to
-file:///etc/passwd), redirect_http (302 to plain http), bad_update (an update
-reply whose checksum the update file does not match).
+file:///etc/passwd), redirect_http (302 to plain http), redirect_loop (302 to
+the same address), redirect_away (302 to the address given as "to" with the
+mode), bad_update (the update file with one byte changed after its checksum,
+the printable digest of its bytes, was given).
 
 With --https DIR it serves HTTPS with a certificate made there by openssl,
-signed by a throwaway CA whose certificate is DIR/ca.pem.
+signed by a throwaway CA whose certificate is DIR/ca.pem; a CA already in DIR
+(ca.pem and ca.key) is used again, so that two servers share one CA.
 
 Only loopback traffic; every loop and wait is bounded. Standard library only.
 """
 import argparse
 import email.parser
 import email.policy
-import hashlib
 import http.server
 import json
 import os
 import re
 import secrets
 import ssl
+import struct
 import subprocess
 import sys
 import threading
 import time
 import urllib.parse
+import zlib
 
 STALL_SECONDS = 60
 HUGE_BYTES = 500 * 1024 * 1024
 DIGEST = re.compile(r"^[0-9a-f]{32}$")
+CANNED_UPDATE = b"canned update"
+GAME_VERSION = "00.00.55"
+
+
+def wrap32(value):
+    """The value as a signed 32-bit integer, wrapped around."""
+    value &= 0xFFFFFFFF
+    return value - (1 << 32) if value >= (1 << 31) else value
+
+
+def printable_digest(data, length):
+    """The game's printable digest of some bytes: as many characters as asked,
+    each from 32 to 125; the empty text for no bytes."""
+    if not data or length <= 0:
+        return ""
+    slots = [wrap32((i - 72349) ^ (i + 325)) for i in range(length)]
+    at = 0
+    for index, byte in enumerate(data):
+        x = byte - 256 if byte >= 128 else byte
+        v = x * x + 1
+        slots[at] = wrap32(slots[at] + v)
+        step = wrap32(v ^ slots[(at + 1) % length])
+        if index == len(data) - 1:
+            break
+        if step <= 0:
+            step = 1 - step
+        at = (at + step) % length
+    return "".join(chr(32 + abs(slot) % 94) for slot in slots)
+
+
+def alphanumeric(text):
+    """Every character that is no ASCII letter or digit replaced by one of
+    its code modulo 61 (0-9, A-Z, a-y)."""
+    made = []
+    for c in text:
+        if c.isascii() and c.isalnum():
+            made.append(c)
+            continue
+        r = ord(c) % 61
+        made.append("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy"[r])
+    return "".join(made)
+
+
+def cache_base_name(key):
+    """The name (without folder and extension) the game gives the cached file
+    of a link key."""
+    return alphanumeric("temp_" + printable_digest(key.encode("utf-8"), 16))
+
+
+def png_chunk(kind, data):
+    """One PNG chunk: length, type, data and the CRC of type and data."""
+    crc = zlib.crc32(kind + data) & 0xFFFFFFFF
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", crc)
+
+
+def level_png(level, version=GAME_VERSION, width=256, height=192):
+    """A level picture as the service hands it out: a blank RGBA picture with
+    the level, its checksum and the versions as uncompressed text chunks."""
+    texts = [(b"TazzleLevel", level), (b"Checksum", printable_digest(level, 32).encode("latin-1")),
+             (b"Version", b"1.0.0"), (b"TazzleVersion", version.encode("latin-1"))]
+    rows = b"\x00" * ((1 + width * 4) * height)
+    body = png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    for key, value in texts:
+        body += png_chunk(b"tEXt", key + b"\x00" + value)
+    body += png_chunk(b"IDAT", zlib.compress(rows)) + png_chunk(b"IEND", b"")
+    return b"\x89PNG\r\n\x1a\n" + body
 
 
 class State:
@@ -57,6 +132,7 @@ class State:
         self.uploads = []  # (level id, name, size)
         self.requests = []
         self.fault = "none"
+        self.redirect_to = ""
         self.next_id = 1
 
     def new_id(self, prefix):
@@ -153,6 +229,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.redirect("file:///etc/passwd")
         elif mode == "redirect_http":
             self.redirect("http://127.0.0.1:%d/api_download.php?level_id=x" % self.server.server_port)
+        elif mode == "redirect_loop":
+            scheme = "https" if isinstance(self.connection, ssl.SSLSocket) else "http"
+            self.redirect("%s://127.0.0.1:%d%s" % (scheme, self.server.server_port, self.path))
+        elif mode == "redirect_away":
+            with STATE.lock:
+                target = STATE.redirect_to
+            self.redirect(target)
         else:
             return False
         return True
@@ -197,17 +280,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif url.path == "/api_download.php":
             self.handle_download(urllib.parse.parse_qs(url.query, keep_blank_values=True))
         elif url.path == "/update.php":
-            # The file's whole address, on this server; "bad_update" gives a
-            # checksum that the file does not match.
-            checksum = hashlib.md5(b"canned update").hexdigest()
-            if mode == "bad_update":
-                checksum = hashlib.md5(b"another update").hexdigest()
+            # The file's whole address, on this server, and the printable
+            # digest of its bytes.
             scheme = "https" if isinstance(self.connection, ssl.SSLSocket) else "http"
             self.send_lines("update_from:00.00.55", "update_to:00.00.56",
                             "file:%s://127.0.0.1:%d/update.bin" % (scheme, self.server.server_port),
-                            "checksum:" + checksum, "extension:bin")
+                            "checksum:" + printable_digest(CANNED_UPDATE, 32), "extension:bin")
         elif url.path == "/update.bin":
-            self.send_body(b"canned update", content_type="application/octet-stream")
+            # "bad_update": one byte of the file changed after its checksum
+            # was given.
+            data = CANNED_UPDATE if mode != "bad_update" else CANNED_UPDATE[:-1] + b"X"
+            self.send_body(data, content_type="application/octet-stream")
         elif url.path == "/level.png":
             self.redirect_or_level(url)
         else:
@@ -315,11 +398,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif url.path == "/_test/fault":
             with STATE.lock:
                 STATE.fault = first("mode") or "none"
+                STATE.redirect_to = first("to")
             self.send_body(b"ok\n")
         elif url.path == "/_test/level":
             with STATE.lock:
                 STATE.levels[first("level_id")] = body
             self.send_body(b"ok\n")
+        elif url.path == "/_test/shared_level":
+            # The body is the level's XML; the picture carries the version
+            # given (the game's own by default).
+            with STATE.lock:
+                STATE.levels[first("level_id")] = level_png(body, first("version") or GAME_VERSION)
+            self.send_body(b"ok\n")
+        elif url.path == "/_test/digest":
+            # The printable digest of the body, or of the link key's cache
+            # name with "key".
+            if "key" in query:
+                text = cache_base_name(first("key"))
+            else:
+                text = printable_digest(body, int(first("length") or "0"))
+            self.send_body(text.encode("latin-1"))
         elif url.path == "/_test/account":
             self.send_body((self.make_account(first("email"), first("pass"), first("user")) + "\n").encode())
         else:
@@ -334,9 +432,10 @@ def make_certificate(folder):
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
 
     ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
-    run("req", "-x509", *ec, "-keyout", "ca.key", "-out", "ca.pem", "-days", "2",
-        "-subj", "/CN=Tazzle throwaway test CA",
-        "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    if not (os.path.exists(os.path.join(folder, "ca.pem")) and os.path.exists(os.path.join(folder, "ca.key"))):
+        run("req", "-x509", *ec, "-keyout", "ca.key", "-out", "ca.pem", "-days", "2",
+            "-subj", "/CN=Tazzle throwaway test CA",
+            "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign")
     run("req", *ec, "-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1")
     with open(os.path.join(folder, "server.ext"), "w") as ext:
         ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"

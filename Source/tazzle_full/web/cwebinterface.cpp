@@ -20,6 +20,7 @@
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/string/stringutils.h"
 #include "vemo/utils/timer/timer.h"
+#include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
 
 namespace tazzle {
@@ -86,9 +87,13 @@ bool CWebInterface::IsDownloadingLevel(const std::string& cacheKey) const {
   return false;
 }
 
-bool CWebInterface::KeepDownloadedLevel(const std::string& cacheKey, const std::string& localPath) {
+bool CWebInterface::KeepDownloadedLevel(const std::string& cacheKey, const std::string& localPath,
+                                        std::string* why) {
+  // A level saved by a newer game still opens when it reads; the record
+  // only says why it did not.
   CErrorInfo error;
-  vemo::CXmlNode* level = LoadLevelXmlFromPng(localPath, &error);
+  const std::string text = LoadLevelTextFromPng(localPath, &error);
+  vemo::CXmlNode* level = text.empty() ? nullptr : vemo::XmlParseStringToTree(text);
   if (level != nullptr) {
     vemo::CXmlNode::DeleteNode(level);
     CWebFileCache::Get()->Add(cacheKey, localPath);
@@ -96,6 +101,9 @@ bool CWebInterface::KeepDownloadedLevel(const std::string& cacheKey, const std::
   }
   vemo::CLog::GetSingletonPtr()->Warning()
       << "The downloaded level is no level picture: " << vemo::EscapeControlCharacters(localPath) << std::endl;
+  // The player is told when the level is a newer game's; other faults are
+  // a failed download.
+  if (error.failed && vemo::StartsWith(kNewerGameMessage, error.message)) *why = error.message;
   std::error_code ignored;
   std::filesystem::remove(localPath, ignored);
   return false;
@@ -377,9 +385,9 @@ void CWebInterface::OnUploadFailed() {
   MessageBox(GetLocalizedText("LOL_SORRY,_UPLOAD_FAILED"), "Game::ClosePopUp()");
 }
 
-void CWebInterface::OnDownloadFailed() {
+void CWebInterface::OnDownloadFailed(const std::string& why) {
   vemo::CLog::GetSingletonPtr()->Debug() << "Download failed :(" << std::endl;
-  MessageBox(GetLocalizedText("LOL_SORRY,_DOWNLOAD_FAILED"), "Game::ClosePopUp()");
+  MessageBox(why.empty() ? GetLocalizedText("LOL_SORRY,_DOWNLOAD_FAILED") : why, "Game::ClosePopUp()");
 }
 
 void CWebInterface::OnFileDownloaded(const std::string& localPath) {
@@ -394,8 +402,9 @@ void CWebInterface::OnFileDownloaded(const std::string& localPath) {
   const std::string line = found->second.line;
   const std::string cacheKey = found->second.cacheKey;
   myPendingDownloads.erase(found);
-  if (!cacheKey.empty() && !KeepDownloadedLevel(cacheKey, localPath)) {
-    OnDownloadFailed();
+  std::string why;
+  if (!cacheKey.empty() && !KeepDownloadedLevel(cacheKey, localPath, &why)) {
+    OnDownloadFailed(why);
     return;
   }
   if (!line.empty()) RunConsoleCommand(line);

@@ -95,7 +95,9 @@ class CWebInterface : public vemo::CSingleton<CWebInterface> {
   void OnCreateAccountFailed(const std::string& message);
   void OnUploadDone(const std::string& data);
   void OnUploadFailed();
-  void OnDownloadFailed();
+  // The failure box says why when the reason is known (a newer game's level
+  // that did not read), else that the download failed.
+  void OnDownloadFailed(const std::string& why = std::string());
   void OnFileDownloaded(const std::string& localPath);
 
   bool IsLoggedIn() const;
@@ -140,9 +142,11 @@ class CWebInterface : public vemo::CSingleton<CWebInterface> {
   void CheckTimeouts();
   void MessageBox(const std::string& message, const std::string& buttonLine);
   bool IsDownloadingLevel(const std::string& cacheKey) const;
-  // Whether an arrived played level reads as a level picture; it then enters
-  // the web file cache. Otherwise the file is removed.
-  bool KeepDownloadedLevel(const std::string& cacheKey, const std::string& localPath);
+  // Whether an arrived played level reads as a level picture (one saved by a
+  // newer game too); it then enters the web file cache. Otherwise the file is
+  // removed, and `why` gets the reader's message when the level is a newer
+  // game's.
+  bool KeepDownloadedLevel(const std::string& cacheKey, const std::string& localPath, std::string* why);
 
   std::string myPendingCommand;
   CUpdateWebInterface* myUpdater = nullptr;

@@ -164,7 +164,7 @@ std::string LoadLevelTextFromPng(const std::string& fileName, CErrorInfo* error)
   }
   // Byte by byte; the longer of two texts that start alike is the greater.
   if (version.compare(kTazzleVersion) > 0) {
-    const std::string newer = "The level requires newer version of the game: " + version;
+    const std::string newer = kNewerGameMessage + version;
     Log()->Error() << "error: " << Escaped(newer) << std::endl;
     if (error != nullptr) {
       error->message = newer;

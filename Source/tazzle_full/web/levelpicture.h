@@ -45,6 +45,8 @@ inline constexpr long long kMaxLevelPictureBytes = 16LL * 1024 * 1024;
 // when nothing was written; a level whose text is longer than the readers
 // take (vemo::kMaxPngTextBytes) is not written, and an earlier file is kept.
 bool SaveLevelToPng(CPhysicsTask* physicsTask, const std::string& fileName);
+// The readers' message for a level saved by a newer game; the version follows.
+inline constexpr char kNewerGameMessage[] = "The level requires newer version of the game: ";
 // The level's XML text carried by the picture, after the version and
 // checksum tests ("error: checksum didn't match!" gives the empty text; a
 // newer game's level is logged and still given). Empty when there is none.

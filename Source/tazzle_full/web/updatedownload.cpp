@@ -1,21 +1,17 @@
 #include "tazzle_full/web/updatedownload.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include <filesystem>
 #include <memory>
 #include <system_error>
-#include <vector>
 
 #include "tazzle_full/buildsettings.h"
 #include "tazzle_full/web/http/httprequests.h"
-#include "tazzle_full/web/md5.h"
 #include "tazzle_full/web/privatefile.h"
 #include "vemo/io/filereading.h"
 #include "vemo/io/userfolders.h"
+#include "vemo/utils/digest/digest.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/string/stringutils.h"
 #include "vemo/xml/xmlfile.h"
@@ -54,54 +50,16 @@ void CUpdateInfo::Serialize(vemo::CXmlSerializer* serializer) {
   vemo::XmlBindAttribute(serializer, "filename", &fileName);
 }
 
-std::string FileMD5Hex(const std::string& fileName) {
-  vemo::EOutsideRead result = vemo::EOutsideRead::kMissing;
-  const int fd = vemo::OpenOutsideFile(fileName, &result);
-  if (fd < 0) {
+std::string UpdateFileDigest(const std::string& fileName) {
+  // No update is larger than a download may be; a longer file would match
+  // no checksum anyway.
+  std::string bytes;
+  const vemo::EOutsideRead result = vemo::ReadOutsideFile(fileName, GetHttpSettings().maxDownloadBytes, &bytes);
+  if (result != vemo::EOutsideRead::kRead) {
     if (result != vemo::EOutsideRead::kMissing) WarnRefused("Update file refused, ", fileName, result);
     return std::string();
   }
-  // No update is larger than a download may be; the digest of a longer file
-  // would match no checksum anyway.
-  const std::size_t limit = GetHttpSettings().maxDownloadBytes;
-  struct stat status;
-  if (::fstat(fd, &status) != 0 || status.st_size < 0 ||
-      static_cast<unsigned long long>(status.st_size) > limit) {
-    ::close(fd);
-    WarnRefused("Update file refused, ", fileName, vemo::EOutsideRead::kTooLarge);
-    return std::string();
-  }
-  CMD5Context context;
-  MD5Init(&context);
-  std::vector<unsigned char> chunk(64 * 1024);
-  std::size_t total = 0;
-  bool failed = false;
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      failed = got < 0;
-      break;
-    }
-    total += static_cast<std::size_t>(got);
-    if (total > limit) {
-      WarnRefused("Update file refused, ", fileName, vemo::EOutsideRead::kTooLarge);
-      failed = true;
-      break;
-    }
-    MD5Update(&context, chunk.data(), static_cast<size_t>(got));
-  }
-  ::close(fd);
-  if (failed) return std::string();
-  unsigned char digest[16];
-  MD5Final(digest, &context);
-  static const char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char byte : digest) {
-    hex += kHex[byte >> 4];
-    hex += kHex[byte & 15];
-  }
-  return hex;
+  return vemo::DigestString(bytes, kUpdateChecksumLength);
 }
 
 std::string ReadFirstLine(const std::string& fileName) {
@@ -126,7 +84,7 @@ std::string ReadFirstLine(const std::string& fileName) {
 bool CheckUpdateFileChecksum(const CUpdateInfo& kept) {
   if (!vemo::FileExists(kept.checksumFile) || !vemo::FileExists(kept.fileName)) return false;
   const std::string checksum = ReadFirstLine(kept.checksumFile);
-  return !checksum.empty() && checksum == FileMD5Hex(kept.fileName);
+  return !checksum.empty() && checksum == UpdateFileDigest(kept.fileName);
 }
 
 bool CheckUpdateFile(const std::string& installedVersion, const CUpdateInfo& kept) {
@@ -150,7 +108,7 @@ CUpdateDownloadInfo ParseUpdateReply(const std::string& reply) {
     for (const Key& key : keys)
       if (vemo::StartsWith(key.key, part)) *key.field = vemo::RemovePrefix(key.key, part);
   }
-  info.valid = info.checksum.size() == 32 && !info.file.empty() && !info.updateTo.empty() &&
+  info.valid = info.checksum.size() == kUpdateChecksumLength && !info.file.empty() && !info.updateTo.empty() &&
                !info.updateFrom.empty() && IsPlainValue(info.updateFrom) && IsPlainValue(info.updateTo) &&
                IsPlainValue(info.extension);
   return info;
@@ -198,7 +156,7 @@ int UpdateDownloadThread(void* data) {
   }
   chmod(partial.c_str(), 0600);
   std::error_code ignored;
-  if (FileMD5Hex(partial) != info.checksum) {
+  if (UpdateFileDigest(partial) != info.checksum) {
     std::filesystem::remove(partial, ignored);
     vemo::CLog::GetSingletonPtr()->Warning()
         << "The downloaded update does not match its checksum; it was removed" << std::endl;

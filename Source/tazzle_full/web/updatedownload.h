@@ -10,15 +10,18 @@
 //  - a reply carries an update only with a 32-character checksum, a file
 //    address and both versions, and none of the versions or the extension
 //    holds "/", a double quote, "<", ">", "&" or a control character;
-//  - the file is written with mode 0600 through a temporary name, its MD5
-//    hex is compared with the checksum, and only a file that matches is
-//    renamed into place and recorded; a mismatch removes it and logs a line;
+//  - the file is written with mode 0600 through a temporary name, the
+//    printable digest of its bytes is compared with the checksum, and only a
+//    file that matches is renamed into place and recorded; a mismatch
+//    removes it and logs a line;
 //  - the record is written as escaped XML through a temporary file and a
 //    rename; the "Debug: " line of the reply is cut short and its control
 //    characters shown escaped.
-// The checksum is the MD5 hex of the file's bytes.
+// The checksum is the 32-character printable digest of the file's bytes as
+// they are (no line ends converted).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "vemo/xml/xmlserializer.h"
@@ -62,6 +65,8 @@ struct CUpdateDownloadInfo {
   std::string extension = "tmp";
 };
 
+constexpr std::size_t kUpdateChecksumLength = 32;
+
 // The longest reply text the "Debug: " line shows.
 constexpr size_t kUpdateDebugLineBytes = 512;
 
@@ -76,8 +81,9 @@ std::string ReadFirstLine(const std::string& fileName);
 CUpdateDownloadInfo ParseUpdateReply(const std::string& reply);
 // Writes the checksum file and the record; false when either failed.
 bool WriteUpdateInfo(const CUpdateDownloadInfo& info);
-// MD5 hex of a file's bytes; empty when it cannot be read.
-std::string FileMD5Hex(const std::string& fileName);
+// The printable digest of a file's raw bytes, as the update service gives
+// it; empty when the file cannot be read, is empty or is too large.
+std::string UpdateFileDigest(const std::string& fileName);
 
 // The worker: owns and deletes its CUpdateThreadData; returns 0 (-1 without
 // data).

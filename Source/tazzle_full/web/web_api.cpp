@@ -377,7 +377,7 @@ int WebApiUploadThread(void* data) {
     const std::string address = base + kWebFormScript;
     const CUploadReply first = ReadUploadPartOneReply(HttpPostForm(
         address, MakeUploadPartOneForm(userId, session, job->levelName, job->description, job->tags), &error));
-    if ((first.uploadId.empty() || first.uploadSession.empty()) && error.failed) {
+    if (EndsUploadAfterPartOne(first, error.failed)) {
       // The result stays that of the request before.
       Publish(shared, CWebApiData::RequestKind::kUpload, error,
               [shared](CWebApiData::CFinishedRequest* finished) { finished->result = shared->requestResult; });
@@ -390,7 +390,7 @@ int WebApiUploadThread(void* data) {
                               &error));
     CWebApiData::CRequestResult result;
     result.status = CWebApiData::REQUEST_REFUSED;
-    if (!second.uploadId.empty() && second.uploadOk == "1") {
+    if (IsUploadStored(second)) {
       result.status = CWebApiData::REQUEST_SUCCESS;
       result.data = second.uploadId;
     }

@@ -178,4 +178,12 @@ bool IsLoginAccepted(const CLoginReply& reply) {
          !reply.userName.empty() && !reply.email.empty();
 }
 
+bool EndsUploadAfterPartOne(const CUploadReply& first, bool transferFailed) {
+  return transferFailed && (first.uploadId.empty() || first.uploadSession.empty());
+}
+
+bool IsUploadStored(const CUploadReply& second) {
+  return !second.uploadId.empty() && second.uploadOk == "1";
+}
+
 }  // namespace tazzle

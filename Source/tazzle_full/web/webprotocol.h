@@ -72,5 +72,11 @@ CUploadReply ReadUploadPartTwoReply(const std::string& reply);
 // The login rule: "logged_in:" exactly "1", and id, session, user name and
 // e-mail all non-empty.
 bool IsLoginAccepted(const CLoginReply& reply);
+// The upload ends after part one only when its transfer failed and a value
+// is missing; a reply that lacks one without a failure goes on to part two,
+// whose reply decides.
+bool EndsUploadAfterPartOne(const CUploadReply& first, bool transferFailed);
+// The level was stored: "upload_ok:" exactly "1" and an "upload_id:".
+bool IsUploadStored(const CUploadReply& second);
 
 }  // namespace tazzle

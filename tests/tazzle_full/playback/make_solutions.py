@@ -13,7 +13,8 @@ One command, from anywhere, after building the game:
     python3 tests/tazzle_full/playback/make_solutions.py [--game PATH] [--jobs N]
 
 PATH defaults to build/test/Source/tazzle_full/tazzle of the repository.
-Needs xvfb-run. Run it again whenever the levels or their recordings change.
+Needs Xvfb (the runs share an X server of their own). Run it again whenever the
+levels, their recordings or the printable digest change.
 """
 
 import argparse
@@ -57,7 +58,30 @@ def recording_of(level, number):
     return os.path.join(RECORDINGS, "level_%02d.txt" % number)
 
 
-def record(game, level, number, timeout):
+def start_xvfb():
+    """An X server of its own on a display number it picks itself (so that
+    runs beside other servers never race for one): (process, ":N")."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                               "-nolisten", "tcp", "-noreset", "-br"],
+                              pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              start_new_session=True)
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            byte = pipe.read(1)
+            if not byte:
+                break
+            number += byte
+    if not number.strip():
+        server.kill()
+        server.wait()
+        raise RuntimeError("Xvfb did not start")
+    return server, ":" + number.decode().strip()
+
+
+def record(display, game, level, number, timeout):
     home = tempfile.mkdtemp(prefix="tazzle_solution_")
     try:
         os.makedirs(os.path.join(home, ".Tazzle", "data", "dev"))
@@ -68,14 +92,22 @@ def record(game, level, number, timeout):
             f.write(SCRIPT.format(level=level))
         env = dict(os.environ, HOME=home, SDL_AUDIODRIVER="dummy", LIBGL_ALWAYS_SOFTWARE="1",
                    QT_QPA_PLATFORM="offscreen", ASAN_OPTIONS="detect_leaks=0",
-                   XDG_RUNTIME_DIR=home)
+                   XDG_RUNTIME_DIR=home, DISPLAY=display)
         process = subprocess.Popen(
-            ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", game,
-             os.path.join(home, "play.txt")],
+            [game, os.path.join(home, "play.txt")],
             cwd=GAME_DIR, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True)
         log_file = os.path.join(home, ".Tazzle", "log.txt")
-        saved = re.compile(r"Saving solution to: .*\n(.*\n)*.*Loaded level: ")
+        # The file is written right after the line, through a temporary
+        # file and a rename, so it appears whole.
+        saved = re.compile(r"Saving solution to: ")
+        folder = os.path.join(home, "Tazzle", "My Solutions")
+
+        def solution_files():
+            if not os.path.isdir(folder):
+                return []
+            return sorted(f for f in os.listdir(folder) if f.endswith(".xml"))
+
         finished = re.compile("Level finished: " + re.escape(level) + r" at step ([0-9]+)")
         log = ""
         deadline = time.time() + timeout
@@ -85,7 +117,7 @@ def record(game, level, number, timeout):
                 if os.path.exists(log_file):
                     with open(log_file, errors="replace") as f:
                         log = f.read()
-                if saved.search(log):
+                if saved.search(log) and solution_files():
                     break
         finally:
             if process.poll() is None:
@@ -95,8 +127,7 @@ def record(game, level, number, timeout):
                 except subprocess.TimeoutExpired:
                     os.killpg(process.pid, signal.SIGKILL)
         step = finished.search(log)
-        folder = os.path.join(home, "Tazzle", "My Solutions")
-        files = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+        files = solution_files()
         if not saved.search(log) or not step or len(files) != 1:
             raise RuntimeError("%s: no solution was saved (log in %s)" % (level, log_file))
         target = os.path.join(OUT, os.path.splitext(os.path.basename(level))[0] + ".xml")
@@ -117,10 +148,15 @@ def main():
     args = parser.parse_args()
     os.makedirs(OUT, exist_ok=True)
     levels = shipped_levels()
-    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        runs = [pool.submit(record, os.path.abspath(args.game), level, i + 1, args.timeout)
-                for i, level in enumerate(levels)]
-        steps = [run.result() for run in runs]
+    xvfb, display = start_xvfb()
+    try:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+            runs = [pool.submit(record, display, os.path.abspath(args.game), level, i + 1, args.timeout)
+                    for i, level in enumerate(levels)]
+            steps = [run.result() for run in runs]
+    finally:
+        xvfb.terminate()
+        xvfb.wait(30)
     with open(os.path.join(OUT, "steps.txt"), "w") as f:
         for level, step in zip(levels, steps):
             f.write("%s %d\n" % (level, step))

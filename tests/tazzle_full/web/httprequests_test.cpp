@@ -240,4 +240,53 @@ TEST(HttpsRequests, AnUntrustedCertificateFailsAndTheTestCaMakesItWork) {
   tazzle::ShutdownHttp();
 }
 
+// Over HTTPS, where redirects are followed: a redirect loop ends after the
+// bound, and a redirect to another host or port (a second server with a
+// certificate of the same CA) fails before any request reaches it.
+TEST(HttpsRequests, RedirectsLoopingOrLeavingTheHostFailAndReachNothingElse) {
+  tazzle::InitHttp();
+  CScopedHome home;
+  CWebTestServer server(home.Path());
+  CWebTestServer other(home.Path());
+  ASSERT_TRUE(server.Started());
+  ASSERT_TRUE(other.Started());
+  const tazzle::CHttpSettings saved = tazzle::GetHttpSettings();
+  tazzle::CHttpSettings trusting = saved;
+  trusting.caBundle = home.Path() + "/ca.pem";
+  tazzle::SetHttpSettings(trusting);
+  const std::string otherPort = std::to_string(other.Port());
+  ASSERT_NE(other.Page("update.bin"), "") << "the other server is trusted too";
+  const size_t otherBefore = other.Requests().size();
+
+  const struct {
+    const char* what;
+    std::string to;
+    const char* message;
+  } kCases[] = {
+      {"a loop", "", "redirect"},
+      {"another host", "https://localhost:" + otherPort + "/update.bin", "another address"},
+      {"another port", "https://127.0.0.1:" + otherPort + "/update.bin", "another address"},
+  };
+  const std::string target = home.Path() + "/update.bin";
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const size_t before = server.Requests().size();
+    if (c.to.empty())
+      server.SetFault("redirect_loop");
+    else
+      server.RedirectTo(c.to);
+    tazzle::CErrorInfo error;
+    EXPECT_FALSE(tazzle::HttpDownloadToFile(server.Base() + "update.bin", target, &error));
+    server.SetFault("none");
+    EXPECT_TRUE(error.failed);
+    EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_LE(server.Requests().size() - before, static_cast<size_t>(1 + tazzle::kHttpMaxRedirects + 1));
+  }
+  EXPECT_EQ(other.Requests().size(), otherBefore);
+  EXPECT_TRUE(tazzle::HttpDownloadToFile(server.Base() + "update.bin", target));
+  tazzle::SetHttpSettings(saved);
+  tazzle::ShutdownHttp();
+}
+
 }  // namespace

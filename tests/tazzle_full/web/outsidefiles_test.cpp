@@ -123,7 +123,7 @@ TEST(OutsideFiles, EveryReaderRefusesWhatIsNoRegularFileWithinItsBound) {
       {"checksum file", [&] { return env.UserFile("updates/checksum.txt"); },
        [](const std::string& path) { return tazzle::ReadFirstLine(path).empty(); }},
       {"update file", [&] { return env.UserFile("temp/abcdefghc1c2.tmp"); },
-       [](const std::string& path) { return tazzle::FileMD5Hex(path).empty(); }},
+       [](const std::string& path) { return tazzle::UpdateFileDigest(path).empty(); }},
       {"temporary recording",
        [] { return vemo::GetWritePath(tazzle::CPlaybackRecorder::kRecordingFile); },
        [](const std::string& path) {

@@ -13,9 +13,10 @@
 // a level made in the editor is saved as a picture and uploaded from the
 // editor's pause menu through the upload box, and played by its id: downloaded into the cache and opened in
 // the editor, the second time with no request. Bad replies (HTTP 500 on the
-// login, a truncated or broken level, an update that does not match its
-// checksum) end in their failure boxes, leave nothing in the cache or "temp"
-// and change no kept file, and the next request works.
+// login, a truncated or broken level, an update file with one byte changed
+// after its checksum) end in their failure boxes, leave nothing in the cache
+// or "temp" and change no kept file, and the next request works. A level the
+// service made with a newer game's version opens in the editor.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -29,8 +30,6 @@
 #include "support/xvfbsession.h"
 #include "tazzle_full/web/cwebuserinfo.h"
 #include "tazzle_full/web/webtestserver.h"
-#include "vemo/gfx/png/pngfile.h"
-#include "vemo/utils/digest/digest.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -164,7 +163,9 @@ TEST_F(SharingDisplay, ANewPlayerSignsUpThroughTheBoxes) {
   ASSERT_EQ(stat(update.c_str(), &updateStatus), 0);
   EXPECT_EQ(updateStatus.st_mode & 0777, 0600u);
   EXPECT_EQ(vemo_test::ReadWholeFile(update), "canned update");
-  EXPECT_TRUE(std::filesystem::exists(home.Path() + "/.Tazzle/updates/checksum.txt"));
+  // The service's checksum, the printable digest of the file's bytes.
+  EXPECT_EQ(vemo_test::ReadWholeFile(home.Path() + "/.Tazzle/updates/checksum.txt"),
+            server.Digest("canned update", 32) + "\n");
   bool madeAccount = false;
   for (const std::string& request : server.Requests())
     madeAccount = madeAccount || (Has(request, "subjoin") && Has(request, "newbie"));
@@ -304,14 +305,8 @@ TEST_F(SharingDisplay, ARememberedPlayerSharesALevelAndPlaysItAgainFromTheCache)
   EXPECT_FALSE(Has(logs, kPasswordDigest));
 }
 
-// The bytes of a small level picture, as the service hands it out.
-std::string LevelPicture(const std::string& folder) {
-  const std::string level = "<Level version=\"1.8.0\"><World><Bodies/></World></Level>";
-  const std::vector<unsigned char> clear(256 * 192 * 4, 0);
-  const vemo::PngTexts keys = {{"TazzleLevel", level}, {"Checksum", vemo::DigestString(level, 32)}};
-  vemo::WritePngFile(folder + "/made.png", 256, 192, clear.data(), keys);
-  return vemo_test::ReadWholeFile(folder + "/made.png");
-}
+// A small level, which the service hands out as a level picture it makes.
+const char kSmallLevel[] = "<Level version=\"1.8.0\"><World><Bodies/></World></Level>";
 
 std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> files;
@@ -332,9 +327,8 @@ bool FailureBoxIsUp(const std::string& log) {
 
 TEST_F(SharingDisplay, BadRepliesEndInTheirBoxesAndLeaveNothingBehind) {
   server.AddAccount("ann%40example.org", kPasswordDigest, "annie");
-  const std::string bytes = LevelPicture(home.Path());
-  server.PutLevel("good", bytes);
-  server.PutLevel("good2", bytes);
+  server.PutSharedLevel("good", kSmallLevel);
+  server.PutSharedLevel("good2", kSmallLevel);
   const std::string updates = home.Path() + "/.Tazzle/updates/";
   const std::string cache = home.Path() + "/.Tazzle/cache/";
   const std::string temp = home.Path() + "/.Tazzle/temp/";
@@ -422,12 +416,23 @@ TEST_F(SharingDisplay, BadRepliesEndInTheirBoxesAndLeaveNothingBehind) {
   }
   play("good2");
   ASSERT_TRUE(run->WaitForLogLine("Drag-n-dropped: " + cache, 30.0)) << run->Log();
+  // A level the service made, saved by a newer game: it opens in the editor.
+  server.PutSharedLevel("newer", kSmallLevel, "00.00.56");
+  Sleep(2.0);
+  const int opened = Occurrences(run->Log(), "UndoQueue size: 0");
+  play("newer");
+  ASSERT_TRUE(vemo_test::WaitUntil([&] { return Occurrences(run->Log(), "UndoQueue size: 0") > opened; }, 40.0))
+      << run->Log();
+  EXPECT_TRUE(Has(run->Log(), "The level requires newer version of the game: 00.00.56")) << run->Log();
+  Sleep(2.0);
+  xvfb.Screenshot("sharing_newer_level");
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
   EXPECT_EQ(vemo_test::ReadWholeFile(updates + "userinfo.xml"), userInfo);
   const std::string cacheAfter = vemo_test::ReadWholeFile(cache + "cache_manager.xml");
-  EXPECT_EQ(Occurrences(cacheAfter, "<Entry "), 2) << cacheAfter;
+  EXPECT_EQ(Occurrences(cacheAfter, "<Entry "), 3) << cacheAfter;
   EXPECT_TRUE(Has(cacheAfter, "tz://good2")) << cacheAfter;
-  EXPECT_EQ(FilesIn(cache).size(), 3u);
+  EXPECT_TRUE(Has(cacheAfter, cache + server.CacheName("tz://newer") + ".png")) << cacheAfter;
+  EXPECT_EQ(FilesIn(cache).size(), 4u);
   for (const std::string& file : FilesIn(temp))
     EXPECT_EQ(vemo_test::ReadWholeFile(temp + file), "canned update") << file;
   EXPECT_FALSE(Has(run->Log(), kPasswordDigest));

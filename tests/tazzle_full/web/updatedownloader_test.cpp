@@ -68,10 +68,15 @@ class UpdateFiles : public ::testing::Test {
   std::string Path(const std::string& name) const { return env.Path() + "/" + name; }
 };
 
+// The update file and the printable digest of its bytes as they are, as
+// the update service gives it (from tests/webserver/server.py's digest).
+const char kUpdateBytes[] = "update 1\nof the game\n";
+const char kUpdateDigest[] = "?((sz((]$[(j8(($$|wzH>($0( V,--t";
+
 TEST_F(UpdateFiles, TheKeptUpdateCountsOnlyForItsVersionAndWhileIntact) {
-  WriteWholeFile(Path("update.bin"), "bytes");
-  WriteWholeFile(Path("sum.txt"), "\n   \n " + tazzle::MD5Hex("bytes") + " \r\nsomething else\n");
-  EXPECT_EQ(tazzle::ReadFirstLine(Path("sum.txt")), tazzle::MD5Hex("bytes"));
+  WriteWholeFile(Path("update.bin"), kUpdateBytes);
+  WriteWholeFile(Path("sum.txt"), std::string("\n   \n ") + kUpdateDigest + " \r\nsomething else\n");
+  EXPECT_EQ(tazzle::ReadFirstLine(Path("sum.txt")), kUpdateDigest);
   EXPECT_EQ(tazzle::ReadFirstLine(Path("missing.txt")), "");
   CUpdateInfo kept;
   kept.updateFromVersion = "1";
@@ -81,8 +86,13 @@ TEST_F(UpdateFiles, TheKeptUpdateCountsOnlyForItsVersionAndWhileIntact) {
   EXPECT_TRUE(tazzle::CheckUpdateFile("1", kept));
   EXPECT_FALSE(tazzle::CheckUpdateFile("2", kept));
   EXPECT_FALSE(tazzle::CheckUpdateFile("0", kept));
-  WriteWholeFile(Path("update.bin"), "bytez");
-  EXPECT_FALSE(tazzle::CheckUpdateFile("1", kept));
+  // The digest is of the raw bytes: the file with CR LF line ends, and the
+  // file with one byte changed, no longer match.
+  for (const char* changed : {"update 1\r\nof the game\r\n", "update 1\nof the gamX\n"}) {
+    SCOPED_TRACE(changed);
+    WriteWholeFile(Path("update.bin"), changed);
+    EXPECT_FALSE(tazzle::CheckUpdateFile("1", kept));
+  }
   std::filesystem::remove(Path("update.bin"));
   EXPECT_FALSE(tazzle::CheckUpdateFile("1", kept));
 }
@@ -173,7 +183,7 @@ TEST_F(UpdateDownloader, OnceLoggedInTheCannedUpdateIsKeptAndNotAskedForAgain) {
   struct stat status {};
   ASSERT_EQ(stat(files[0].c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
-  EXPECT_EQ(ReadWholeFile(env.UserFile("updates/checksum.txt")), tazzle::MD5Hex("canned update") + "\n");
+  EXPECT_EQ(ReadWholeFile(env.UserFile("updates/checksum.txt")), server.Digest("canned update", 32) + "\n");
   CUpdateInfo kept;
   vemo::XmlLoadFromFile(&kept, env.UserFile("updates/update_info.xml"));
   EXPECT_EQ(kept.fileName, files[0]);

@@ -35,6 +35,23 @@ TEST(WebFileCache, NamesComeFromTheKeyAndTheFirstNameStays) {
   EXPECT_EQ(second, name.substr(0, name.size() - 4) + "1.png");
 }
 
+// The names the service's side computes for the same keys (the loopback
+// test server's cache_base_name in tests/webserver/server.py).
+TEST(WebFileCache, NamesAreThoseTheServiceComputes) {
+  tazzle_test::CGameTestEnvironment env;
+  tazzle::CWebFileCache cache;
+  const struct {
+    const char* key;
+    const char* base;
+  } kNames[] = {
+      {"tz://abc", "tempYsee0zeVaxuej3eea"},
+      {"tz://12345", "tempYgeehzeVaNMej3eoa"},
+      {"tz://", "tempYseeJzeVaaeej3eea"},
+  };
+  for (const auto& name : kNames)
+    EXPECT_EQ(cache.MakeFileName(name.key, "png"), CacheFolder() + name.base + ".png") << name.key;
+}
+
 TEST(WebFileCache, TheFileKeepsOnlyEntriesOfFilesInTheCacheFolder) {
   tazzle_test::CGameTestEnvironment env;
   const std::string kept = CacheFolder() + "a.png";

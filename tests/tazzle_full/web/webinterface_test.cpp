@@ -312,6 +312,45 @@ TEST_F(WebInterfaceTest, ALevelIsDownloadedOnceAndThenOpenedFromTheCache) {
   server.SetFault("none");
 }
 
+// Level pictures made by the service itself, with its checksums: one of
+// this game, one saved by a newer game (it opens all the same), and a newer
+// one whose level does not read (the box tells why).
+TEST_F(WebInterfaceTest, SharedLevelsOfTheServiceOpenAndANewerOneSaysWhyItCannot) {
+  LogIn();
+  const std::string level = "<Level version=\"1.8.0\"><World><Bodies/></World></Level>";
+  const struct {
+    const char* id;
+    std::string xml;
+    const char* version;
+    bool opens;
+    std::string box;
+  } kCases[] = {
+      {"same", level, "00.00.55", true, ""},
+      {"newer", level, "00.00.56", true, ""},
+      {"newer_broken", "no level here", "00.01.00", false,
+       Box("The level requires newer version of the game: 00.01.00", "Game::ClosePopUp()")},
+      {"same_broken", "no level here", "00.00.55", false, Box("LOL_SORRY,_DOWNLOAD_FAILED", "Game::ClosePopUp()")},
+  };
+  tazzle::CWebFileCache* cache = tazzle::CWebFileCache::Get();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.id);
+    server.PutSharedLevel(c.id, c.xml, c.version);
+    tazzle_test::RoutedLines().clear();
+    web->DownloadAndPlayLevel(c.id);
+    ASSERT_TRUE(StepUntilIdle());
+    const std::string key = std::string("tz://") + c.id;
+    if (c.opens) {
+      const std::string file = cache->Find(key);
+      EXPECT_EQ(file, vemo::GetWritePath("cache/" + server.CacheName(key) + ".png"));
+      EXPECT_TRUE(cache->Exists(key));
+      EXPECT_EQ(Game().back(), "DragNDropFile(\"" + file + "\")");
+    } else {
+      EXPECT_EQ(cache->Find(key), "");
+      EXPECT_EQ(Game().back(), c.box);
+    }
+  }
+}
+
 TEST_F(WebInterfaceTest, RefusedIdsMakeNoRequestAndAnUploadLinksToItsPage) {
   LogIn();
   for (const char* id : {"a\"b", "", "../x", "a b"}) {

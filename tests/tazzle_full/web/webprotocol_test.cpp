@@ -22,6 +22,12 @@ TEST(WebProtocol, LoginReplyCases) {
       {"id:7\ngame_session:s1\nusername:ann\nemail:a@b\nlogged_in: 1\n", false, "7", "s1"},
       // No user name: not logged in, the rest is still read.
       {"id:7\ngame_session:s1\nemail:a@b\nlogged_in:1\n", false, "7", "s1"},
+      // No e-mail, or an empty one: not logged in either.
+      {"id:7\ngame_session:s1\nusername:ann\nlogged_in:1\n", false, "7", "s1"},
+      {"id:7\ngame_session:s1\nusername:ann\nemail:\nlogged_in:1\n", false, "7", "s1"},
+      // No session.
+      {"id:7\nusername:ann\nemail:a@b\nlogged_in:1\n", false, "7", ""},
+      {"id:7\ngame_session:s1\nusername:ann\nemail:a@b\nlogged_in:11\n", false, "7", "s1"},
       // Keys are matched in their letter case only.
       {"ID:7\ngame_session:s1\nusername:ann\nemail:a@b\nlogged_in:1\n", false, "", "s1"},
       // The last line of a key wins; unknown lines and empty lines are ignored.
@@ -92,6 +98,47 @@ TEST(WebProtocol, UploadRepliesReadTheirOwnKeys) {
   EXPECT_EQ(two.uploadId, "L42");
   EXPECT_EQ(two.uploadSession, "");
   EXPECT_EQ(two.uploadOk, "1");
+}
+
+TEST(WebProtocol, UploadReplyRules) {
+  const struct {
+    const char* reply;
+    bool transferFailed;
+    bool endsAfterPartOne;
+  } kPartOne[] = {
+      {"upload_id:u1\nupload_session:t\n", false, false},
+      {"upload_id:u1\nupload_session:t\n", true, false},
+      {"upload_id:u1\n", true, true},
+      {"upload_id:u1\nupload_session:\n", true, true},
+      {"upload_session:t\n", true, true},
+      {"", true, true},
+      // Without a failed transfer part two decides.
+      {"upload_id:u1\n", false, false},
+      {"", false, false},
+  };
+  for (const auto& c : kPartOne) {
+    SCOPED_TRACE(std::string(c.reply) + (c.transferFailed ? " (failed)" : ""));
+    EXPECT_EQ(tazzle::EndsUploadAfterPartOne(tazzle::ReadUploadPartOneReply(c.reply), c.transferFailed),
+              c.endsAfterPartOne);
+  }
+  const struct {
+    const char* reply;
+    bool stored;
+  } kPartTwo[] = {
+      {"upload_id:L1\nupload_ok:1\n", true},
+      {"upload_ok:1\nupload_id:L1\r\n", true},
+      {"upload_ok:1\n", false},
+      {"upload_id:\nupload_ok:1\n", false},
+      {"upload_id:L1\nupload_ok:0\n", false},
+      {"upload_id:L1\nupload_ok:11\n", false},
+      {"upload_id:L1\nupload_ok: 1\n", false},
+      {"upload_id:L1\n", false},
+      {"upload_id:L1\nupload_session:1\n", false},
+  };
+  for (const auto& c : kPartTwo) {
+    SCOPED_TRACE(c.reply);
+    EXPECT_EQ(tazzle::IsUploadStored(tazzle::ReadUploadPartTwoReply(c.reply)), c.stored);
+  }
 }
 
 TEST(WebProtocol, FormsKeepTheServicesFieldOrder) {

@@ -75,6 +75,9 @@ class CWebTestServer {
   }
   std::string Page(const std::string& page) const { return tazzle::HttpGet(Base() + page); }
   void SetFault(const std::string& mode) const { Page("_test/fault?mode=" + mode); }
+  // Later protocol requests are answered with a redirect to the address
+  // (one without "&" or "#").
+  void RedirectTo(const std::string& address) const { Page("_test/fault?mode=redirect_away&to=" + address); }
   // One JSON object a request, in arrival order.
   std::vector<std::string> Requests() const {
     std::vector<std::string> lines;
@@ -85,6 +88,20 @@ class CWebTestServer {
   void PutLevel(const std::string& levelId, const std::string& bytes) const {
     tazzle::HttpPostText(Base() + "_test/level?level_id=" + levelId, bytes, nullptr);
   }
+  // Stores as the level a level picture that the server makes of the level's
+  // XML, with its own checksum and the game version given.
+  void PutSharedLevel(const std::string& levelId, const std::string& levelXml,
+                      const std::string& version = "00.00.55") const {
+    tazzle::HttpPostText(Base() + "_test/shared_level?level_id=" + levelId + "&version=" + version, levelXml,
+                         nullptr);
+  }
+  // The printable digest of the bytes as the server computes it.
+  std::string Digest(const std::string& bytes, int length) const {
+    return tazzle::HttpPostText(Base() + "_test/digest?length=" + std::to_string(length), bytes, nullptr);
+  }
+  // The cache file name (no folder, no extension) of a link key, as the
+  // server computes it.
+  std::string CacheName(const std::string& key) const { return Page("_test/digest?key=" + key); }
   // Makes an account directly, and gives its user id.
   std::string AddAccount(const std::string& email, const std::string& digest, const std::string& user) const {
     std::string id = Page("_test/account?email=" + email + "&pass=" + digest + "&user=" + user);

@@ -51,6 +51,10 @@ struct CSink {
   long badStatus = 0;
   bool tooLarge = false;
   bool writeFailed = false;
+  // The scheme, host and port asked for; a redirect elsewhere is refused
+  // before its request is sent.
+  std::string origin;
+  bool leftOrigin = false;
 };
 
 bool IsSuccessStatus(long status) { return status >= 200 && status <= 299; }
@@ -124,6 +128,40 @@ CURLU* ParseAllowedUrl(const std::string& url, bool* loopbackHttp, std::string* 
   return parsed;
 }
 
+// "scheme://host:port" of a parsed address, lower case, the port given
+// also when it is the scheme's default; empty when a part is missing.
+std::string OriginOf(CURLU* parsed) {
+  char* scheme = nullptr;
+  char* host = nullptr;
+  char* port = nullptr;
+  std::string origin;
+  if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+    origin = LowerCase(scheme) + "://" + LowerCase(host) + ":" + port;
+  curl_free(scheme);
+  curl_free(host);
+  curl_free(port);
+  return origin;
+}
+
+// Called once a connection stands, before each request (also one that
+// follows a redirect) is sent: only the address first asked for is served.
+int CheckOrigin(void* userData, char*, char*, int, int) {
+  CSink* sink = static_cast<CSink*>(userData);
+  char* current = nullptr;
+  curl_easy_getinfo(sink->handle, CURLINFO_EFFECTIVE_URL, &current);
+  std::string origin;
+  if (CURLU* parsed = curl_url()) {
+    if (current != nullptr && curl_url_set(parsed, CURLUPART_URL, current, 0) == CURLUE_OK)
+      origin = OriginOf(parsed);
+    curl_url_cleanup(parsed);
+  }
+  if (!origin.empty() && origin == sink->origin) return CURL_PREREQFUNC_OK;
+  sink->leftOrigin = true;
+  return CURL_PREREQFUNC_ABORT;
+}
+
 // What one transfer asks for, beyond its address.
 struct CRequest {
   curl_mime* form = nullptr;          // a multipart POST, or
@@ -172,6 +210,9 @@ bool Perform(CURL* handle, const std::string& url, const CRequest& request, CSin
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kHttpMaxRedirects);
   }
+  sink->origin = OriginOf(parsed);
+  curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, &CheckOrigin);
+  curl_easy_setopt(handle, CURLOPT_PREREQDATA, sink);
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, loopbackHttp ? "http" : "https");
   curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   curl_easy_setopt(handle, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
@@ -198,6 +239,10 @@ bool Perform(CURL* handle, const std::string& url, const CRequest& request, CSin
   if (sink->badStatus != 0 || (code == CURLE_OK && !IsSuccessStatus(status))) {
     const long shown = sink->badStatus != 0 ? sink->badStatus : status;
     ReportFailure(CURLE_HTTP_RETURNED_ERROR, "HTTP error " + vemo::CastToString(shown), error);
+    return false;
+  }
+  if (sink->leftOrigin) {
+    ReportFailure(CURLE_ABORTED_BY_CALLBACK, "Refused redirect to another address", error);
     return false;
   }
   if (sink->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {

@@ -9,8 +9,11 @@
 // Every transfer is guarded, whatever its caller:
 // - only https addresses, and plain http to a loopback host (127.0.0.1, ::1,
 //   localhost; the project's test server); redirects, where followed, go to
-//   https only and at most kHttpMaxRedirects times; certificates and host
-//   names are verified, against the configured CA bundle when one is set;
+//   https only, at most kHttpMaxRedirects times, and only to the scheme,
+//   host and port first asked for (a redirect elsewhere fails with "Refused
+//   redirect to another address" before its request is sent); certificates
+//   and host names are verified, against the configured CA bundle when one
+//   is set;
 // - a connect time-out, and an abort when under one byte a second arrives for
 //   the stall time;
 // - an HTTP status outside 2xx fails with "HTTP error " and the status, and

@@ -11,10 +11,11 @@ namespace vemo {
 
 namespace {
 
-// Fixed for good: every digest kept in a file was made with them.
-constexpr std::int32_t kSeed1 = 0x2545F491;
-constexpr std::int32_t kSeed2 = 0x6C8E9CF5;
-constexpr std::int32_t kByteAddend = 13;
+// Fixed for good: every digest kept in a file, and those the sharing and
+// update services send, were made with them.
+constexpr std::int32_t kSeed1 = 72349;
+constexpr std::int32_t kSeed2 = 325;
+constexpr std::int32_t kByteAddend = 1;
 
 // Two's-complement wrapping on 32 bits, without signed overflow.
 std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {

@@ -32,36 +32,61 @@ TEST(Digest, LengthIsExactAndEveryCharacterPrintable) {
   }
 }
 
-TEST(Digest, ValuesNeverChange) {
-  // Digests kept in level, solution and identity files are compared with new
-  // ones; a change here breaks every such file.
-  EXPECT_EQ(vemo::DigestString("Tazzle", 16), R"(Szz4vr\vvMzll*hl)");
-  EXPECT_EQ(vemo::DigestString("data/levels/level01.xml", 32),
-            R"( z[[v4\vvz:wS=hl.K`\\Xyl}."LnHj|)");
+// The values come from digest_table.py beside this file, which computes them
+// with a digest of its own written from the digest's definition; the
+// sharing and update services compute the same texts.
+struct DigestCase {
+  const char* what;
+  std::string input;
+  int length;
+  std::string digest;
+};
+
+const DigestCase kDigests[] = {
+      {"empty text", "", 16, ""},
+      {"empty text", "", 32, ""},
+      {"one byte", "a", 16, "x((zz(($$((jj(($"},
+      {"one byte", "a", 24, "x((zz(($$((jj(($$((zz(($"},
+      {"one byte", "a", 32, "x((zz(($$((jj(($$((zz(($$((,,$$ "},
+      {"the most negative byte", std::string("\x80", 1), 24, "e((zz(($$((jj(($$((zz(($"},
+      {"a byte b", std::string("x\x01y"), 24, "o((zz(($$((\"j(&$$((zz(($"},
+      {"and 256 - b", std::string("x\xffy"), 24, "o((zz(($$((\"j(&$$((zz(($"},
+      {"a byte b", std::string("\x7f"), 16, "J((zz(($$((jj(($"},
+      {"and 256 - b", std::string("\x81"), 16, "J((zz(($$((jj(($"},
+      {"a short text", "Tazzle", 16, "{e(zz(($$((@jT|$"},
+      {"a short text", "Tazzle", 24, "{((zzT($$((jj(($$e(Pz(|$"},
+      {"a path", "data/levels/level01.xml", 32, "l((zz(}$$(K*jTH\\Ds(zz(}$$VK#,FR "},
+      {"CR LF line ends", "one\r\ntwo\r\n", 32, "zA(zz(($$((mj( $$!(zz(($/((X,D$ "},
+      {"LF line ends", "one\ntwo\n", 32, "zA(zz !$$((jj(($$(wz<((${((X,$$ "},
+      {"one slot wraps past 2^31", std::string(140001, '\x80'), 1, "a"},
+      {"slots wrap", std::string(300000, '\x80'), 16, "8((zz(4$8((jj(4$"},
+};
+
+TEST(Digest, TextsOfTheTable) {
+  for (const DigestCase& c : kDigests) {
+    SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.length));
+    EXPECT_EQ(vemo::DigestString(c.input, c.length), c.digest);
+  }
 }
 
-TEST(Digest, OneByteChangesOnlyTheFirstCharacter) {
-  const std::string a = vemo::DigestString("a", 16);
-  const std::string b = vemo::DigestString("b", 16);
-  EXPECT_NE(a[0], b[0]);
-  EXPECT_EQ(a.substr(1), b.substr(1));
-}
-
-TEST(Digest, ByteAndItsComplementTo256DigestAlike) {
-  EXPECT_EQ(vemo::DigestString("x\x01y", 24), vemo::DigestString("x\xffy", 24));
-  EXPECT_EQ(vemo::DigestString("\x7f", 24), vemo::DigestString("\x81", 24));
-  EXPECT_NE(vemo::DigestString("x\x01y", 24), vemo::DigestString("x\x02y", 24));
-}
-
-TEST(Digest, FilesDigestAlikeWhateverTheirLineEnds) {
+// A file's bytes are read with a carriage return before every bare line
+// feed: LF and CR LF files both give the CR LF text's digest.
+TEST(Digest, FilesDigestAsTheirTextWithCrLfLineEnds) {
   CTempHome home;
-  WriteFile(home.Path() + "/lf.txt", "one\ntwo\n");
-  WriteFile(home.Path() + "/crlf.txt", "one\r\ntwo\r\n");
-  const std::string lf = vemo::DigestFile(home.Path() + "/lf.txt", 32);
-  EXPECT_EQ(lf.size(), 32u);
-  EXPECT_EQ(lf, vemo::DigestFile(home.Path() + "/crlf.txt", 32));
-  EXPECT_EQ(lf, vemo::DigestString("one\r\ntwo\r\n", 32));
-  EXPECT_NE(lf, vemo::DigestString("one\ntwo\n", 32));
+  const struct {
+    const char* content;
+    std::string digest;
+  } kFiles[] = {
+      {"one\ntwo\n", "zA(zz(($$((mj( $$!(zz(($/((X,D$ "},
+      {"one\r\ntwo\r\n", "zA(zz(($$((mj( $$!(zz(($/((X,D$ "},
+      {"one\r\ntwo\n", "zA(zz(($$((mj( $$!(zz(($/((X,D$ "},
+      {"", ""},
+  };
+  for (const auto& file : kFiles) {
+    SCOPED_TRACE(file.content);
+    WriteFile(home.Path() + "/level.txt", file.content);
+    EXPECT_EQ(vemo::DigestFile(home.Path() + "/level.txt", 32), file.digest);
+  }
 }
 
 TEST(Digest, UnreadableFileDigestsToEmptyTextAndIsLogged) {
