@@ -330,14 +330,19 @@ void CLevelEditor::CLevelEditorImpl::LoadSnapshot(const XmlTreeHandle& snapshot)
   if (snapshot) physicsTask->LoadLevelFromNode(snapshot.Get());
 }
 
+bool CLevelEditor::CLevelEditorImpl::MouseHoldsPartOfTheLevel() {
+  CEditorMouseController* controller = EditorController();
+  return controller != nullptr && (controller->IsBusy() || controller->IsErasing());
+}
+
 void CLevelEditor::CLevelEditorImpl::Undo() {
-  if (!undoQueue) return;
+  if (!undoQueue || MouseHoldsPartOfTheLevel()) return;
   if (CEditorMouseController* controller = EditorController()) controller->ClearSelection();
   LoadSnapshot(undoQueue->Undo());
 }
 
 void CLevelEditor::CLevelEditorImpl::Redo() {
-  if (!undoQueue) return;
+  if (!undoQueue || MouseHoldsPartOfTheLevel()) return;
   if (CEditorMouseController* controller = EditorController()) controller->ClearSelection();
   LoadSnapshot(undoQueue->Redo());
 }

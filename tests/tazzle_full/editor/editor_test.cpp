@@ -1,7 +1,8 @@
 // The editor's mouse controller and facade over a real physics task: the
 // rotation handle, drops below the scene, the undo threshold of a drag, the
 // moving tool with shift, the rope tool, background strokes, the world point
-// of the mouse, the edit/simulate switch and the colour steps.
+// of the mouse, the edit/simulate switch, the colour steps, and undo and redo
+// while the mouse holds a thing.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -414,6 +415,64 @@ TEST_F(EditorTest, TheRightButtonTakesEachKindOutOfTheSavedAndReloadedLevel) {
     const std::string after = LevelText(Task());
     for (const EraseCase& other : kErased)
       EXPECT_EQ(after.find(other.marker) == std::string::npos, &other == &c) << other.kind;
+  }
+}
+
+}  // namespace
+}  // namespace tazzle_test
+
+namespace tazzle_test {
+namespace {
+
+TEST_F(EditorTest, UndoAndRedoWaitWhileTheMouseHoldsAThing) {
+  enum class Held { kBallFromItsButton, kStar, kSelection };
+  struct Case {
+    const char* what;
+    Held held;
+  };
+  const Case kCases[] = {
+      {"a ball dragged out of its toolbar button", Held::kBallFromItsButton},
+      {"a star picked up", Held::kStar},
+      {"the selection of the moving tool", Held::kSelection},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    editor->SetMovingTool(false);
+    Task()->ClearLevel();
+    editor->ReloadLevel();
+    Task()->AddCollectable(rbVec2(0.0f, 3.0f));  // scene (512, 680)
+    Box(-5.0f, 0.0f);                           // scene (352, 584)
+    for (float x : {200.0f, 300.0f}) {
+      Move(x, 200.0f);
+      editor->AddCollectableAtMouse();
+    }
+    editor->Undo();  // something to undo and something to redo
+    const std::string before = LevelText(Task());
+
+    switch (c.held) {
+      case Held::kBallFromItsButton:
+        Move(600, 300);
+        Impl()->AddBallOnDrag(600, 300);
+        break;
+      case Held::kStar:
+        Press(512, 680);
+        break;
+      case Held::kSelection:
+        editor->SetMovingTool(true);
+        Press(512 - 160, 584);
+        break;
+    }
+    ASSERT_TRUE(Controller()->IsDragging() || Controller()->IsDraggingSelection());
+    Move(640, 400);
+    editor->Undo();
+    editor->Redo();
+    EXPECT_TRUE(Controller()->IsDragging() || Controller()->IsDraggingSelection());
+    DragTo(660, 420, 3);
+    const std::string dropped = LevelText(Task());
+    EXPECT_NE(dropped, before) << "the drop moved or added the thing";
+
+    editor->Undo();
+    EXPECT_EQ(LevelText(Task()), before) << "once let go, one undo takes the drag back";
   }
 }
 
