@@ -5,6 +5,7 @@
 // while the mouse holds a thing.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -473,6 +474,52 @@ TEST_F(EditorTest, UndoAndRedoWaitWhileTheMouseHoldsAThing) {
 
     editor->Undo();
     EXPECT_EQ(LevelText(Task()), before) << "once let go, one undo takes the drag back";
+  }
+}
+
+}  // namespace
+}  // namespace tazzle_test
+
+namespace tazzle_test {
+namespace {
+
+TEST_F(EditorTest, TryingTheLevelOutOrReloadingItPutsTheHeldThingDownFirst) {
+  enum class Switch { kTryOutAndBack, kReload };
+  const struct {
+    const char* what;
+    Switch action;
+    int balls;  // after the switch
+  } kCases[] = {{"tried out and back", Switch::kTryOutAndBack, 1},
+                {"the level read again", Switch::kReload, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Task()->ClearLevel();
+    editor->ReloadLevel();
+    const size_t before = Snapshots();
+    Move(600, 300);
+    Impl()->AddBallOnDrag(600, 300);
+    Move(640, 400);
+    ASSERT_TRUE(Controller()->IsDragging());
+    if (c.action == Switch::kTryOutAndBack) {
+      editor->ToggleSimulation();
+      editor->ToggleSimulation();
+    } else {
+      std::ofstream("one_star.xml")
+          << "<Level><Collectables><Collectable><Position x=\"0\" y=\"0\"/></Collectable>"
+             "</Collectables></Level>";
+      Impl()->levelFileName = "one_star.xml";
+      editor->ReloadLevel();
+      EXPECT_EQ(Stars(), 1u);
+      Impl()->levelFileName.clear();
+    }
+    EXPECT_FALSE(Controller()->IsDragging());
+    EXPECT_EQ(Task()->FindBodyByName("da_ball") != nullptr ? 1 : 0, c.balls);
+    if (c.action == Switch::kTryOutAndBack) {
+      EXPECT_EQ(Snapshots() - before, 1u) << "the drop is the drag-out's one undo step";
+    }
+    // The rest of the gesture reaches nothing of the earlier level.
+    DragTo(660, 420, 3);
+    EXPECT_EQ(Task()->FindBodyByName("da_ball") != nullptr ? 1 : 0, c.balls);
   }
 }
 
