@@ -7,8 +7,8 @@
 // ink; Esc darkens the screen under the menu; "Save level" writes the level
 // picture, and a second run loads it through "Load level". Keys pressed while
 // a thing is held out of its button (undo, redo, try out) leave the level
-// whole. Last, the real
-// program opens the desktop's save dialog, which Escape cancels.
+// whole. Last, the real program opens the desktop's save dialog, which
+// Escape cancels.
 #include <gtest/gtest.h>
 #include <signal.h>
 
