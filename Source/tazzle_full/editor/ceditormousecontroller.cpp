@@ -374,6 +374,11 @@ bool CEditorMouseController::HoldingNewThing() {
   return m_holdingNew;
 }
 
+void CEditorMouseController::LetGo() {
+  if (m_erasing) OnMouseButtonUp(kRight);
+  if (m_rotatingSelection || m_draggingSelection || m_dragging || m_drawing) OnMouseButtonUp(kLeft);
+}
+
 void CEditorMouseController::ClearSelection() {
   if (m_selection == nullptr) return;
   m_selection->ReleaseDraggable(true);

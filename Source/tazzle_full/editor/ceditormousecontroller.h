@@ -71,6 +71,11 @@ class CEditorMouseController : public CMouseController {
   void ClearSelection();
   // Writes the selection as an object file; nothing without a selection.
   void ExportSelection(const std::string& fileName);
+  // Ends what a held button is doing as its release there would: a held
+  // thing or selection is dropped (and recorded), a stroke is finished,
+  // rubbing out ends. For a caller about to read another level in, which
+  // would take the held things away under the controller.
+  void LetGo();
   // Turns what is held about the mouse (the mouse wheel) and records it.
   void RotateGrabbed(float angle);
   // What the last press picked up (the thing, or the selection the moving

@@ -75,6 +75,8 @@ class CLevelEditor {
   // sharing.
   void UploadLevel();
 
+  // Nothing while the editor's mouse holds a thing or the selection, draws
+  // or rubs out: the level is taken back once the button is let go.
   void Undo();
   void Redo();
 

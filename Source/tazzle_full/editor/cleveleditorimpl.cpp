@@ -186,8 +186,12 @@ CEditorMouseController* CLevelEditor::CLevelEditorImpl::EditorController() const
 void CLevelEditor::CLevelEditorImpl::SetEditing(bool wanted) {
   physicsTask->SetEditorMode(wanted);
   if (wanted == editing) return;
+  if (CEditorMouseController* controller = EditorController()) {
+    // The level is read anew below: what the mouse holds is put down first.
+    controller->LetGo();
+    controller->ClearSelection();
+  }
   editing = wanted;
-  if (CEditorMouseController* controller = EditorController()) controller->ClearSelection();
   physicsTask->SetEditorMode(wanted);
 
   COptionsGameplay* options = Gameplay();
@@ -222,6 +226,7 @@ void CLevelEditor::CLevelEditorImpl::SetEditing(bool wanted) {
 }
 
 void CLevelEditor::CLevelEditorImpl::ReloadLevel() {
+  if (CEditorMouseController* controller = EditorController()) controller->LetGo();
   SetEditing(true);
   if (imageLevel)
     physicsTask->LoadLevelFromNode(imageLevel.Get());
@@ -330,14 +335,19 @@ void CLevelEditor::CLevelEditorImpl::LoadSnapshot(const XmlTreeHandle& snapshot)
   if (snapshot) physicsTask->LoadLevelFromNode(snapshot.Get());
 }
 
+bool CLevelEditor::CLevelEditorImpl::MouseHoldsPartOfTheLevel() {
+  CEditorMouseController* controller = EditorController();
+  return controller != nullptr && (controller->IsBusy() || controller->IsErasing());
+}
+
 void CLevelEditor::CLevelEditorImpl::Undo() {
-  if (!undoQueue) return;
+  if (!undoQueue || MouseHoldsPartOfTheLevel()) return;
   if (CEditorMouseController* controller = EditorController()) controller->ClearSelection();
   LoadSnapshot(undoQueue->Undo());
 }
 
 void CLevelEditor::CLevelEditorImpl::Redo() {
-  if (!undoQueue) return;
+  if (!undoQueue || MouseHoldsPartOfTheLevel()) return;
   if (CEditorMouseController* controller = EditorController()) controller->ClearSelection();
   LoadSnapshot(undoQueue->Redo());
 }

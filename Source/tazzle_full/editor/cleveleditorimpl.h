@@ -128,6 +128,11 @@ class CLevelEditor::CLevelEditorImpl : public ILevelEditorCommandSet {
   // next press is not tested against the toolbars.
   void DragOut(const std::function<void()>& make);
   void ApplyColor();
+  // The editor's mouse is in the middle of something that refers to the
+  // level's things (a thing or the selection held, a stroke drawn, drawings
+  // being rubbed out): reading a snapshot now would take them away under it,
+  // so undo and redo wait until the button is let go.
+  bool MouseHoldsPartOfTheLevel();
   void LoadSnapshot(const XmlTreeHandle& snapshot);
 };
 

@@ -1,6 +1,7 @@
 #include "tazzle_full/utils/levelxmlvalues.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -92,10 +93,15 @@ std::string DecodeXmlAttributeText(const std::string& text) {
 
 bool ParseLevelNumber(const std::string& text, double maxMagnitude, double* value) {
   const char* start = text.c_str();
-  while (*start != '\0' && std::isspace(static_cast<unsigned char>(*start))) ++start;
-  char* end = nullptr;
-  const double parsed = std::strtod(start, &end);
-  if (end == start) return false;
+  const char* const end = start + text.size();
+  while (start != end && std::isspace(static_cast<unsigned char>(*start))) ++start;
+  if (start != end && *start == '+' && ++start != end && *start == '-') return false;
+  // Always with a decimal point, whatever numeric locale the program runs
+  // under (the desktop's, once the dialog toolkit has set it): strtod would
+  // read "0.3" as 0 where the decimal mark is a comma.
+  double parsed = 0.0;
+  const std::from_chars_result result = std::from_chars(start, end, parsed);
+  if (result.ec != std::errc() || result.ptr == start) return false;
   if (!std::isfinite(parsed) || std::fabs(parsed) > maxMagnitude) return false;
   *value = parsed;
   return true;

@@ -1,9 +1,11 @@
 // The editor's mouse controller and facade over a real physics task: the
 // rotation handle, drops below the scene, the undo threshold of a drag, the
 // moving tool with shift, the rope tool, background strokes, the world point
-// of the mouse, the edit/simulate switch and the colour steps.
+// of the mouse, the edit/simulate switch, the colour steps, and undo and redo
+// while the mouse holds a thing.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -414,6 +416,110 @@ TEST_F(EditorTest, TheRightButtonTakesEachKindOutOfTheSavedAndReloadedLevel) {
     const std::string after = LevelText(Task());
     for (const EraseCase& other : kErased)
       EXPECT_EQ(after.find(other.marker) == std::string::npos, &other == &c) << other.kind;
+  }
+}
+
+}  // namespace
+}  // namespace tazzle_test
+
+namespace tazzle_test {
+namespace {
+
+TEST_F(EditorTest, UndoAndRedoWaitWhileTheMouseHoldsAThing) {
+  enum class Held { kBallFromItsButton, kStar, kSelection };
+  struct Case {
+    const char* what;
+    Held held;
+  };
+  const Case kCases[] = {
+      {"a ball dragged out of its toolbar button", Held::kBallFromItsButton},
+      {"a star picked up", Held::kStar},
+      {"the selection of the moving tool", Held::kSelection},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    editor->SetMovingTool(false);
+    Task()->ClearLevel();
+    editor->ReloadLevel();
+    Task()->AddCollectable(rbVec2(0.0f, 3.0f));  // scene (512, 680)
+    Box(-5.0f, 0.0f);                           // scene (352, 584)
+    for (float x : {200.0f, 300.0f}) {
+      Move(x, 200.0f);
+      editor->AddCollectableAtMouse();
+    }
+    editor->Undo();  // something to undo and something to redo
+    const std::string before = LevelText(Task());
+
+    switch (c.held) {
+      case Held::kBallFromItsButton:
+        Move(600, 300);
+        Impl()->AddBallOnDrag(600, 300);
+        break;
+      case Held::kStar:
+        Press(512, 680);
+        break;
+      case Held::kSelection:
+        editor->SetMovingTool(true);
+        Press(512 - 160, 584);
+        break;
+    }
+    ASSERT_TRUE(Controller()->IsDragging() || Controller()->IsDraggingSelection());
+    Move(640, 400);
+    editor->Undo();
+    editor->Redo();
+    EXPECT_TRUE(Controller()->IsDragging() || Controller()->IsDraggingSelection());
+    DragTo(660, 420, 3);
+    const std::string dropped = LevelText(Task());
+    EXPECT_NE(dropped, before) << "the drop moved or added the thing";
+
+    editor->Undo();
+    EXPECT_EQ(LevelText(Task()), before) << "once let go, one undo takes the drag back";
+  }
+}
+
+}  // namespace
+}  // namespace tazzle_test
+
+namespace tazzle_test {
+namespace {
+
+TEST_F(EditorTest, TryingTheLevelOutOrReloadingItPutsTheHeldThingDownFirst) {
+  enum class Switch { kTryOutAndBack, kReload };
+  const struct {
+    const char* what;
+    Switch action;
+    int balls;  // after the switch
+  } kCases[] = {{"tried out and back", Switch::kTryOutAndBack, 1},
+                {"the level read again", Switch::kReload, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Task()->ClearLevel();
+    editor->ReloadLevel();
+    const size_t before = Snapshots();
+    Move(600, 300);
+    Impl()->AddBallOnDrag(600, 300);
+    Move(640, 400);
+    ASSERT_TRUE(Controller()->IsDragging());
+    if (c.action == Switch::kTryOutAndBack) {
+      editor->ToggleSimulation();
+      editor->ToggleSimulation();
+    } else {
+      std::ofstream("one_star.xml")
+          << "<Level><Collectables><Collectable><Position x=\"0\" y=\"0\"/></Collectable>"
+             "</Collectables></Level>";
+      Impl()->levelFileName = "one_star.xml";
+      editor->ReloadLevel();
+      EXPECT_EQ(Stars(), 1u);
+      Impl()->levelFileName.clear();
+    }
+    EXPECT_FALSE(Controller()->IsDragging());
+    EXPECT_EQ(Task()->FindBodyByName("da_ball") != nullptr ? 1 : 0, c.balls);
+    if (c.action == Switch::kTryOutAndBack) {
+      EXPECT_EQ(Snapshots() - before, 1u) << "the drop is the drag-out's one undo step";
+    }
+    // The rest of the gesture reaches nothing of the earlier level.
+    DragTo(660, 420, 3);
+    EXPECT_EQ(Task()->FindBodyByName("da_ball") != nullptr ? 1 : 0, c.balls);
   }
 }
 

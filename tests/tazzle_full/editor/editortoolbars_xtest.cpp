@@ -5,8 +5,10 @@
 // drawn, one undo step each; play lets the ball fall and the stop window
 // peek; its stop button brings the first picture back; the wheel changes the
 // ink; Esc darkens the screen under the menu; "Save level" writes the level
-// picture, and a second run loads it through "Load level". Last, the real
-// program opens the desktop's save dialog, which Escape cancels.
+// picture, and a second run loads it through "Load level". Keys pressed while
+// a thing is held out of its button (undo, redo, try out) leave the level
+// whole. Last, the real program opens the desktop's save dialog, which
+// Escape cancels.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -33,8 +35,10 @@ std::string Script() {
 
 // A press at one scene point, moves in steps to another, and the release.
 // The first moves are small ones on the button, or with `flick` one of 25
-// window pixels that leaves the button at once, as a quick hand does.
-std::string Drag(double x0, double y0, double x1, double y1, int steps = 12, bool flick = false) {
+// window pixels that leaves the button at once, as a quick hand does. Keys
+// in `midway` are pressed halfway, the button still held.
+std::string Drag(double x0, double y0, double x1, double y1, int steps = 12, bool flick = false,
+                 const std::string& midway = "") {
   std::string line = "mousemove " + EditorScreenPoint(x0, y0) + " sleep 0.3 mousemove " +
                      EditorScreenPoint(x0 + 1, y0 + 1) + " sleep 0.3 mousedown 1";
   if (flick) {
@@ -45,6 +49,7 @@ std::string Drag(double x0, double y0, double x1, double y1, int steps = 12, boo
       line += " sleep 0.1 mousemove " + EditorScreenPoint(x0 + 3 * i, y0 - 3 * i);
   }
   for (int i = 1; i <= steps; ++i) {
+    if (i == steps / 2 && !midway.empty()) line += " sleep 0.3 key " + midway + " sleep 1.0";
     const double t = static_cast<double>(i) / steps;
     line += " sleep 0.05 mousemove " + EditorScreenPoint(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
   }
@@ -312,6 +317,44 @@ TEST(EditorToolbarsDisplay, CtrlSSavesAloneAndAnErasedStarStaysOutOfTheLevel) {
   EXPECT_EQ(Occurrences(loaded, "da_ball"), 1) << loaded;
   const vemo_test::CScreenshot reloaded = xvfb.Screenshot("keys_loaded");
   EXPECT_LT(Difference(empty, reloaded, kStarPlace), 6.0) << "no star on the page";
+  ExpectCleanEnd(run);
+}
+
+TEST(EditorToolbarsDisplay, KeysPressedDuringADragOutLeaveTheLevelWhole) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  vemo_test::WriteFile(home.Path() + "/edit.txt", Script());
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EDITOR_PROGRAM, home.Path(), home.Path() + "/edit.txt",
+                             true, TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
+  Sleep(2.0);
+  const vemo_test::CScreenshot empty = xvfb.Screenshot("held_empty");
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(700, 300) + " sleep 0.3 key s");
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 1", 60.0)) << run.Log();
+
+  // ctrl+z and ctrl+y while the ball is held out of its button: the star
+  // stays, and the drop is the one step recorded.
+  xvfb.Xdotool(Drag(kBallButtonX, kBallButtonY, 300, 300, 12, false, "ctrl+z ctrl+y"));
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 2", 60.0)) << run.Log();
+  Sleep(1.0);
+  const std::string dropped = DumpedLevel(xvfb, run, home.Path());
+  EXPECT_EQ(Occurrences(dropped, "<Collectable "), 1) << dropped;
+  EXPECT_EQ(Occurrences(dropped, "da_ball"), 1) << dropped;
+
+  // Space while a star is held: it is put down where it is, the level is
+  // tried out, and a second space brings the level back; the rest of the
+  // drag reaches nothing.
+  xvfb.Xdotool(Drag(kStarButtonX, kStarButtonY, 500, 200, 12, false, "space sleep 1.5 key space"));
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 3", 60.0)) << run.Log();
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
+  Sleep(2.0);
+  const std::string after = DumpedLevel(xvfb, run, home.Path());
+  EXPECT_EQ(Occurrences(after, "<Collectable "), 2) << after;
+  EXPECT_EQ(Occurrences(after, "da_ball"), 1) << after;
+  const vemo_test::CScreenshot shot = xvfb.Screenshot("held_after");
+  EXPECT_GT(Difference(empty, shot, kBallPlace), 20.0) << "the ball where it was dropped";
+  EXPECT_GT(Difference(empty, shot, kStarPlace), 20.0) << "the first star in its place";
   ExpectCleanEnd(run);
 }
 

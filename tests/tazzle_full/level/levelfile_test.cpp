@@ -3,10 +3,13 @@
 // levels as a player would drop them, the saves' failure path, the shipped
 // empty level, the undo snapshots with their timing lines, drawn straight
 // lines whose pictures stay on their bodies through a save and load, and a
-// body named like a rope that a save writes once.
+// body named like a rope that a save writes once, and numbers read the same
+// under a locale whose decimal mark is a comma.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,6 +35,7 @@
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/utils/clevelmetadata.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
+#include "tazzle_full/web/levelpicture.h"
 #include "vemo/utils/timer/globaltimerimpl.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlparser.h"
@@ -452,6 +456,100 @@ TEST_F(LevelFileTest, ABodyNamedLikeARopeIsSavedOnceBesideARealRope) {
       EXPECT_EQ(CTazzleGraphicsBridge::OfBody(body)->name, "da_rope_7");
     }
   EXPECT_EQ(circles, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The C library's numbers as a German desktop has them once the dialog
+// toolkit has taken over the desktop's locale: a comma as the decimal mark.
+// When no such locale is installed one is built into the test's folder.
+class CCommaNumbers {
+ public:
+  CCommaNumbers() {
+    const char* now = std::setlocale(LC_NUMERIC, nullptr);
+    m_previous = now != nullptr ? now : "C";
+    if (Switch()) return;
+    const std::string folder = fs::current_path().string() + "/locales";
+    fs::create_directories(folder);
+    const std::string build =
+        "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(build.c_str()) != 0 && !fs::exists(folder + "/de_DE.UTF-8")) return;
+    setenv("LOCPATH", folder.c_str(), 1);
+    m_ownPath = true;
+    Switch();
+  }
+  ~CCommaNumbers() {
+    std::setlocale(LC_NUMERIC, m_previous.c_str());
+    if (m_ownPath) unsetenv("LOCPATH");
+  }
+  CCommaNumbers(const CCommaNumbers&) = delete;
+  CCommaNumbers& operator=(const CCommaNumbers&) = delete;
+  bool Active() const { return m_active; }
+
+ private:
+  bool Switch() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
+      if (std::setlocale(LC_NUMERIC, name) != nullptr &&
+          std::string(std::localeconv()->decimal_point) == ",")
+        return m_active = true;
+    return false;
+  }
+  std::string m_previous;
+  bool m_ownPath = false;
+  bool m_active = false;
+};
+
+TEST_F(LevelFileTest, NumbersReadTheSameUnderACommaLocale) {
+  CCommaNumbers comma;
+  if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma could be made";
+  // A ball whose bounce is set apart from the ball option (0.3), and a rock
+  // at a position with fractions.
+  const std::string level =
+      "<Level version=\"1.8.0\"><World><Bodies>"
+      "<Body><Shapes><Shape shape_type=\"0\"><Restitution>0.45</Restitution>"
+      "<Radius>0.75</Radius></Shape></Shapes>"
+      "<Gfx><GameSpecificData>da_ball</GameSpecificData></Gfx></Body>"
+      "<Body><Position x=\"4.5\" y=\"-1.25\"/><Shapes><Shape shape_type=\"0\">"
+      "<Friction>0.6</Friction><Restitution>0.7</Restitution><Radius>0.5</Radius></Shape>"
+      "</Shapes><Gfx><GameSpecificData>rock</GameSpecificData></Gfx></Body>"
+      "</Bodies></World></Level>";
+  std::ofstream("level.xml") << level;
+
+  enum class Path { kLevelFile, kUndoSnapshot, kLevelPicture };
+  const struct {
+    const char* name;
+    Path path;
+  } kPaths[] = {{"level file", Path::kLevelFile},
+                {"the editor's undo snapshot", Path::kUndoSnapshot},
+                {"level picture", Path::kLevelPicture}};
+  for (const auto& c : kPaths) {
+    SCOPED_TRACE(c.name);
+    task->LoadLevel("level.xml");
+    if (c.path == Path::kUndoSnapshot) {
+      vemo::CXmlNode* snapshot = task->SaveLevelToNode();
+      task->LoadLevelFromNode(snapshot);
+      vemo::CXmlNode::DeleteNode(snapshot);
+    } else if (c.path == Path::kLevelPicture) {
+      ASSERT_TRUE(tazzle::SaveLevelToPng(task.get(), "level.png"));
+      vemo::CXmlNode* read = tazzle::LoadLevelXmlFromPng(task.get(), "level.png");
+      ASSERT_NE(read, nullptr);
+      task->LoadLevelFromNode(read);
+      vemo::CXmlNode::DeleteNode(read);
+    }
+    CTazzleGraphicsBridge* ball = Named("da_ball");
+    CTazzleGraphicsBridge* rock = Named("rock");
+    ASSERT_NE(ball, nullptr);
+    ASSERT_NE(rock, nullptr);
+    ASSERT_NE(ball->body->m_shapeList, nullptr);
+    ASSERT_NE(rock->body->m_shapeList, nullptr);
+    EXPECT_FLOAT_EQ(ball->body->m_shapeList->m_restitution, 0.45f);
+    EXPECT_FLOAT_EQ(rock->body->m_shapeList->m_restitution, 0.7f);
+    EXPECT_FLOAT_EQ(rock->body->m_shapeList->m_friction, 0.6f);
+    EXPECT_FLOAT_EQ(rock->body->m_position.x, 4.5f);
+    EXPECT_FLOAT_EQ(rock->body->m_position.y, -1.25f);
+  }
 }
 
 }  // namespace
