@@ -46,13 +46,19 @@ double ProcessCpuMilliseconds() {
   return now.tv_sec * 1000.0 + now.tv_nsec / 1.0e6;
 }
 
+double WallMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000.0 + now.tv_nsec / 1.0e6;
+}
+
 }  // namespace
 
 // What the frames of the last period cost, for the frame benchmark; off
 // unless TAZZLE_FRAME_STATISTICS gives the frames of a period. Two CPU times:
-// the whole process's between reports (the main loop's spinning between
-// frames included), and the part spent from the start of each frame to its
-// swap.
+// the whole process's between reports (the main loop's passes between frames
+// included), and the part spent from the start of each frame to its swap;
+// and the wall time a frame.
 class CTaskGfxOpenGL::CFrameReport {
  public:
   CFrameReport() {
@@ -75,12 +81,13 @@ class CTaskGfxOpenGL::CFrameReport {
     const unsigned long frames = now.frames - myStart.frames;
     if (frames < static_cast<unsigned long>(myPeriod)) return;
     const double total = ProcessCpuMilliseconds() - myStartCpu;
+    const double wall = WallMilliseconds() - myStartWall;
     Log() << "Frame statistics: " << frames << " frames, "
           << (now.blendedPixels - myStart.blendedPixels) / frames << " blended pixels, "
           << static_cast<double>(now.quads - myStart.quads) / frames << " quads, "
           << static_cast<double>(now.blendedQuads - myStart.blendedQuads) / frames
           << " blended quads, " << total / frames << " ms CPU a frame, " << myDrawing / frames
-          << " ms CPU drawing a frame" << std::endl;
+          << " ms CPU drawing a frame, " << wall / frames << " ms a frame" << std::endl;
     Restart(now);
   }
 
@@ -90,12 +97,14 @@ class CTaskGfxOpenGL::CFrameReport {
     myDrawing = 0.0;
     myStart = now;
     myStartCpu = ProcessCpuMilliseconds();
+    myStartWall = WallMilliseconds();
   }
 
   long myPeriod = 0;
   bool myStarted = false;
   SOpenGLFrameStatistics myStart;
   double myStartCpu = 0.0;
+  double myStartWall = 0.0;
   double myDrawing = 0.0;
 };
 
@@ -124,6 +133,12 @@ bool CTaskGfxOpenGL::Init() {
   return CTaskGfx::Init();
 }
 
+unsigned int CTaskGfxOpenGL::MillisecondsUntilWork() const {
+  if (!GetOpenGLDriver()->IsContextAlive()) return kNoDeadline;
+  const unsigned int sinceFrame = myFrameClock->GetMilliseconds() - myLastFrameTime;
+  return sinceFrame >= myFrameInterval ? 0 : myFrameInterval - sinceFrame;
+}
+
 void CTaskGfxOpenGL::Update() {
   // No window (it could not be made, or its task was stopped): nothing can
   // be drawn or presented, and SDL would swap the buffers of no screen.
@@ -131,8 +146,8 @@ void CTaskGfxOpenGL::Update() {
   const unsigned int now = myFrameClock->GetMilliseconds();
   if (now - myLastFrameTime < myFrameInterval) return;
   myLastFrameTime = myFrameClock->GetMilliseconds();
-  // The main loop spins between frames: what drawing costs is measured
-  // around the frame itself (Mesa's threads finish it by the swap).
+  // What drawing costs is measured around the frame itself (Mesa's threads
+  // finish it by the swap).
   const double frameStart = myFrameReport->IsOn() ? ProcessCpuMilliseconds() : 0.0;
   ++myFrameCounter;
   ++myFramesDrawn;

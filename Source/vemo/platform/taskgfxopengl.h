@@ -49,6 +49,8 @@ class CTaskGfxOpenGL : public CTaskGfx,
 
   bool Init() override;
   void Update() override;
+  // Until the next frame is due; no deadline without a window.
+  unsigned int MillisecondsUntilWork() const override;
   void Exit() override;
 
   void OnResize(int width, int height) override;
