@@ -7,7 +7,10 @@ included, the part of it spent drawing the frames (from a frame's start to
 its swap), the wall time a frame, and the window pixels drawn with blending a
 frame, as the OpenGL driver counts them. Beside these the benchmark reads the
 whole process's CPU time from /proc over the measured reports: the cores it
-keeps busy, its waits between frames included.
+keeps busy, its waits between frames included. Last, with xdotool, it moves
+the pointer over the window at random moments and gives the median delay
+from each move to the swap of the first frame after the game read it (the
+graphics task logs that swap's time).
 
 The peer is the stand-in (frames_standin, built from standin.cpp here): an
 SDL 1.2 program that draws one full-window textured quad a frame at the
@@ -16,8 +19,9 @@ given as a ratio to the stand-in's, measured in the same run.
 
 Scenes: the shipped first level idle, a busy level (busy_level.xml: about
 240 bodies and 60 joints, in play for the whole measurement), the in-game
-menu idle over the first level, the level map and the main menu. Each is
-measured once it has settled: the median of several reports.
+menu idle over the first level, the level map, the main menu and the level
+editor over the first level. Each is measured once it has settled: the
+median of several reports.
 
 Usage: frame_benchmark.py TAZZLE_EXECUTABLE [--standin FRAMES_STANDIN]
        [--game GAME_DIR] [--cpus 0,1] [--reports 6] [--scene NAME ...]
@@ -28,6 +32,7 @@ Usage: frame_benchmark.py TAZZLE_EXECUTABLE [--standin FRAMES_STANDIN]
 
 import argparse
 import os
+import random
 import re
 import shutil
 import signal
@@ -67,12 +72,16 @@ def scenes(home):
         "map": ("load(autoexec.txt)\nGame::StartSubTask( Game, \"?open_map?\");\nsetfocuslose(0)\n",
                 "Map opened at: ", 6.0),
         "mainmenu": (BASE + "starttask(tazzle, Game, 50, Menu, 0)\n", "Main menu shown", 4.0),
+        "editor": (BASE + "starttask(tazzle, Game, 50, Editor, \"%s\")\n" % FIRST_LEVEL,
+                   "UndoQueue size: 0", 4.0),
     }
 
 
 REPORT = re.compile(r"Frame statistics: (\d+) frames, ([0-9.e+-]+) blended pixels, ([0-9.e+-]+) quads, "
                     r"([0-9.e+-]+) blended quads, ([0-9.e+-]+) ms CPU a frame, "
                     r"([0-9.e+-]+) ms CPU drawing a frame(?:, ([0-9.e+-]+) ms a frame)?")
+INPUT_FRAME = re.compile(r"Frame after input swapped at ([0-9.]+) ms")
+LATENCY_MOVES = 40
 STANDIN_REPORT = re.compile(r"Stand-in: (\d+) frames in (\d+) ms")
 
 
@@ -169,6 +178,7 @@ def measure(executable, game, name, marker, settle, reports, pin):
         wait_for(lambda: len(REPORT.findall(read(log_path)[start:])) >= reports, 60.0 + reports * 10)
         cores = window.stop()
         found = REPORT.findall(read(log_path)[start:])
+        latency = input_latency(display, log_path)
         if not found:
             print("%s: no frame statistics; see %s" % (name, log_path), file=sys.stderr)
             return None
@@ -183,6 +193,7 @@ def measure(executable, game, name, marker, settle, reports, pin):
             "drawing_ms": statistics.median(columns[5]),
             "fps": 1000.0 / statistics.median(columns[6]),
             "cores": cores,
+            "latency_ms": latency,
         }
     finally:
         game_run.send_signal(signal.SIGTERM)
@@ -196,6 +207,28 @@ def measure(executable, game, name, marker, settle, reports, pin):
         if result is not None:
             shutil.rmtree(home, ignore_errors=True)
     return result
+
+
+def input_latency(display, log_path):
+    """Median ms from a pointer move to the swap of the first frame after it
+    (NaN without xdotool or without such frames)."""
+    if shutil.which("xdotool") is None:
+        return float("nan")
+    env = dict(os.environ, DISPLAY=display)
+    sent = []
+    for i in range(LATENCY_MOVES):
+        time.sleep(random.uniform(0.03, 0.09))
+        sent.append(time.monotonic() * 1000.0)
+        subprocess.run(["xdotool", "mousemove", str(200 + 60 * (i % 2)), str(220 + 40 * (i % 2))],
+                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(0.3)
+    swaps = sorted(float(t) for t in INPUT_FRAME.findall(read(log_path)))
+    delays = []
+    for t in sent:
+        later = [swap for swap in swaps if swap > t]
+        if later:
+            delays.append(later[0] - t)
+    return statistics.median(delays) if delays else float("nan")
 
 
 def measure_standin(standin, reports, pin):
@@ -244,7 +277,7 @@ def main():
     parser.add_argument("--scene", action="append")
     args = parser.parse_args()
     pin = ["taskset", "-c", args.cpus] if args.cpus else []
-    names = args.scene or ["level", "busy", "menu", "map", "mainmenu"]
+    names = args.scene or ["level", "busy", "menu", "map", "mainmenu", "editor"]
     executable = os.path.abspath(args.executable)
     game = os.path.abspath(args.game)
     standin = args.standin
@@ -255,9 +288,9 @@ def main():
     peer = None
     if os.access(standin, os.X_OK):
         peer = measure_standin(os.path.abspath(standin), args.reports, pin)
-    print("%-9s %12s %14s %16s %8s %7s %14s %6s %6s %9s" % (
+    print("%-9s %12s %14s %16s %8s %7s %14s %6s %6s %9s %10s" % (
         "scene", "CPU ms/frame", "drawing ms/frame", "blended px/frame", "windows", "quads",
-        "blended quads", "fps", "cores", "/stand-in"))
+        "blended quads", "fps", "cores", "/stand-in", "input ms"))
     if peer is None:
         print("stand-in  not measured (%s)" % standin)
     else:
@@ -271,9 +304,9 @@ def main():
             print("%-9s failed" % name)
             continue
         ratio = r["cores"] / peer["cores"] if peer else float("nan")
-        print("%-9s %12.2f %14.2f %16.0f %8.2f %7.1f %14.1f %6.1f %6.3f %9.2f" % (
+        print("%-9s %12.2f %14.2f %16.0f %8.2f %7.1f %14.1f %6.1f %6.3f %9.2f %10.1f" % (
             name, r["cpu_ms"], r["drawing_ms"], r["blended"], r["blended"] / WINDOW_PIXELS,
-            r["quads"], r["blended_quads"], r["fps"], r["cores"], ratio))
+            r["quads"], r["blended_quads"], r["fps"], r["cores"], ratio, r["latency_ms"]))
         sys.stdout.flush()
 
 

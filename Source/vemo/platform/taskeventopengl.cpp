@@ -3,12 +3,12 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
 #include <poll.h>
-#include <time.h>
 
 #include <ostream>
 
 #include "vemo/platform/cursorpictures.h"
 #include "vemo/platform/globalopengl.h"
+#include "vemo/platform/taskgfxopengl.h"
 #include "vemo/platform/xdnddroptarget.h"
 #include "vemo/tasks/eventbridge.h"
 #include "vemo/tasks/kernel.h"
@@ -27,9 +27,7 @@ class CTaskEventOpenGL::CInputWait : public CKernel::IIdleWait {
     SDL_VERSION(&info.version);
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetWMInfo(&info) <= 0 ||
         info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr) {
-      const timespec pause{static_cast<time_t>(milliseconds / 1000),
-                           static_cast<long>(milliseconds % 1000) * 1000000L};
-      nanosleep(&pause, nullptr);
+      CKernel::Sleep(milliseconds);
       return;
     }
     Display* display = info.info.x11.display;
@@ -120,6 +118,17 @@ void CTaskEventOpenGL::Update() {
 }
 
 void CTaskEventOpenGL::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      CTaskGfxOpenGL::NoteInput();
+      break;
+    default:
+      break;
+  }
   switch (event.type) {
     case SDL_ACTIVEEVENT:
       if ((event.active.state & SDL_APPINPUTFOCUS) != 0) {

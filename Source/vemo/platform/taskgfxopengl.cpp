@@ -52,7 +52,13 @@ double WallMilliseconds() {
   return now.tv_sec * 1000.0 + now.tv_nsec / 1.0e6;
 }
 
+bool g_inputSinceFrame = false;
+
 }  // namespace
+
+void CTaskGfxOpenGL::NoteInput() {
+  g_inputSinceFrame = true;
+}
 
 // What the frames of the last period cost, for the frame benchmark; off
 // unless TAZZLE_FRAME_STATISTICS gives the frames of a period. Two CPU times:
@@ -72,6 +78,11 @@ class CTaskGfxOpenGL::CFrameReport {
   // `cpu`: the process CPU time the frame took from its start to its swap.
   void AfterFrame(double cpu) {
     if (myPeriod == 0) return;
+    if (g_inputSinceFrame) {
+      g_inputSinceFrame = false;
+      Log() << "Frame after input swapped at " << std::fixed << WallMilliseconds()
+            << std::defaultfloat << " ms" << std::endl;
+    }
     myDrawing += cpu;
     const SOpenGLFrameStatistics& now = GetOpenGLFrameStatistics();
     if (!myStarted) {

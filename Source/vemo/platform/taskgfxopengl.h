@@ -69,6 +69,10 @@ class CTaskGfxOpenGL : public CTaskGfx,
   unsigned int GetFrameInterval() const { return myFrameInterval; }
   // Frames drawn since the task was made.
   unsigned long GetFramesDrawn() const { return myFramesDrawn; }
+  // The event pump handled input: with the frame statistics on, the next
+  // frame's swap is logged with its time, for the frame benchmark's delay
+  // from input to the frame that shows it.
+  static void NoteInput();
 
  private:
   class CFrameReport;

@@ -147,8 +147,12 @@ unsigned int CKernel::IdleMilliseconds() const {
 void CKernel::WaitIdle(unsigned int milliseconds) {
   if (m_idleWait != nullptr) {
     m_idleWait->Wait(milliseconds);
-    return;
+  } else {
+    Sleep(milliseconds);
   }
+}
+
+void CKernel::Sleep(unsigned int milliseconds) {
   // Interrupted by a signal: the next pass sees it.
   const timespec pause{static_cast<time_t>(milliseconds / 1000),
                        static_cast<long>(milliseconds % 1000) * 1000000L};

@@ -112,6 +112,8 @@ class CKernel : public CStaticSingleton<CKernel> {
   // How long Run would wait after a pass now: 0 when the running list is
   // empty or a quit is under way.
   unsigned int IdleMilliseconds() const;
+  // The plain wait: sleeps `milliseconds`, less when a signal comes.
+  static void Sleep(unsigned int milliseconds);
 
   // Takes every entry of `task` out of the kernel's lists and the timed-task
   // container's; called by a task's destructor.
