@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <string>
 
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/opengl/gfxfactoryopengl.h"
@@ -80,8 +81,8 @@ class CTaskGfxOpenGL::CFrameReport {
     if (myPeriod == 0) return;
     if (g_inputSinceFrame) {
       g_inputSinceFrame = false;
-      Log() << "Frame after input swapped at " << std::fixed << WallMilliseconds()
-            << std::defaultfloat << " ms" << std::endl;
+      Log() << "Frame after input swapped at " << std::to_string(WallMilliseconds()) << " ms"
+            << std::endl;
     }
     myDrawing += cpu;
     const SOpenGLFrameStatistics& now = GetOpenGLFrameStatistics();
@@ -147,7 +148,12 @@ bool CTaskGfxOpenGL::Init() {
 unsigned int CTaskGfxOpenGL::MillisecondsUntilWork() const {
   if (!GetOpenGLDriver()->IsContextAlive()) return kNoDeadline;
   const unsigned int sinceFrame = myFrameClock->GetMilliseconds() - myLastFrameTime;
-  return sinceFrame >= myFrameInterval ? 0 : myFrameInterval - sinceFrame;
+  // A wait may end a little late, more so on a busy machine: the last
+  // millisecond before a frame is spent in passes, so that the frame comes
+  // when it is due and the frames keep their 16 ms.
+  if (sinceFrame >= myFrameInterval) return 0;
+  const unsigned int untilFrame = myFrameInterval - sinceFrame;
+  return untilFrame <= 1 ? 0 : untilFrame - 1;
 }
 
 void CTaskGfxOpenGL::Update() {

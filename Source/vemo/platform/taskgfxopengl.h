@@ -49,7 +49,8 @@ class CTaskGfxOpenGL : public CTaskGfx,
 
   bool Init() override;
   void Update() override;
-  // Until the next frame is due; no deadline without a window.
+  // Until a millisecond before the next frame is due; no deadline without a
+  // window.
   unsigned int MillisecondsUntilWork() const override;
   void Exit() override;
 
