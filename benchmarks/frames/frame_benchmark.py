@@ -4,22 +4,35 @@ under its own Xvfb in a 640 x 480 window (Mesa's llvmpipe, dummy audio) for
 each scene, and the graphics task reports every 60 frames (it does so when
 TAZZLE_FRAME_STATISTICS is set) the process CPU time a frame, Mesa's threads
 included, the part of it spent drawing the frames (from a frame's start to
-its swap: the main loop spins between frames, so the whole is at least one
-core), and the window pixels drawn with blending a frame, as the OpenGL
-driver counts them.
+its swap), the wall time a frame, and the window pixels drawn with blending a
+frame, as the OpenGL driver counts them. Beside these the benchmark reads the
+whole process's CPU time from /proc over the measured reports: the cores it
+keeps busy, its waits between frames included. Last, with xdotool, it moves
+the pointer over the window at random moments and gives the median delay
+from each move to the swap of the first frame after the game read it (the
+graphics task logs that swap's time).
+
+The peer is the stand-in (frames_standin, built from standin.cpp here): an
+SDL 1.2 program that draws one full-window textured quad a frame at the
+game's pace and sleeps with SDL_Delay between frames. Every scene's cores are
+given as a ratio to the stand-in's, measured in the same run.
 
 Scenes: the shipped first level idle, a busy level (busy_level.xml: about
-240 bodies and 60 joints), the in-game menu idle over the first level, the
-level map and the main menu. Each is measured once it has settled: the
+240 bodies and 60 joints, in play for the whole measurement), the in-game
+menu idle over the first level, the level map, the main menu and the level
+editor over the first level. Each is measured once it has settled: the
 median of several reports.
 
-Usage: frame_benchmark.py TAZZLE_EXECUTABLE [--game GAME_DIR] [--cpus 0,1]
-       [--reports 6] [--scene NAME ...]
+Usage: frame_benchmark.py TAZZLE_EXECUTABLE [--standin FRAMES_STANDIN]
+       [--game GAME_DIR] [--cpus 0,1] [--reports 6] [--scene NAME ...]
 --cpus pins the game (and its X server) to those cores with taskset.
+--standin defaults to frames_standin beside the game's build folder
+(BUILD/benchmarks/frames/frames_standin); without it there is no ratio.
 """
 
 import argparse
 import os
+import random
 import re
 import shutil
 import signal
@@ -59,12 +72,17 @@ def scenes(home):
         "map": ("load(autoexec.txt)\nGame::StartSubTask( Game, \"?open_map?\");\nsetfocuslose(0)\n",
                 "Map opened at: ", 6.0),
         "mainmenu": (BASE + "starttask(tazzle, Game, 50, Menu, 0)\n", "Main menu shown", 4.0),
+        "editor": (BASE + "starttask(tazzle, Game, 50, Editor, \"%s\")\n" % FIRST_LEVEL,
+                   "UndoQueue size: 0", 4.0),
     }
 
 
 REPORT = re.compile(r"Frame statistics: (\d+) frames, ([0-9.e+-]+) blended pixels, ([0-9.e+-]+) quads, "
                     r"([0-9.e+-]+) blended quads, ([0-9.e+-]+) ms CPU a frame, "
-                    r"([0-9.e+-]+) ms CPU drawing a frame")
+                    r"([0-9.e+-]+) ms CPU drawing a frame(?:, ([0-9.e+-]+) ms a frame)?")
+INPUT_FRAME = re.compile(r"Frame after input swapped at ([0-9.]+) ms")
+LATENCY_MOVES = 40
+STANDIN_REPORT = re.compile(r"Stand-in: (\d+) frames in (\d+) ms")
 
 
 def read(path):
@@ -82,6 +100,26 @@ def wait_for(condition, seconds):
             return True
         time.sleep(0.05)
     return False
+
+
+def process_cpu_seconds(pid):
+    """User and system time of every thread of the process so far."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+class CpuWindow:
+    """The cores a process keeps busy between start() and stop()."""
+
+    def __init__(self, pid):
+        self.pid = pid
+
+    def start(self):
+        self.cpu, self.wall = process_cpu_seconds(self.pid), time.monotonic()
+
+    def stop(self):
+        return (process_cpu_seconds(self.pid) - self.cpu) / (time.monotonic() - self.wall)
 
 
 def start_xvfb(pin):
@@ -134,13 +172,18 @@ def measure(executable, game, name, marker, settle, reports, pin):
             return None
         time.sleep(settle)
         start = len(read(log_path))
+        window = CpuWindow(game_run.pid)
+        window.start()
         found = []
         wait_for(lambda: len(REPORT.findall(read(log_path)[start:])) >= reports, 60.0 + reports * 10)
+        cores = window.stop()
         found = REPORT.findall(read(log_path)[start:])
+        latency = input_latency(display, log_path)
         if not found:
             print("%s: no frame statistics; see %s" % (name, log_path), file=sys.stderr)
             return None
-        columns = list(zip(*[[float(v) for v in row] for row in found]))
+        # A game built before the reports had the wall time gives no frame rate.
+        columns = list(zip(*[[float(v) if v else float("nan") for v in row] for row in found]))
         result = {
             "reports": len(found),
             "blended": statistics.median(columns[1]),
@@ -148,6 +191,9 @@ def measure(executable, game, name, marker, settle, reports, pin):
             "blended_quads": statistics.median(columns[3]),
             "cpu_ms": statistics.median(columns[4]),
             "drawing_ms": statistics.median(columns[5]),
+            "fps": 1000.0 / statistics.median(columns[6]),
+            "cores": cores,
+            "latency_ms": latency,
         }
     finally:
         game_run.send_signal(signal.SIGTERM)
@@ -163,30 +209,104 @@ def measure(executable, game, name, marker, settle, reports, pin):
     return result
 
 
+def input_latency(display, log_path):
+    """Median ms from a pointer move to the swap of the first frame after it
+    (NaN without xdotool or without such frames)."""
+    if shutil.which("xdotool") is None:
+        return float("nan")
+    env = dict(os.environ, DISPLAY=display)
+    sent = []
+    for i in range(LATENCY_MOVES):
+        time.sleep(random.uniform(0.03, 0.09))
+        sent.append(time.monotonic() * 1000.0)
+        subprocess.run(["xdotool", "mousemove", str(200 + 60 * (i % 2)), str(220 + 40 * (i % 2))],
+                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(0.3)
+    swaps = sorted(float(t) for t in INPUT_FRAME.findall(read(log_path)))
+    delays = []
+    for t in sent:
+        later = [swap for swap in swaps if swap > t]
+        if later:
+            delays.append(later[0] - t)
+    return statistics.median(delays) if delays else float("nan")
+
+
+def measure_standin(standin, reports, pin):
+    """The stand-in's cores and frames a second, as a scene's."""
+    xvfb, display = start_xvfb(pin)
+    env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1")
+    run = subprocess.Popen(pin + [standin], env=env, stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, text=True)
+    try:
+        rows = []
+        window = None
+        for line in run.stdout:
+            match = STANDIN_REPORT.match(line)
+            if not match:
+                continue
+            if window is None:  # the first period settles it
+                window = CpuWindow(run.pid)
+                window.start()
+                continue
+            rows.append(match.groups())
+            if len(rows) >= reports:
+                break
+        if window is None or not rows:
+            return None
+        cores = window.stop()
+        fps = statistics.median(int(n) * 1000.0 / int(ms) for n, ms in rows)
+        return {"cores": cores, "fps": fps}
+    finally:
+        run.send_signal(signal.SIGTERM)
+        try:
+            run.wait(30)
+        except subprocess.TimeoutExpired:
+            run.kill()
+            run.wait()
+        xvfb.terminate()
+        xvfb.wait()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("executable")
+    parser.add_argument("--standin")
     parser.add_argument("--game", default=os.path.join(HERE, "..", "..", "game"))
     parser.add_argument("--cpus", default="")
     parser.add_argument("--reports", type=int, default=6)
     parser.add_argument("--scene", action="append")
     args = parser.parse_args()
     pin = ["taskset", "-c", args.cpus] if args.cpus else []
-    names = args.scene or ["level", "busy", "menu", "map", "mainmenu"]
+    names = args.scene or ["level", "busy", "menu", "map", "mainmenu", "editor"]
     executable = os.path.abspath(args.executable)
     game = os.path.abspath(args.game)
-    print("%-9s %12s %14s %16s %8s %7s %14s" % ("scene", "CPU ms/frame", "drawing ms/frame",
-                                                 "blended px/frame", "windows", "quads",
-                                                 "blended quads"))
+    standin = args.standin
+    if standin is None:
+        # BUILD/Source/tazzle_full/tazzle -> BUILD/benchmarks/frames/frames_standin
+        build = os.path.dirname(os.path.dirname(os.path.dirname(executable)))
+        standin = os.path.join(build, "benchmarks", "frames", "frames_standin")
+    peer = None
+    if os.access(standin, os.X_OK):
+        peer = measure_standin(os.path.abspath(standin), args.reports, pin)
+    print("%-9s %12s %14s %16s %8s %7s %14s %6s %6s %9s %10s" % (
+        "scene", "CPU ms/frame", "drawing ms/frame", "blended px/frame", "windows", "quads",
+        "blended quads", "fps", "cores", "/stand-in", "input ms"))
+    if peer is None:
+        print("stand-in  not measured (%s)" % standin)
+    else:
+        print("%-9s %12s %14s %16s %8s %7s %14s %6.1f %6.3f %9.2f" % (
+            "stand-in", "", "", "", "", "", "", peer["fps"], peer["cores"], 1.0))
+    sys.stdout.flush()
     for name in names:
         _, marker, settle = scenes("")[name]
         r = measure(executable, game, name, marker, settle, args.reports, pin)
         if r is None:
             print("%-9s failed" % name)
             continue
-        print("%-9s %12.2f %14.2f %16.0f %8.2f %7.1f %14.1f" % (
+        ratio = r["cores"] / peer["cores"] if peer else float("nan")
+        print("%-9s %12.2f %14.2f %16.0f %8.2f %7.1f %14.1f %6.1f %6.3f %9.2f %10.1f" % (
             name, r["cpu_ms"], r["drawing_ms"], r["blended"], r["blended"] / WINDOW_PIXELS,
-            r["quads"], r["blended_quads"]))
+            r["quads"], r["blended_quads"], r["fps"], r["cores"], ratio, r["latency_ms"]))
         sys.stdout.flush()
 
 

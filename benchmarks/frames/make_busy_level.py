@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The frame benchmark's busy level: the shipped levels' frame and page with
 176 loose boxes piled in four columns over the floor and four ropes of 16
-pieces hanging over them, about 240 bodies and 60 joints in all.
+pieces hanging over them, about 240 bodies and 60 joints in all. Its star
+lies out of the ball's way, so the level is never won while it is measured.
 
 Built with the shipped levels' own generator (tools/data/make_levels.py), so
 it draws like them. Its art needs no picture library; the generator's
@@ -44,7 +45,9 @@ def busy_level():
         x = -10.0 + rope * 7.0
         lv.rope("removeable_busy_rope_%d" % rope, [(x, -17.5), (x + 3.0, -17.5 + 15.7)])
     lv.ball(0.0, -16.0)
-    lv.star(0.0, -14.0)
+    # Far from where the ball falls, in the top corner: the level stays in
+    # play for the whole measurement.
+    lv.star(-14.5, -17.0)
     return lv
 
 

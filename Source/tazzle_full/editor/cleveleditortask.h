@@ -44,6 +44,8 @@ class CLevelEditorTask : public vemo::CTask {
   // editor starts on an empty level.
   bool InitWithParameters(vemo::CParameterList* parameters) override;
   void Update() override;
+  // Its screen runs on timers read in each Update.
+  unsigned int MillisecondsUntilWork() const override { return kEveryMillisecond; }
   void Exit() override;
   void OnPause() override {}
   void OnResume() override {}

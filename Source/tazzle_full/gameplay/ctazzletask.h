@@ -47,6 +47,8 @@ class CTazzleTask : public vemo::CTask {
   bool Init() override;
   bool InitWithParameters(vemo::CParameterList* parameters) override;
   void Update() override;
+  // Its screen runs on timers read in each Update.
+  unsigned int MillisecondsUntilWork() const override { return kEveryMillisecond; }
   void Exit() override;
   void OnPause() override;
   void OnResume() override;

@@ -26,6 +26,7 @@ class CUpdateLevelsTask : public vemo::CTask {
   bool Init() override;
   bool InitWithParameters(vemo::CParameterList* parameters) override;
   void Update() override {}
+  unsigned int MillisecondsUntilWork() const override { return kNoDeadline; }
   void Exit() override {}
   void OnPause() override {}
   void OnResume() override {}

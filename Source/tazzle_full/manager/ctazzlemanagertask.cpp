@@ -1,5 +1,6 @@
 #include "tazzle_full/manager/ctazzlemanagertask.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "tazzle_full/presentation/blackfader.h"
@@ -139,6 +140,14 @@ void CTazzleManagerTask::Update() {
     }
   }
   if (m_subTask != nullptr && !(m_popUpHandler != nullptr && m_hardPopUp)) m_subTask->Update();
+}
+
+unsigned int CTazzleManagerTask::MillisecondsUntilWork() const {
+  if (m_pendingSwitch) return 0;
+  unsigned int wait = kNoDeadline;
+  if (m_popUpHandler != nullptr) wait = kEveryMillisecond;
+  if (m_subTask != nullptr) wait = std::min(wait, m_subTask->MillisecondsUntilWork());
+  return wait;
 }
 
 void CTazzleManagerTask::Exit() {

@@ -45,6 +45,9 @@ class CTazzleManagerTask : public vemo::CTask, public vemo::IWindowListener {
   bool Init() override;
   bool InitWithParameters(vemo::CParameterList* parameters) override;
   void Update() override;
+  // The sub-task's answer; at once while a switch waits, and each
+  // millisecond while a popup (which runs on timers) is open.
+  unsigned int MillisecondsUntilWork() const override;
   void Exit() override;
   void OnPause() override;
   void OnResume() override;

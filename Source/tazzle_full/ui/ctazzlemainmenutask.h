@@ -77,6 +77,8 @@ class CTazzleMainMenuTask : public vemo::CTask {
   bool Init() override;
   bool InitWithParameters(vemo::CParameterList* parameters) override;
   void Update() override;
+  // Its screen runs on timers read in each Update.
+  unsigned int MillisecondsUntilWork() const override { return kEveryMillisecond; }
   void Exit() override;
   void OnPause() override {}
   void OnResume() override {}

@@ -225,6 +225,10 @@ void CTaskDebug::Update() {
   if (m_inputDevice != nullptr) m_inputDevice->DoTheMagic();
 }
 
+unsigned int CTaskDebug::MillisecondsUntilWork() const {
+  return m_inputDevice != nullptr ? 0 : kNoDeadline;
+}
+
 void CTaskDebug::Exit() {
   if (s_toggleConsole.task == this) s_toggleConsole.task = nullptr;
   if (s_showFrameRate.task == this) s_showFrameRate.task = nullptr;

@@ -53,6 +53,9 @@ class CTaskDebug : public CTask {
   bool Init() override;
   void Update() override;
   void Exit() override;
+  // Recording or playing back input keeps the loop going at once, as the
+  // recordings were made; otherwise only input brings work.
+  unsigned int MillisecondsUntilWork() const override;
   bool ExecuteCommand(const std::string& line) override;
 
   void ToggleConsole();

@@ -26,6 +26,8 @@ class CKeyboard::CKeyboardImpl : public IKeyboardListener {
   void OnKeyDown(int keyCode) override { Queue(keyCode, true); }
   void OnKeyUp(int keyCode) override { Queue(keyCode, false); }
 
+  bool HasQueuedTransitions() const { return !m_transitions.empty(); }
+
   void Update() {
     while (!m_transitions.empty()) {
       // Taken off before it is dispatched: a bound line may itself run an
@@ -143,6 +145,10 @@ CKeyboard::~CKeyboard() {
 
 void CKeyboard::Update() {
   if (m_impl != nullptr) m_impl->Update();
+}
+
+bool CKeyboard::HasQueuedTransitions() const {
+  return m_impl != nullptr && m_impl->HasQueuedTransitions();
 }
 
 void CKeyboard::BindKey(int keyCode, CSmartPtr<IKeyEvent>& event, int priority) {

@@ -41,6 +41,8 @@ class CKeyboard : public CSingleton<CKeyboard> {
 
   // Replays every transition queued since the last call.
   void Update();
+  // Whether transitions wait for the next Update.
+  bool HasQueuedTransitions() const;
 
   // Sets the event's priority and registers it under the key. An empty
   // handle is ignored.

@@ -126,6 +126,11 @@ void CTaskKeyboard::Update() {
 
 void CTaskKeyboard::Exit() {}
 
+unsigned int CTaskKeyboard::MillisecondsUntilWork() const {
+  if (!CKeyboard::HasInstance()) return kNoDeadline;
+  return CKeyboard::GetSingletonPtr()->HasQueuedTransitions() ? 0 : kNoDeadline;
+}
+
 bool CTaskKeyboard::ExecuteCommand(const std::string& line) {
   if (m_console == nullptr) return false;
   m_console->Execute(line, false);

@@ -66,6 +66,8 @@ class CTaskKeyboard : public CTask {
   bool Init() override;
   void Update() override;
   void Exit() override;
+  // At once while key transitions wait; otherwise only input brings work.
+  unsigned int MillisecondsUntilWork() const override;
   bool ExecuteCommand(const std::string& line) override;
 
   // Binds the call's line (argument 1) to its key (argument 0) at its

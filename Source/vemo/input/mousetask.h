@@ -29,6 +29,8 @@ class CTaskMouse : public CTask {
   bool Init() override;
   void Update() override;
   void Exit() override;
+  // Its Update does nothing: it never needs a pass of its own.
+  unsigned int MillisecondsUntilWork() const override { return kNoDeadline; }
   // False once Exit has run: there is no console left to take the line.
   bool ExecuteCommand(const std::string& line) override;
 

@@ -74,6 +74,11 @@ void CUiTask::Update() {
   Desktop()->UpdateKeyRepeat();
 }
 
+unsigned int CUiTask::MillisecondsUntilWork() const {
+  if (!ui::CDesktopWidget::HasInstance()) return kNoDeadline;
+  return Desktop()->MillisecondsUntilKeyRepeat();
+}
+
 void CUiTask::Exit() {
   if (ui::CDesktopWidget::HasInstance()) delete ui::CDesktopWidget::GetSingletonPtr();
   if (ui::GetWidgetSpriteSource() == ui::GetSpriteFactorySource()) ui::SetWidgetSpriteSource(nullptr);

@@ -63,6 +63,8 @@ class CUiTask : public CTask,
   bool Init() override;
   void Update() override;
   void Exit() override;
+  // Until the held keys' next repeat; no deadline while none is held.
+  unsigned int MillisecondsUntilWork() const override;
   bool ExecuteCommand(const std::string& line) override;
 
   void OnKeyDown(int keyCode) override;

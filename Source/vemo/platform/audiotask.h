@@ -73,6 +73,9 @@ class CTaskAudioSDLMixer : public CTask {
   bool InitWithParameters(CParameterList* parameters) override;
   void Update() override;
   void Exit() override;
+  // It looks after the music and the effects' clean-up: a frame's time
+  // later than the moment they end makes no difference to what is heard.
+  unsigned int MillisecondsUntilWork() const override { return kNoDeadline; }
   void OnPause() override;
   void OnResume() override;
   bool ExecuteCommand(const std::string& line) override;

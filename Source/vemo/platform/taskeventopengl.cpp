@@ -2,10 +2,13 @@
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
+#include <poll.h>
+
 #include <ostream>
 
 #include "vemo/platform/cursorpictures.h"
 #include "vemo/platform/globalopengl.h"
+#include "vemo/platform/taskgfxopengl.h"
 #include "vemo/platform/xdnddroptarget.h"
 #include "vemo/tasks/eventbridge.h"
 #include "vemo/tasks/kernel.h"
@@ -14,6 +17,30 @@
 
 namespace vemo {
 
+// The main loop's wait between passes: until the X connection has input for
+// SDL, or the time is up. Whatever the last pass drew is sent to the server
+// first, so that waiting never holds a frame back.
+class CTaskEventOpenGL::CInputWait : public CKernel::IIdleWait {
+ public:
+  void Wait(unsigned int milliseconds) override {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetWMInfo(&info) <= 0 ||
+        info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr) {
+      CKernel::Sleep(milliseconds);
+      return;
+    }
+    Display* display = info.info.x11.display;
+    XFlush(display);
+    // Events SDL or Xlib have read already would never wake the poll.
+    SDL_Event queued;
+    if (SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0) return;
+    if (XEventsQueued(display, QueuedAlready) > 0) return;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(milliseconds));
+  }
+};
+
 CTaskEventOpenGL::CTaskEventOpenGL() : myEventBridge(CEventBridge::GetSingletonPtr()) {
   myEventBridge->SendFocus(false);
   myEventBridge->SendFocus(true);
@@ -21,6 +48,19 @@ CTaskEventOpenGL::CTaskEventOpenGL() : myEventBridge(CEventBridge::GetSingletonP
 
 CTaskEventOpenGL::~CTaskEventOpenGL() {
   ReleaseCursor();
+  StopInputWait();
+}
+
+void CTaskEventOpenGL::StopInputWait() {
+  if (myInputWait == nullptr) return;
+  if (CKernel::HasInstance() && CKernel::GetSingletonPtr()->GetIdleWait() == myInputWait)
+    CKernel::GetSingletonPtr()->SetIdleWait(nullptr);
+  delete myInputWait;
+  myInputWait = nullptr;
+}
+
+unsigned int CTaskEventOpenGL::MillisecondsUntilWork() const {
+  return myHandledEvents ? 0 : kNoDeadline;
 }
 
 void CTaskEventOpenGL::ReleaseCursor() {
@@ -38,6 +78,8 @@ bool CTaskEventOpenGL::Init() {
   // A program that did not take the two signals before SDL started has
   // SDL's handlers now; the process-wide flag replaces them.
   InstallTerminateHandlers();
+  if (myInputWait == nullptr) myInputWait = new CInputWait;
+  CKernel::GetSingletonPtr()->SetIdleWait(myInputWait);
   *CLog::GetSingletonPtr() << "Event pump started" << std::endl;
   return true;
 }
@@ -47,9 +89,11 @@ void CTaskEventOpenGL::Exit() {
   ReleaseCursor();
   // No drop reaches a pump that has stopped; the next one attaches again.
   CXdndDropTarget::Detach();
+  StopInputWait();
 }
 
 void CTaskEventOpenGL::Update() {
+  myHandledEvents = false;
   // The window task stopped (from the console): nothing can be shown or
   // heard any more, so the program ends as when the window is closed.
   const bool videoRunning = SDL_WasInit(SDL_INIT_VIDEO) != 0;
@@ -67,10 +111,24 @@ void CTaskEventOpenGL::Update() {
     myEventBridge->SendFocus(true);
   }
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  while (SDL_PollEvent(&event) != 0) {
+    myHandledEvents = true;
+    HandleEvent(event);
+  }
 }
 
 void CTaskEventOpenGL::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      CTaskGfxOpenGL::NoteInput();
+      break;
+    default:
+      break;
+  }
   switch (event.type) {
     case SDL_ACTIVEEVENT:
       if ((event.active.state & SDL_APPINPUTFOCUS) != 0) {

@@ -21,6 +21,10 @@
 //    listeners registered at that moment.
 //  - It is never paused on a focus loss: it must keep pumping to see the
 //    focus come back.
+//  - While it runs, the kernel's main loop waits between passes on the X
+//    connection: input ends the wait at once. After a pass that handled
+//    events it asks for the next pass at once, so that every task sees what
+//    came before the loop waits again.
 //  - Start it after the window task (it needs the SDL window). When the
 //    window goes away while it runs (its task stopped), the next Update
 //    logs "The window is gone: quitting" and asks the kernel to quit.
@@ -47,6 +51,7 @@ class CTaskEventOpenGL : public CTask, public IMouseHardware {
   bool Init() override;
   void Update() override;
   void Exit() override;
+  unsigned int MillisecondsUntilWork() const override;
 
   void ShowCursor() override;
   void HideCursor() override;
@@ -74,6 +79,9 @@ class CTaskEventOpenGL : public CTask, public IMouseHardware {
  private:
   // Frees the built cursor while SDL's video still runs, and forgets it.
   void ReleaseCursor();
+  // Takes the input wait out of the kernel (when it is still installed there)
+  // and deletes it.
+  void StopInputWait();
 
   int myCursorType = 0;
   SDL_Cursor* myCursor = nullptr;
@@ -83,6 +91,10 @@ class CTaskEventOpenGL : public CTask, public IMouseHardware {
   // SDL's video ran at some pass: its end later means the window is gone.
   bool mySawVideo = false;
   bool myDragAndDropTried = false;
+  // The last Update handled at least one event.
+  bool myHandledEvents = false;
+  class CInputWait;
+  CInputWait* myInputWait = nullptr;
 };
 
 }  // namespace vemo

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <string>
 
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/opengl/gfxfactoryopengl.h"
@@ -46,13 +47,25 @@ double ProcessCpuMilliseconds() {
   return now.tv_sec * 1000.0 + now.tv_nsec / 1.0e6;
 }
 
+double WallMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000.0 + now.tv_nsec / 1.0e6;
+}
+
+bool g_inputSinceFrame = false;
+
 }  // namespace
+
+void CTaskGfxOpenGL::NoteInput() {
+  g_inputSinceFrame = true;
+}
 
 // What the frames of the last period cost, for the frame benchmark; off
 // unless TAZZLE_FRAME_STATISTICS gives the frames of a period. Two CPU times:
-// the whole process's between reports (the main loop's spinning between
-// frames included), and the part spent from the start of each frame to its
-// swap.
+// the whole process's between reports (the main loop's passes between frames
+// included), and the part spent from the start of each frame to its swap;
+// and the wall time a frame.
 class CTaskGfxOpenGL::CFrameReport {
  public:
   CFrameReport() {
@@ -66,6 +79,11 @@ class CTaskGfxOpenGL::CFrameReport {
   // `cpu`: the process CPU time the frame took from its start to its swap.
   void AfterFrame(double cpu) {
     if (myPeriod == 0) return;
+    if (g_inputSinceFrame) {
+      g_inputSinceFrame = false;
+      Log() << "Frame after input swapped at " << std::to_string(WallMilliseconds()) << " ms"
+            << std::endl;
+    }
     myDrawing += cpu;
     const SOpenGLFrameStatistics& now = GetOpenGLFrameStatistics();
     if (!myStarted) {
@@ -75,12 +93,13 @@ class CTaskGfxOpenGL::CFrameReport {
     const unsigned long frames = now.frames - myStart.frames;
     if (frames < static_cast<unsigned long>(myPeriod)) return;
     const double total = ProcessCpuMilliseconds() - myStartCpu;
+    const double wall = WallMilliseconds() - myStartWall;
     Log() << "Frame statistics: " << frames << " frames, "
           << (now.blendedPixels - myStart.blendedPixels) / frames << " blended pixels, "
           << static_cast<double>(now.quads - myStart.quads) / frames << " quads, "
           << static_cast<double>(now.blendedQuads - myStart.blendedQuads) / frames
           << " blended quads, " << total / frames << " ms CPU a frame, " << myDrawing / frames
-          << " ms CPU drawing a frame" << std::endl;
+          << " ms CPU drawing a frame, " << wall / frames << " ms a frame" << std::endl;
     Restart(now);
   }
 
@@ -90,12 +109,14 @@ class CTaskGfxOpenGL::CFrameReport {
     myDrawing = 0.0;
     myStart = now;
     myStartCpu = ProcessCpuMilliseconds();
+    myStartWall = WallMilliseconds();
   }
 
   long myPeriod = 0;
   bool myStarted = false;
   SOpenGLFrameStatistics myStart;
   double myStartCpu = 0.0;
+  double myStartWall = 0.0;
   double myDrawing = 0.0;
 };
 
@@ -124,6 +145,17 @@ bool CTaskGfxOpenGL::Init() {
   return CTaskGfx::Init();
 }
 
+unsigned int CTaskGfxOpenGL::MillisecondsUntilWork() const {
+  if (!GetOpenGLDriver()->IsContextAlive()) return kNoDeadline;
+  const unsigned int sinceFrame = myFrameClock->GetMilliseconds() - myLastFrameTime;
+  // A wait may end a little late, more so on a busy machine: the last
+  // millisecond before a frame is spent in passes, so that the frame comes
+  // when it is due and the frames keep their 16 ms.
+  if (sinceFrame >= myFrameInterval) return 0;
+  const unsigned int untilFrame = myFrameInterval - sinceFrame;
+  return untilFrame <= 1 ? 0 : untilFrame - 1;
+}
+
 void CTaskGfxOpenGL::Update() {
   // No window (it could not be made, or its task was stopped): nothing can
   // be drawn or presented, and SDL would swap the buffers of no screen.
@@ -131,8 +163,8 @@ void CTaskGfxOpenGL::Update() {
   const unsigned int now = myFrameClock->GetMilliseconds();
   if (now - myLastFrameTime < myFrameInterval) return;
   myLastFrameTime = myFrameClock->GetMilliseconds();
-  // The main loop spins between frames: what drawing costs is measured
-  // around the frame itself (Mesa's threads finish it by the swap).
+  // What drawing costs is measured around the frame itself (Mesa's threads
+  // finish it by the swap).
   const double frameStart = myFrameReport->IsOn() ? ProcessCpuMilliseconds() : 0.0;
   ++myFrameCounter;
   ++myFramesDrawn;

@@ -49,6 +49,9 @@ class CTaskGfxOpenGL : public CTaskGfx,
 
   bool Init() override;
   void Update() override;
+  // Until a millisecond before the next frame is due; no deadline without a
+  // window.
+  unsigned int MillisecondsUntilWork() const override;
   void Exit() override;
 
   void OnResize(int width, int height) override;
@@ -67,6 +70,10 @@ class CTaskGfxOpenGL : public CTaskGfx,
   unsigned int GetFrameInterval() const { return myFrameInterval; }
   // Frames drawn since the task was made.
   unsigned long GetFramesDrawn() const { return myFramesDrawn; }
+  // The event pump handled input: with the frame statistics on, the next
+  // frame's swap is logged with its time, for the frame benchmark's delay
+  // from input to the frame that shows it.
+  static void NoteInput();
 
  private:
   class CFrameReport;

@@ -1,5 +1,7 @@
 #include "vemo/tasks/fakethread.h"
 
+#include <algorithm>
+
 namespace vemo {
 
 namespace {
@@ -111,6 +113,21 @@ void CFakeThread::UpdateAll(unsigned int budgetMilliseconds) {
   do {
     if (!Sweep()) return;
   } while (stopwatch.GetMilliseconds() < budgetMilliseconds);
+}
+
+unsigned int CFakeThread::MillisecondsUntilDue() {
+  Registry* registry = GetList();
+  if (registry == nullptr) return ~0u;
+  unsigned int least = ~0u;
+  for (CAutoList<CFakeThread>* entry : *registry) {
+    CFakeThread* thread = Object(entry);
+    if (thread->m_dead) return 0;
+    const unsigned int now = thread->m_timer.GetMilliseconds();
+    if (now >= thread->m_nextRunTime) return 0;
+    // A paused thread's timer stands, so it does not become due by itself.
+    if (!thread->m_paused) least = std::min(least, thread->m_nextRunTime - now);
+  }
+  return least;
 }
 
 }  // namespace vemo

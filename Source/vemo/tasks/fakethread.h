@@ -47,6 +47,10 @@ class CFakeThread : public CAutoList<CFakeThread> {
   // Steps due threads in sweeps over the registry until `budgetMilliseconds`
   // have passed (a budget of 0 makes exactly one sweep).
   static void UpdateAll(unsigned int budgetMilliseconds);
+  // Milliseconds until the next sweep has a thread to step or delete: 0 when
+  // one is due now, ~0u when none is ever due by its own timer (no thread,
+  // or only paused ones that are not due).
+  static unsigned int MillisecondsUntilDue();
 
  private:
   CFakeThread(const CFakeThread&) = delete;

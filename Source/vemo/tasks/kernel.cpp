@@ -1,5 +1,6 @@
 #include "vemo/tasks/kernel.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -121,8 +122,45 @@ int CKernel::Run() {
       return m_failed ? 1 : 0;
     }
     Pass();
-    if (m_pauseOnFocusLoss) sleep(0);
+    const unsigned int wait = IdleMilliseconds();
+    if (wait > 0) {
+      WaitIdle(wait);
+    } else if (m_pauseOnFocusLoss) {
+      sleep(0);
+    }
   }
+}
+
+unsigned int CKernel::IdleMilliseconds() const {
+  if (m_running.empty() || m_quitRequested || m_taskDied) return 0;
+  unsigned int wait = kLongestIdleWait;
+  for (CTask* task : m_running) {
+    if (task->IsDead()) continue;
+    wait = std::min(wait, task->MillisecondsUntilWork());
+    if (wait == 0) return 0;
+  }
+  if (m_runFakeThreads && m_focusHandler != nullptr && m_focusHandler->HasFocus())
+    wait = std::min(wait, CFakeThread::MillisecondsUntilDue());
+  return wait;
+}
+
+void CKernel::WaitIdle(unsigned int milliseconds) {
+  if (m_idleWait != nullptr) {
+    m_idleWait->Wait(milliseconds);
+  } else {
+    Sleep(milliseconds);
+  }
+}
+
+void CKernel::Sleep(unsigned int milliseconds) {
+  // Interrupted by a signal: the next pass sees it.
+  const timespec pause{static_cast<time_t>(milliseconds / 1000),
+                       static_cast<long>(milliseconds % 1000) * 1000000L};
+  nanosleep(&pause, nullptr);
+}
+
+void CKernel::SetIdleWait(IIdleWait* wait) {
+  m_idleWait = wait;
 }
 
 bool CKernel::UpdateOnce() {

@@ -20,6 +20,13 @@
 //    the platform's libraries) at the program's end.
 //  - Each pass begins by turning a stop request (SIGTERM or SIGINT, see
 //    terminaterequest.h) into a quit, whenever the signal came.
+//  - Between passes Run waits while no running task has work: after a pass
+//    it asks every running task how long it may wait
+//    (CTask::MillisecondsUntilWork) and, while the fake threads run, when
+//    the next of them is due, and waits for the least of these, never
+//    longer than kLongestIdleWait. Any task answering 0 keeps the loop going
+//    at once. The wait is the installed IIdleWait's (the platform's wakes
+//    early on input), a plain sleep without one.
 // Main thread only.
 #pragma once
 
@@ -53,6 +60,19 @@ class CKernel : public CStaticSingleton<CKernel> {
 
   using TaskList = std::list<CTask*>;
 
+  // What Run waits with between passes.
+  class IIdleWait {
+   public:
+    virtual ~IIdleWait() = default;
+    // Waits for at most `milliseconds` (more than 0); may return earlier,
+    // when input arrives for example.
+    virtual void Wait(unsigned int milliseconds) = 0;
+  };
+
+  // The longest wait between two passes: a stop signal that comes just
+  // before a wait is seen this late at most.
+  static constexpr unsigned int kLongestIdleWait = 50;
+
   CKernel();
   ~CKernel() override;
 
@@ -85,6 +105,15 @@ class CKernel : public CStaticSingleton<CKernel> {
   void ResumeAfterFocusLoss();
   void SetPauseOnFocusLoss(bool pause);
   bool GetPauseOnFocusLoss() const;
+  // Installs what Run waits with (not owned; null: a plain sleep). The
+  // installer takes it away again before it goes.
+  void SetIdleWait(IIdleWait* wait);
+  IIdleWait* GetIdleWait() const { return m_idleWait; }
+  // How long Run would wait after a pass now: 0 when the running list is
+  // empty or a quit is under way.
+  unsigned int IdleMilliseconds() const;
+  // The plain wait: sleeps `milliseconds`, less when a signal comes.
+  static void Sleep(unsigned int milliseconds);
 
   // Takes every entry of `task` out of the kernel's lists and the timed-task
   // container's; called by a task's destructor.
@@ -107,6 +136,7 @@ class CKernel : public CStaticSingleton<CKernel> {
 
   void Pass();
   void UpdateRunningTasks();
+  void WaitIdle(unsigned int milliseconds);
   // Erases a running-list entry, moving any walk that stands on it on.
   TaskList::iterator EraseRunning(TaskList::iterator entry);
 
@@ -120,6 +150,7 @@ class CKernel : public CStaticSingleton<CKernel> {
   bool m_runFakeThreads = true;
   bool m_pauseOnFocusLoss = true;
   Walk* m_activeWalk = nullptr;
+  IIdleWait* m_idleWait = nullptr;
   bool m_destroying = false;
   // Declared last: its destructor (a task's) still finds the fields above.
   CTaskTimedTasks m_timedTasks;

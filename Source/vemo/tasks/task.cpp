@@ -80,4 +80,8 @@ bool CTask::PauseOnFocusLoss() const {
   return false;
 }
 
+unsigned int CTask::MillisecondsUntilWork() const {
+  return 0;
+}
+
 }  // namespace vemo

@@ -53,6 +53,19 @@ class CTask {
   // it is when the task has none. The base runs ExecuteCommand.
   virtual bool ExecuteCommandWithAnswer(const std::string& line, std::string* answer);
 
+  // How long, in milliseconds from now, the main loop may wait before this
+  // task needs its next Update. The kernel asks every running task after
+  // each pass and waits for the least answer (waking early on input); 0, the
+  // base's answer, keeps the loop going at once, as for a task that polls
+  // something. kNoDeadline: nothing is due by the task's own clocks, so only
+  // input or another task's deadline needs to wake the loop.
+  static constexpr unsigned int kNoDeadline = ~0u;
+  // For a task whose Update reads timers in many places: every timer counts
+  // whole milliseconds, so a pass in each millisecond sees every reading a
+  // loop that never waits would see.
+  static constexpr unsigned int kEveryMillisecond = 1;
+  virtual unsigned int MillisecondsUntilWork() const;
+
  private:
   CTask(const CTask&) = delete;
   CTask& operator=(const CTask&) = delete;

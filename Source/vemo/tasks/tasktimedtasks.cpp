@@ -35,6 +35,17 @@ void CTaskTimedTasks::Update() {
   m_isStepping = false;
 }
 
+unsigned int CTaskTimedTasks::MillisecondsUntilWork() const {
+  if (m_taskDied) return 0;
+  for (const Entry& entry : m_timed) {
+    if (entry.task->IsDead()) continue;
+    // Due once the global time has passed its run time.
+    const unsigned int now = GetGlobalTime();
+    return entry.nextRunTime < now ? 0 : entry.nextRunTime - now + 1;
+  }
+  return kNoDeadline;
+}
+
 void CTaskTimedTasks::Exit() {
   KillAllTimedTasks();
 }

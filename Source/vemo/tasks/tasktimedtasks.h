@@ -33,6 +33,8 @@ class CTaskTimedTasks : public CTask {
   // True while the timed list holds entries.
   bool Init() override;
   void Update() override;
+  // Until the first live timed task is due (the one Update looks at).
+  unsigned int MillisecondsUntilWork() const override;
   void Exit() override;
 
   // The kernel's entry for a timed task: its Init decides between the

@@ -103,6 +103,14 @@ void CDesktopWidget::UpdateKeyRepeat() {
   }
 }
 
+unsigned int CDesktopWidget::MillisecondsUntilKeyRepeat() const {
+  CKeyRepeat& repeat = *myKeyRepeat;
+  if (repeat.heldCount <= 0) return ~0u;
+  const int since = static_cast<int>(repeat.timer.GetMilliseconds()) - repeat.lastRepeat;
+  // UpdateKeyRepeat acts once more than a repeat step has passed.
+  return since > repeat.repeatStep ? 0 : static_cast<unsigned int>(repeat.repeatStep + 1 - since);
+}
+
 void CDesktopWidget::ResizeXY(int width, int height) {
   CWidget::ResizeXY(width, height);
 }

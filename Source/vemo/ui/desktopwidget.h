@@ -67,6 +67,9 @@ class CDesktopWidget : public CWidget, public CStaticSingleton<CDesktopWidget> {
   // Sends the repeats of the keys held long enough; one pass at most every
   // repeat step.
   void UpdateKeyRepeat();
+  // Milliseconds until UpdateKeyRepeat next looks at the held keys; ~0u
+  // while no key is held.
+  unsigned int MillisecondsUntilKeyRepeat() const;
   // Forgets every held key: none repeats until it goes down again.
   void ReleaseHeldKeys();
   int GetHeldKeyCount() const { return myKeyRepeat->heldCount; }

@@ -71,6 +71,35 @@ TEST_F(TaskGfxTest, AtMostOneFramePer16MillisecondsWithoutCatchingUp) {
   EXPECT_EQ(task.GetLastFrameTime(), 500u);
 }
 
+TEST_F(TaskGfxTest, TheLoopMayWaitUntilAMillisecondBeforeTheNextFrame) {
+  ASSERT_TRUE(PassAt(1000));
+  struct SAsk {
+    unsigned int now;
+    unsigned int wait;
+  };
+  const SAsk kAsks[] = {
+      {1000, 15}, {1009, 6}, {1014, 1},
+      {1015, 0},  // the last millisecond: passes until the frame
+      {1016, 0}, {1040, 0},
+      {999, 0},  // the clock reads below the last frame: a frame at once
+  };
+  for (const SAsk& ask : kAsks) {
+    SCOPED_TRACE(ask.now);
+    clock.now = ask.now;
+    EXPECT_EQ(task.MillisecondsUntilWork(), ask.wait);
+  }
+  // Woken as asked, the passes draw every frame when it is due.
+  clock.now = 1000;
+  for (int frame = 1; frame <= 3; ++frame) {
+    while (!PassAt(clock.now + task.MillisecondsUntilWork()))
+      if (task.MillisecondsUntilWork() == 0) ++clock.now;  // a millisecond of passes
+    EXPECT_EQ(clock.now, 1000u + 16u * frame);
+  }
+  driver.alive = false;
+  EXPECT_EQ(task.MillisecondsUntilWork(), vemo::CTask::kNoDeadline) << "no window: no frames";
+  driver.alive = true;
+}
+
 TEST_F(TaskGfxTest, NewRamCopiesUploadBeforeDrawingAndPartialChangesAfterTheFlip) {
   vemo::CSprite* sprite = new vemo::CSprite(Gfx::NewBuffer(4, 4));
   sprite->SetLayer(vemo::CScreenLayer::GetSingletonPtr());

@@ -361,5 +361,124 @@ TEST_F(Kernel, PausingOrResumingAnUnlistedTaskDoesNothing) {
   EXPECT_TRUE(kernel->GetRunningList().empty());
 }
 
+// Records every wait of the main loop and lets the fake clock run through it.
+class CRecordingWait : public CKernel::IIdleWait {
+ public:
+  CRecordingWait(testing::CJournal* journal, testing::CFakeClock* clock) : m_journal(journal), m_clock(clock) {}
+  void Wait(unsigned int milliseconds) override {
+    m_journal->Add("W:" + std::to_string(milliseconds));
+    m_clock->Advance(milliseconds);
+  }
+
+ private:
+  testing::CJournal* m_journal;
+  testing::CFakeClock* m_clock;
+};
+
+TEST_F(Kernel, LoopWaitsForTheLeastAnswerOfTheRunningTasks) {
+  constexpr unsigned int kNone = CTask::kNoDeadline;
+  struct Case {
+    std::vector<unsigned int> answers;  // one task each
+    unsigned int expected;
+  };
+  const Case kCases[] = {
+      {{kNone}, CKernel::kLongestIdleWait},
+      {{kNone, 7, 12}, 7},
+      {{12, 0, kNone}, 0},  // one task with work now keeps the loop going
+      {{CKernel::kLongestIdleWait + 1}, CKernel::kLongestIdleWait},
+      {{}, 0},  // nothing runs: Run ends at once
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.answers));
+    SetUp();
+    for (size_t i = 0; i < c.answers.size(); ++i)
+      AddTask("t" + std::to_string(i))->untilWork = c.answers[i];
+    EXPECT_EQ(kernel->IdleMilliseconds(), c.expected);
+    TearDown();
+  }
+}
+
+TEST_F(Kernel, TasksThatDoNotSayKeepTheLoopGoing) {
+  struct CSilentTask : CTask {
+    void Update() override {}
+  } silent;
+  AddTask("sleepy")->untilWork = 20;
+  kernel->AddTask(&silent);
+  EXPECT_EQ(kernel->IdleMilliseconds(), 0u);
+}
+
+TEST_F(Kernel, DeadPausedAndQuittingTasksDoNotHoldTheLoop) {
+  CRecordingTask* busy = AddTask("busy");
+  AddTask("sleepy")->untilWork = 20;
+  kernel->PauseTask(busy);
+  EXPECT_EQ(kernel->IdleMilliseconds(), 20u);
+  kernel->ResumeTask(busy);
+  kernel->KillTask(busy);
+  // The next pass takes the dead task out first: it runs at once.
+  EXPECT_EQ(kernel->IdleMilliseconds(), 0u);
+  kernel->UpdateOnce();
+  EXPECT_EQ(kernel->IdleMilliseconds(), 20u);
+  kernel->Quit();
+  EXPECT_EQ(kernel->IdleMilliseconds(), 0u);
+}
+
+TEST_F(Kernel, LoopWaitsForTheNextFakeThreadWhileTheyRun) {
+  AddTask("sleepy")->untilWork = 30;
+  auto* thread = new CRecordingThread(&journal, "thread");
+  // Made but not started: due once, at the next sweep.
+  EXPECT_EQ(kernel->IdleMilliseconds(), 0u);
+  thread->Start();
+  thread->SetInterval(12);
+  kernel->UpdateOnce();  // steps the thread: next run in 12 ms
+  EXPECT_EQ(kernel->IdleMilliseconds(), 12u);
+  clock->Advance(5);
+  EXPECT_EQ(kernel->IdleMilliseconds(), 7u);
+  // Without the focus the fake threads stand, and do not wake the loop.
+  CEventBridge::GetSingletonPtr()->SendFocus(false);
+  EXPECT_EQ(kernel->IdleMilliseconds(), 30u);
+  CEventBridge::GetSingletonPtr()->SendFocus(true);
+  thread->Pause();
+  EXPECT_EQ(kernel->IdleMilliseconds(), 30u);
+  thread->Resume();
+  thread->Kill();  // deleted at the next sweep
+  EXPECT_EQ(kernel->IdleMilliseconds(), 0u);
+}
+
+TEST_F(Kernel, LoopWaitsForTheNextTimedTask) {
+  struct CTimed : CTask {
+    void Update() override {}
+  } timed;
+  AddTask("sleepy")->untilWork = CTask::kNoDeadline;
+  timed.SetSleepTime(30);
+  kernel->AddTask(&timed);  // at 1000: due once the time has passed 1030
+  EXPECT_EQ(kernel->IdleMilliseconds(), 31u);
+  clock->Advance(31);
+  EXPECT_EQ(kernel->IdleMilliseconds(), 0u);
+  kernel->UpdateOnce();
+  EXPECT_EQ(kernel->IdleMilliseconds(), 30u);
+}
+
+TEST_F(Kernel, RunWaitsBetweenPassesAndNotAfterTheQuit) {
+  CRecordingWait wait(&journal, clock);
+  kernel->SetIdleWait(&wait);
+  // A task drawing a frame every 16 ms, as the graphics task paces itself.
+  CRecordingTask* frames = AddTask("frames");
+  unsigned int last = clock->GetTicks();
+  int drawn = 0;
+  frames->onUpdate = [&] {
+    const unsigned int now = clock->GetTicks();
+    if (now - last >= 16 || drawn == 0) {
+      last = now;
+      journal.Add("F:" + std::to_string(now - 1000));
+      if (++drawn == 3) kernel->Quit();
+    }
+    frames->untilWork = 16 - (clock->GetTicks() - last);
+  };
+  journal.Take();
+  EXPECT_EQ(kernel->Run(), 0);
+  EXPECT_EQ(journal.Take(), "U:frames F:0 W:16 U:frames F:16 W:16 U:frames F:32 X:frames");
+  kernel->SetIdleWait(nullptr);
+}
+
 }  // namespace
 }  // namespace vemo

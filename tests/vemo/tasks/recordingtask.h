@@ -46,9 +46,11 @@ class CRecordingTask : public CTask {
   void OnPause() override { m_journal->Add("P:" + GetName()); }
   void OnResume() override { m_journal->Add("R:" + GetName()); }
   bool PauseOnFocusLoss() const override { return pauseOnFocusLoss; }
+  unsigned int MillisecondsUntilWork() const override { return untilWork; }
 
   bool initResult = true;
   bool pauseOnFocusLoss = false;
+  unsigned int untilWork = 0;
   std::function<void()> onUpdate;
 
  private:

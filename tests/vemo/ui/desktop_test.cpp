@@ -76,6 +76,39 @@ TEST_F(DesktopTest, HeldKeyRepeatsAfter650MsInPassesAtLeast26MsApart) {
   EXPECT_TRUE(RunRepeatUntil(1200).empty());
 }
 
+TEST_F(DesktopTest, WakingWhenTheRepeatSaysSendsWhatPollingEachMillisecondSends) {
+  // The same held keys, once polled every millisecond and once woken only
+  // when MillisecondsUntilKeyRepeat says, as the main loop does.
+  std::vector<std::string> runs[2];
+  for (int waking = 0; waking < 2; ++waking) {
+    SCOPED_TRACE(waking);
+    if (waking) {
+      TearDown();
+      SetUp();
+    }
+    events.Take();
+    EXPECT_EQ(desktop->MillisecondsUntilKeyRepeat(), ~0u);  // nothing held
+    Key(IEvent::event_key_down, 97, 'a');
+    clock->now = 40;
+    Key(IEvent::event_key_down, 98, 'b');
+    events.Take();
+    while (clock->now < 800) {
+      desktop->UpdateKeyRepeat();
+      const std::string sent = events.Take();
+      if (!sent.empty()) runs[waking].push_back(std::to_string(clock->now) + ": " + sent);
+      const unsigned int wait = waking ? desktop->MillisecondsUntilKeyRepeat() : 1u;
+      ASSERT_GT(wait, 0u);
+      ASSERT_NE(wait, ~0u);
+      clock->now += wait;
+    }
+    Key(IEvent::event_key_up, 97);
+    Key(IEvent::event_key_up, 98);
+    EXPECT_EQ(desktop->MillisecondsUntilKeyRepeat(), ~0u);
+  }
+  ASSERT_FALSE(runs[0].empty());
+  EXPECT_EQ(runs[1], runs[0]);
+}
+
 TEST_F(DesktopTest, KeysRepeatIndependentlyInKeyCodeOrder) {
   Key(IEvent::event_key_down, 120, 'x');
   clock->now = 100;

@@ -109,6 +109,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
     interior.width = width;
     interior.height = height;
     interior.texels = OpaqueInterior(static_cast<const unsigned char*>(rgba), width, height);
+    interior.visible = VisibleTexels(static_cast<const unsigned char*>(rgba), width, height);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -410,11 +411,12 @@ class COpenGLDriverReal : public IOpenGLDriver {
     for (GLint& v : myCopyViewport) v = 0;
   }
 
-  // A texture's size and opaque interior.
+  // A texture's size, opaque interior and the part that is not transparent.
   struct SInterior {
     int width = 0;
     int height = 0;
     SOpenGLTexels texels;
+    SOpenGLTexels visible;
   };
 
   // Pixels replaced: a whole new picture has a new interior; a part keeps
@@ -425,7 +427,21 @@ class COpenGLDriverReal : public IOpenGLDriver {
     SInterior& interior = found->second;
     if (x == 0 && y == 0 && width == interior.width && height == interior.height) {
       interior.texels = OpaqueInterior(rgba, width, height);
+      interior.visible = VisibleTexels(rgba, width, height);
       return;
+    }
+    // The visible part only grows here: what the new pixels cleared may
+    // still be counted visible, which costs pixels but shows the same.
+    SOpenGLTexels added = VisibleTexels(rgba, width, height);
+    if (!added.IsEmpty()) {
+      added = SOpenGLTexels{std::max(0, added.left + x - 1), std::max(0, added.top + y - 1),
+                            std::min(interior.width, added.right + x + 1),
+                            std::min(interior.height, added.bottom + y + 1)};
+      SOpenGLTexels& v = interior.visible;
+      v = v.IsEmpty() ? added
+                      : SOpenGLTexels{std::min(v.left, added.left), std::min(v.top, added.top),
+                                      std::max(v.right, added.right),
+                                      std::max(v.bottom, added.bottom)};
     }
     const SOpenGLTexels& t = interior.texels;
     const int left = std::max(x, t.left);
@@ -511,8 +527,69 @@ class COpenGLDriverReal : public IOpenGLDriver {
     return true;
   }
 
+  // A blended quad (a parallelogram, as every sprite's is) over a texture
+  // that is transparent round a smaller part: only the part of the quad that
+  // shows that part is drawn, since blending the rest changes no pixel.
+  // False when the quad is drawn as it is; `cropped` is left with no area
+  // when nothing of it shows.
+  bool CropToVisible(const SQueuedQuad& quad, SQueuedQuad* cropped) {
+    if (!quad.blended) return false;
+    const SVertex* c = quad.corners;
+    // Texture coordinates: u along corners 0 -> 2, v along 0 -> 1.
+    if (c[0].u != c[1].u || c[2].u != c[3].u || c[0].v != c[2].v || c[1].v != c[3].v) return false;
+    if (c[0].u == c[2].u || c[0].v == c[1].v) return false;
+    const float ex = c[1].x + c[2].x - c[0].x;
+    const float ey = c[1].y + c[2].y - c[0].y;
+    const float extent = std::abs(c[2].x - c[0].x) + std::abs(c[2].y - c[0].y) +
+                         std::abs(c[1].x - c[0].x) + std::abs(c[1].y - c[0].y);
+    if (std::abs(ex - c[3].x) + std::abs(ey - c[3].y) > extent * 1e-5f) return false;
+    const auto found = myInteriors.find(quad.name);
+    if (found == myInteriors.end() || found->second.width <= 0 || found->second.height <= 0)
+      return false;
+    const SInterior& texture = found->second;
+    const SOpenGLTexels& visible = texture.visible;
+    const float du = c[2].u - c[0].u;
+    const float dv = c[1].v - c[0].v;
+    // The quad's range of u and v, cut to the visible texels.
+    const float uLow = std::min(c[0].u, c[2].u);
+    const float uHigh = std::max(c[0].u, c[2].u);
+    const float vLow = std::min(c[0].v, c[1].v);
+    const float vHigh = std::max(c[0].v, c[1].v);
+    const float u0 = std::max(uLow, static_cast<float>(visible.left) / texture.width);
+    const float u1 = std::min(uHigh, static_cast<float>(visible.right) / texture.width);
+    const float v0 = std::max(vLow, static_cast<float>(visible.top) / texture.height);
+    const float v1 = std::min(vHigh, static_cast<float>(visible.bottom) / texture.height);
+    *cropped = quad;
+    if (visible.IsEmpty() || !(u1 > u0 && v1 > v0)) {
+      for (SVertex& corner : cropped->corners) corner = c[0];
+      return true;
+    }
+    if (u0 == uLow && u1 == uHigh && v0 == vLow && v1 == vHigh) return false;
+    // Each corner keeps the side of the quad it had (u from corner 0's side
+    // or corner 2's, v from 0's or 1's).
+    const float us[2] = {du > 0 ? u0 : u1, du > 0 ? u1 : u0};
+    const float vs[2] = {dv > 0 ? v0 : v1, dv > 0 ? v1 : v0};
+    const int sides[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+      const float u = us[sides[i][0]];
+      const float v = vs[sides[i][1]];
+      const float a = (u - c[0].u) / du;
+      const float b = (v - c[0].v) / dv;
+      cropped->corners[i] = SVertex{c[0].x + a * (c[2].x - c[0].x) + b * (c[1].x - c[0].x),
+                                    c[0].y + a * (c[2].y - c[0].y) + b * (c[1].y - c[0].y), u, v};
+    }
+    return true;
+  }
+
   void Issue(const SQueuedQuad& quad) {
-    if (!IssueAroundInterior(quad)) IssueWhole(quad);
+    SQueuedQuad cropped;
+    const SQueuedQuad* drawn = &quad;
+    if (CropToVisible(quad, &cropped)) {
+      if (cropped.corners[0].x == cropped.corners[3].x && cropped.corners[0].y == cropped.corners[3].y)
+        return;
+      drawn = &cropped;
+    }
+    if (!IssueAroundInterior(*drawn)) IssueWhole(*drawn);
   }
 
   void IssueWhole(const SQueuedQuad& quad) {
@@ -671,6 +748,30 @@ SOpenGLTexels OpaqueInterior(const unsigned char* rgba, int width, int height) {
   if (block.right - block.left < kLeastOpaqueSide || block.bottom - block.top < kLeastOpaqueSide)
     return SOpenGLTexels();
   return block;
+}
+
+SOpenGLTexels VisibleTexels(const unsigned char* rgba, int width, int height) {
+  if (width <= 0 || height <= 0) return SOpenGLTexels();
+  if (rgba == nullptr) return SOpenGLTexels{0, 0, width, height};
+  int left = width;
+  int right = 0;
+  int top = height;
+  int bottom = 0;
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* row = rgba + static_cast<std::size_t>(y) * width * 4;
+    int first = 0;
+    while (first < width && row[first * 4 + 3] == 0) ++first;
+    if (first == width) continue;
+    int last = width - 1;
+    while (row[last * 4 + 3] == 0) --last;
+    left = std::min(left, first);
+    right = std::max(right, last + 1);
+    top = std::min(top, y);
+    bottom = y + 1;
+  }
+  if (right <= left) return SOpenGLTexels();
+  return SOpenGLTexels{std::max(0, left - 1), std::max(0, top - 1), std::min(width, right + 1),
+                       std::min(height, bottom + 1)};
 }
 
 IOpenGLDriver* GetOpenGLDriver() {

@@ -104,6 +104,13 @@ struct SOpenGLTexels {
 // draws the part of a blended quad over such a block without blending.
 SOpenGLTexels OpaqueInterior(const unsigned char* rgba, int width, int height);
 
+// The texels of the RGBA pixels (rows `width` apart) that are not wholly
+// transparent, as one rectangle, with a texel round it clamped to the image:
+// linear filtering at a point outside it reads transparent texels only, so a
+// blended quad draws nothing there. Empty when every texel is transparent;
+// the whole image when there are no pixels.
+SOpenGLTexels VisibleTexels(const unsigned char* rgba, int width, int height);
+
 // The installed driver (the real one unless a test installed its own).
 IOpenGLDriver* GetOpenGLDriver();
 void SetOpenGLDriver(IOpenGLDriver* driver);

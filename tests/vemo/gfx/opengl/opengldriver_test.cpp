@@ -1,7 +1,9 @@
 // The window pixels of a quad as the OpenGL driver counts them for the frame
 // statistics: the quad in internal units, scaled to the viewport and clipped
 // to it. The opaque interior of a texture, which the driver draws without
-// blending: opaque with the texels round it, about the centre.
+// blending: opaque with the texels round it, about the centre. The visible
+// texels, outside which the driver draws nothing of a blended quad: every
+// texel that is not wholly transparent, with one more round them.
 #include "vemo/gfx/opengl/opengldriver.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,44 @@ TEST(OpenGLDriver, TheOpaqueInteriorIsOpaqueWithTheTexelsRoundItAndLiesAboutTheC
         ASSERT_TRUE(c.opaque(x, y)) << x << " " << y;
   }
   EXPECT_TRUE(vemo::OpaqueInterior(nullptr, 16, 16).IsEmpty()) << "a texture without pixels";
+}
+
+TEST(OpenGLDriver, TheVisibleTexelsHoldEveryTexelNotWhollyClearAndOneMoreRound) {
+  struct SVisibleCase {
+    const char* what;
+    int width, height;
+    std::function<int(int, int)> alpha;
+    vemo::SOpenGLTexels expected;
+  };
+  const std::vector<SVisibleCase> cases = {
+      {"all clear", 8, 8, [](int, int) { return 0; }, {}},
+      {"one faint texel", 10, 8, [](int x, int y) { return x == 6 && y == 2 ? 1 : 0; }, {5, 1, 8, 4}},
+      {"a block off the centre", 20, 16,
+       [](int x, int y) { return x >= 12 && x < 15 && y >= 3 && y < 9 ? 255 : 0; }, {11, 2, 16, 10}},
+      {"touching two edges: the margin stops there", 12, 12,
+       [](int x, int y) { return x >= 9 && y < 2 ? 128 : 0; }, {8, 0, 12, 3}},
+      {"two texels far apart: one rectangle", 16, 16,
+       [](int x, int y) { return (x == 2 && y == 12) || (x == 13 && y == 3) ? 50 : 0; },
+       {1, 2, 15, 14}},
+      {"all opaque", 5, 3, [](int, int) { return 255; }, {0, 0, 5, 3}},
+  };
+  for (const SVisibleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        rgba.insert(rgba.end(), {255, 255, 255, static_cast<unsigned char>(c.alpha(x, y))});
+    const vemo::SOpenGLTexels visible = vemo::VisibleTexels(rgba.data(), c.width, c.height);
+    EXPECT_EQ(visible.IsEmpty(), c.expected.IsEmpty());
+    if (c.expected.IsEmpty()) continue;
+    EXPECT_EQ((std::vector<int>{visible.left, visible.top, visible.right, visible.bottom}),
+              (std::vector<int>{c.expected.left, c.expected.top, c.expected.right,
+                                c.expected.bottom}));
+  }
+  const vemo::SOpenGLTexels unknown = vemo::VisibleTexels(nullptr, 16, 8);
+  EXPECT_EQ((std::vector<int>{unknown.left, unknown.top, unknown.right, unknown.bottom}),
+            (std::vector<int>{0, 0, 16, 8}))
+      << "a texture without pixels counts visible as a whole";
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 // layer over the whole window mixed over the copy shows what blending it
 // would; and after a new video mode each picture shows as drawn. A blended
 // quad over a texture with an opaque interior, drawn in pieces, shows the
-// same pixels as one drawn whole.
+// same pixels as one drawn whole, and so does a turned or mirrored quad over
+// a texture with a transparent margin, of which only the part over the
+// texture's visible texels is drawn.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -251,6 +254,73 @@ TEST_F(FrameCopyDisplay, AQuadDrawnAroundItsOpaqueInteriorShowsAsDrawnWhole) {
             shown[1][(static_cast<std::size_t>(row) * 640 + x) * 4 + c])
           ++differing;
     }
+  EXPECT_EQ(differing, 0);
+  driver->DeleteTexture(backdrop);
+}
+
+TEST_F(FrameCopyDisplay, TurnedAndMirroredQuadsOverATransparentMarginShowAsDrawnWhole) {
+  // A ring off the texture's centre in a wide transparent margin; `marked`
+  // adds a barely visible texel of the backdrop's colour in each corner, so
+  // that the whole texture counts visible and the quads are drawn whole.
+  const auto pixels = [](bool marked) {
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const int d2 = (x - 40) * (x - 40) + (y - 22) * (y - 22);
+        const bool ring = d2 >= 36 && d2 < 144;
+        const bool corner = marked && (x == 0 || x == 63) && (y == 0 || y == 63);
+        if (corner) {
+          rgba.insert(rgba.end(), {40, 60, 80, 1});
+        } else {
+          rgba.insert(rgba.end(), {static_cast<unsigned char>(x * 4), static_cast<unsigned char>(y * 4),
+                                   200, static_cast<unsigned char>(ring ? (d2 < 90 ? 255 : 128) : 0)});
+        }
+      }
+    return rgba;
+  };
+  const uint32_t backdrop = Flat(40, 60, 80, 255);
+  std::vector<unsigned char> shown[2];
+  for (int marked = 0; marked < 2; ++marked) {
+    const uint32_t ring = driver->GenTexture();
+    driver->DefineTexture(ring, 64, 64, pixels(marked != 0).data());
+    std::vector<unsigned char>& picture = shown[marked];
+    driver->ClearFrame();
+    vemo::IOpenGLDriver::SVertex whole[4] = {
+        {0, 0, 0, 0}, {0, 768, 0, 1}, {1024, 0, 1, 0}, {1024, 768, 1, 1}};
+    driver->DrawQuad(backdrop, kWhite.data(), whole, false);
+    // Turned by 0.5 radians about (400, 380), 500 units a side; then the
+    // same texture mirrored left to right and upside down, smaller.
+    const float c = std::cos(0.5f), sn = std::sin(0.5f);
+    vemo::IOpenGLDriver::SVertex turned[4];
+    const float corners[4][2] = {{-250, -250}, {-250, 250}, {250, -250}, {250, 250}};
+    const float uv[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    for (int i = 0; i < 4; ++i)
+      turned[i] = {400 + corners[i][0] * c - corners[i][1] * sn,
+                   380 + corners[i][0] * sn + corners[i][1] * c, uv[i][0], uv[i][1]};
+    driver->DrawQuad(ring, kWhite.data(), turned, true);
+    vemo::IOpenGLDriver::SVertex mirrored[4] = {
+        {700, 100, 1, 1}, {700, 400, 1, 0}, {1000, 100, 0, 1}, {1000, 400, 0, 0}};
+    driver->DrawQuad(ring, kWhite.data(), mirrored, true);
+    driver->DrawPolygons();
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    picture.resize(static_cast<std::size_t>(viewport[2]) * viewport[3] * 4);
+    glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.data());
+    driver->SwapBuffers();
+    driver->DeleteTexture(ring);
+  }
+  ASSERT_EQ(shown[0].size(), shown[1].size());
+  // The ring shows (its colours differ from the backdrop's somewhere) and
+  // every pixel is the same, but for the rounding of the corner texels.
+  int ringPixels = 0;
+  int differing = 0;
+  for (std::size_t i = 0; i + 3 < shown[0].size(); i += 4) {
+    if (shown[0][i + 2] > 120) ++ringPixels;
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(shown[0][i + k] - shown[1][i + k]) > 1) ++differing;
+  }
+  EXPECT_GT(ringPixels, 1000);
   EXPECT_EQ(differing, 0);
   driver->DeleteTexture(backdrop);
 }
