@@ -364,16 +364,47 @@ constexpr std::size_t kKeptChunks = 64;
 // The one larger block (a document's text) kept by a thread, up to this size.
 constexpr std::size_t kKeptBlockBytes = 4u * 1024u * 1024u;
 
+// Plain data, so that it stays usable after the thread's clean-up below has
+// run: objects destroyed at program exit after it (singletons that save a file
+// then) still build trees; their chunks are then simply not kept.
 struct CKeptChunks {
-  std::vector<void*> chunks;
+  void* chunks[kKeptChunks];
+  std::size_t count = 0;
   void* block = nullptr;
   std::size_t blockSize = 0;
-  ~CKeptChunks() {
-    for (void* chunk : chunks) ::operator delete(chunk);
-    ::operator delete(block);
-  }
+  bool closed = false;
+
+  bool Empty() const { return count == 0; }
+  void* Pop() { return chunks[--count]; }
+  // False when nothing more is kept (full, or the thread is ending).
+  bool Keep(void* chunk);
 };
 thread_local CKeptChunks t_kept;
+
+// Gives the kept chunks back when the thread ends: made by the first chunk or
+// block a thread keeps.
+struct CKeptChunksCleanup {
+  ~CKeptChunksCleanup() {
+    for (std::size_t i = 0; i < t_kept.count; ++i) ::operator delete(t_kept.chunks[i]);
+    t_kept.count = 0;
+    ::operator delete(t_kept.block);
+    t_kept.block = nullptr;
+    t_kept.blockSize = 0;
+    t_kept.closed = true;
+  }
+};
+
+void CleanUpKeptChunksAtThreadEnd() {
+  thread_local CKeptChunksCleanup cleanup;
+  (void)cleanup;
+}
+
+bool CKeptChunks::Keep(void* chunk) {
+  if (closed || count >= kKeptChunks) return false;
+  CleanUpKeptChunksAtThreadEnd();
+  chunks[count++] = chunk;
+  return true;
+}
 
 }  // namespace
 
@@ -404,9 +435,8 @@ void* CXmlArena::AllocateInNewChunk(std::size_t bytes, std::size_t align) {
         link(static_cast<CChunk*>(::operator new(header + wanted)), wanted));
   }
   CChunk* chunk = nullptr;
-  if (!t_kept.chunks.empty()) {
-    chunk = static_cast<CChunk*>(t_kept.chunks.back());
-    t_kept.chunks.pop_back();
+  if (!t_kept.Empty()) {
+    chunk = static_cast<CChunk*>(t_kept.Pop());
   } else {
     chunk = static_cast<CChunk*>(::operator new(header + kChunkBytes));
   }
@@ -426,12 +456,11 @@ CXmlArena::~CXmlArena() {
     CChunk* chunk = m_chunks;
     m_chunks = chunk->next;
     if (chunk->size == kChunkBytes) {
-      if (t_kept.chunks.size() < kKeptChunks) {
-        t_kept.chunks.push_back(chunk);
-        continue;
-      }
-    } else if (chunk->size <= kKeptBlockBytes && chunk->size > t_kept.blockSize) {
+      if (t_kept.Keep(chunk)) continue;
+    } else if (!t_kept.closed && chunk->size <= kKeptBlockBytes &&
+               chunk->size > t_kept.blockSize) {
       // The largest block up to the bound is kept.
+      CleanUpKeptChunksAtThreadEnd();
       ::operator delete(t_kept.block);
       t_kept.block = chunk;
       t_kept.blockSize = chunk->size;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,38 @@ TEST(XmlNode, ATreeBuiltInPlaceTakesMadeAndParsedNodesAndGoesWholeWithItsRoot) {
   EXPECT_EQ(xmltest::Dump(holder), "(C(D))");
   CXmlNode::DeleteNode(holder);
   EXPECT_EQ(NodePool::GetLiveCount(), before);
+}
+
+namespace {
+
+// Builds and writes a tree when it is destroyed, as the game's singletons do
+// when they save a file at program exit.
+struct CSavesAtExit {
+  ~CSavesAtExit() {
+    CXmlNode* tree = CXmlNode::CreateTree("Options");
+    for (int i = 0; i < 2000; ++i) tree->AddNewChild("Value")->AddAttribute("i", CAnyContainer(i));
+    const bool written = !vemo::XmlTreeToString(tree, true).empty();
+    CXmlNode::DeleteNode(tree);
+    if (!written) std::_Exit(3);
+  }
+};
+
+}  // namespace
+
+TEST(XmlNodeDeathTest, TreesAreStillBuiltByObjectsDestroyedAtProgramExit) {
+  EXPECT_EXIT(
+      {
+        static CSavesAtExit saver;
+        // Trees built and gone before the exit leave chunks kept for the
+        // thread, which the thread's end gives back before `saver` goes.
+        for (int round = 0; round < 2; ++round) {
+          CXmlNode* tree = CXmlNode::CreateTree("Level");
+          for (int i = 0; i < 5000; ++i) tree->AddNewChild("B")->AddAttribute("x", CAnyContainer(i));
+          CXmlNode::DeleteNode(tree);
+        }
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(XmlNode, ClearEmptiesEverythingAndRecyclingHandsTheNodeBack) {
