@@ -66,12 +66,6 @@ void LeaveHoveredBox(CCheapWidgetGroup* group) {
   group->pressed = nullptr;
 }
 
-CTazzleDrawingDataCollection* NewMapDrawingCollection() {
-  auto* collection = new CTazzleDrawingDataCollection;
-  collection->CoordinateRange = kMapDrawingRange;
-  return collection;
-}
-
 }  // namespace
 
 bool IsMapEditing() {

@@ -560,4 +560,26 @@ TEST_F(LevelMapTest, BothShippedIslandsShowWithoutErrorLines) {
   }
 }
 
+// The sea view shows both islands: a stroke drawn on it beside island 2 is
+// kept without an error line, a corrupt one is still reported and dropped.
+TEST_F(LevelMapTest, AStrokeOnTheSeaBesideIslandTwoIsKeptWithoutAnErrorLine) {
+  OpenAt(kFirst, false);
+  tazzle::CIslandSelector& sea = *MapScreen().islandSelector;
+  ASSERT_FALSE(sea.seaSprites.empty());
+  const vemo::CSmartPtr<vemo::CSprite> sprite = sea.seaSprites.front();
+  ASSERT_NE(sea.seaDrawing, nullptr);
+  const size_t strokes = sea.seaDrawing->Children.size();
+  log.Clear();
+  sea.AddSeaDrawing(sprite, new tazzle::CTazzleDrawingData({{2900.0f, 1300.0f}, {2940.0f, 1320.0f}},
+                                                           vemo::CColor<unsigned char>(0, 0, 0, 255),
+                                                           vemo::CVector2<int>(0, 0)));
+  EXPECT_EQ(log.OfType(3), std::vector<std::string>());
+  EXPECT_EQ(sea.seaDrawing->Children.size(), strokes + 1);
+  sea.AddSeaDrawing(sprite, new tazzle::CTazzleDrawingData({{std::nanf(""), 1300.0f}, {2940.0f, 1320.0f}},
+                                                           vemo::CColor<unsigned char>(0, 0, 0, 255),
+                                                           vemo::CVector2<int>(0, 0)));
+  EXPECT_EQ(log.Count("Level structure corrupted contains #ind elements"), 1);
+  EXPECT_EQ(sea.seaDrawing->Children.size(), strokes + 1);
+}
+
 }  // namespace
