@@ -140,7 +140,17 @@ TEST_F(MapDisplay, ANewPlayerWinsTheFirstLevelAndTheMapShowsIt) {
   xvfb.Xdotool("mousemove 560 300");
   ASSERT_TRUE(run.WaitForLogLine(std::string("Map opened at: ") + kFirst, 60.0)) << run.Log();
   EXPECT_NE(run.Log().find("CLevelMapWidget::DoStarAnimation - called"), std::string::npos);
+  // The big star shows for the first 1500 ms, under the fade from black:
+  // pictures as quick as they come first, looked at afterwards.
+  std::vector<std::string> early;
+  for (int i = 0; i < 60; ++i) early.push_back(xvfb.RawShot("map_fade_" + std::to_string(i)));
   std::vector<Blob> stars;
+  for (const std::string& picture : early) {
+    const vemo_test::CScreenshot fading = vemo_test::CXvfbSession::ReadXwd(picture);
+    if (!fading.IsValid()) continue;
+    const Blob star = FindBigStar(fading);
+    if (star.count > 40) stars.push_back(star);
+  }
   const vemo_test::CScreenshot shot = WaitForMap(kCompleted, &stars);
   xvfb.Screenshot("map_island1");
   ASSERT_TRUE(shot.IsValid());
