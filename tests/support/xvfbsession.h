@@ -44,6 +44,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vemo_test {
@@ -130,6 +131,8 @@ class CXvfbSession {
   ~CXvfbSession() {
     // TAZZLE_KEEP_SCREENSHOTS keeps them after a passing run too.
     if (::testing::Test::HasFailure() || std::getenv("TAZZLE_KEEP_SCREENSHOTS") != nullptr) {
+      for (const auto& quick : m_quickShots)
+        Shell("convert 'xwd:" + quick.first + "' '" + quick.second + "' 2>/dev/null");
       for (const std::string& shot : m_shots) std::cout << "screenshot: " << shot << std::endl;
     } else if (!m_shotFolder.empty()) {
       std::system(("rm -rf '" + m_shotFolder + "'").c_str());
@@ -161,9 +164,14 @@ class CXvfbSession {
   // screenshots take three image tools, too slow to catch the first frames on
   // a loaded machine). An invalid picture when it cannot be read.
   CScreenshot QuickShot(const std::string& file) const {
-    CScreenshot shot;
     if (Shell("xwd -root -silent -display " + Display() + " > '" + file + "'") != 0)
-      return shot;
+      return CScreenshot();
+    return ReadXwd(file);
+  }
+
+  // A picture in the xwd file `file`.
+  static CScreenshot ReadXwd(const std::string& file) {
+    CScreenshot shot;
     const std::string data = ReadWholeFile(file);
     const auto field = [&data](int index) -> unsigned long {
       unsigned long value = 0;
@@ -209,6 +217,18 @@ class CXvfbSession {
     return shot;
   }
 
+  // The quickest picture, kept under a name like Screenshot's: the xwd file
+  // it is in (ReadXwd reads it), which becomes a PNG only when the pictures
+  // are kept. Empty when it could not be taken.
+  std::string RawShot(const std::string& name) {
+    const std::string raw = m_shotFolder + "/" + name + ".xwd";
+    if (Shell("xwd -root -silent -display " + Display() + " > '" + raw + "'") != 0) return "";
+    const std::string png = m_shotFolder + "/" + name + ".png";
+    m_quickShots.emplace_back(raw, png);
+    m_shots.push_back(png);
+    return raw;
+  }
+
   CScreenshot Screenshot(const std::string& name) {
     CScreenshot shot;
     shot.path = m_shotFolder + "/" + name + ".png";
@@ -232,6 +252,8 @@ class CXvfbSession {
   std::string m_display;
   std::string m_shotFolder;
   std::vector<std::string> m_shots;
+  // RawShot's pictures: the xwd file and the PNG it becomes.
+  std::vector<std::pair<std::string, std::string>> m_quickShots;
 };
 
 // Waits until `done` is true, checking every 20 ms, for at most `seconds`.

@@ -12,6 +12,12 @@ The camera of an island view holds the scene offset that shows the view
 (512, 384)), so the rectangle of allowed positions runs from
 (1536, 1152) - (right, bottom) to (512, 384) - (left, top) of the region.
 
+The sea map is the same scene seen from afar: each island's picture covers
+its island view's region (the picture is stored at 0.2925 of that size, the
+sea map's scale, and shown 3.4188 times larger), the sea route runs from
+island 1's harbour box to island 2's, and the sea view's camera zooms out to
+SEA_ZOOM (at zoom z the scene point p shows at (p - (512, 384)) * z + P).
+
 Writes under game/data/map/:
 - map_data.xml, island_data.xml, islands_and_cameras.xml, sea_routes.xml,
   map_colors.xml;
@@ -117,7 +123,7 @@ def camera_rect(left, top, right, bottom):
     return (1536 - right, 1152 - bottom), (512 - left, 384 - top)
 
 
-def camera_xml(comment, low, high):
+def camera_xml(comment, low, high, scale=1):
     return ("<!-- %s -->\n"
             "<MouseMoveCamera>\n"
             '  <WindowSize x="1024" y="768"/>\n'
@@ -126,8 +132,8 @@ def camera_xml(comment, low, high):
             '  <Acceleration x="0.4" y="0.4"/>\n'
             '  <CameraRectLow x="%d" y="%d"/>\n'
             '  <CameraRectHigh x="%d" y="%d"/>\n'
-            "  <CameraScale>1</CameraScale>\n"
-            "</MouseMoveCamera>\n") % (comment, low[0], low[1], high[0], high[1])
+            "  <CameraScale>%s</CameraScale>\n"
+            "</MouseMoveCamera>\n") % (comment, low[0], low[1], high[0], high[1], fmt(scale))
 
 
 CAMERAS = [
@@ -138,9 +144,9 @@ CAMERAS = [
      "Island 1 once island 2 is open: the whole island.", (0, 0, REGION[0], REGION[1])),
     ("data/map/camera_island02.xml", 2, 0, None,
      "Island 2: the whole island.", (2000, 0, 2000 + REGION[0], REGION[1])),
-    # The sea map's islands lie at 3.4188 times their place in island_data.xml.
+    # The sea view: both islands from afar (sea_camera below).
     ("data/map/camera_island00.xml", 0, 0, None,
-     "The sea view: the sea map with both islands.", (52, 9, 1076, 777)),
+     "The sea view: the sea map with both islands, seen from afar.", None),
 ]
 
 
@@ -152,6 +158,13 @@ def islands_and_cameras_xml():
             island, name, low, "" if high is None else ' stars_high="%d"' % high))
     out.append("</IslandsAndCameras>\n")
     return "".join(out)
+
+
+def sea_camera():
+    """The sea view's one position: SEA_CENTRE at the screen's centre."""
+    position = (int(round(512 - (SEA_CENTRE[0] - 512) * SEA_ZOOM)),
+                int(round(384 - (SEA_CENTRE[1] - 384) * SEA_ZOOM)))
+    return position, position
 
 
 # --------------------------------------------------------------------------
@@ -250,70 +263,155 @@ def island_scenery(island, seed):
     return strokes
 
 
-def sea_waves(seed):
+# --------------------------------------------------------------------------
+# The sea map: the islands' scene seen from afar.
+
+# Sea-map units to the scene's: pictures and places are enlarged by this.
+SEA_SCALE = 3.4188035
+SEA_MAP = 0.2925
+# The sea view's zoom and the scene point at the screen's centre: both
+# islands, their names above them and the route below.
+SEA_ZOOM = 0.27
+SEA_CENTRE = (1800, 560)
+SEA_SEEN = (SEA_CENTRE[0] - 512 / SEA_ZOOM, SEA_CENTRE[1] - 384 / SEA_ZOOM,
+            SEA_CENTRE[0] + 512 / SEA_ZOOM, SEA_CENTRE[1] + 384 / SEA_ZOOM)
+# An island's name (120 x 32) and its count (32 high at 2.5641) stand centred
+# above its picture, in sea-map units from the picture's top-left corner.
+NAME_SIZE = (120, 32)
+COUNT_HEIGHT = 32 * 2.5641026 / SEA_SCALE
+
+
+def island_box(island):
+    """(x, y, w, h) of the island's picture in sea-map units: its region."""
+    return (int(round(ISLAND_OFFSET[island] * SEA_MAP)), 0,
+            int(REGION[0] * SEA_MAP), int(REGION[1] * SEA_MAP))
+
+
+def name_box(island):
+    """The scene rectangle of the island's name and count."""
+    x, y, w, _ = island_box(island)
+    left = (x + w * 0.5 - NAME_SIZE[0] / 2.0) * SEA_SCALE
+    top = (y + name_offset_y()) * SEA_SCALE
+    return (left, top, left + NAME_SIZE[0] * SEA_SCALE, top + (NAME_SIZE[1] + COUNT_HEIGHT) * SEA_SCALE)
+
+
+def name_offset_y():
+    return -(NAME_SIZE[1] + COUNT_HEIGHT + 6)
+
+
+def sea_route_points(seed):
+    """Island 1's harbour box to island 2's, around island 1's south shore,
+    with a point every 5 units: the boat steps from point to point (a step
+    reaches as many points as its 20 units allow, and moves toward the last
+    one), so on points this close it makes about 15 units a step, which its
+    picture (at most 18 a step) keeps up with."""
     rng = random.Random(seed)
+    a = HARBOUR
+    b = (HARBOUR[0] + ISLAND_OFFSET[2], HARBOUR[1])
+    c1 = (a[0] + 60, a[1] + 560)
+    c2 = (b[0] - 120, b[1] + 560)
+    fine = []
+    steps = 4000
+    for i in range(steps + 1):
+        t = i / float(steps)
+        u = 1 - t
+        fine.append((u ** 3 * a[0] + 3 * u * u * t * c1[0] + 3 * u * t * t * c2[0] + t ** 3 * b[0],
+                     u ** 3 * a[1] + 3 * u * u * t * c1[1] + 3 * u * t * t * c2[1] + t ** 3 * b[1]))
+    pts = [a]
+    walked = 0.0
+    for (p, q) in zip(fine, fine[1:]):
+        walked += math.hypot(q[0] - p[0], q[1] - p[1])
+        if walked >= 5.0:
+            pts.append(q)
+            walked = 0.0
+    inner = jitter(pts[1:-1], rng, 0.3)
+    return [a] + inner + [b]
+
+
+def near_route(x, y, route, distance):
+    return min(math.hypot(x - px, y - py) for (px, py) in route) < distance
+
+
+def sea_waves(seed):
+    """Short wavy strokes over the open sea, in scene units, away from the
+    islands, their names and the route."""
+    rng = random.Random(seed)
+    route = sea_route_points(7)
+    left, top, right, bottom = SEA_SEEN
+    keep_out = []
+    for island in (1, 2):
+        dx = ISLAND_OFFSET[island]
+        keep_out.append((dx + 20, 20, dx + REGION[0] - 20, REGION[1] - 20))
+        keep_out.append(name_box(island))
     strokes = []
-    for _ in range(14):
-        x = rng.uniform(20, 260)
-        y = rng.uniform(20, 200)
-        if any(abs(x - ix - w / 2) < w / 2 + 10 and abs(y - iy - h / 2) < h / 2 + 10
-               for (ix, iy, w, h) in ISLAND_BOXES):
+    tries = 0
+    while len(strokes) < 34 and tries < 5000:
+        tries += 1
+        x = rng.uniform(left + 60, right - 160)
+        y = rng.uniform(top + 60, bottom - 60)
+        if any(x0 - 120 < x < x1 + 40 and y0 - 60 < y < y1 + 60 for (x0, y0, x1, y1) in keep_out):
             continue
-        pts = [(x + i * 1.5, y + 2.0 * math.sin(i * 0.7)) for i in range(14)]
-        strokes.append((jitter(pts, rng, 0.2), (86, 130, 170, 200)))
+        if near_route(x, y, route, 120) or near_route(x + 90, y, route, 120):
+            continue
+        if any(math.hypot(x - sx, y - sy) < 260 for (sx, sy) in
+               (s[0][0] for s in strokes)):
+            continue
+        pts = [(x + i * 6.0, y + 14.0 * math.sin(i * 0.55)) for i in range(24)]
+        strokes.append((jitter(pts, rng, 0.8), (86, 130, 170, 170)))
     return strokes
 
 
-# --------------------------------------------------------------------------
-# The sea map: islands at 0.2925 of their shown size.
-
-# (x, y, w, h) on the sea map of each island's picture.
-ISLAND_BOXES = [(40, 110, 110, 80), (170, 40, 120, 86)]
-# Sea-map units to the sea view's: pictures and places are enlarged by this.
-SEA_SCALE = 3.4188035
-
-
-def island_picture(path, w, h, seed):
-    rng = random.Random(seed)
+def island_picture(path, island):
+    """The island as the sea view shows it: its scenery (shore, trees, hills,
+    jetty) drawn small, the land filled, a flag at the harbour."""
+    _, _, w, h = island_box(island)
+    dx = ISLAND_OFFSET[island]
+    strokes = island_scenery(island, 20 + island)
     surface, ctx = new_surface(w, h)
-    cx, cy = w / 2.0, h / 2.0
-    phases = [rng.uniform(0, math.tau) for _ in range(3)]
 
-    def blob(scale):
+    def to_picture(points):
+        return [((x - dx) * SEA_MAP, y * SEA_MAP) for (x, y) in points]
+
+    def trace(points, close=False):
         ctx.new_path()
-        for i in range(97):
-            a = math.tau * i / 96
-            k = 1.0 + 0.08 * math.sin(3 * a + phases[0]) + 0.05 * math.sin(5 * a + phases[1])
-            x = cx + (w / 2.0 - 5) * scale * k * math.cos(a)
-            y = cy + (h / 2.0 - 5) * scale * k * math.sin(a)
+        for i, (x, y) in enumerate(points):
             if i == 0:
                 ctx.move_to(x, y)
             else:
                 ctx.line_to(x, y)
-        ctx.close_path()
+        if close:
+            ctx.close_path()
 
-    blob(0.92)
+    shore = to_picture(strokes[0][0])
+    trace(shore, True)
     ctx.set_source_rgba(*rgb(PAPER_DEEP))
     ctx.fill_preserve()
     ctx.set_source_rgba(*rgb(INK))
     ctx.set_line_width(1.6)
     ctx.stroke()
-    blob(0.62)
-    ctx.set_source_rgba(*rgb(LEAF, 0.85))
+    # The inland meadow: the shore drawn smaller about the island's centre.
+    cx, cy = w / 2.0, h / 2.0
+    trace([(cx + (x - cx) * 0.8, cy + (y - cy) * 0.78) for (x, y) in shore], True)
+    ctx.set_source_rgba(*rgb(LEAF, 0.45))
     ctx.fill()
-    # A hill line and a flag at the harbour.
-    ctx.set_source_rgba(*rgb(INK, 0.8))
+    for (points, colour) in strokes[1:]:
+        trace(to_picture(points), colour == LEAF_A)
+        if colour == LEAF_A:
+            ctx.set_source_rgba(*rgb(LEAF, 0.95))
+            ctx.fill_preserve()
+        ctx.set_source_rgba(*rgb(INK, colour[3] / 255.0))
+        ctx.set_line_width(0.9)
+        ctx.stroke()
+    # A flag on the shore above the harbour box.
+    fx, fy = HARBOUR[0] * SEA_MAP + 6, HARBOUR[1] * SEA_MAP - 16
+    ctx.set_source_rgba(*rgb(INK))
     ctx.set_line_width(1.2)
-    ctx.move_to(cx - w * 0.22, cy + 4)
-    ctx.curve_to(cx - w * 0.1, cy - h * 0.22, cx + w * 0.05, cy - h * 0.22, cx + w * 0.18, cy + 2)
-    ctx.stroke()
-    fx, fy = cx + w * 0.28, cy + h * 0.18
     ctx.move_to(fx, fy)
-    ctx.line_to(fx, fy - 14)
+    ctx.line_to(fx, fy - 16)
     ctx.stroke()
-    ctx.move_to(fx, fy - 14)
-    ctx.line_to(fx + 8, fy - 11)
-    ctx.line_to(fx, fy - 8)
+    ctx.move_to(fx, fy - 16)
+    ctx.line_to(fx + 10, fy - 12.5)
+    ctx.line_to(fx, fy - 9)
     ctx.close_path()
     ctx.set_source_rgba(*rgb(STAR_DEEP))
     ctx.fill()
@@ -323,39 +421,31 @@ def island_picture(path, w, h, seed):
 def island_data_xml():
     out = ["<!-- The islands on the sea map: picture, place, star lock and text. -->\n",
            "<IslandData>\n"]
-    for island, (x, y, w, h) in zip((1, 2), ISLAND_BOXES):
+    for island in (1, 2):
+        x, y, w, h = island_box(island)
         out.append('  <IslandEntry island_id="%d" star_amount="%d">\n' % (
             island, 0 if island == 1 else ISLAND2_STARS))
         out.append("    <ImageFile>data/map/island%02d.png</ImageFile>\n" % island)
         out.append('    <GfxPosition x="%d" y="%d"/>\n' % (x, y))
         # The lock's centre and the name's top-left corner, from the picture's
-        # top-left corner (the name is 60 units wide, centred under it).
+        # top-left corner: the lock in the middle of the island, the name
+        # centred above it with the count under the name.
         out.append('    <LockPosition x="%s" y="%s"/>\n' % (fmt(w * 0.5), fmt(h * 0.45)))
-        out.append('    <TextPosition x="%s" y="%s"/>\n' % (fmt(w * 0.5 - 30), fmt(h + 2)))
+        out.append('    <TextPosition x="%s" y="%s"/>\n' % (
+            fmt(w * 0.5 - NAME_SIZE[0] / 2.0), fmt(round(name_offset_y(), 2))))
         out.append("  </IslandEntry>\n")
     out.append("</IslandData>\n")
     return "".join(out)
 
 
 def sea_routes_xml(seed):
-    rng = random.Random(seed)
-    (x1, y1, w1, h1), (x2, y2, w2, h2) = ISLAND_BOXES
-    a = (x1 + w1 * 0.85, y1 + h1 * 0.3)
-    b = (x2 + w2 * 0.2, y2 + h2 * 0.75)
-    mid = ((a[0] + b[0]) / 2.0 + 6, (a[1] + b[1]) / 2.0 + 14)
-    pts = []
-    for i in range(41):
-        t = i / 40.0
-        pts.append(((1 - t) ** 2 * a[0] + 2 * (1 - t) * t * mid[0] + t * t * b[0],
-                    (1 - t) ** 2 * a[1] + 2 * (1 - t) * t * mid[1] + t * t * b[1]))
-    # The route is planned on the sea map but stored in the sea view's units,
-    # the ones the boat sails in: the selector draws it at 0.2925 and shows
-    # the picture 3.4188 times larger, as it does with the islands.
-    pts = [(x * SEA_SCALE, y * SEA_SCALE) for (x, y) in jitter(pts, rng, 0.3)]
-    return ("<!-- The boat's way between the islands (sea-view units), drawn dashed. -->\n"
+    # In scene units, the ones the boat sails in and the harbour boxes stand
+    # in: the selector draws the route at 0.2925 and shows the picture 3.4188
+    # times larger, as it does with the islands.
+    return ("<!-- The boat's way between the islands' harbours (scene units), drawn dashed. -->\n"
             "<SeaRoutesHandler>\n"
             '  <SeaRoute island1="1" island2="2">\n'
-            + draw_data(pts, INK + (200,), DASHED, "    ")
+            + draw_data(sea_route_points(seed), INK + (200,), DASHED, "    ")
             + "  </SeaRoute>\n</SeaRoutesHandler>\n")
 
 
@@ -410,12 +500,16 @@ def main():
     map_ball()
     write_text(out_path("map", "map_data.xml"), map_data_xml())
     write_text(out_path("map", "islands_and_cameras.xml"), islands_and_cameras_xml())
-    for (name, _, _, _, comment, region) in CAMERAS:
-        low, high = camera_rect(*region)
-        write_text(out_path(*name.split("/")[1:]), camera_xml(comment, low, high))
+    for (name, island, _, _, comment, region) in CAMERAS:
+        if island == 0:
+            low, high = sea_camera()
+            text = camera_xml(comment, low, high, SEA_ZOOM)
+        else:
+            text = camera_xml(comment, *camera_rect(*region))
+        write_text(out_path(*name.split("/")[1:]), text)
     write_text(out_path("map", "island_data.xml"), island_data_xml())
-    for island, (_, _, w, h) in zip((1, 2), ISLAND_BOXES):
-        island_picture(out_path("map", "island%02d.png" % island), w, h, 40 + island)
+    for island in (1, 2):
+        island_picture(out_path("map", "island%02d.png" % island), island)
     write_text(out_path("map", "sea_routes.xml"), sea_routes_xml(7))
     write_text(out_path("map", "map_colors.xml"), map_colors_xml())
     write_text(out_path("map", "sea_drawing.xml"),

@@ -294,8 +294,11 @@ def unreachables():
 
 
 def padlock(opened):
-    w, h = 30, 34
+    # Drawn on a 30 x 34 grid at 1.6 times: the sea view shows the sea map
+    # from afar.
+    w, h = 48, 54
     surface, ctx = new_surface(w, h)
+    ctx.scale(1.6, 1.6)
     ctx.set_line_width(3.0)
     ctx.set_source_rgba(*rgb(INK))
     if opened:
@@ -313,17 +316,19 @@ def padlock(opened):
     ctx.set_source_rgba(*rgb(INK))
     ctx.stroke()
     name = "map_star_lock_open" if opened else "map_star_lock"
-    comment = ("An opening star lock on the sea map: 30 x 34, shown 3.4 times larger." if opened else
-               "An island's star lock on the sea map: 30 x 34, shown 3.4 times larger.")
+    comment = ("An opening star lock on the sea map: 48 x 54, shown 3.4 times larger." if opened else
+               "An island's star lock on the sea map: 48 x 54, shown 3.4 times larger.")
     sprite(name, comment, to_image(surface), 58)
 
 
 def island_text(island, colour):
-    w, h = 60, 16
+    # The sea view shows the sea map from afar (about 0.92 of these pixels
+    # on the screen).
+    w, h = 120, 32
     big = 4
     image = Image.new("RGBA", (w * big, h * big), colour + (0,))
     draw = ImageDraw.Draw(image)
-    font = ImageFont.truetype(DEJAVU_BOLD, 13 * big)
+    font = ImageFont.truetype(DEJAVU_BOLD, 26 * big)
     text = "Island %d" % island
     box = draw.textbbox((0, 0), text, font=font)
     draw.text(((w * big - (box[2] - box[0])) / 2 - box[0], (h * big - (box[3] - box[1])) / 2 - box[1]),
@@ -331,7 +336,7 @@ def island_text(island, colour):
     image = image.resize((w, h), Image.LANCZOS)
     save_png(image, ui("island_text_%d.png" % island), matte=colour)
     write_text(ui("island_text_%d.xml" % island), base_xml(
-        "The name of island %d on the sea map: 60 x 16, shown 3.4 times larger." % island,
+        "The name of island %d on the sea map: 120 x 32, shown 3.4 times larger." % island,
         "island_text_%d.png" % island, w, h, 58))
 
 
@@ -416,11 +421,13 @@ def main():
     padlock(False)
     padlock(True)
     write_text(ui("map_icon_text.xml"), text_xml(
-        "The stars a locked island needs, shown 2.56 times larger.", 32, 24, 58, "sans_16", "center"))
+        "The stars a locked island needs, shown 2.56 times larger.", 48, 32, 58, "sans_bold_24",
+        "center"))
     for island, colour in ((1, (40, 90, 40)), (2, (120, 70, 30))):
         island_text(island, colour)
     write_text(ui("island_x_of_x_text.xml"), text_xml(
-        "An island's progress (done / total), shown 2.56 times larger.", 80, 24, 58, "sans_16", "left"))
+        "An island's progress (done / total), shown 2.56 times larger.", 120, 32, 58, "sans_bold_24",
+        "left"))
     solutions_background()
     counter_star()
     write_text(ui("star_counter_text.xml"), text_xml(

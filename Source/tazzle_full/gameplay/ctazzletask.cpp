@@ -214,19 +214,9 @@ Impl::CTazzleTaskImpl(const std::string& startArgument)
   m_levelMap->levelCallback = this;
 
   if (startArgument == kOpenMapArgument) {
-    // A new player (no level completed yet) starts in the first level; a
-    // returning one on the map, at the level played last.
-    CTazzleLevelList* list = CTazzleLevelList::GetSingletonPtr();
-    bool anyCompleted = false;
-    for (int i = 1; i < list->GetLevelCount() && !anyCompleted; ++i)
-      anyCompleted = !list->GetLevelFilename(i).empty() && list->IsCompleted(i);
-    const std::string first = list->GetFirstUncompletedLevel();
-    // The level starts in the first frame the game is not paused (a popup
-    // opened at start-up keeps it waiting).
-    if (anyCompleted || first.empty())
-      OpenMap("", false);
-    else
-      m_pendingStartLevel = first;
+    // Every player starts on the map, at the level played last (a new
+    // player's is the first level's box).
+    OpenMap("", false);
   } else if (startArgument == kPlaybackArgument) {
     m_playback = true;
     m_forcedLevelEnd = false;
@@ -272,11 +262,6 @@ void Impl::Update() {
   if (m_tutorialRunner.Get() != nullptr && m_loadScreen == nullptr) {
     m_tutorialRunner->Update();
     if (m_tutorialRunner->IsDone()) ReleaseTutorial();
-  }
-  if (m_pauseCount == 0 && !m_pendingStartLevel.empty()) {
-    std::string level;
-    level.swap(m_pendingStartLevel);
-    StartLevel(level);
   }
   if (m_pauseCount == 0) {
     m_gameplay.Update();

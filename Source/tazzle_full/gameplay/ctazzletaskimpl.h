@@ -181,8 +181,6 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   std::unique_ptr<COpenMenuButton> m_openMenuButton;
   std::unique_ptr<CStopMenuButton> m_stopButton;
   std::unique_ptr<CTazzleLevelMap> m_levelMap;
-  // A new player's first level, started in the first frame without a pause.
-  std::string m_pendingStartLevel;
   vemo::CSmartPtr<vemo::CSprite> m_blackHole;
   std::vector<vemo::CSmartPtr<vemo::CSprite>> m_movieBars;
   bool m_levelDone = false;

@@ -340,7 +340,7 @@ void CIslandSelector::BuildRouteDrawings(int current, bool animateHarbour) {
     record.sprite = vemo::CSmartPtr<vemo::CSprite>();
   }
   const int now = static_cast<int>(timer.GetMilliseconds());
-  routeDrawings[0].drawing = DrawingHandle(new CTazzleDrawingDataCollection);
+  routeDrawings[0].drawing = DrawingHandle(NewMapDrawingCollection());
   const int stars = GetMapStarCount();
   for (const CIslandEntry& island : islands) {
     if (island.island_id == current || island.star_amount > stars) continue;
@@ -351,7 +351,7 @@ void CIslandSelector::BuildRouteDrawings(int current, bool animateHarbour) {
   if (animateHarbour) {
     std::unique_ptr<CTazzleDrawingData> harbour = FindSeaRoute(seaRoutes, current * 10 + 2, current);
     if (harbour) {
-      routeDrawings[1].drawing = DrawingHandle(new CTazzleDrawingDataCollection);
+      routeDrawings[1].drawing = DrawingHandle(NewMapDrawingCollection());
       routeDrawings[1].drawing->AddDrawing(harbour.release());
       routeDrawings[1].revealTime = now + 50;
       routeDrawings[0].revealTime = now + 2050;
@@ -430,10 +430,14 @@ void CIslandSelector::AddSeaDrawing(const vemo::CSmartPtr<vemo::CSprite>& sprite
     CTazzleDrawingResourceManager::CDrawingResource* entry =
         GetCachedDrawing(drawingResources, kSeaDrawingFile);
     if (seaDrawing == nullptr && entry != nullptr) {
-      if (!entry->drawing) entry->drawing = DrawingHandle(new CTazzleDrawingDataCollection);
+      if (!entry->drawing) entry->drawing = DrawingHandle(NewMapDrawingCollection());
       seaDrawing = entry->drawing.Get();
     }
-    if (seaDrawing != nullptr) seaDrawing->AddDrawing(drawing);
+    // The sea view spans both islands: a stroke anywhere on it is the map's
+    // own. The selector owns the drawing; one the collection refuses (a
+    // corrupt one) goes.
+    if (seaDrawing != nullptr) seaDrawing->CoordinateRange = kMapDrawingRange;
+    if (seaDrawing == nullptr || !seaDrawing->AddDrawing(drawing)) delete drawing;
     seaSprites.push_back(sprite);
   }
   if (seaDrawing == nullptr) return;

@@ -66,12 +66,6 @@ void LeaveHoveredBox(CCheapWidgetGroup* group) {
   group->pressed = nullptr;
 }
 
-CTazzleDrawingDataCollection* NewMapDrawingCollection() {
-  auto* collection = new CTazzleDrawingDataCollection;
-  collection->CoordinateRange = kMapDrawingRange;
-  return collection;
-}
-
 }  // namespace
 
 bool IsMapEditing() {
@@ -143,6 +137,15 @@ void SetMapInputBlocked(CCheapMouseController* controller,
 CLevelMapWidget::CLevelMapWidget()
     : CWidget(vemo::ui::CDesktopWidget::GetSingletonPtr(),
               vemo::CRect<int>(-10000, -10000, 20000, 20000), false, "loadgame Window", "") {
+  // The widget covers the whole desktop; outside map editing (its edit
+  // buttons) it has nothing to click, and a popup opened before the map (a
+  // file dropped at start-up) must still get the pointer.
+  if (!IsMapEditing()) {
+    for (int type : {vemo::ui::IEvent::event_mouse_move, vemo::ui::IEvent::event_mouse_leave,
+                     vemo::ui::IEvent::event_mouse_enter, vemo::ui::IEvent::event_mouse_button_down,
+                     vemo::ui::IEvent::event_mouse_button_up})
+      SetEventIgnored(type, true);
+  }
   MakeMouseController();
 }
 

@@ -23,6 +23,12 @@ void AddOrDelete(CTazzleDrawingDataCollection* collection, CTazzleDrawingData* d
 
 }  // namespace
 
+CTazzleDrawingDataCollection* NewMapDrawingCollection() {
+  auto* collection = new CTazzleDrawingDataCollection;
+  collection->CoordinateRange = kMapDrawingRange;
+  return collection;
+}
+
 std::string GetIslandDrawingFileName(int island) {
   return "data/map/island0" + std::to_string(island) + "_drawing.xml";
 }

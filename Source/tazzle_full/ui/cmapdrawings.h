@@ -28,6 +28,10 @@ inline constexpr vemo::CColor<unsigned char> kClosedPathColor{125, 125, 125, 200
 inline constexpr vemo::CColor<unsigned char> kOpenPathColor{65, 65, 65, 225};
 inline constexpr const char* kClosedPathBrush = "data/gfx/tazzle_brush.xml";
 
+// A new, empty collection that takes drawings anywhere on the map (its
+// islands stand thousands of units apart). The caller owns it.
+CTazzleDrawingDataCollection* NewMapDrawingCollection();
+
 // "data/map/island0" + the island in decimal + "_drawing.xml" (island 12:
 // "island012", island -1: "island0-1").
 std::string GetIslandDrawingFileName(int island);

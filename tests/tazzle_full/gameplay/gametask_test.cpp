@@ -325,6 +325,37 @@ TEST_F(GameTaskTest, PastTheLastLevelTheMapOpensAtTheLevelJustWon) {
   EXPECT_EQ(impl->GetPauseCount(), 0);
 }
 
+// "?open_map?" opens the map for every player, at the level played last; a
+// new player's map stands at the first level's box. No level starts by
+// itself.
+TEST_F(GameTaskTest, TheOpenMapArgumentOpensTheMapForEveryPlayer) {
+  const struct {
+    const char* player;
+    const char* completed;
+    const char* lastPlayed;
+    const char* mapAt;
+  } cases[] = {
+      {"new", "", "", "data/levels/tutorial_draw_a_box.xml"},
+      {"returning", "data/levels/won.xml", "data/levels/far.xml", "data/levels/far.xml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.player);
+    tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
+    tazzle::CTazzleLevelList* list = tazzle::CTazzleLevelList::GetSingletonPtr();
+    if (*c.completed != '\0') list->SetCompleted(c.completed, true);
+    list->LastPlayedLevel = c.lastPlayed;
+    log.Clear();
+    Start("?open_map?");
+    EXPECT_TRUE(impl->GetLevelMap().IsShown());
+    EXPECT_EQ(impl->GetPauseCount(), 1);
+    for (int i = 0; i < 10; ++i) Frame(20);
+    EXPECT_EQ(log.Count(std::string("Map opened at: ") + c.mapAt), 1);
+    EXPECT_EQ(log.Count("Loaded level: "), 0);
+    EXPECT_TRUE(impl->GetLevelMap().IsShown());
+    impl.reset();
+  }
+}
+
 bool CursorHidden() {
   return tazzle::CMouseCursor::GetSingletonPtr()->IsHidden();
 }

@@ -44,10 +44,8 @@ TEST(LoadLevelDisplay, TheShippedKeyOpensTheScreenAndANumberStartsThatLevel) {
   const std::vector<std::string> levels =
       tazzle_test::ListedLevels(TAZZLE_SHIPPED_GAME_DIR "/data/level_list.xml");
   ASSERT_GE(levels.size(), 3u);
-  // The shipped script, leaving its main menu for the game at once.
-  vemo_test::WriteFile(home.Path() + "/play.txt",
-                       "load(autoexec.txt)\nGame::StartSubTask( Game, \"?open_map?\");\n"
-                       "setfocuslose(0)\n");
+  // The shipped script, leaving its main menu for the first level at once.
+  vemo_test::WriteFile(home.Path() + "/play.txt", tazzle_test::ShippedScriptInto(levels[0]));
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
                              TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + levels[0], 60.0)) << run.Log();

@@ -1,15 +1,16 @@
 // The shipped start-up script as a new player meets it: the built game under
 // Xvfb with a temporary HOME, run from the game folder. The script opens the
-// main menu; each run here then leaves it for the game on the level map at
-// once (the recordings' times count from the program's start, so the menu's
-// own pace would keep them from winning). The game registers the manager and
-// the game task, starts at the first level, the first level's recording
+// main menu; each run here then leaves it for the game at once (the
+// recordings' times count from the program's start, so the menu's own pace
+// would keep them from winning). The game registers the manager and the game
+// task, starts at the first level (as its box on the map does for a new
+// player), the first level's recording
 // (replayed by the debug task) wins it and, with the player's option to skip
 // the map after a level, the second one loads; at exit the solution manager's
 // file is written, and a second run with the same HOME starts on the map at
 // the level played last. A third run drops a text file onto the game: the
-// message box slides in over the paused game and stays until its button is
-// clicked, and only then does the level start. And a level saved in the
+// message box slides in over the new player's map and stays until its button
+// is clicked; no level starts. And a level saved in the
 // editor as a picture, dropped onto the game, opens in the editor and plays.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -22,6 +23,7 @@
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
 #include "tazzle_full/support/messageboxshot.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -52,9 +54,9 @@ TEST(ShippedStartUp, FirstLevelIsWonAndTheNextRunStartsAtTheSecond) {
   std::filesystem::create_directories(home.Path() + "/.Tazzle");
   std::filesystem::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/tutorial_draw_a_box.txt",
                              home.Path() + "/.Tazzle/tutorial_draw_a_box.txt");
-  // The shipped script itself, then the recording.
+  // The shipped script itself into the first level, then the recording.
   vemo_test::WriteFile(home.Path() + "/play.txt",
-                       std::string(kShippedStart) +
+                       tazzle_test::ShippedScriptInto("data/levels/tutorial_draw_a_box.xml") +
                            "Debug::PlaybackInput(\"tutorial_draw_a_box.txt\")\n");
   // A won level leads straight to the next one, not to the map.
   tazzle_test::WriteGameplayOption(home.Path(), TAZZLE_SHIPPED_GAME_DIR, "showMapAfterLevelFinish",
@@ -113,15 +115,16 @@ TEST(ShippedStartUp, ADroppedTextFileShowsTheMessageBoxOverThePausedGame) {
   ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_messagebox (2)")) << run.Log();
   vemo_test::WaitUntil([] { return false; }, 3.0);
   EXPECT_TRUE(tazzle_test::ShowsTheMessageBox(xvfb.Screenshot("manager_message_box")));
-  // The game waits under the box: no level has started.
+  // The map (opened after the box) waits under it: no level has started.
+  ASSERT_TRUE(run.WaitForLogLine("Map opened at: data/levels/tutorial_draw_a_box.xml", 30.0))
+      << run.Log();
   EXPECT_EQ(run.Log().find("Loaded level: "), std::string::npos) << run.Log();
-  // The box's close button closes it; the game then goes on to its first
-  // level.
+  // The box's close button closes it; the map stays.
   xvfb.Xdotool(tazzle_test::kCloseTheMessageBox);
   ASSERT_TRUE(run.WaitForLogLine("Popups closed", 20.0)) << run.Log();
-  ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/tutorial_draw_a_box.xml", 30.0)) << run.Log();
   vemo_test::WaitUntil([] { return false; }, 4.0);
   EXPECT_FALSE(tazzle_test::ShowsTheMessageBox(xvfb.Screenshot("manager_after_message_box")));
+  EXPECT_EQ(run.Log().find("Loaded level: "), std::string::npos) << run.Log();
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 }
 

@@ -16,6 +16,7 @@
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
 #include "tazzle_full/support/screenblobs.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -62,9 +63,9 @@ TEST(RecordedWinDisplay, AWinWithTheShippedOptionsShowsInTheSolutionsPopup) {
   ASSERT_FALSE(fs::exists(home.Path() + "/.Tazzle/data/dev/debugoptions.xml"));
   fs::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/tutorial_draw_a_box.txt",
                 home.Path() + "/.Tazzle/win.txt");
-  vemo_test::WriteFile(home.Path() + "/play.txt",
-                       "load(autoexec.txt)\nGame::StartSubTask( Game, \"?open_map?\");\n"
-                       "setfocuslose(0)\nDebug::PlaybackInput(\"win.txt\")\n");
+  // The new player's first level, as its box on the map starts it.
+  vemo_test::WriteFile(home.Path() + "/play.txt", tazzle_test::ShippedScriptInto(kFirst) +
+                                                      "Debug::PlaybackInput(\"win.txt\")\n");
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
                              TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine(std::string("Level finished: ") + kFirst, 240.0)) << run.Log();

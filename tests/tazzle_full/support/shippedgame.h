@@ -40,6 +40,13 @@ inline std::string PopUpLevelScript(const std::string& level = "data/levels/leve
          "Keyboard::Bind(escape, \"Game::EscPressed()\")\n";
 }
 
+// The shipped start-up script, then its main menu's switch to the game:
+// "?open_map?" opens the map (for every player, also a new one), a level file
+// starts that level at once.
+inline std::string ShippedScriptInto(const std::string& start) {
+  return "load(autoexec.txt)\nGame::StartSubTask( Game, \"" + start + "\");\nsetfocuslose(0)\n";
+}
+
 // The file names of a level-list file, in its order.
 inline std::vector<std::string> ListedLevels(const std::string& listFile) {
   std::vector<std::string> levels;

@@ -42,6 +42,8 @@
 #include "vemo/input/mouse.h"
 #include "vemo/io/temphome.h"
 #include "vemo/ui/desktopwidget.h"
+#include "vemo/ui/mouseevent.h"
+#include "vemo/ui/uistate.h"
 #include "vemo/utils/timer/fakeclock.h"
 #include "vemo/utils/timer/globalapptimer.h"
 
@@ -97,6 +99,8 @@ class LevelMapTest : public ::testing::Test {
     tazzle::StopBlackFader();
     if (tazzle::CMouseCursor::HasInstance()) delete tazzle::CMouseCursor::GetSingletonPtr();
     if (vemo::ui::CDesktopWidget::HasInstance()) delete vemo::ui::CDesktopWidget::GetSingletonPtr();
+    // A map made under map editing switched the desktop to scene coordinates.
+    vemo::ui::SetUseScreenCoordinates(true);
     CTazzleLevelList::SetSingletonPtr(nullptr);
     tazzle::CGlobalOptions::SetSingletonPtr(nullptr);
     tazzle::CCamera::SetSingletonPtr(nullptr);
@@ -558,6 +562,51 @@ TEST_F(LevelMapTest, BothShippedIslandsShowWithoutErrorLines) {
     EXPECT_EQ(log.Count("Skipping this drawing for safty"), 1);
     map->Close();
   }
+}
+
+// A popup opened before the map (a file dropped at start-up) stays in reach:
+// the island view's widget, which covers the whole desktop, lets the pointer
+// through outside map editing.
+TEST_F(LevelMapTest, APopupOpenedBeforeTheMapStillGetsThePointer) {
+  class CClickCounter : public vemo::ui::CWidget {
+   public:
+    CClickCounter()
+        : CWidget(vemo::ui::CDesktopWidget::GetSingletonPtr(), vemo::CRect<int>(100, 100, 50, 50),
+                  false, "popup", "") {}
+    void OnMouseEvent(vemo::ui::CMouseEvent& event) override {
+      if (event.type == vemo::ui::IEvent::event_mouse_button_down) ++presses;
+    }
+    int presses = 0;
+  };
+  vemo::ui::CDesktopWidget::GetSingletonPtr()->ResizeXY(1024, 768);
+  auto* popup = new CClickCounter;
+  OpenAt(kFirst, false);
+  vemo::ui::CMouseEvent press(vemo::ui::IEvent::event_mouse_button_down, 120, 120, 1, nullptr);
+  vemo::ui::CDesktopWidget::GetSingletonPtr()->HandleEvent(press);
+  EXPECT_EQ(popup->presses, 1);
+  delete popup;
+}
+
+// The sea view shows both islands: a stroke drawn on it beside island 2 is
+// kept without an error line, a corrupt one is still reported and dropped.
+TEST_F(LevelMapTest, AStrokeOnTheSeaBesideIslandTwoIsKeptWithoutAnErrorLine) {
+  OpenAt(kFirst, false);
+  tazzle::CIslandSelector& sea = *MapScreen().islandSelector;
+  ASSERT_FALSE(sea.seaSprites.empty());
+  const vemo::CSmartPtr<vemo::CSprite> sprite = sea.seaSprites.front();
+  ASSERT_NE(sea.seaDrawing, nullptr);
+  const size_t strokes = sea.seaDrawing->Children.size();
+  log.Clear();
+  sea.AddSeaDrawing(sprite, new tazzle::CTazzleDrawingData({{2900.0f, 1300.0f}, {2940.0f, 1320.0f}},
+                                                           vemo::CColor<unsigned char>(0, 0, 0, 255),
+                                                           vemo::CVector2<int>(0, 0)));
+  EXPECT_EQ(log.OfType(3), std::vector<std::string>());
+  EXPECT_EQ(sea.seaDrawing->Children.size(), strokes + 1);
+  sea.AddSeaDrawing(sprite, new tazzle::CTazzleDrawingData({{std::nanf(""), 1300.0f}, {2940.0f, 1320.0f}},
+                                                           vemo::CColor<unsigned char>(0, 0, 0, 255),
+                                                           vemo::CVector2<int>(0, 0)));
+  EXPECT_EQ(log.Count("Level structure corrupted contains #ind elements"), 1);
+  EXPECT_EQ(sea.seaDrawing->Children.size(), strokes + 1);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/screenblobs.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -94,13 +95,11 @@ class MapDisplay : public ::testing::Test {
     std::filesystem::create_directories(home.Path() + "/.Tazzle/data");
     tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
   }
-  // The shipped script, leaving its main menu for the game at once (the
-  // recordings' times count from the program's start), with focus loss off
-  // (the window never has the focus here), and more lines.
-  void WriteScript(const std::string& more) {
-    vemo_test::WriteFile(home.Path() + "/play.txt",
-                         "load(autoexec.txt)\nGame::StartSubTask( Game, \"?open_map?\");\n"
-                         "setfocuslose(0)\n" + more);
+  // The shipped script, leaving its main menu for the map (or a level) at
+  // once (the recordings' times count from the program's start), with focus
+  // loss off (the window never has the focus here), and more lines.
+  void WriteScript(const std::string& more, const std::string& start = "?open_map?") {
+    vemo_test::WriteFile(home.Path() + "/play.txt", tazzle_test::ShippedScriptInto(start) + more);
   }
   // Pictures until the map has faded in: the sea shows and so does `colour`.
   // With `stars`, the pictures go on while the big star shows, each place of
@@ -128,7 +127,8 @@ class MapDisplay : public ::testing::Test {
 TEST_F(MapDisplay, ANewPlayerWinsTheFirstLevelAndTheMapShowsIt) {
   std::filesystem::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/tutorial_draw_a_box.txt",
                              home.Path() + "/.Tazzle/tutorial_draw_a_box.txt");
-  WriteScript("Debug::PlaybackInput(\"tutorial_draw_a_box.txt\")\n");
+  // The new player's first level, as its box on the map starts it.
+  WriteScript("Debug::PlaybackInput(\"tutorial_draw_a_box.txt\")\n", kFirst);
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
                              TAZZLE_SHIPPED_GAME_DIR);
   // Not the map: the first level.
@@ -140,7 +140,17 @@ TEST_F(MapDisplay, ANewPlayerWinsTheFirstLevelAndTheMapShowsIt) {
   xvfb.Xdotool("mousemove 560 300");
   ASSERT_TRUE(run.WaitForLogLine(std::string("Map opened at: ") + kFirst, 60.0)) << run.Log();
   EXPECT_NE(run.Log().find("CLevelMapWidget::DoStarAnimation - called"), std::string::npos);
+  // The big star shows for the first 1500 ms, under the fade from black:
+  // pictures as quick as they come first, looked at afterwards.
+  std::vector<std::string> early;
+  for (int i = 0; i < 60; ++i) early.push_back(xvfb.RawShot("map_fade_" + std::to_string(i)));
   std::vector<Blob> stars;
+  for (const std::string& picture : early) {
+    const vemo_test::CScreenshot fading = vemo_test::CXvfbSession::ReadXwd(picture);
+    if (!fading.IsValid()) continue;
+    const Blob star = FindBigStar(fading);
+    if (star.count > 40) stars.push_back(star);
+  }
   const vemo_test::CScreenshot shot = WaitForMap(kCompleted, &stars);
   xvfb.Screenshot("map_island1");
   ASSERT_TRUE(shot.IsValid());
@@ -214,17 +224,18 @@ TEST_F(MapDisplay, TheHarbourOpensTheSeaAndIslandTwoNeedsFiveStars) {
     vemo_test::WaitUntil(
         [&] {
           sea = xvfb.QuickShot(home.Path() + "/sea.xwd");
-          return sea.IsValid() && Find(sea, second, 20).count > 100 &&
-                 Find(sea, {40, 90, 40}, 20).count > 100;
+          return sea.IsValid() && Find(sea, second, 20).count > 60 &&
+                 Find(sea, {40, 90, 40}, 20).count > 60;
         },
         60.0);
     xvfb.Screenshot(locked ? "sea_locked" : "sea_open");
-    // Both islands' names or locks: island 1's name, island 2's lock or name.
-    EXPECT_GT(Find(sea, {40, 90, 40}, 20).count, 100);
-    // The lock stands on the island's picture, the name below it.
+    // Both islands' names or locks: island 1's name, island 2's lock or name
+    // (the sea view shows them from afar).
+    EXPECT_GT(Find(sea, {40, 90, 40}, 20).count, 60);
+    // The lock stands on the island's picture, the name above it.
     Blob target = Find(sea, second, 20);
-    ASSERT_GT(target.count, 100);
-    if (!locked) target.y -= 80;
+    ASSERT_GT(target.count, 60);
+    if (!locked) target.y += 80;
     xvfb.Xdotool(Click(target));
     if (locked) {
       // The box's texts are the island selector's (its unit tests); here it opens.

@@ -45,14 +45,22 @@ class MapMouseTest : public ::testing::Test {
   MapMouseTest() { tazzle::InstallDrawingStampPoints(); }
   ~MapMouseTest() override { tazzle::SetStampPointMaker(nullptr); }
   Screen& Open() { return scene.OpenAt(kFirst); }
-  // A screen point whose scene point no box of the island view holds.
-  static vemo::CVector2<int> FreePoint(Screen& screen) {
-    for (int y = 100; y < 700; y += 10)
-      for (int x = 100; x < 900; x += 10) {
+  // A screen point whose scene point no box of the island view holds (and,
+  // for the sea view, no island button: the islands' pictures cover their
+  // island views).
+  static vemo::CVector2<int> FreePoint(Screen& screen, bool sea = false) {
+    // The island view's camera shows island 1's land only: the sea beside it
+    // lies off the screen.
+    const int reach = sea ? 1000 : 0;
+    for (int y = 100 - reach; y < 700 + reach; y += 10)
+      for (int x = 100 - reach; x < 900 + reach; x += 10) {
         const Vec p = tazzle::CCamera::GetSingletonPtr()->InverseTransform(vemo::CVector2<int>(x, y));
         bool onBox = false;
         for (tazzle::CCheapWidget* box : screen.levelMapWidget->boxes.widgets)
           onBox = onBox || box->HitTest(p);
+        if (sea)
+          for (tazzle::CCheapWidget* island : screen.islandSelector->islandButtons.widgets)
+            onBox = onBox || island->HitTest(p);
         if (!onBox) return vemo::CVector2<int>(x, y);
       }
     ADD_FAILURE() << "no free point";
@@ -101,7 +109,7 @@ TEST_F(MapMouseTest, WhichPressesStartAStroke) {
     SCOPED_TRACE(c.what);
     tazzle::CGlobalOptions::GetSingletonPtr()->gameplayOptions->mapCanWeDrawOnZoomOut = c.drawOnSea;
     Screen& screen = Open();
-    const vemo::CVector2<int> at = c.onBox ? BoxPoint(screen, 2) : FreePoint(screen);
+    const vemo::CVector2<int> at = c.onBox ? BoxPoint(screen, 2) : FreePoint(screen, c.seaView);
     if (c.seaView) {
       screen.levelMapWidget->fadingOut = true;
       screen.islandSelector->hidden = false;

@@ -104,6 +104,8 @@ TEST_F(MapTaskTest, TheStepsOfTheButtons) {
       {{"camera_up"}, 0.0f, 1.0f, 0.0f, 0.0f},
       {{"camera_right", "camera_speed_things"}, -5.0f, 0.0f, 0.0f, 0.0f},
       {{"camera_zoomout", "camera_speed_things", "camera_slow_things"}, 0.0f, 0.0f, -0.0025f, 0.0f},
+      {{"camera_up", "camera_slow_things"}, 0.0f, 0.25f, 0.0f, 0.0f},
+      {{"camera_left", "camera_rotatecounter", "camera_slow_things"}, 0.25f, 0.0f, 0.0f, 0.00625f},
       {{"camera_rotateclock"}, 0.0f, 0.0f, 0.0f, -0.025f},
       {{"camera_left", "camera_right", "camera_rotatecounter"}, 0.0f, 0.0f, 0.0f, 0.025f},
       // An unknown word is "camera_up"; "camera_count" is no button.

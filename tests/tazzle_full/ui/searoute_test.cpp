@@ -1,94 +1,82 @@
-// The shipped sea route, read as the island selector reads it: its points are
-// in the sea view's units (the route is drawn at 0.2925 and shown 3.4188 times
-// larger, like the island pictures, and the boat sails on the points as they
-// are). Its first point lies on island 1's picture as the sea view shows it and
-// its last on island 2's: each picture stands at 3.4188035 times the island's
-// GfxPosition and is 3.4188035 times its PNG's size.
+// The shipped sea map's drawings, read from their files: the sea route and
+// the sea's waves are in the scene's units, the ones the boat sails in and
+// the harbour boxes stand in (the selector draws both at 0.2925 and shows the
+// pictures 3.4188 times larger, like the island pictures). The route runs
+// from island 1's harbour box to island 2's; the waves lie on the open sea of
+// the sea view, spread over it, each a short stroke on the screen.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "tazzle_full/support/seamapfiles.h"
+
 namespace {
 
-constexpr double kEnlarge = 3.4188035;
+using tazzle_test::Distance;
+using tazzle_test::IslandOnSea;
+using tazzle_test::Point;
+using tazzle_test::SceneRect;
 
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-double Attribute(const std::string& text, size_t from, const std::string& name) {
-  const size_t at = text.find(" " + name + "=\"", from);
-  if (at == std::string::npos) return -1e9;
-  return std::stod(text.substr(at + name.size() + 3));
-}
-
-struct Rect {
-  double x0, y0, x1, y1;
-  bool Holds(double x, double y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-};
-
-// Island `id`'s picture on the sea view.
-Rect IslandOnSea(const std::string& islands, int id) {
-  const size_t entry = islands.find("island_id=\"" + std::to_string(id) + "\"");
-  EXPECT_NE(entry, std::string::npos);
-  const size_t image = islands.find("<ImageFile>", entry);
-  const size_t end = islands.find("</ImageFile>", image);
-  const std::string file = islands.substr(image + 11, end - image - 11);
-  const size_t position = islands.find("<GfxPosition", entry);
-  const double x = Attribute(islands, position, "x") * kEnlarge;
-  const double y = Attribute(islands, position, "y") * kEnlarge;
-  // A PNG's width and height: big-endian words at bytes 16 and 20.
-  const std::string png = ReadFile(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/" + file);
-  EXPECT_GE(png.size(), 24u) << file;
-  const auto word = [&png](size_t at) {
-    unsigned long v = 0;
-    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(png[at + i]);
-    return static_cast<double>(v);
-  };
-  return {x, y, x + word(16) * kEnlarge, y + word(20) * kEnlarge};
-}
-
-TEST(ShippedSeaRoute, RunsFromIslandOneToIslandTwoInSeaViewUnits) {
-  const std::string dir = TAZZLE_SHIPPED_GAME_DIR;
-  const std::string islands = ReadFile(dir + "/data/map/island_data.xml");
-  const std::string routes = ReadFile(dir + "/data/map/sea_routes.xml");
-  ASSERT_FALSE(islands.empty());
+TEST(ShippedSeaRoute, RunsFromIslandOneToIslandTwosHarbourInSceneUnits) {
+  const std::string routes = tazzle_test::ShippedFile("data/map/sea_routes.xml");
   const size_t route = routes.find("<SeaRoute");
   ASSERT_NE(route, std::string::npos);
-  EXPECT_EQ(Attribute(routes, route, "island1"), 1.0);
-  EXPECT_EQ(Attribute(routes, route, "island2"), 2.0);
-  const size_t begin = routes.find("<Points><DrawData>", route);
-  const size_t end = routes.find("</DrawData>", begin);
-  ASSERT_NE(begin, std::string::npos);
-  std::vector<std::pair<double, double>> points;
-  std::stringstream list(routes.substr(begin + 18, end - begin - 18));
-  std::string point;
-  while (std::getline(list, point, ';')) {
-    double x = 0, y = 0;
-    if (std::sscanf(point.c_str(), "%lf,%lf", &x, &y) == 2) points.emplace_back(x, y);
-  }
+  EXPECT_EQ(tazzle_test::Attribute(routes, route, "island1"), 1.0);
+  EXPECT_EQ(tazzle_test::Attribute(routes, route, "island2"), 2.0);
+  const std::vector<Point> points = tazzle_test::ShippedSeaRoute();
   ASSERT_GE(points.size(), 2u);
-  const Rect first = IslandOnSea(islands, 1);
-  const Rect second = IslandOnSea(islands, 2);
-  EXPECT_TRUE(first.Holds(points.front().first, points.front().second))
-      << points.front().first << "," << points.front().second << " not in island 1 at "
-      << first.x0 << "," << first.y0 << " - " << first.x1 << "," << first.y1;
-  EXPECT_TRUE(second.Holds(points.back().first, points.back().second))
-      << points.back().first << "," << points.back().second << " not in island 2 at "
-      << second.x0 << "," << second.y0 << " - " << second.x1 << "," << second.y1;
-  // Each step of the line stays short enough to be drawn as dashes.
-  for (size_t i = 1; i < points.size(); ++i) {
-    const double dx = points[i].first - points[i - 1].first;
-    const double dy = points[i].second - points[i - 1].second;
-    EXPECT_LT(dx * dx + dy * dy, 40.0 * 40.0) << i;
+  const struct {
+    int island;
+    Point end;
+  } ends[] = {{1, points.front()}, {2, points.back()}};
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.island);
+    const SceneRect picture = IslandOnSea(end.island);
+    EXPECT_TRUE(picture.Holds(end.end)) << end.end.first << "," << end.end.second;
+    // The boat leaves from the harbour box and lands at the other one.
+    EXPECT_LT(Distance(end.end, tazzle_test::HarbourBox(end.island)), 10.0)
+        << end.end.first << "," << end.end.second;
   }
+  // Each step of the line stays short enough to be drawn as dashes.
+  for (size_t i = 1; i < points.size(); ++i) EXPECT_LT(Distance(points[i], points[i - 1]), 40.0) << i;
+}
+
+TEST(ShippedSeaWaves, LieOnTheOpenSeaOfTheSeaViewSpreadOverIt) {
+  const std::string sea = tazzle_test::ShippedFile("data/map/sea_drawing.xml");
+  const tazzle_test::SeaView view = tazzle_test::ShippedSeaView();
+  ASSERT_GT(view.zoom, 0.0);
+  const SceneRect islands[] = {IslandOnSea(1), IslandOnSea(2)};
+  // Strokes in each quarter of the 640 x 480 window.
+  int quarters[2][2] = {{0, 0}, {0, 0}};
+  int strokes = 0;
+  for (size_t at = sea.find("<DrawData version"); at != std::string::npos;
+       at = sea.find("<DrawData version", at + 1)) {
+    const std::vector<Point> points = tazzle_test::StrokePoints(sea, at);
+    ASSERT_FALSE(points.empty());
+    SCOPED_TRACE(points.front().first);
+    ++strokes;
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (const Point& p : points) {
+      const Point w = view.OnWindow(p);
+      EXPECT_TRUE(w.first >= 0 && w.first < 640 && w.second >= 0 && w.second < 480)
+          << w.first << "," << w.second;
+      for (const SceneRect& island : islands) EXPECT_FALSE(island.Holds(p));
+      x0 = std::min(x0, w.first), x1 = std::max(x1, w.first);
+      y0 = std::min(y0, w.second), y1 = std::max(y1, w.second);
+    }
+    // A wave on the screen: a few pixels long, flatter than long.
+    EXPECT_GT(x1 - x0, 5.0);
+    EXPECT_LT(x1 - x0, 40.0);
+    EXPECT_LT(y1 - y0, x1 - x0);
+    const Point middle = view.OnWindow(points[points.size() / 2]);
+    if (middle.first >= 0 && middle.first < 640 && middle.second >= 0 && middle.second < 480)
+      ++quarters[middle.first >= 320][middle.second >= 240];
+  }
+  EXPECT_GT(strokes, 0);
+  for (int qx = 0; qx < 2; ++qx)
+    for (int qy = 0; qy < 2; ++qy) EXPECT_GT(quarters[qx][qy], 0) << qx << " " << qy;
 }
 
 }  // namespace

@@ -137,12 +137,10 @@ class StarsDisplay : public ::testing::Test {
     ASSERT_TRUE(xvfb.IsRunning());
     fs::create_directories(home.Path() + "/.Tazzle/data");
   }
-  // The shipped script, leaving its main menu for the game at once, with
-  // focus loss off, and more lines.
-  void WriteScript(const std::string& more) {
-    vemo_test::WriteFile(home.Path() + "/play.txt",
-                         "load(autoexec.txt)\nGame::StartSubTask( Game, \"?open_map?\");\n"
-                         "setfocuslose(0)\n" + more);
+  // The shipped script, leaving its main menu for the map (or a level) at
+  // once, with focus loss off, and more lines.
+  void WriteScript(const std::string& more, const std::string& start = "?open_map?") {
+    vemo_test::WriteFile(home.Path() + "/play.txt", tazzle_test::ShippedScriptInto(start) + more);
   }
 
   // A small screen: its pictures are quick to take.
@@ -153,7 +151,8 @@ class StarsDisplay : public ::testing::Test {
 TEST_F(StarsDisplay, ACollectedStarFliesIntoTheCounterWhichThenShowsTheNewTotal) {
   fs::copy_file(std::string(TAZZLE_RECORDINGS_DIR) + "/tutorial_draw_a_box.txt",
                 home.Path() + "/.Tazzle/tutorial_draw_a_box.txt");
-  WriteScript("Debug::PlaybackInput(\"tutorial_draw_a_box.txt\")\n");
+  // The new player's first level, as its box on the map starts it.
+  WriteScript("Debug::PlaybackInput(\"tutorial_draw_a_box.txt\")\n", kFirst);
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
                              TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine(std::string("Loaded level: ") + kFirst, 60.0)) << run.Log();
