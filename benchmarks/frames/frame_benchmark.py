@@ -196,17 +196,22 @@ def measure(executable, game, name, marker, settle, reports, pin):
             "latency_ms": latency,
         }
     finally:
-        game_run.send_signal(signal.SIGTERM)
-        try:
-            game_run.wait(30)
-        except subprocess.TimeoutExpired:
-            game_run.kill()
-            game_run.wait()
-        xvfb.terminate()
-        xvfb.wait()
+        end_run(game_run, xvfb)
         if result is not None:
             shutil.rmtree(home, ignore_errors=True)
     return result
+
+
+def end_run(run, xvfb):
+    """Stops a measured program (SIGTERM, then a kill after 30 s) and its Xvfb."""
+    run.send_signal(signal.SIGTERM)
+    try:
+        run.wait(30)
+    except subprocess.TimeoutExpired:
+        run.kill()
+        run.wait()
+    xvfb.terminate()
+    xvfb.wait()
 
 
 def input_latency(display, log_path):
@@ -257,14 +262,7 @@ def measure_standin(standin, reports, pin):
         fps = statistics.median(int(n) * 1000.0 / int(ms) for n, ms in rows)
         return {"cores": cores, "fps": fps}
     finally:
-        run.send_signal(signal.SIGTERM)
-        try:
-            run.wait(30)
-        except subprocess.TimeoutExpired:
-            run.kill()
-            run.wait()
-        xvfb.terminate()
-        xvfb.wait()
+        end_run(run, xvfb)
 
 
 def main():
