@@ -417,13 +417,18 @@ TEST(EditorToolbarsDisplay, AfterTheRealOpenDialogTheWindowHasTheKeyboardAndTheE
   xvfb.Shell("xdotool search --name 'Open File' windowfocus --sync key Escape >/dev/null 2>&1");
   ASSERT_TRUE(vemo_test::WaitUntil(
       [&] { return xvfb.Shell("xdotool search --name 'Open File' >/dev/null 2>&1") != 0; }, 30.0));
-  Sleep(2.0);
-  EXPECT_EQ(xvfb.Shell(focusIsGame), 0) << "the game window has the keyboard again";
+  EXPECT_TRUE(vemo_test::WaitUntil([&] { return xvfb.Shell(focusIsGame) == 0; }, 20.0))
+      << "the game window has the keyboard again";
 
   // Esc closes the menu (a key: it needs the keyboard), and the ball comes
-  // out of its toolbar button (the editor's frames run).
+  // out of its toolbar button (the editor's frames run). The menu slides
+  // out: the drag waits until the corner it covered is light again.
   xvfb.Xdotool("key Escape");
-  Sleep(3.0);
+  EXPECT_TRUE(vemo_test::WaitUntil(
+      [&] { return Brightness(xvfb.Screenshot("menu_going"), 60, 160, 150, 250) > 150.0; },
+      30.0))
+      << "Esc closed the menu";
+  Sleep(0.5);
   xvfb.Xdotool(Drag(kBallButtonX, kBallButtonY, 300, 300));
   EXPECT_TRUE(run.WaitForLogLine("UndoQueue size: 1", 30.0)) << run.Log();
   xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
