@@ -358,6 +358,18 @@ TEST(EditorToolbarsDisplay, KeysPressedDuringADragOutLeaveTheLevelWhole) {
   ExpectCleanEnd(run);
 }
 
+// Escape for the desktop dialog named `title`. No window manager: the dialog
+// takes the keyboard by a plain focus. The key is typed by a call of its own
+// at whatever has the focus: typed at the dialog found in the same call,
+// xdotool picks the way of each event by the focus of that moment, so the
+// release goes as a sent event to the dialog the press closed, and the
+// server keeps Escape held down (and repeating) in the window that takes the
+// keyboard back, where the next press of Escape is no press.
+void EscapeIntoDialog(vemo_test::CXvfbSession& xvfb, const std::string& title) {
+  xvfb.Xdotool("search --name '" + title + "' windowfocus --sync");
+  xvfb.Xdotool("key Escape");
+}
+
 TEST(EditorToolbarsDisplay, TheRealSaveDialogOpensAndEscapeCancelsIt) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
@@ -378,8 +390,7 @@ TEST(EditorToolbarsDisplay, TheRealSaveDialogOpensAndEscapeCancelsIt) {
       [&] { return xvfb.Shell("xdotool search --name 'Save File' >/dev/null 2>&1") == 0; }, 30.0);
   xvfb.Screenshot("dialog");
   ASSERT_TRUE(found) << "a dialog window named Save File";
-  // No window manager: the dialog takes the keyboard by a plain focus.
-  xvfb.Shell("xdotool search --name 'Save File' windowfocus --sync key Escape >/dev/null 2>&1");
+  EscapeIntoDialog(xvfb, "Save File");
   ASSERT_TRUE(vemo_test::WaitUntil(
       [&] { return xvfb.Shell("xdotool search --name 'Save File' >/dev/null 2>&1") != 0; }, 30.0));
   Sleep(2.0);
@@ -414,7 +425,7 @@ TEST(EditorToolbarsDisplay, AfterTheRealOpenDialogTheWindowHasTheKeyboardAndTheE
   ASSERT_TRUE(run.WaitForLogLine("OpenFileDialog", 30.0)) << run.Log();
   ASSERT_TRUE(vemo_test::WaitUntil(
       [&] { return xvfb.Shell("xdotool search --name 'Open File' >/dev/null 2>&1") == 0; }, 30.0));
-  xvfb.Shell("xdotool search --name 'Open File' windowfocus --sync key Escape >/dev/null 2>&1");
+  EscapeIntoDialog(xvfb, "Open File");
   ASSERT_TRUE(vemo_test::WaitUntil(
       [&] { return xvfb.Shell("xdotool search --name 'Open File' >/dev/null 2>&1") != 0; }, 30.0));
   EXPECT_TRUE(vemo_test::WaitUntil([&] { return xvfb.Shell(focusIsGame) == 0; }, 20.0))
