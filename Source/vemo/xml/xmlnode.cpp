@@ -327,12 +327,15 @@ void CXmlNode::AddAttribute(const std::string& name, const CAnyContainer& value)
 
 void CXmlNode::AdoptParsedAttributes(const xml_detail::CParsedAttribute* attributes,
                                      std::size_t count) {
-  m_attributes.Reserve(count, m_arena);
   if (m_arena != nullptr) {
+    // Built in place in one go: the list's size and block are not read back
+    // for every record.
+    CAttribute* room = m_attributes.ExtendUninitialized(count, m_arena);
     for (std::size_t i = 0; i < count; ++i)
-      m_attributes.EmplaceBack(m_arena, attributes[i].name, attributes[i].value);
+      ::new (static_cast<void*>(room + i)) CAttribute(attributes[i].name, attributes[i].value);
     return;
   }
+  m_attributes.Reserve(count, m_arena);
   for (std::size_t i = 0; i < count; ++i) {
     CAttribute& attribute = m_attributes.EmplaceBack(m_arena);
     attribute.name.Assign(attributes[i].name, nullptr);

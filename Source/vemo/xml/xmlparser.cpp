@@ -567,8 +567,9 @@ const char* CXmlParser::ScanWrittenTag(const char* p, const char* end) {
     if (q == end) return nullptr;
   }
   if (!inOrder) SortAttributes();
-  SendStartElement(name);
-  if (selfClosing) SendEndElement(name);
+  // Only the tree builder's tags are read here.
+  m_treeHandler->ParsedStartElement(name, m_attributes.data(), m_attributes.size());
+  if (selfClosing) m_treeHandler->ParsedEndElement();
   return q + 1;
 }
 
