@@ -61,6 +61,8 @@ struct SScene {
   int allowedBlocks;      // blocks that may differ: what moves on its own
   bool menuSheet;         // the in-game menu: its sheet is held closely, the
                           // backdrops that drift at random around it loosely
+  int cloudRows = 0;      // rows at the top where clouds drift from random
+                          // places (the main menu): left out of the comparison
 };
 
 // The inside of the in-game menu's sheet in the window (scene 274..749 by
@@ -91,10 +93,10 @@ vemo_test::CScreenshot ReadPicture(const std::string& path, const std::string& s
 // `tolerance` in a channel; the largest single difference of a pixel goes to
 // `largest`.
 int DifferingBlocks(const vemo_test::CScreenshot& a, const vemo_test::CScreenshot& b,
-                    int tolerance, int* largest, bool menuSheet = false) {
+                    int tolerance, int* largest, bool menuSheet = false, int fromRow = 0) {
   int differing = 0;
   *largest = 0;
-  for (int by = 0; by < kHeight; by += 16)
+  for (int by = fromRow; by < kHeight; by += 16)
     for (int bx = 0; bx < kWidth; bx += 16) {
       int sum[3] = {0, 0, 0};
       for (int y = by; y < by + 16; ++y)
@@ -169,7 +171,8 @@ TEST_P(FramesDisplay, ThePictureIsTheRecordedOne) {
   ASSERT_TRUE(shown.IsValid());
   ASSERT_TRUE(recorded.IsValid()) << PicturePath(scene.name);
   int largest = 0;
-  const int differing = DifferingBlocks(shown, recorded, 8, &largest, scene.menuSheet);
+  const int differing =
+      DifferingBlocks(shown, recorded, 8, &largest, scene.menuSheet, scene.cloudRows);
   EXPECT_LE(differing, scene.allowedBlocks) << scene.name << ": " << differing << " blocks differ (largest pixel "
                            << largest << ")";
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
@@ -190,7 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
                "setfocuslose(0)\n",
                "Map opened at: ", 8.0, 60, false},
         SScene{"main_menu", std::string(kBase) + "starttask(tazzle, Game, 50, Menu, 0)\n",
-               "Main menu shown", 5.0, 150, false}),
+               "Main menu shown", 5.0, 150, false,
+               // Clouds start at random heights down to 135 of the game's 768
+               // and stand about 70 tall: the top 144 rows of the window.
+               144}),
     [](const ::testing::TestParamInfo<SScene>& info) { return std::string(info.param.name); });
 
 }  // namespace
