@@ -14,12 +14,12 @@
 #include "tazzle_full/drawing/cmousecontroller.h"
 #include "tazzle_full/drawing/cmousecursor.h"
 #include "tazzle_full/drawing/cmousepath.h"
+#include "tazzle_full/level/cforceobject.h"
 #include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/playback/cplaybackplayer.h"
 #include "tazzle_full/playback/cplaybackrecorder.h"
 #include "tazzle_full/scripting/cscriptedevents.h"
 #include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
-#include "tazzle_full/level/iphysicsconstantforce.h"
 #include "tazzle_full/gameplay/itazzlegameplayinterface.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
@@ -126,30 +126,6 @@ int CursorType(const std::string& name) {
   }
   return 0;
 }
-
-// A constant force on a body: linear force and torque, applied at a point
-// given relative to the body; with `relative` the force turns with the body.
-class CPhysicsRelativeForce : public IPhysicsConstantForce {
- public:
-  CPhysicsRelativeForce(rbBody* body, const rbVec2& force, float torque, const rbVec2& point,
-                        bool relative)
-      : m_body(body), m_force(force), m_torque(torque), m_point(point), m_relative(relative) {}
-
-  void Apply(float) override {
-    const rbVec2 force = m_relative ? m_body->GetWorldVector(m_force) : m_force;
-    const rbVec2 arm = m_body->GetWorldVector(m_point);
-    m_body->m_force += force;
-    m_body->m_torque += rbCross(arm, force) + m_torque;
-  }
-  bool IsAttachedTo(const rbBody* body) const override { return body == m_body; }
-
- private:
-  rbBody* m_body;
-  rbVec2 m_force;
-  float m_torque;
-  rbVec2 m_point;
-  bool m_relative;
-};
 
 // "SetTimeout" and "SetTimeAt".
 std::string ScheduleLine(ITazzleGameplayInterface* g, Parameters& p, bool atLevelTime,

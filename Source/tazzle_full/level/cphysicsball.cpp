@@ -100,16 +100,15 @@ void CPhysicsTask::CPhysicsTaskImpl::BallPass(rbBody* ball) {
 
 void CPhysicsTask::CPhysicsTaskImpl::UpdateLevelCompletion() {
   if (levelEndSetByCommand) return;
-  // The level-end script runs once each time the level becomes done, not on
-  // every step it stays done (each run may schedule lines of its own).
-  const bool wasDone = levelDone;
   levelDone = false;
   if (collectables.empty()) return;
   for (const CCollectable& star : collectables) {
     if (!star.collected) return;
   }
   levelDone = true;
-  if (!wasDone) scriptedEvents.OnLevelEnd();
+  // At every update while the level stays done: a level's script that must
+  // act once keeps its own count (or clears the event with ClearEvent).
+  scriptedEvents.OnLevelEnd();
 }
 
 void CPhysicsTask::CPhysicsTaskImpl::SetLevelEnd(bool done) {

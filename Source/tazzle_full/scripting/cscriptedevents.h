@@ -110,7 +110,8 @@ class CScriptedEvents {
   // Before a body is destroyed or put back: its timed lines and emitters go
   // and its collision listener is reset.
   void OnBodyRemoved(rbBody* body);
-  // The level became done by its stars.
+  // The level is done by its stars: called at every physics update while it
+  // stays done.
   void OnLevelEnd();
   void OnObjectDrawn(int shapeType);
   void OnRopeDrawn();

@@ -1,10 +1,13 @@
 // A whole physics world built from the input: bodies made of circles, boxes and
-// convex polygons (static ones too), joints of every type between them (gears
-// over the revolute and prismatic joints made before), then steps of varying
-// length and iteration count, with bodies and joints destroyed between steps.
-// No sanitizer report, and no body ever holds a non-finite position or
-// velocity. Every number comes from a byte, so the world stays in a range a
-// level can build.
+// convex polygons (static ones too), optionally a crowd of 2 m boxes in rows
+// (drawn over each other or touching: one large island), joints of every type
+// between them (gears over the revolute and prismatic joints made before),
+// then steps of varying length and iteration count, with bodies and joints
+// destroyed between steps. A listener may destroy the jointless bodies that
+// leave the world box, as the game does, in the middle of a step. No
+// sanitizer report, and no body ever holds a non-finite position or velocity.
+// Every number comes from a byte, so the world stays in a range a level can
+// build.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -102,6 +105,48 @@ void ReadShape(Reader& in, BodyShapes& defs, int slot, rbBodyDef& body, bool isS
   body.AddShape(shape);
 }
 
+// Destroys a jointless body that leaves the world box when asked to, as the
+// game does; every other one is frozen.
+class CLeavingListener : public rbWorldListener {
+ public:
+  CLeavingListener(bool destroy, std::vector<rbBody*>* bodies)
+      : m_destroy(destroy), m_bodies(bodies) {}
+  void NotifyJointDestroyed(rbJoint*) override {}
+  rbBoundaryResponse NotifyBoundaryViolated(rbBody* body) override {
+    if (!m_destroy || body->m_jointList != nullptr) return rb_freezeBody;
+    for (size_t i = 0; i < m_bodies->size(); ++i) {
+      if ((*m_bodies)[i] != body) continue;
+      m_bodies->erase(m_bodies->begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+    return rb_destroyBody;
+  }
+
+ private:
+  bool m_destroy;
+  std::vector<rbBody*>* m_bodies;
+};
+
+// Up to 60 boxes 2 m wide in rows of 1 to 16, 1 to 2 m apart centre to
+// centre (so from deeply overlapping to just touching), rows 2 m apart,
+// anywhere up to the world box's edges.
+void AddCrowd(Reader& in, int count, rbWorld& world, std::vector<rbBody*>* bodies) {
+  const int columns = 1 + in.Byte() % 16;
+  const float spacing = 1.0f + in.Byte() / 255.0f;
+  const rbVec2 origin = 3.5f * in.Point();
+  for (int i = 0; i < count; ++i) {
+    rbBoxDef box;
+    box.extents.Set(1.0f, 1.0f);
+    box.density = 1.0f;
+    box.friction = 0.3f;
+    rbBodyDef def;
+    def.position.Set(origin.x + spacing * static_cast<float>(i % columns),
+                     origin.y + 2.0f * static_cast<float>(i / columns));
+    def.AddShape(&box);
+    if (rbBody* body = world.CreateBody(&def)) bodies->push_back(body);
+  }
+}
+
 void CheckBodies(rbWorld& world) {
   for (rbBody* body = world.GetBodyList(); body != nullptr; body = body->m_next) {
     Check(body->m_position.IsValid(), "body position is finite");
@@ -120,9 +165,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   worldBox.minVertex.Set(-60.0f, -60.0f);
   worldBox.maxVertex.Set(60.0f, 60.0f);
   const float gravity = in.Coordinate();
-  rbWorld world(worldBox, rbVec2(0.0f, gravity), (in.Byte() & 1) != 0);
-
+  const uint8_t worldFlags = in.Byte();
+  rbWorld world(worldBox, rbVec2(0.0f, gravity), (worldFlags & 1) != 0);
   std::vector<rbBody*> bodies;
+  CLeavingListener listener((worldFlags & 2) != 0, &bodies);
+  world.SetListener(&listener);
+  const int crowd = 4 * ((worldFlags >> 2) % 16);
+  if (crowd > 0) AddCrowd(in, crowd, world, &bodies);
+
   const int bodyCount = 1 + in.Byte() % 12;
   for (int b = 0; b < bodyCount; ++b) {
     BodyShapes defs;
@@ -276,7 +326,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       world.DestroyBody(bodies[index]);
       bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(index));
       world.CleanBodyList();
-    } else {
+    } else if (!bodies.empty()) {
       rbBody* body = bodies[in.Byte() % bodies.size()];
       body->WakeUp();
     }

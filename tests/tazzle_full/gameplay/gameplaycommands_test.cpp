@@ -155,6 +155,21 @@ TEST_F(GameplayCommandsTest, ValuesAreTruncatedAndTextCountsAsZero) {
   EXPECT_TRUE(Errors().empty());
 }
 
+TEST_F(GameplayCommandsTest, AConstantForceWakesTheRestingBodyItPushes) {
+  tazzle::CPhysicsTask* physics = gameplay->GetPhysicsTask();
+  for (int i = 0; i < 120 && !Ball()->IsSleeping(); ++i)
+    physics->Update(tazzle::CTazzleGameplay::kStepSeconds);
+  ASSERT_TRUE(Ball()->IsSleeping()) << "the ball comes to rest on the ground";
+  const float restingY = Ball()->m_position.y;
+
+  // Upwards (y grows downwards), several times the ball's weight.
+  gameplay->ExecuteCommand("PhysicsAddConstantForce(da_ball, 0, -100, 0, 0, 0, 0)");
+  EXPECT_TRUE(Errors().empty());
+  for (int i = 0; i < 5; ++i) physics->Update(tazzle::CTazzleGameplay::kStepSeconds);
+  EXPECT_FALSE(Ball()->IsSleeping());
+  EXPECT_LT(Ball()->m_position.y, restingY - 0.05f);
+}
+
 TEST_F(GameplayCommandsTest, TimedLinesRunNowOrAtTheirUpdate) {
   // Every spelling reaches the one command of the shared console.
   vemo::CConsoleCommand* command = Shared()->GetCommand("SetTimeout");

@@ -239,18 +239,24 @@ TEST_F(LevelScriptsTest, TheEventsElementRoundTripsThroughALevelFile) {
   EXPECT_EQ(Events()->GetEventScripts(), scripts);
 }
 
-TEST_F(LevelScriptsTest, TheLevelEndScriptRunsOncePerWin) {
+TEST_F(LevelScriptsTest, TheLevelEndScriptRunsAtEveryUpdateWhileTheLevelIsDone) {
   const std::string level = Level(Event("event_levelend", "Note(won)"), "", true);
   Load(level);
-  Steps(60);
+  EXPECT_FALSE(Physics()->IsLevelComplete());
+  // The star lies at the ball: the first step collects it.
+  Steps(4);
   EXPECT_TRUE(Physics()->IsLevelComplete());
+  EXPECT_EQ(Calls(), "Note['won'] Note['won'] Note['won'] Note['won']");
+  // Update(0), as the editor calls it, finds the level done too.
+  Physics()->Update(0.0f);
   EXPECT_EQ(Calls(), "Note['won']");
-  // A reset and a second win fire it again.
+  // A reset puts the star back until the ball takes it again.
   gameplay->ReloadLevel();
   EXPECT_FALSE(Physics()->IsLevelComplete());
-  Steps(60);
-  EXPECT_EQ(Calls(), "Note['won']");
-  // Not when the level end was set by the console command.
+  EXPECT_EQ(Calls(), "");
+  Steps(3);
+  EXPECT_EQ(Calls(), "Note['won'] Note['won'] Note['won']");
+  // Never while the level end is set by the console command.
   Load(Level(Event("event_levelend", "Note(won)"), ""));
   Physics()->SetLevelEnd(true);
   Steps(5);
@@ -387,7 +393,9 @@ TEST_F(LevelScriptsTest, AnEventScriptCallingQuitIsRefusedAndTheProgramGoesOn) {
   Steps(2);
   shared->RemoveCommand("quit");
   EXPECT_EQ(Calls(), "Note['after']");
+  // The level-end script is refused at each of the two steps.
   const std::vector<std::string> expected = {"Level script refused: quit\n",
+                                             "Level script refused: quit()\n",
                                              "Level script refused: quit()\n"};
   EXPECT_EQ(Warnings(), expected);
 }

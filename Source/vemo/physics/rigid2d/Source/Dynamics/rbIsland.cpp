@@ -29,6 +29,13 @@ T* AllocateScratch(rbStackAllocator* allocator, int32_t count) {
   return static_cast<T*>(allocator->Allocate((count * static_cast<int32_t>(sizeof(T)) + 15) & ~15));
 }
 
+// The body's place in the island, or -1 when it is not one of the island's
+// bodies (its place is then left from another island).
+int32_t PlaceIn(rbBody* const* bodies, int32_t bodyCount, const rbBody* b) {
+  const int32_t i = b->m_islandIndex;
+  return i >= 0 && i < bodyCount && bodies[i] == b ? i : -1;
+}
+
 }  // namespace
 
 rbIsland::rbIsland(int32_t bodyCapacity, int32_t contactCapacity, int32_t jointCapacity,
@@ -64,10 +71,21 @@ void rbIsland::Clear() {
 
 void rbIsland::LayOut() {
   for (int32_t i = 0; i < m_bodyCount; ++i) m_bodies[i]->m_islandIndex = i;
+  // Every place the solvers read is one of the island's own: a contact with
+  // a body outside the island (which the island's solver cannot move) is
+  // left out of it, in the order the others keep.
+  int32_t kept = 0;
   for (int32_t i = 0; i < m_contactCount; ++i) {
-    m_contactBodies[2 * i] = m_contacts[i]->m_shape1->m_body->m_islandIndex;
-    m_contactBodies[2 * i + 1] = m_contacts[i]->m_shape2->m_body->m_islandIndex;
+    rbContact* c = m_contacts[i];
+    const int32_t place1 = PlaceIn(m_bodies, m_bodyCount, c->m_shape1->m_body);
+    const int32_t place2 = PlaceIn(m_bodies, m_bodyCount, c->m_shape2->m_body);
+    if (place1 < 0 || place2 < 0) continue;
+    m_contacts[kept] = c;
+    m_contactBodies[2 * kept] = place1;
+    m_contactBodies[2 * kept + 1] = place2;
+    ++kept;
   }
+  m_contactCount = kept;
 }
 
 namespace {
@@ -172,8 +190,8 @@ int32_t JointBodies(rbJoint* const* joints, int32_t jointCount, rbBody* const* b
                     int32_t bodyCount, int32_t* places) {
   int32_t count = 0;
   auto add = [&](const rbBody* b) {
-    const int32_t i = b->m_islandIndex;
-    if (i >= 0 && i < bodyCount && bodies[i] == b) places[count++] = i;
+    const int32_t i = PlaceIn(bodies, bodyCount, b);
+    if (i >= 0) places[count++] = i;
   };
   for (int32_t k = 0; k < jointCount; ++k) {
     rbJoint* joint = joints[k];

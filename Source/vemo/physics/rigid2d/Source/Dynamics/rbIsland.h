@@ -10,8 +10,10 @@
 // when the world gives one.
 //
 // Once complete, an island is laid out (LayOut): every body gets its place in
-// the island and every contact the places of its two bodies, and the solver
-// loops read the bodies' velocities and poses packed in that order. Joints
+// the island and every contact the places of its two bodies (a contact with a
+// body that is not in the island is left out: no place the solvers read lies
+// outside the island's arrays), and the solver loops read the bodies'
+// velocities and poses packed in that order. Joints
 // still work on the bodies themselves, so the bodies they read are copied
 // out of and back into the packed arrays around the joints' turn.
 #pragma once
@@ -40,8 +42,9 @@ class rbIsland {
 
   void Clear();
 
-  // Gives the bodies their places and the contacts their bodies' places;
-  // run when the island is complete and before it is solved or batched.
+  // Gives the bodies their places and the contacts their bodies' places,
+  // leaving out contacts with a body outside the island; run when the island
+  // is complete and before it is solved or batched.
   void LayOut();
 
   // Forces, contact and joint velocity constraints, then integration.

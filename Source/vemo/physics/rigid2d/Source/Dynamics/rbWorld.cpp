@@ -239,8 +239,15 @@ void rbWorld::SolvePositions(const rbTimeStep* step) {
 void rbWorld::SolveIslands(const rbTimeStep* step, rbPass pass) {
   // Bodies marked for destruction earlier in this step are out of the body
   // list and its count but can still be reached through a contact or a joint.
+  // They join the islands that reach them like any other body: a flag left
+  // from the pass before (a body the listener marked between the passes)
+  // would keep one out of its neighbours' island while their contacts with
+  // it are in.
   int32_t markedCount = 0;
-  for (rbBody* b = m_bodyDestroyList; b; b = b->m_next) ++markedCount;
+  for (rbBody* b = m_bodyDestroyList; b; b = b->m_next) {
+    b->m_flags &= ~rbBody::e_islandFlag;
+    ++markedCount;
+  }
   const int32_t bodyCapacity = m_bodyCount + markedCount;
 
   rbIsland island(bodyCapacity, m_contactCount, m_jointCount, &m_stackAllocator);

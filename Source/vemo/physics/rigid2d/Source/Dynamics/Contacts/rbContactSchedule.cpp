@@ -65,8 +65,6 @@ int32_t rbContactSchedule::Build(rbContactSolver* const* solvers, int32_t count,
   }
 
   const int32_t bodyCount = bodyStart[m_solverCount];
-  int32_t* last = AtLeast(&m_lastLevel, static_cast<size_t>(bodyCount));
-  for (int32_t i = 0; i < bodyCount; ++i) last[i] = -1;
   int32_t* levels =
       AtLeast(&m_levels, static_cast<size_t>(constraintCount) * static_cast<size_t>(maxRounds));
 
@@ -74,22 +72,28 @@ int32_t rbContactSchedule::Build(rbContactSolver* const* solvers, int32_t count,
   // wide enough, it is the only one.
   int32_t levelCount = 0;
   int32_t rounds = maxRounds;
-  for (int32_t round = 0, n = 0; round < rounds; ++round) {
-    for (int32_t i = 0; i < constraintCount; ++i, ++n) {
-      const int32_t b1 = places[2 * i];
-      const int32_t b2 = places[2 * i + 1];
-      int32_t level = 0;
-      if (b1 >= 0) level = rbMax(level, last[b1] + 1);
-      if (b2 >= 0) level = rbMax(level, last[b2] + 1);
-      // A constraint without moving bodies still waits for its own turn
-      // of the round before.
-      if (b1 < 0 && b2 < 0 && round > 0) level = levels[n - constraintCount] + 1;
-      if (b1 >= 0) last[b1] = level;
-      if (b2 >= 0) last[b2] = level;
-      levels[n] = level;
-      levelCount = rbMax(levelCount, level + 1);
+  {
+    // m_lastLevel serves again below, grown for the levels: no pointer into
+    // it outlives this block.
+    int32_t* last = AtLeast(&m_lastLevel, static_cast<size_t>(bodyCount));
+    for (int32_t i = 0; i < bodyCount; ++i) last[i] = -1;
+    for (int32_t round = 0, n = 0; round < rounds; ++round) {
+      for (int32_t i = 0; i < constraintCount; ++i, ++n) {
+        const int32_t b1 = places[2 * i];
+        const int32_t b2 = places[2 * i + 1];
+        int32_t level = 0;
+        if (b1 >= 0) level = rbMax(level, last[b1] + 1);
+        if (b2 >= 0) level = rbMax(level, last[b2] + 1);
+        // A constraint without moving bodies still waits for its own turn
+        // of the round before.
+        if (b1 < 0 && b2 < 0 && round > 0) level = levels[n - constraintCount] + 1;
+        if (b1 >= 0) last[b1] = level;
+        if (b2 >= 0) last[b2] = level;
+        levels[n] = level;
+        levelCount = rbMax(levelCount, level + 1);
+      }
+      if (round == 0 && constraintCount >= e_wideEnough * levelCount) rounds = 1;
     }
-    if (round == 0 && constraintCount >= e_wideEnough * levelCount) rounds = 1;
   }
   m_entryCount = constraintCount * rounds;
   m_levelCount = levelCount;

@@ -25,7 +25,9 @@ class rbContactSchedule {
   enum { e_maxSolvers = rbContactSolver::e_maxTogether };
 
   // solvers[k]'s places refer to bodies[bodyStart[k]] on (its island's
-  // bodies, which tell which are static). The constraints are taken up to
+  // bodies, which tell which are static), each place below the island's
+  // body count bodyStart[k + 1] - bodyStart[k], as rbIsland::LayOut makes
+  // them. The constraints are taken up to
   // maxRounds times, one round after the other: a constraint of the next
   // round may start once the constraints before it that move its bodies are
   // done. Where one round alone is wide enough (e_wideEnough constraints
@@ -65,5 +67,5 @@ class rbContactSchedule {
   std::vector<int32_t> m_levels;      // of each entry, in round, solver and constraint order
   std::vector<int32_t> m_places;      // while building: each constraint's two moving bodies
 
-  std::vector<int32_t> m_lastLevel;   // while building: per body, then per level
+  std::vector<int32_t> m_lastLevel;  // while building: per body, then per level
 };
