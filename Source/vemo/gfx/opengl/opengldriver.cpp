@@ -394,37 +394,23 @@ class COpenGLDriverReal : public IOpenGLDriver {
   // Draws into the frame's picture from here (made or remade at the
   // viewport's size); false when there can be none.
   bool BindPicture() {
-    if (myPicture == 0 || myPictureSize[0] != myViewportWidth ||
-        myPictureSize[1] != myViewportHeight) {
-      DeletePicture();
-      myPictureTexture = NewTexture(GL_NEAREST);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, myViewportWidth, myViewportHeight, 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, nullptr);
-      glGenFramebuffers(1, &myPicture);
-      glBindFramebuffer(GL_FRAMEBUFFER, myPicture);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, myPictureTexture,
-                             0);
-      const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      if (!complete || glGetError() != GL_NO_ERROR) {
-        DeletePicture();
+    if (!myPicture.Fits(myViewportWidth, myViewportHeight)) {
+      myPictureValid = false;
+      if (!Ready(&myPicture, myViewportWidth, myViewportHeight, GL_NEAREST)) {
         myLayers = false;
         return false;
       }
-      myPictureSize[0] = myViewportWidth;
-      myPictureSize[1] = myViewportHeight;
-      myPictureValid = false;
     }
     glGetIntegerv(GL_VIEWPORT, myWindowViewport);
-    glBindFramebuffer(GL_FRAMEBUFFER, myPicture);
+    glBindFramebuffer(GL_FRAMEBUFFER, myPicture.framebuffer);
     glViewport(0, 0, myViewportWidth, myViewportHeight);
-    myTarget = myPicture;
+    myTarget = myPicture.framebuffer;
     return true;
   }
 
   // The picture into the window's viewport, which is drawn into again.
   void ShowPicture() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, myPicture);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, myPicture.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const GLint* v = myWindowViewport;
     glBlitFramebuffer(0, 0, myViewportWidth, myViewportHeight, v[0], v[1], v[0] + v[2], v[1] + v[3],
@@ -433,18 +419,48 @@ class COpenGLDriverReal : public IOpenGLDriver {
     glViewport(v[0], v[1], v[2], v[3]);
     myTarget = 0;
     if (glGetError() != GL_NO_ERROR) {
-      DeletePicture();
+      myPicture.Delete();
+      myPictureValid = false;
       myLayers = false;
     }
   }
 
-  void DeletePicture() {
-    if (myPicture != 0) glDeleteFramebuffers(1, &myPicture);
-    if (myPictureTexture != 0) glDeleteTextures(1, &myPictureTexture);
-    myPicture = 0;
-    myPictureTexture = 0;
-    myPictureSize[0] = myPictureSize[1] = 0;
-    myPictureValid = false;
+  // A texture drawn into through a framebuffer of its own.
+  struct SDrawnTexture {
+    GLuint framebuffer = 0;
+    GLuint texture = 0;
+    int width = 0;
+    int height = 0;
+    bool Fits(int w, int h) const { return framebuffer != 0 && width == w && height == h; }
+    void Delete() {
+      if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
+      if (texture != 0) glDeleteTextures(1, &texture);
+      Forget();
+    }
+    // Without an OpenGL call: its context may be gone.
+    void Forget() { *this = SDrawnTexture(); }
+  };
+
+  // Makes `drawn` of that size and filter (anew when its size differs);
+  // false, with nothing kept, when it cannot be drawn into. What is drawn
+  // into stays so.
+  bool Ready(SDrawnTexture* drawn, int width, int height, GLint filter) {
+    if (drawn->Fits(width, height)) return true;
+    drawn->Delete();
+    drawn->texture = NewTexture(filter);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &drawn->framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawn->framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, drawn->texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, myTarget);
+    if (!complete || glGetError() != GL_NO_ERROR) {
+      drawn->Delete();
+      return false;
+    }
+    drawn->width = width;
+    drawn->height = height;
+    return true;
   }
 
   // The part of the picture in the box drawn anew: cleared, then every
@@ -530,7 +546,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
 
   bool TopHolds(std::size_t first) const {
     const std::size_t held = myTopQuads.size();
-    if (myTopTexture == 0 || held == 0 || first + held > myFrame.size()) return false;
+    if (myTop.texture == 0 || held == 0 || first + held > myFrame.size()) return false;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     for (int i = 0; i < 4; ++i)
@@ -548,24 +564,12 @@ class COpenGLDriverReal : public IOpenGLDriver {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     if (viewport[2] <= 0 || viewport[3] <= 0) return false;
-    if (myTopTexture == 0 || viewport[2] != myTopViewport[2] || viewport[3] != myTopViewport[3]) {
-      DeleteTop();
-      myTopTexture = NewTexture(GL_NEAREST);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, viewport[2], viewport[3], 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, nullptr);
-      glGenFramebuffers(1, &myTopFramebuffer);
-      glBindFramebuffer(GL_FRAMEBUFFER, myTopFramebuffer);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, myTopTexture, 0);
-      const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      if (!complete) {
-        DeleteTop();
-        myLayers = false;
-        return false;
-      }
+    if (!Ready(&myTop, viewport[2], viewport[3], GL_NEAREST)) {
+      myLayers = false;
+      return false;
     }
     for (int i = 0; i < 4; ++i) myTopViewport[i] = viewport[i];
-    glBindFramebuffer(GL_FRAMEBUFFER, myTopFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, myTop.framebuffer);
     glViewport(0, 0, viewport[2], viewport[3]);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -592,7 +596,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
   // translucent ones blended (its pixels keep their cover already).
   void DrawTop() {
     SOpenGLFrameStatistics& statistics = Statistics();
-    glBindTexture(GL_TEXTURE_2D, myTopTexture);
+    glBindTexture(GL_TEXTURE_2D, myTop.texture);
     glEnable(GL_TEXTURE_2D);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -625,10 +629,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
   }
 
   void DeleteTop() {
-    if (myTopFramebuffer != 0) glDeleteFramebuffers(1, &myTopFramebuffer);
-    if (myTopTexture != 0) glDeleteTextures(1, &myTopTexture);
-    myTopFramebuffer = 0;
-    myTopTexture = 0;
+    myTop.Delete();
     myTopQuads.clear();
     myTopPatches.clear();
   }
@@ -756,26 +757,11 @@ class COpenGLDriverReal : public IOpenGLDriver {
         if (quad.corners[c].u != wholeU[c] || quad.corners[c].v != wholeV[c]) return false;
       through *= 1.0f - quad.colour[3];
     }
-    if (myMix == 0 || myMixSize[0] != width || myMixSize[1] != height) {
-      DeleteMix();
-      myMixTexture = NewTexture(GL_LINEAR);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-      glGenFramebuffers(1, &myMix);
-      glBindFramebuffer(GL_FRAMEBUFFER, myMix);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, myMixTexture, 0);
-      const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-      glBindFramebuffer(GL_FRAMEBUFFER, myTarget);
-      if (!complete || glGetError() != GL_NO_ERROR) {
-        DeleteMix();
-        return false;
-      }
-      myMixSize[0] = width;
-      myMixSize[1] = height;
-    }
+    if (!Ready(&myMix, width, height, GL_LINEAR)) return false;
     SOpenGLFrameStatistics& statistics = Statistics();
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    glBindFramebuffer(GL_FRAMEBUFFER, myMix);
+    glBindFramebuffer(GL_FRAMEBUFFER, myMix.framebuffer);
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -811,51 +797,15 @@ class COpenGLDriverReal : public IOpenGLDriver {
     glEnable(GL_TEXTURE_2D);
     const GLfloat kept[4] = {through, through, through, 1.0f};
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, kept);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_CONSTANT);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    CombineStep(GL_MODULATE, GL_TEXTURE, GL_CONSTANT, 0, GL_TEXTURE);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, myMixTexture);
+    glBindTexture(GL_TEXTURE_2D, myMix.texture);
     glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_ADD);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PREVIOUS);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PREVIOUS);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBegin(GL_TRIANGLE_STRIP);
-    for (int c = 0; c < 4; ++c) {
-      const SVertex& corner = myFrame[first].corners[c];
-      const SVertex copied = CopyCorner(corner.x, corner.y);
-      glMultiTexCoord2f(GL_TEXTURE0, copied.u, copied.v);
-      glMultiTexCoord2f(GL_TEXTURE1, wholeU[c], wholeV[c]);
-      glVertex2f(corner.x, corner.y);
-    }
-    glEnd();
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTexture(GL_TEXTURE0);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glDisable(GL_TEXTURE_2D);
+    CombineStep(GL_ADD, GL_PREVIOUS, GL_TEXTURE, 0, GL_PREVIOUS);
+    DrawCopyStrip(first, 1, [&wholeU, &wholeV](std::size_t, int c) {
+      return SVertex{0.0f, 0.0f, wholeU[c], wholeV[c]};
+    });
     return true;
-  }
-
-  void DeleteMix() {
-    if (myMix != 0) glDeleteFramebuffers(1, &myMix);
-    if (myMixTexture != 0) glDeleteTextures(1, &myMixTexture);
-    myMix = 0;
-    myMixTexture = 0;
-    myMixSize[0] = myMixSize[1] = 0;
   }
 
   // The copy and the `count` quads from `first` on, in one pass.
@@ -871,35 +821,55 @@ class COpenGLDriverReal : public IOpenGLDriver {
       glActiveTexture(GL_TEXTURE1 + static_cast<GLenum>(i));
       glBindTexture(GL_TEXTURE_2D, quad.name);
       glEnable(GL_TEXTURE_2D);
-      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-      glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
-      glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
-      glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
-      glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PREVIOUS);
-      glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
       const bool byColour = quad.colour[3] != 1.0f;
       const GLfloat strength[4] = {0.0f, 0.0f, 0.0f, quad.colour[3]};
       glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, strength);
-      glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, byColour ? GL_CONSTANT : GL_TEXTURE);
-      glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
-      glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
-      glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PREVIOUS);
-      glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+      CombineStep(GL_INTERPOLATE, GL_TEXTURE, GL_PREVIOUS, byColour ? GL_CONSTANT : GL_TEXTURE,
+                  GL_PREVIOUS);
     }
+    DrawCopyStrip(first, count, [this, first](std::size_t unit, int c) {
+      return myFrame[first + unit].corners[c];
+    });
+  }
+
+  // The bound unit's step of a pass of several textures: `mode` of the
+  // colours of sources `a` and `b` (and the alpha of `c`, when not 0), with
+  // the alpha of `alpha`.
+  static void CombineStep(GLenum mode, GLenum a, GLenum b, GLenum c, GLenum alpha) {
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, mode);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, a);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, b);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+    if (c != 0) {
+      glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, c);
+      glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
+    }
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, alpha);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+  }
+
+  // The window-filling quad at `first` in one pass of the copy (unit 0) and
+  // `units` more texture units, whose texture corners `corner` gives (unit
+  // from 0, corner); then every unit back to modulating, and off.
+  template <typename Corner>
+  void DrawCopyStrip(std::size_t first, std::size_t units, Corner corner) {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(GL_TRIANGLE_STRIP);
     for (int c = 0; c < 4; ++c) {
-      const SVertex& corner = myFrame[first].corners[c];
-      const SVertex copied = CopyCorner(corner.x, corner.y);
+      const SVertex& at = myFrame[first].corners[c];
+      const SVertex copied = CopyCorner(at.x, at.y);
       glMultiTexCoord2f(GL_TEXTURE0, copied.u, copied.v);
-      for (std::size_t i = 0; i < count; ++i) {
-        const SVertex& own = myFrame[first + i].corners[c];
+      for (std::size_t i = 0; i < units; ++i) {
+        const SVertex own = corner(i, c);
         glMultiTexCoord2f(GL_TEXTURE1 + static_cast<GLenum>(i), own.u, own.v);
       }
-      glVertex2f(corner.x, corner.y);
+      glVertex2f(at.x, at.y);
     }
     glEnd();
-    for (std::size_t i = count + 1; i-- > 0;) {
+    for (std::size_t i = units + 1; i-- > 0;) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
       glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
       glDisable(GL_TEXTURE_2D);
@@ -909,16 +879,11 @@ class COpenGLDriverReal : public IOpenGLDriver {
   // The copy and what the frames looked like are forgotten (without a call
   // on the texture: its context may be gone).
   void ForgetCopy() {
-    myMix = 0;
-    myMixTexture = 0;
-    myMixSize[0] = myMixSize[1] = 0;
-    myPicture = 0;
-    myPictureTexture = 0;
-    myPictureSize[0] = myPictureSize[1] = 0;
+    myMix.Forget();
+    myPicture.Forget();
     myPictureValid = false;
     myTarget = 0;
-    myTopTexture = 0;
-    myTopFramebuffer = 0;
+    myTop.Forget();
     myTopQuads.clear();
     myTopPatches.clear();
     myLongerTops = 0;
@@ -1187,8 +1152,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
   // framebuffer, and the viewport it was drawn for.
   std::vector<SQueuedQuad> myTopQuads;
   std::vector<SOpenGLPatch> myTopPatches;
-  GLuint myTopTexture = 0;
-  GLuint myTopFramebuffer = 0;
+  SDrawnTexture myTop;
   GLint myTopViewport[4] = {0, 0, 0, 0};
   int myLongerTops = 0;
   bool myIntoLayer = false;
@@ -1198,16 +1162,12 @@ class COpenGLDriverReal : public IOpenGLDriver {
   // from the one before in a small part is drawn only there; then shown in
   // the window's viewport. Whether it shows the frame before; the
   // framebuffer drawn into (0: the window) and the window's viewport.
-  GLuint myPicture = 0;
-  GLuint myPictureTexture = 0;
-  int myPictureSize[2] = {0, 0};
+  SDrawnTexture myPicture;
   bool myPictureValid = false;
   GLuint myTarget = 0;
   GLint myWindowViewport[4] = {0, 0, 0, 0};
   // The mix of window layers at their textures' size.
-  GLuint myMix = 0;
-  GLuint myMixTexture = 0;
-  int myMixSize[2] = {0, 0};
+  SDrawnTexture myMix;
   // The box a redraw is cut to (null: none).
   const SPixelBox* myCut = nullptr;
   // Texture units the mixing over the copy may use (1: no mixing).
