@@ -763,31 +763,38 @@ class COpenGLDriverReal : public IOpenGLDriver {
     glGetIntegerv(GL_VIEWPORT, viewport);
     glBindFramebuffer(GL_FRAMEBUFFER, myMix.framebuffer);
     glViewport(0, 0, width, height);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // The mix's rows as the textures keep them: its first row is the
-    // viewport's bottom one, where the whole window's top is.
+    // In one pass of a unit for each texture: the first times its
+    // strength, then each over what comes before by its strength, which is
+    // what blending them one over the other over nothing gives. The mix's
+    // rows as the textures keep them: its first row is the viewport's bottom
+    // one, where the whole window's top is.
+    ++statistics.quads;
+    for (std::size_t i = 0; i < count; ++i) {
+      const SQueuedQuad& quad = myFrame[first + i];
+      const float a = quad.colour[3];
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+      glBindTexture(GL_TEXTURE_2D, quad.name);
+      glEnable(GL_TEXTURE_2D);
+      const GLfloat strength[4] = {a, a, a, a};
+      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, strength);
+      if (i == 0) {
+        CombineStep(GL_MODULATE, GL_TEXTURE, GL_CONSTANT, 0, GL_TEXTURE);
+      } else {
+        CombineStep(GL_INTERPOLATE, GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT, GL_PREVIOUS);
+      }
+    }
     const float w = static_cast<float>(myInternalWidth);
     const float h = static_cast<float>(myInternalHeight);
     const SVertex whole[4] = {{0, h, 0, 0}, {0, 0, 0, 1}, {w, h, 1, 0}, {w, 0, 1, 1}};
-    for (std::size_t i = first; i < first + count; ++i) {
-      const SQueuedQuad& quad = myFrame[i];
-      // Quads, but not of the window: their pixels are not counted.
-      ++statistics.quads;
-      ++statistics.blendedQuads;
-      glBindTexture(GL_TEXTURE_2D, quad.name);
-      glColor4f(quad.colour[0], quad.colour[1], quad.colour[2], quad.colour[3]);
-      glBegin(GL_TRIANGLE_STRIP);
-      for (const SVertex& corner : whole) {
-        glTexCoord2f(corner.u, corner.v);
-        glVertex2f(corner.x, corner.y);
-      }
-      glEnd();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_TRIANGLE_STRIP);
+    for (const SVertex& corner : whole) {
+      for (std::size_t i = 0; i < count; ++i)
+        glMultiTexCoord2f(GL_TEXTURE0 + static_cast<GLenum>(i), corner.u, corner.v);
+      glVertex2f(corner.x, corner.y);
     }
-    glDisable(GL_BLEND);
+    glEnd();
+    EndSteps(count);
     glBindFramebuffer(GL_FRAMEBUFFER, myTarget);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     // The copy times what the mix lets through, plus the mix.
@@ -869,7 +876,12 @@ class COpenGLDriverReal : public IOpenGLDriver {
       glVertex2f(at.x, at.y);
     }
     glEnd();
-    for (std::size_t i = units + 1; i-- > 0;) {
+    EndSteps(units + 1);
+  }
+
+  // Units [0, units) back to modulating, and off; unit 0 active.
+  static void EndSteps(std::size_t units) {
+    for (std::size_t i = units; i-- > 0;) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
       glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
       glDisable(GL_TEXTURE_2D);
