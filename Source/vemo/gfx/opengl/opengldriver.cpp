@@ -360,7 +360,12 @@ class COpenGLDriverReal : public IOpenGLDriver {
       for (std::size_t i = head; i + tail < now.size(); ++i) add(now[i]);
       for (std::size_t i = head; i + tail < before.size(); ++i) add(before[i]);
     }
-    // Boxes that overlap are joined; too many make one.
+    // Boxes that overlap are joined; too many make one (many at once, as in
+    // a frame of moving bodies, without looking for overlaps).
+    if (boxes.size() > 4 * kMostDamageBoxes) {
+      for (std::size_t i = 1; i < boxes.size(); ++i) boxes[0] = Join(boxes[0], boxes[i]);
+      boxes.resize(1);
+    }
     for (bool joined = true; joined;) {
       joined = false;
       for (std::size_t i = 0; i < boxes.size() && !joined; ++i)
