@@ -80,6 +80,8 @@ class CTazzleLevelMap::CTazzleLevelMapImpl : public vemo::CMouseableImpl {
   void BuildMapScreen(const std::vector<CLevelEntry>& entries,
                       const std::vector<CLevelConnection>& connections, bool starWon);
   void Update();
+  // What CTazzleLevelMap::MillisecondsUntilWork asks of the screen.
+  unsigned int MillisecondsUntilWork();
   void WriteIslandCameraReport() const;
   // The report's text for the entries: five lines for each island 0 to 8.
   static void WriteIslandCameraReport(const std::vector<CLevelEntry>& entries, std::ostream& out);
