@@ -15,11 +15,15 @@
 namespace fuzzsupport {
 
 // The temporary HOME; the log writes nothing to its file, which would grow
-// for as long as the fuzzer runs.
+// for as long as the fuzzer runs. It lies in memory (/dev/shm) where there is
+// such a folder: the safe save waits for the disk at every file it writes,
+// which on a busy disk costs a target that saves nearly all of its time.
 inline const std::string& Home() {
   static const std::string home = [] {
-    char pattern[] = "/tmp/tazzle_fuzz_XXXXXX";
-    const char* made = mkdtemp(pattern);
+    char inMemory[] = "/dev/shm/tazzle_fuzz_XXXXXX";
+    char onDisk[] = "/tmp/tazzle_fuzz_XXXXXX";
+    const char* made = mkdtemp(inMemory);
+    if (made == nullptr) made = mkdtemp(onDisk);
     if (made == nullptr) std::abort();
     setenv("HOME", made, 1);
     vemo::CLog::GetSingletonPtr()->SetFileLogLevel(100);

@@ -9,6 +9,7 @@
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlfile.h"
@@ -40,10 +41,19 @@ void ReadRecord(Record* record, const std::string& path) {
   vemo::CXmlNode::DeleteNode(root);
 }
 
+// The records keep their texts byte for byte in their trees (the snapshot
+// too); the engine's writer writes every byte as it stands, so the file gets
+// a copy whose texts hold XML's own characters as entities: a console line
+// holding "<" or "&amp;" reads back whole.
 template <class Record>
 bool WriteRecord(Record* record, const std::string& path, const std::string& rootName) {
   if (record == nullptr) return false;
-  return vemo::XmlSaveToFile(record, path, rootName);
+  vemo::CXmlNode* root = vemo::XmlWriteNode(record, rootName);
+  vemo::CXmlNode* escaped = CopyXmlTree(root, true);
+  vemo::CXmlNode::DeleteNode(root);
+  const bool saved = vemo::XmlWriteTreeToFile(escaped, path);
+  vemo::CXmlNode::DeleteNode(escaped);
+  return saved;
 }
 
 // Reads the record from its default file, or creates that file from the

@@ -9,9 +9,10 @@
 //   the built-in defaults;
 // - settings "data/dev/{debug,gameplay,game}options.xml", read through the
 //   per-user read path and written to the per-user folder when the object is
-//   destroyed (at program end), every key in record order. Writes go through
-//   a temporary file and a rename; a file that cannot be written leaves an
-//   error line in the log and the values in memory as they are.
+//   destroyed (at program end), every key in record order, texts with XML's
+//   own characters as entities. Writes go through a temporary file and a
+//   rename; a file that cannot be written leaves an error line in the log
+//   and the values in memory as they are.
 //
 // Construction reads the defaults and then runs Reload. The game task calls
 // RestoreGameplayOptions first thing whenever it loads a level, so every level

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/xml/xmlfile.h"
 
 namespace tazzle {
@@ -64,7 +65,7 @@ void COptionsGame::Serialize(vemo::CXmlSerializer* s) {
   vemo::XmlBindValue(s, "showWelcomeMessage", &showWelcomeMessage);
   vemo::XmlBindValue(s, "registeredUser", &registeredUser);
   vemo::XmlBindValue(s, "touchpadControlsInUse", &touchpadControlsInUse);
-  vemo::XmlBindValue(s, "language", &language);
+  BindRawText(s, "language", &language);
 }
 
 }  // namespace tazzle

@@ -1,6 +1,7 @@
 #include "tazzle_full/options/coptionsgameplay.h"
 
 #include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/xml/xmlfile.h"
 
 namespace tazzle {
@@ -92,7 +93,7 @@ void COptionsGameplay::Serialize(vemo::CXmlSerializer* s) {
   vemo::XmlBindValue(s, "useTheRightMouseButton", &useTheRightMouseButton);
   vemo::XmlBindValue(s, "touchpadDoubleClickTime", &touchpadDoubleClickTime);
   vemo::XmlBindValue(s, "mouseOnlyMenu", &mouseOnlyMenu);
-  vemo::XmlBindValue(s, "mouseOnlyMenuExecute", &mouseOnlyMenuExecute);
+  BindRawText(s, "mouseOnlyMenuExecute", &mouseOnlyMenuExecute);
   vemo::XmlBindValue(s, "drawingAnimationDuration", &drawingAnimationDuration);
   vemo::XmlBindValue(s, "physicsLineBoxThickness", &physicsLineBoxThickness);
   vemo::XmlBindValue(s, "physicsDefaultDensity", &physicsDefaultDensity);

@@ -3,6 +3,7 @@
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/utils/confinedfilename.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
+#include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlfile.h"
@@ -16,11 +17,14 @@ bool IsPlaceableId(int id) {
   return id >= 0 && id <= kMaxLevelEntryId;
 }
 
-// The gap entries a list grows by carry their index as id.
-void GrowLevels(std::vector<CLevelEntry>* levels, int count) {
+// The gap entries a list grows by carry their index as id; in map editing
+// they are completed like every other box, as they are once written and read
+// again.
+void GrowLevels(std::vector<CLevelEntry>* levels, int count, bool mapEditing) {
   for (int i = static_cast<int>(levels->size()); i < count; ++i) {
     CLevelEntry entry;
     entry.id = i;
+    entry.completed = mapEditing;
     levels->push_back(entry);
   }
 }
@@ -58,7 +62,7 @@ void ReadLevelMap(vemo::CXmlNode* root, CLevelMapData* data) {
       else
         entry.completed = levelList->IsLevelCompleted(entry.LevelFilename);
       if (data->mapEditing) entry.completed = true;
-      GrowLevels(&data->levels, entry.id + 1);
+      GrowLevels(&data->levels, entry.id + 1, data->mapEditing);
       data->levels[entry.id] = entry;
     } else if (child->GetName() == "Connection") {
       CLevelConnection connection;
@@ -74,7 +78,7 @@ void CLevelEntry::Serialize(vemo::CXmlSerializer* serializer) {
   vemo::XmlBindAttribute(serializer, "id", &id);
   vemo::XmlBindAttribute(serializer, "type", &type);
   vemo::XmlBindAttribute(serializer, "island_id", &island_id);
-  vemo::XmlBindValue(serializer, "LevelFilename", &LevelFilename);
+  BindEscapedText(serializer, "LevelFilename", &LevelFilename);
   vemo::XmlBindObject(serializer, "GfxPosition", &GfxPosition);
   vemo::XmlBindValue(serializer, "StarAmount", &StarAmount);
 }

@@ -14,9 +14,11 @@
 // - A level entry's id must lie in 0..kMaxLevelEntryId; an entry outside is
 //   skipped with a warning line (a negative id has no place in the list and a
 //   huge one would grow it without bound). Ids that leave gaps are filled
-//   with default entries numbered by their index, so writing the data and
-//   reading it again gives the same list.
+//   with default entries numbered by their index (completed in map
+//   editing), so writing the data and reading it again gives the same list.
 // - A later entry with the same id replaces the earlier one.
+// - LevelFilename is written with XML's own characters as entities, so a
+//   written file reads back to the same names.
 // - "completed" is not stored: it is true for the sea-map boxes (types 1 and
 //   3) and, for the others, what the level list holds for the level file.
 // - Connections are kept as read; users check both ids against the entries.

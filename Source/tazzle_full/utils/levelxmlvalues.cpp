@@ -180,6 +180,22 @@ bool ReadText(vemo::CXmlSerializer* serializer, const std::string& name, std::st
   return true;
 }
 
+void BindEscapedText(vemo::CXmlSerializer* serializer, const std::string& name, std::string* text) {
+  if (serializer == nullptr || text == nullptr) return;
+  if (serializer->IsWriting())
+    WriteEscapedText(serializer, name, *text);
+  else if (serializer->IsReading())
+    ReadText(serializer, name, text);
+}
+
+void BindRawText(vemo::CXmlSerializer* serializer, const std::string& name, std::string* text) {
+  if (serializer == nullptr || text == nullptr) return;
+  if (serializer->IsWriting())
+    SetRawContent(serializer->currentNode->AddNewChild(name), *text);
+  else if (serializer->IsReading())
+    ReadText(serializer, name, text);
+}
+
 bool ReadTextAttribute(const vemo::CXmlNode* node, const std::string& name, std::string* text) {
   if (node == nullptr || !node->HasAttribute(name)) return false;
   const vemo::CAnyContainer* stored = node->GetAttribute(name);

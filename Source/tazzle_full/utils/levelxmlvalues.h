@@ -76,6 +76,14 @@ void WriteEscapedText(vemo::CXmlSerializer* serializer, const std::string& name,
                       const std::string& text);
 // The (already decoded) content of the child `name`; false when missing.
 bool ReadText(vemo::CXmlSerializer* serializer, const std::string& name, std::string* text);
+// The two above as one two-way binding of a text kept as a child's content,
+// for records whose trees go straight to a file.
+void BindEscapedText(vemo::CXmlSerializer* serializer, const std::string& name, std::string* text);
+// A text kept as a child's content byte for byte, both ways (the engine's
+// value binding decodes entities in a text it writes), for records whose
+// trees are also read back in memory; such a tree goes to a file as
+// CopyXmlTree(tree, true).
+void BindRawText(vemo::CXmlSerializer* serializer, const std::string& name, std::string* text);
 
 // The attribute `name` as text, entities decoded; false when missing.
 bool ReadTextAttribute(const vemo::CXmlNode* node, const std::string& name, std::string* text);

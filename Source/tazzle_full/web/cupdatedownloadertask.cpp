@@ -46,7 +46,7 @@ bool CUpdateDownloaderTask::InitWithParameters(vemo::CParameterList*) {
   CVersionInfo version;
   vemo::XmlLoadFromFile(&version, kVersionFile);
   job->installedVersion = version.currentVersion;
-  vemo::XmlLoadFromFile(&job->keptUpdate, vemo::GetReadPath("updates/update_info.xml"));
+  job->keptUpdate = ReadKeptUpdate();
   job->updateServer = ReadServerConfig().updateServer;
   job->checksumFilePath = vemo::GetWritePath("updates/checksum.txt");
   job->updateRecordPath = vemo::GetWritePath("updates/update_info.xml");

@@ -50,6 +50,12 @@ void CUpdateInfo::Serialize(vemo::CXmlSerializer* serializer) {
   vemo::XmlBindAttribute(serializer, "filename", &fileName);
 }
 
+CUpdateInfo ReadKeptUpdate() {
+  CUpdateInfo kept;
+  vemo::XmlLoadFromFile(&kept, vemo::GetReadPath("updates/update_info.xml"));
+  return kept;
+}
+
 std::string UpdateFileDigest(const std::string& fileName) {
   // No update is larger than a download may be; a longer file would match
   // no checksum anyway.

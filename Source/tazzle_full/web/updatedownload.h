@@ -70,6 +70,10 @@ constexpr std::size_t kUpdateChecksumLength = 32;
 // The longest reply text the "Debug: " line shows.
 constexpr size_t kUpdateDebugLineBytes = 512;
 
+// The record of the update kept from an earlier run: the per-user
+// "updates/update_info.xml" (else the installed one) read into a record;
+// empty fields where the file is missing or lacks them.
+CUpdateInfo ReadKeptUpdate();
 // Whether the kept update still applies to the installed version and its
 // file matches its checksum file.
 bool CheckUpdateFile(const std::string& installedVersion, const CUpdateInfo& kept);

@@ -383,6 +383,38 @@ TEST(Options, AFileThatCannotBeWrittenLogsAnErrorAndKeepsTheValues) {
   EXPECT_EQ(game.resolution, 800);
 }
 
+// The text options hold XML's own characters in their file as entities: a
+// console line such as Game::Say( "a<b" ) written as it stands would cut the
+// next start's reading short, and the whole file would be kept aside.
+TEST(Options, TextOptionsWithMarkupCharactersReadBackWhole) {
+  CGameTestEnvironment env;
+  const std::string line = "Game::Say( \"a<b & c>\" ) '&amp;'";
+  tazzle::COptionsGameplay gameplay;
+  gameplay.mouseOnlyMenuExecute = line;
+  gameplay.tazzleBallRadius = 2.5f;
+  ASSERT_TRUE(CGlobalOptions::WriteGameplayOptions(&gameplay, "p.xml", "GameplayOptions"));
+  tazzle::COptionsGame game;
+  game.language = "<de>";
+  game.resolution = 800;
+  ASSERT_TRUE(CGlobalOptions::WriteGameOptions(&game, "g.xml", "GameOptions"));
+
+  tazzle::COptionsGameplay readGameplay;
+  CGlobalOptions::ReadGameplayOptions(&readGameplay, "p.xml");
+  EXPECT_EQ(readGameplay.mouseOnlyMenuExecute, line);
+  EXPECT_FLOAT_EQ(readGameplay.tazzleBallRadius, 2.5f);
+  tazzle::COptionsGame readGame;
+  CGlobalOptions::ReadGameOptions(&readGame, "g.xml");
+  EXPECT_EQ(readGame.language, "<de>");
+  EXPECT_EQ(readGame.resolution, 800);
+
+  // The snapshot of every level start keeps the text as it is.
+  WriteFile(env.UserFile("data/dev/gameplayoptions.xml"), ReadFile("p.xml"));
+  CGlobalOptions* options = CGlobalOptions::GetSingletonPtr();
+  options->gameplayOptions->mouseOnlyMenuExecute = "x";
+  options->RestoreGameplayOptions();
+  EXPECT_EQ(options->gameplayOptions->mouseOnlyMenuExecute, line);
+}
+
 TEST(Options, GameRecordWritesTheWindowModeButKeepsTheModeItReads) {
   CGameTestEnvironment env;
   tazzle::COptionsGame game;

@@ -112,6 +112,9 @@ TEST_F(MapDataTest, LevelEntriesTable) {
        "2:data/levels/open.xml:0:1:-:102,7 3:data/levels/unlisted.xml:0:1:-:103,7"},
       {"map editing completes every box", Entry(0, 0, "data/levels/open.xml"), true,
        "0:data/levels/open.xml:0:1:c:100,7"},
+      {"map editing completes the boxes that fill a gap as well",
+       Entry(1, 0, "data/levels/open.xml"), true,
+       "0::0:0:c:512,384 1:data/levels/open.xml:0:1:c:101,7"},
       {"ids -1 and 100000 are skipped",
        Entry(-1, 0, "data/levels/open.xml") + Entry(100000, 0, "data/levels/open.xml") +
            Entry(1, 0, "data/levels/done.xml"),
@@ -155,6 +158,19 @@ TEST_F(MapDataTest, WriteThenReadGivesTheSameFile) {
   // The gap entries keep their own ids, so none takes entry 0's place.
   EXPECT_NE(first.find("<LevelEntry id=\"2\""), std::string::npos) << first;
   EXPECT_EQ(first.find("completed"), std::string::npos);
+}
+
+// A level file name holding XML's own characters is written as entities, so
+// the written map data reads back whole.
+TEST_F(MapDataTest, AFileNameWithMarkupCharactersReadsBackFromTheWrittenFile) {
+  CLevelMapData data =
+      Load(Entry(0, 0, "data/levels/a&lt;b&gt; &amp;amp; c.xml") + Entry(1, 0, "x.xml"));
+  ASSERT_EQ(data.levels.size(), 2u);
+  EXPECT_EQ(data.levels[0].LevelFilename, "data/levels/a<b> &amp; c.xml");
+  ASSERT_TRUE(vemo::XmlSaveToFile(&data, "first.xml", "MapData"));
+  CLevelMapData again;
+  tazzle::LoadLevelMapData(&again, "first.xml");
+  EXPECT_EQ(Summary(again), Summary(data));
 }
 
 TEST_F(MapDataTest, MapEditingSpreadsIslandsAlongConnections) {
