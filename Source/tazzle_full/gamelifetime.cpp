@@ -10,8 +10,9 @@ namespace tazzle {
 void StartGame() {
   CGlobalOptions::GetSingletonPtr();
   // The player's language before the first sprite: a picture with words is
-  // chosen in it when it is loaded (the logo's comes before any text).
-  InitLocales();
+  // chosen in it when it is loaded (the logo's comes before any text). A
+  // folder without languages waits for the first lookup, as before.
+  if (!ListLocaleFiles().empty()) InitLocales();
   InstallDrawingStampPoints();
 }
 

@@ -29,10 +29,6 @@
 
 namespace {
 
-std::string Script(const std::string& f5Line) {
-  return tazzle_test::PopUpLevelScript() + f5Line;
-}
-
 // The shipped game options with the language German, offline play and the
 // 1024 x 768 window of the script.
 void WriteGermanOptions(const std::string& home) {
@@ -90,25 +86,38 @@ std::pair<int, int> InkColumns(const vemo_test::CScreenshot& shot, int x0, int x
   return {left, right};
 }
 
-class GermanDisplay : public ::testing::Test {
+// The game on its display with the German options, from a start-up script
+// that also binds F5 to run the lines of f5.txt.
+class GermanGame : public ::testing::Test {
  protected:
-  void Start(const std::string& lines) {
+  void Launch(const std::string& script) {
     WriteGermanOptions(home.Path());
-    vemo_test::WriteFile(home.Path() + "/f5.txt", lines);
     vemo_test::WriteFile(home.Path() + "/start.txt",
-                         Script("Keyboard::Bind(f5, \"load(" + home.Path() + "/f5.txt)\")\n"));
+                         script + "Keyboard::Bind(f5, \"load(" + home.Path() + "/f5.txt)\")\n");
     run.reset(new vemo_test::CProgramRun(xvfb, TAZZLE_EXECUTABLE, home.Path(),
                                          home.Path() + "/start.txt", true,
                                          TAZZLE_SHIPPED_GAME_DIR));
-    ASSERT_TRUE(run->WaitForLogLine("Loaded level: data/levels/level_02.xml", 60.0)) << run->Log();
-    ASSERT_TRUE(run->WaitForLogLine("Level drawings done", 60.0)) << run->Log();
-    Pause(1.0);
+  }
+  void Press(const std::string& lines) {
+    vemo_test::WriteFile(home.Path() + "/f5.txt", lines);
     xvfb.Xdotool(Key("F5"));
   }
 
   vemo_test::CXvfbSession xvfb{1024, 768};
   vemo_test::CTempFolder home;
   std::unique_ptr<vemo_test::CProgramRun> run;
+};
+
+// A level of the popup script; the lines run once it stands.
+class GermanDisplay : public GermanGame {
+ protected:
+  void Start(const std::string& lines) {
+    Launch(tazzle_test::PopUpLevelScript());
+    ASSERT_TRUE(run->WaitForLogLine("Loaded level: data/levels/level_02.xml", 60.0)) << run->Log();
+    ASSERT_TRUE(run->WaitForLogLine("Level drawings done", 60.0)) << run->Log();
+    Pause(1.0);
+    Press(lines);
+  }
 };
 
 TEST_F(GermanDisplay, TheOptionsBoxDrawsEachUmlautAsOneGlyph) {
@@ -145,9 +154,7 @@ TEST_F(GermanDisplay, TheOfflineAndRegisterBoxesShowTheirGermanTexts) {
   Pause(3.0);
   EXPECT_TRUE(xvfb.Screenshot("offline_box_de").IsValid());
   // The register box's first input takes the keys, so it comes last.
-  vemo_test::WriteFile(home.Path() + "/f5.txt",
-                       "Game::ClosePopUp()\nGame::OpenPopUp(popup_register)\n");
-  xvfb.Xdotool(Key("F5"));
+  Press("Game::ClosePopUp()\nGame::OpenPopUp(popup_register)\n");
   ASSERT_TRUE(run->WaitForLogLine("Opened popup: popup_register (7)", 60.0)) << run->Log();
   Pause(3.0);
   EXPECT_TRUE(xvfb.Screenshot("register_box_de").IsValid());
@@ -156,25 +163,18 @@ TEST_F(GermanDisplay, TheOfflineAndRegisterBoxesShowTheirGermanTexts) {
 
 // The shipped start-up script into `start` (the main menu when empty), with
 // F5 bound to run the lines of f5.txt.
-class GermanShippedGame : public ::testing::Test {
+class GermanShippedGame : public GermanGame {
  protected:
   void Start(const std::string& start) {
-    WriteGermanOptions(home.Path());
-    const std::string script = start.empty() ? "load(autoexec.txt)\nsetfocuslose(0)\n"
-                                             : tazzle_test::ShippedScriptInto(start);
-    vemo_test::WriteFile(home.Path() + "/start.txt",
-                         script + "Keyboard::Bind(f5, \"load(" + home.Path() + "/f5.txt)\")\n");
-    run.reset(new vemo_test::CProgramRun(xvfb, TAZZLE_EXECUTABLE, home.Path(),
-                                         home.Path() + "/start.txt", true,
-                                         TAZZLE_SHIPPED_GAME_DIR));
+    Launch(start.empty() ? "load(autoexec.txt)\nsetfocuslose(0)\n"
+                         : tazzle_test::ShippedScriptInto(start));
   }
 
   // Runs the lines through F5, waits for the log line, lets the box stand
   // and takes the picture.
   void Show(const std::string& lines, const std::string& logLine, const std::string& shot) {
     SCOPED_TRACE(shot);
-    vemo_test::WriteFile(home.Path() + "/f5.txt", lines);
-    xvfb.Xdotool(Key("F5"));
+    Press(lines);
     ASSERT_TRUE(run->WaitForLogLine(logLine, 60.0)) << run->Log();
     Pause(2.5);
     EXPECT_TRUE(xvfb.Screenshot(shot).IsValid());
@@ -186,10 +186,6 @@ class GermanShippedGame : public ::testing::Test {
     EXPECT_EQ(log.find("Unable to open"), std::string::npos) << log;
     EXPECT_EQ(log.find("data/locales/de/"), std::string::npos) << log;
   }
-
-  vemo_test::CXvfbSession xvfb{1024, 768};
-  vemo_test::CTempFolder home;
-  std::unique_ptr<vemo_test::CProgramRun> run;
 };
 
 TEST_F(GermanShippedGame, TheMenusAndBoxesShowGermanWordsAndPictures) {
@@ -244,8 +240,7 @@ TEST_F(GermanShippedGame, TheMapIsGerman) {
   EXPECT_TRUE(xvfb.Screenshot("de_map").IsValid());
   Show("Game::OpenPopUp(popup_levelsolutions, \"data/levels/tutorial_draw_a_box.xml\")\n",
        "Opened popup: popup_levelsolutions (11)", "de_solutions");
-  vemo_test::WriteFile(home.Path() + "/f5.txt", "Game::ClosePopUp()\n");
-  xvfb.Xdotool(Key("F5"));
+  Press("Game::ClosePopUp()\n");
   Pause(2.0);
   xvfb.Xdotool(Key("Escape"));
   ASSERT_TRUE(run->WaitForLogLine("Menu opened", 30.0)) << run->Log();
