@@ -13,9 +13,10 @@
 //   boxes and popups a player meets (options, a message box without a
 //   title, the new-star box, the credits, login; the pause menu and the
 //   upload box over the first level; the solutions popup and the pause menu
-//   over the map), the map and the first level's tutorial note, each in a picture "de_..." to look
-//   at for English; the German pictures are the ones loaded (no locale file or picture is missing
-//   from the log).
+//   over the map), the map, the sea map and the first level's tutorial
+//   note, each in a picture "de_..." to look at for English; the German
+//   pictures are the ones loaded (no locale file or picture is missing from
+//   the log).
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -24,6 +25,7 @@
 #include <string>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/screenblobs.h"
 #include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
@@ -246,6 +248,33 @@ TEST_F(GermanShippedGame, TheMapIsGerman) {
   ASSERT_TRUE(run->WaitForLogLine("Menu opened", 30.0)) << run->Log();
   Pause(2.0);
   EXPECT_TRUE(xvfb.Screenshot("de_map_menu").IsValid());
+  ExpectNothingMissing();
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
+}
+
+// The boat at island 1's harbour takes a player with the stars to the sea
+// map, where the islands' names are pictures.
+TEST_F(GermanShippedGame, TheSeaMapNamesTheIslandsInGerman) {
+  ASSERT_TRUE(xvfb.IsRunning());
+  std::filesystem::create_directories(home.Path() + "/.Tazzle/data");
+  vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml",
+                       tazzle_test::PlayerList(2, 5));
+  Start("?open_map?");
+  ASSERT_TRUE(run->WaitForLogLine("Map opened at:", 120.0)) << run->Log();
+  const tazzle_test::Rgb boat{52, 100, 200};
+  tazzle_test::Blob harbour;
+  vemo_test::WaitUntil(
+      [&] {
+        harbour = tazzle_test::Find(xvfb.QuickShot(home.Path() + "/island.xwd"), boat, 12, 0, 0,
+                                    1024, 768);
+        return harbour.count > 100;
+      },
+      60.0);
+  ASSERT_GT(harbour.count, 100);
+  xvfb.Xdotool(tazzle_test::Click(harbour) + " sleep 0.2 mousemove 700 300");
+  ASSERT_TRUE(run->WaitForLogLine("Map shows the sea", 60.0)) << run->Log();
+  Pause(4.0);
+  EXPECT_TRUE(xvfb.Screenshot("de_sea").IsValid());
   ExpectNothingMissing();
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
 }
