@@ -2,12 +2,17 @@
 
 #include "tazzle_full/drawing/drawingrenderer.h"
 #include "tazzle_full/options/cglobaloptions.h"
+#include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 
 namespace tazzle {
 
 void StartGame() {
   CGlobalOptions::GetSingletonPtr();
+  // The player's language before the first sprite: a picture with words is
+  // chosen in it when it is loaded (the logo's comes before any text). A
+  // folder without languages waits for the first lookup, as before.
+  if (!ListLocaleFiles().empty()) InitLocales();
   InstallDrawingStampPoints();
 }
 

@@ -38,6 +38,9 @@ cd "$here"
 "$PYTHON" make_solutions_popup.py
 "$PYTHON" make_menus.py
 "$PYTHON" make_menu_music.py
+# Last: the other languages' pictures, drawn by the scripts above, named in
+# their locale files.
+"$PYTHON" make_locale_pictures.py
 
 cd "$root/game"
 "$PYTHON" "$here/check_ogf.py" --quiet data/fonts/*.ogf

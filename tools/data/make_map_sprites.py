@@ -32,6 +32,7 @@ from PIL import Image, ImageDraw, ImageFont
 
 from tazzle_art import INK, WHITE, new_surface, out_path, rgb, rounded_rect, rounded_star, \
     save_png, soft_shadow, to_image, write_text
+from tazzle_art import OTHER_LANGUAGES, language, note_words, tr
 
 SEA = (150, 200, 228)
 ISLAND1 = (190, 222, 150)
@@ -329,7 +330,8 @@ def island_text(island, colour):
     image = Image.new("RGBA", (w * big, h * big), colour + (0,))
     draw = ImageDraw.Draw(image)
     font = ImageFont.truetype(DEJAVU_BOLD, 26 * big)
-    text = "Island %d" % island
+    text = tr("Island %d" % island)
+    note_words(text)
     box = draw.textbbox((0, 0), text, font=font)
     draw.text(((w * big - (box[2] - box[0])) / 2 - box[0], (h * big - (box[3] - box[1])) / 2 - box[1]),
               text, font=font, fill=colour + (255,))
@@ -425,6 +427,9 @@ def main():
         "center"))
     for island, colour in ((1, (40, 90, 40)), (2, (120, 70, 30))):
         island_text(island, colour)
+        for code in OTHER_LANGUAGES:
+            with language(code):
+                island_text(island, colour)
     write_text(ui("island_x_of_x_text.xml"), text_xml(
         "An island's progress (done / total), shown 2.56 times larger.", 120, 32, 58, "sans_bold_24",
         "left"))

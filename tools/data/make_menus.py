@@ -32,6 +32,7 @@ from tazzle_art import (BALL, BALL_DEEP, INK, INK_SOFT, LEAF, PAPER, PAPER_DEEP,
                         STAR, STAR_DEEP, WHITE, new_surface, out_path, paper_grain, rgb,
                         rounded_rect, rounded_star, save_png, smooth_closed, soft_shadow, to_image,
                         wobble_circle, write_text)
+from tazzle_art import OTHER_LANGUAGES, language, note_words, tr
 
 BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
@@ -142,6 +143,7 @@ def text_button(prefix, colour, w, h, font, font_h, comment, seed):
 
 def font_image(text, size, colour=INK, pad=8, shadow=True):
     """A line of text set in DejaVu Sans Bold, in ink with a soft shadow."""
+    note_words(text)
     font = ImageFont.truetype(BOLD, size)
     left, top, right, bottom = font.getbbox(text)
     w, h = right - left + 2 * pad, bottom - top + 2 * pad
@@ -513,7 +515,7 @@ def make_main_menu_buttons():
     ctx.fill_preserve()
     outline(ctx, 2.0)
     sign = to_image(surface)
-    paste_centre(sign, font_image("Playground", 20, shadow=False), w / 2, 38)
+    paste_centre(sign, font_image(tr("Playground"), 20, shadow=False), w / 2, 38)
     sign = soft_shadow(sign)
     save_png(sign, ui("main_menu_playground.png"))
     write_text(ui("main_menu_playground.xml"),
@@ -521,7 +523,7 @@ def make_main_menu_buttons():
                          "data/gfx/ui/main_menu_playground.png", 820, 560, w, h, 200))
     # The welcome and login panels: a small card at the top right.
     for name, text, wash in (("main_menu_welcome", "", WASHES["green"][0]),
-                             ("main_menu_login", "Log in", WASHES["blue"][0])):
+                             ("main_menu_login", "LOL_LOGIN", WASHES["blue"][0])):
         save_png(card(200, 56, wash, 91), ui(name + ".png"))
         write_text(ui(name + ".xml"),
                    text_xml("The main menu's %s panel at the top right." % name.split("_")[-1],
@@ -542,7 +544,7 @@ def make_logo_and_message():
     tw, th = 560, 220
     text = Image.new("RGBA", (tw, th), INK + (0,))
     paste_centre(text, font_image("Tazzle", 120), tw / 2, th / 2 - 20)
-    paste_centre(text, font_image("a game of drawn things", 24, INK_SOFT, shadow=False),
+    paste_centre(text, font_image(tr("a game of drawn things"), 24, INK_SOFT, shadow=False),
                  tw / 2, th - 34)
     save_png(text, gfx("logo_text.png"))
     write_text(gfx("logo_text.xml"),
@@ -552,8 +554,8 @@ def make_logo_and_message():
     message = Image.new("RGBA", (mw, mh), INK + (0,))
     surface, ctx = filled_box(mw, mh, (8, 8, mw - 16, mh - 16), 18, PAPER, 3.0)
     message = Image.alpha_composite(message, soft_shadow(to_image(surface)))
-    paste_centre(message, font_image("A new game begins", 44, shadow=False), mw / 2, 80)
-    paste_centre(message, font_image("Draw, and let the ball roll to the star.", 22, INK_SOFT,
+    paste_centre(message, font_image(tr("A new game begins"), 44, shadow=False), mw / 2, 80)
+    paste_centre(message, font_image(tr("Draw, and let the ball roll to the star."), 22, INK_SOFT,
                                      shadow=False), mw / 2, 140)
     save_png(message, gfx("new_game_message.png"))
     write_text(gfx("new_game_message.xml"),
@@ -622,7 +624,7 @@ def arrow_button(w, h, right):
 def make_load_menu():
     w, h = 1024, 768
     page = paper_grain(w, h, seed=121, strength=3)
-    paste_centre(page, font_image("Choose a level", 48), w / 2, 420)
+    paste_centre(page, font_image(tr("Choose a level"), 48), w / 2, 420)
     save_png(page, ui("loadmenu_background.png"))
     write_text(ui("loadmenu_background.xml"),
                plain_xml("The load-level screen's page.", "data/gfx/ui/loadmenu_background.png",
@@ -657,3 +659,8 @@ if __name__ == "__main__":
     make_logo_and_message()
     make_open_menu()
     make_load_menu()
+    for code in OTHER_LANGUAGES:
+        with language(code):
+            make_main_menu_buttons()
+            make_logo_and_message()
+            make_load_menu()

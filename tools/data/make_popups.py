@@ -39,6 +39,7 @@ from check_ogf import load_ogf
 from tazzle_art import (BALL, INK, INK_SOFT, LEAF, PAPER, PAPER_DEEP, PAPER_SHADE, ROOT, SKY,
                         STAR, STAR_DEEP, WHITE, new_surface, out_path, paper_grain, rgb,
                         rounded_rect, rounded_star, save_png, soft_shadow, to_image, write_text)
+from tazzle_art import OTHER_LANGUAGES, language, tr
 
 GAME = os.path.join(ROOT, "game")
 SANS_12 = "data/fonts/sans_12.ogf"
@@ -334,7 +335,7 @@ def make_texts(bold):
     ctx.curve_to(70, 33, 120, 40, 156, 35)
     ctx.stroke()
     canvas = Image.alpha_composite(canvas, to_image(surface))
-    word = "Options"
+    word = tr("Options")
     draw_text(canvas, bold, word, (w - text_width(bold, word)) // 2, 4)
     save_png(canvas, ui("options_title.png"))
 
@@ -352,6 +353,7 @@ SLIDES = [
 def slide_picture(title, lines, drawing, index, bold, body):
     from make_tutorials import draw_text, text_width
 
+    title, lines = tr(title), [tr(line) for line in lines]
     w, h = 640, 400
     image = card(w, h, 40 + index)
     surface, ctx = new_surface(w, h)
@@ -435,5 +437,7 @@ if __name__ == "__main__":
     make_arrow("options_language_previous.png", False)
     make_arrow("options_language_next.png", True)
     make_checkbox()
-    make_texts(bold)
-    make_credits(bold, body)
+    for code in (None,) + OTHER_LANGUAGES:
+        with language(code):
+            make_texts(bold)
+            make_credits(bold, body)

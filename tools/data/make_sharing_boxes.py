@@ -40,6 +40,7 @@ from make_popups import (BOLD_24, GAME, SANS_12, SANS_16, card, looks_sprite, ma
 from make_tutorials import draw_text, text_width
 from tazzle_art import (INK, INK_SOFT, LEAF, SKY, STAR, WHITE, new_surface, rgb, rounded_rect,
                         save_png, to_image, write_text)
+from tazzle_art import OTHER_LANGUAGES, language, tr
 
 
 def sprite(name, comment, body):
@@ -52,17 +53,33 @@ def make_card(name, w, h, seed, comment):
 
 
 def make_title(name, word, w, h, bold):
-    """The box's lettering at its top left with a yellow marker stroke."""
+    """The box's lettering at its top left with a yellow marker stroke. The
+    box shows the picture in a rectangle of its size, so a word of another
+    language that would not fit starts further left and, if it must, is set
+    a little smaller."""
+    word = tr(word)
+    tw = text_width(bold, word)
+    room = w - 4
+    x = 26 if 26 + tw <= room else max(4, room - tw)
+    scale = min(1.0, (room - x) / tw)
     canvas = Image.new("RGBA", (w, h), INK + (0,))
     surface, ctx = new_surface(w, h)
-    tw = text_width(bold, word)
+    sw = tw * scale
     ctx.set_source_rgba(*rgb(STAR, 0.9))
     ctx.set_line_width(7)
-    ctx.move_to(24, h - 11)
-    ctx.curve_to(24 + tw * 0.3, h - 15, 24 + tw * 0.7, h - 8, 30 + tw, h - 12)
+    ctx.move_to(x - 2, h - 11)
+    ctx.curve_to(x - 2 + sw * 0.3, h - 15, x - 2 + sw * 0.7, h - 8, x + 4 + sw, h - 12)
     ctx.stroke()
     canvas = Image.alpha_composite(canvas, to_image(surface))
-    draw_text(canvas, bold, word, 26, h - 40)
+    if scale == 1.0:
+        draw_text(canvas, bold, word, x, h - 40)
+    else:
+        line = bold["line_height"]
+        lettering = Image.new("RGBA", (tw + 4, line + 4), INK + (0,))
+        draw_text(lettering, bold, word, 0, 0)
+        small = lettering.resize((round((tw + 4) * scale), round((line + 4) * scale)),
+                                 Image.LANCZOS)
+        canvas.alpha_composite(small, (x, h - 40 + round(line * (1 - scale))))
     save_png(canvas, ui(name))
 
 
@@ -222,3 +239,10 @@ if __name__ == "__main__":
            text_sprite(365, 90, SANS_16, "left", font_y=6))
     sprite("offline_remember_me.xml", "The play-offline-for-good box: square and sans_16 label.",
            checked_label)
+
+    # The titles in the other languages.
+    for code in OTHER_LANGUAGES:
+        with language(code):
+            make_title("login_box_title.png", "Log in", 130, 51, bold)
+            make_title("register_title.png", "Sign up", 204, 52, bold)
+            make_title("upload_title.png", "Share your level", 313, 59, bold)

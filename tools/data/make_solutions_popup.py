@@ -27,6 +27,7 @@ from PIL import Image, ImageDraw, ImageFont
 from make_popups import key_cell, looks_sprite, plain_sprite, text_sprite
 from tazzle_art import INK, INK_SOFT, LEAF, PAPER, STAR, STAR_DEEP, WHITE, new_surface, out_path, \
     rgb, rounded_rect, rounded_star, save_png, to_image, write_text
+from tazzle_art import OTHER_LANGUAGES, language, note_words, tr
 
 DEJAVU_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 SANS_12 = "data/fonts/sans_12.ogf"
@@ -54,6 +55,8 @@ def ui_file(name):
 
 def letter(image, text, box, size, colour=INK):
     """Text lettered at four times the size and set centred into `box`."""
+    text = tr(text)
+    note_words(text)
     x, y, w, h = box
     big = 4
     layer = Image.new("RGBA", (w * big, h * big), colour + (0,))
@@ -289,6 +292,12 @@ def main():
     row_items()
     highlight()
     mark_awesome()
+    for code in OTHER_LANGUAGES:
+        with language(code):
+            tabs()
+            ways_solved()
+            solution_sum()
+            headers()
 
 
 if __name__ == "__main__":

@@ -29,9 +29,10 @@ from PIL import Image
 
 from check_ogf import load_ogf
 from make_popups import text_sprite
-from tazzle_art import (BALL, BALL_DEEP, INK, INK_SOFT, PAPER, ROOT, STAR, STAR_DEEP, WHITE,
-                        new_surface, out_path, rgb, rounded_rect, rounded_star, save_png,
-                        soft_shadow, to_image, write_text)
+from tazzle_art import (BALL, BALL_DEEP, INK, INK_SOFT, OTHER_LANGUAGES, PAPER, ROOT, STAR,
+                        STAR_DEEP, WHITE, language, new_surface, note_words, out_path, rgb,
+                        rounded_rect, rounded_star, save_png, soft_shadow, to_image, tr,
+                        write_text)
 
 GAME = os.path.join(ROOT, "game")
 NOTE = (252, 232, 150)
@@ -62,6 +63,7 @@ def text_width(font, text):
 def draw_text(canvas, font, text, x, y, colour=INK):
     """One line as the game's font draws it: glyphs stand on the line bottom
     and advance by their width, spaces by the space width."""
+    note_words(text)
     line = font["line_height"]
     for c in text:
         if c == " ":
@@ -253,6 +255,7 @@ class Fonts:
 def make_note(fonts, w, h, seed, icon, heading, body, key_label=None):
     """A note of w x h: the drawing on the left (or a key cap with its
     label), the heading and the wrapped text on the right."""
+    heading, body = tr(heading), tr(body)
     card = note_card(w, h, seed)
     surface, ctx = new_surface(w, h)
     icon_x, icon_y = 18, (h - ICON) // 2 + 2
@@ -355,6 +358,8 @@ def make_map_files(fonts):
 
 if __name__ == "__main__":
     fonts = Fonts()
-    make_first_level_pages(fonts)
-    make_rope_bridge_tutorial(fonts)
-    make_map_files(fonts)
+    for code in (None,) + OTHER_LANGUAGES:
+        with language(code):
+            make_first_level_pages(fonts)
+            make_rope_bridge_tutorial(fonts)
+            make_map_files(fonts)

@@ -7,10 +7,13 @@ stamps and glyphs) so that bilinear filtering never pulls a dark fringe
 into an edge.
 """
 
+import atexit
 import io
 import math
 import os
 import random
+import re
+import sys
 
 import cairo
 from PIL import Image, ImageFilter
@@ -85,7 +88,112 @@ def set_matte(image, matte):
     return image
 
 
+# ---------------------------------------------------------------------------
+# Pictures with words, in every language.
+#
+# The scripts draw a picture with words once in English, the installation's
+# own, and once more in each other language with its words (`tr`). The other
+# language's files go to data/locales/<code>/ under the English file's name
+# below data/; make_locale_pictures.py then names each of them in that
+# language's locale file, whose entry the game's sprite factory follows.
+# English pictures with words are listed in pictures_with_words.txt.
+
+OTHER_LANGUAGES = ("de",)
+# Words that read the same in every language: names and key caps.
+SAME_IN_EVERY_LANGUAGE = {"Tazzle", "Esc", "R", "Pause"}
+WORD_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pictures_with_words.txt")
+
+_language = None  # None while drawing English
+_words = []  # the words drawn on the picture being made
+_local_files = set()  # data/... names drawn in the current other language
+_worded = set()  # the English pictures with words this script drew
+
+
+def data_name(path):
+    """The game's name of a file under game/data: "data/gfx/...". """
+    return "data/" + os.path.relpath(path, DATA).replace(os.sep, "/")
+
+
+def local_name(name, code):
+    """The other language's own file for the game's file name."""
+    return "data/locales/%s/%s" % (code, name[len("data/"):])
+
+
+class language:
+    """Draws in another language while the block runs: `tr` gives its words,
+    and save_png and write_text write only what has its words."""
+
+    def __init__(self, code):
+        self.code = code
+
+    def __enter__(self):
+        global _language
+        _language = self.code
+        _local_files.clear()
+        _words.clear()
+        return self
+
+    def __exit__(self, *exc):
+        global _language
+        _language = None
+        _local_files.clear()
+        _words.clear()
+        return False
+
+
+def tr(text):
+    """The text in the language being drawn."""
+    if _language is None or text in SAME_IN_EVERY_LANGUAGE:
+        return text
+    from picture_words import WORDS
+    table = WORDS[_language]
+    if text in table:
+        return table[text]
+    if text in table.values():
+        return text
+    raise SystemExit("no %s words for %r: add them to tools/data/picture_words.py"
+                     % (_language, text))
+
+
+def note_words(text):
+    """Tells save_png that the picture being made carries this text."""
+    _words.append(text)
+
+
+def _take_words():
+    worded = any(any(c.isalpha() for c in w) and w not in SAME_IN_EVERY_LANGUAGE for w in _words)
+    _words.clear()
+    return worded
+
+
+def _write_word_list():
+    script = os.path.basename(sys.argv[0])
+    lines = []
+    if os.path.exists(WORD_LIST):
+        with open(WORD_LIST, encoding="ascii") as f:
+            lines = [l.rstrip("\n") for l in f if l.strip() and not l.startswith("#")]
+    lines = [l for l in lines if l.split("\t")[0] != script]
+    lines += ["%s\t%s" % (script, name) for name in _worded]
+    with open(WORD_LIST, "w", encoding="ascii", newline="\n") as f:
+        f.write("# The pictures with words that the data scripts draw (script, file); each has\n"
+                "# its own picture in every other language. Written by the scripts.\n")
+        f.write("".join(l + "\n" for l in sorted(lines, key=lambda l: l.split("\t")[::-1])))
+
+
 def save_png(image, path, matte=INK):
+    worded = _take_words()
+    if _language is not None:
+        # Another language's picture: only where its words are.
+        if not worded:
+            return path
+        name = data_name(path)
+        _local_files.add(name)
+        path = os.path.join(DATA, *local_name(name, _language).split("/")[1:])
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+    elif worded:
+        if not _worded:
+            atexit.register(_write_word_list)
+        _worded.add(data_name(path))
     image = image.convert("RGBA")
     set_matte(image, matte)
     image.save(path, "PNG", optimize=True)
@@ -169,7 +277,21 @@ def paper_grain(w, h, seed, strength=6, base=PAPER):
 
 
 def write_text(path, text):
-    """A text file with LF line ends, whatever the platform."""
+    """A text file with LF line ends, whatever the platform. While another
+    language is drawn, only a sprite description that names its pictures is
+    written, as that language's own, naming them."""
+    if _language is not None:
+        local = text
+        for name in sorted(_local_files):
+            local = re.sub(r'(?<=[>"])' + re.escape(name) + r'(?=[<"])',
+                           local_name(name, _language), local)
+        if local == text or "<Sprite" not in text:
+            return path
+        name = data_name(path)
+        _local_files.add(name)
+        path = os.path.join(DATA, *local_name(name, _language).split("/")[1:])
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        text = local
     with open(path, "w", encoding="ascii", newline="\n") as f:
         f.write(text)
     return path

@@ -6,20 +6,22 @@
 #include "Dynamics/Joints/rbJoint.h"
 #include "Dynamics/rbBody.h"
 #include "Dynamics/rbWorld.h"
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/drawing/cslowdrawer.h"
+#include "tazzle_full/drawing/ctazzledrawingdata.h"
+#include "tazzle_full/effects/soundeffects.h"
 #include "tazzle_full/level/ccollisionpairtable.h"
 #include "tazzle_full/level/cforceobject.h"
 #include "tazzle_full/level/cphysicstaskimpl.h"
-#include "tazzle_full/drawing/cslowdrawer.h"
-#include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/level/cuserpin.h"
 #include "tazzle_full/level/cwallpin.h"
 #include "tazzle_full/level/iphysicsconstantforce.h"
-#include "tazzle_full/options/cglobaloptions.h"
-#include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/level/physicsbridge.h"
 #include "tazzle_full/level/physicsgeometry.h"
-#include "tazzle_full/effects/soundeffects.h"
+#include "tazzle_full/options/cglobaloptions.h"
+#include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/options/localizedtexts.h"
+#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/consoletext.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "tazzle_full/utils/truncation.h"
 #include "vemo/xml/xmlfile.h"
@@ -37,11 +39,16 @@ constexpr float kBoundaryRight = 35.0f;
 constexpr float kBoundaryTop = -40.0f;
 constexpr float kBoundaryBottom = 15.0f;
 
-const char* const kOverflowLine =
-    "Game::OpenPopUp(\"popup_messagebox\", \"You broke my game!\n"
-    "There's too many objects on the screen. The physics engine can't keep up with it. "
-    "Unfortunately you'll have to restart the level :(\", "
-    "\"Game::ClosePopUp();Game::Reset();Game::Undo()\", \"Error\", \"\")";
+// The message box of a world that has too many touching pairs, in the
+// player's language: its two lines parted by a line break.
+std::string OverflowLine() {
+  // Each line quoted on its own, so that the break between them stays.
+  const std::string first = QuoteConsoleText(GetLocalizedText("LOL_YOU_BROKE_MY"));
+  const std::string second = QuoteConsoleText(GetLocalizedText("LOL_THERE'S_TOO_MANY"));
+  return "Game::OpenPopUp(\"popup_messagebox\", " + first.substr(0, first.size() - 1) + "\n" +
+         second.substr(1) + ", \"Game::ClosePopUp();Game::Reset();Game::Undo()\", " +
+         QuoteConsoleText(GetLocalizedText("LOL_ERROR")) + ", \"\")";
+}
 
 // A half size read from the options: a value that is not a positive finite
 // number would give the world an invalid box.
@@ -380,7 +387,7 @@ void CPhysicsTask::CPhysicsTaskImpl::FullUpdate(float elapsedSeconds) {
   UpdateLevelCompletion();
   if (rbGetPairOverflow() && !overflowReported) {
     overflowReported = true;
-    RunConsoleCommand(kOverflowLine);
+    RunConsoleCommand(OverflowLine());
   }
 }
 

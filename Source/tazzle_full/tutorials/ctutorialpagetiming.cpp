@@ -52,7 +52,8 @@ bool CTutorialPageTiming::Update() {
 
 void CTutorialPageTiming::LoadPicture() {
   const std::string name = myPages->GetPicture();
-  const std::string path = GetConfinedReadPath(name);
+  // The current language's own note, when it has one.
+  const std::string path = GetConfinedReadPath(vemo::CSpriteFactory::LocalFileName(name));
   if (path.empty()) {
     // The refusal has its line already, except for a page that names no
     // picture at all.

@@ -14,7 +14,7 @@ const char kStyle[] = "login_decoration";
 CNewStarBox::CNewStarBox(vemo::ui::CWidget* parent)
     : CPopUpBox(parent, Position(251.0f, -300.0f), Position(251.0f, 250.0f), 521, 171,
                 "connecting_to", "data/gfx/ui/new_star_background.xml") {
-  CreateLayout(kHeadline, kSecondLine);
+  CreateLayout(GetLocalizedText(kHeadline), GetLocalizedText(kSecondLine));
   m_okButton->onClick.Connect(this, &CNewStarBox::OnOkClicked, mySlotHolder);
 }
 

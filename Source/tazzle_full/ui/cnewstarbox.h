@@ -14,8 +14,9 @@ namespace tazzle {
 
 class CNewStarBox : public CPopUpBox {
  public:
-  static constexpr const char* kHeadline = "You've earned a new star!";
-  static constexpr const char* kSecondLine = "For doing multiple solutions.";
+  // The keys of the headline and of the line under it.
+  static constexpr const char* kHeadline = "LOL_YOUVE_EARNED_A";
+  static constexpr const char* kSecondLine = "LOL_FOR_DOING_MULTIPLE";
 
   explicit CNewStarBox(vemo::ui::CWidget* parent);
   ~CNewStarBox() override;

@@ -8,8 +8,8 @@
 #include "tazzle_full/ui/clevelsolutionswidget.h"
 #include "tazzle_full/ui/cloginbox.h"
 #include "tazzle_full/ui/cmessagebox.h"
-#include "tazzle_full/ui/cofflinebox.h"
 #include "tazzle_full/ui/cnewstarbox.h"
+#include "tazzle_full/ui/cofflinebox.h"
 #include "tazzle_full/ui/coptionsbox.h"
 #include "tazzle_full/ui/cregisterbox.h"
 #include "tazzle_full/ui/cslideshow.h"
@@ -73,7 +73,7 @@ IPopUpWindow* MakeMessageBox(const std::vector<std::string>& texts, const Positi
         << "CPopUpHandler - a message box needs a text and a command; none opened" << std::endl;
     return nullptr;
   }
-  const std::string title = texts.size() > 2 ? texts[2] : std::string("Error:");
+  const std::string title = texts.size() > 2 ? texts[2] : GetLocalizedText("LOL_ERROR:");
   const std::string address = texts.size() > 3 ? texts[3] : std::string();
   return new CMessageBox(vemo::ui::CDesktopWidget::GetSingletonPtr(), texts[0], texts[1], title,
                          address, out, in);

@@ -91,9 +91,12 @@ void CSlideShow::Update() {
   slide->loaded = true;
   // An empty name is no file: the slide shows nothing.
   if (slide->fileName.empty()) return;
-  const std::string path = GetConfinedReadPath(slide->fileName);
+  // The current language's own slide, when it has one.
+  const std::string path =
+      GetConfinedReadPath(vemo::CSpriteFactory::LocalFileName(slide->fileName));
   if (path.empty()) return;
-  slide->sprite = vemo::CSmartPtr<vemo::CSprite>(vemo::CSpriteFactory::GetSingletonPtr()->LoadSprite(path));
+  slide->sprite =
+      vemo::CSmartPtr<vemo::CSprite>(vemo::CSpriteFactory::GetSingletonPtr()->LoadSprite(path));
   slide->sprite->SetUseCamera(false);
 }
 

@@ -1,5 +1,6 @@
 #include "vemo/gfx/spritefactory.h"
 
+#include "vemo/designpatterns/singleton/singleton.h"
 #include "vemo/gfx/animatedsprite.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/screenlayer.h"
@@ -7,14 +8,14 @@
 #include "vemo/gfx/sprite.h"
 #include "vemo/gfx/spritecollection.h"
 #include "vemo/gfx/spritelayer.h"
+#include "vemo/gfx/textsprite.h"
+#include "vemo/utils/localization/localization.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/string/stringutils.h"
 #include "vemo/xml/xmlhandler.h"
 #include "vemo/xml/xmlnode.h"
 #include "vemo/xml/xmlparser.h"
 #include "vemo/xml/xmlserializer.h"
-
-#include "vemo/gfx/textsprite.h"
 
 namespace vemo {
 
@@ -41,9 +42,17 @@ int CSpriteFactory::GetTypeFromName(const std::string& name) {
   return sprite_base;
 }
 
+std::string CSpriteFactory::LocalFileName(const std::string& fileName) {
+  CLocalization* texts = CSingleton<CLocalization>::GetSingletonPtr();
+  if (fileName.empty() || !texts->HasText(fileName)) return fileName;
+  const std::string local = texts->GetText(fileName);
+  return local.empty() ? fileName : local;
+}
+
 CSprite* CSpriteFactory::LoadSprite(const std::string& fileName) {
-  if (EndsInXml(fileName)) return LoadDescription(fileName);
-  return LoadImageSprite(fileName);
+  const std::string name = LocalFileName(fileName);
+  if (EndsInXml(name)) return LoadDescription(name);
+  return LoadImageSprite(name);
 }
 
 CSprite* CSpriteFactory::RefuseDescription(const std::string& fileName, const char* why) {
@@ -85,11 +94,10 @@ CSprite* CSpriteFactory::RefuseOverBudget(const std::string& fileName, const cha
   if (!myBudgetReported) {
     myBudgetReported = true;
     CLog::GetSingletonPtr()->Error()
-        << "CSpriteFactory: one sprite load may read at most " << bound << " " << what
-        << "; "
-        << (fileName.empty() ? std::string("an embedded sprite element")
-                             : "the sprite description \"" + EscapeControlCharacters(fileName) +
-                                   "\"")
+        << "CSpriteFactory: one sprite load may read at most " << bound << " " << what << "; "
+        << (fileName.empty()
+                ? std::string("an embedded sprite element")
+                : "the sprite description \"" + EscapeControlCharacters(fileName) + "\"")
         << " and every further one are plain sprites" << std::endl;
   }
   auto* sprite = new CSprite;

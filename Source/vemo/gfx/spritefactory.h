@@ -20,7 +20,10 @@
 //   shared by file name through the graphics factory.
 // - Every sprite made is put into the screen layer, except sliders and
 //   collections, which only hold other sprites (those are in it).
-// - File names are passed on unchanged; the factory resolves no path.
+// - A file name that the localisation table holds as an id stands for the
+//   file its text names: the current language's own picture or description
+//   (a word drawn in German, say). Other names are passed on unchanged; the
+//   factory resolves no path.
 // - A kind this build cannot make gives a plain sprite and a warning line.
 // - A description that is already being loaded further up the same load (it
 //   names itself, directly or through other files), or one nested deeper than
@@ -68,8 +71,12 @@ class CSpriteFactory : public CStaticSingleton<CSpriteFactory> {
   ~CSpriteFactory() override = default;
 
   // A description (name ending in "xml") or an image sprite, named after the
-  // file name.
+  // file name, which the current language may replace (LocalFileName).
   CSprite* LoadSprite(const std::string& fileName);
+  // The current language's own file for `fileName`: the localisation table's
+  // text for it when it has a non-empty one, else the name itself. Looking a
+  // name up never enters it into the table.
+  static std::string LocalFileName(const std::string& fileName);
   CSprite* LoadDescription(const std::string& fileName);
   // One sprite from a description element (may be null: a plain sprite);
   // the sprite is not named.

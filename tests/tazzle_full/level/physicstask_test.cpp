@@ -208,9 +208,8 @@ TEST_F(PhysicsTask, PairOverflowOpensOnePopupPerWorldWithTheLineTheConsoleReadsA
   console->AddCommand("OpenPopUp", &popup);
   console->Execute(RoutedLines()[0]);
   EXPECT_EQ(record.Take(),
-            "OpenPopUp['popup_messagebox','You broke my game!\nThere's too many objects on the "
-            "screen. The physics engine can't keep up with it. Unfortunately you'll have to "
-            "restart the level :(','Game::ClosePopUp();Game::Reset();Game::Undo()','Error','']");
+            "OpenPopUp['popup_messagebox','LOL_YOU_BROKE_MY\nLOL_THERE'S_TOO_MANY',"
+            "'Game::ClosePopUp();Game::Reset();Game::Undo()','LOL_ERROR','']");
   console->RemoveCommand("OpenPopUp");
 
   // A new world clears the flag; a second overflow opens a second popup.

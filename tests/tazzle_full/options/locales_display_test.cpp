@@ -9,6 +9,14 @@
 //   two glyphs of its UTF-8 bytes wider).
 // - The offline box and the register box show their German texts (pictures
 //   "offline_box_de" and "register_box_de").
+// - The shipped game from its start-up script: the logo, the main menu, the
+//   boxes and popups a player meets (options, a message box without a
+//   title, the new-star box, the credits, login; the pause menu and the
+//   upload box over the first level; the solutions popup and the pause menu
+//   over the map), the map, the sea map and the first level's tutorial
+//   note, each in a picture "de_..." to look at for English; the German
+//   pictures are the ones loaded (no locale file or picture is missing from
+//   the log).
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -17,14 +25,11 @@
 #include <string>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/screenblobs.h"
 #include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
-
-std::string Script(const std::string& f5Line) {
-  return tazzle_test::PopUpLevelScript() + f5Line;
-}
 
 // The shipped game options with the language German, offline play and the
 // 1024 x 768 window of the script.
@@ -83,25 +88,38 @@ std::pair<int, int> InkColumns(const vemo_test::CScreenshot& shot, int x0, int x
   return {left, right};
 }
 
-class GermanDisplay : public ::testing::Test {
+// The game on its display with the German options, from a start-up script
+// that also binds F5 to run the lines of f5.txt.
+class GermanGame : public ::testing::Test {
  protected:
-  void Start(const std::string& lines) {
+  void Launch(const std::string& script) {
     WriteGermanOptions(home.Path());
-    vemo_test::WriteFile(home.Path() + "/f5.txt", lines);
     vemo_test::WriteFile(home.Path() + "/start.txt",
-                         Script("Keyboard::Bind(f5, \"load(" + home.Path() + "/f5.txt)\")\n"));
+                         script + "Keyboard::Bind(f5, \"load(" + home.Path() + "/f5.txt)\")\n");
     run.reset(new vemo_test::CProgramRun(xvfb, TAZZLE_EXECUTABLE, home.Path(),
                                          home.Path() + "/start.txt", true,
                                          TAZZLE_SHIPPED_GAME_DIR));
-    ASSERT_TRUE(run->WaitForLogLine("Loaded level: data/levels/level_02.xml", 60.0)) << run->Log();
-    ASSERT_TRUE(run->WaitForLogLine("Level drawings done", 60.0)) << run->Log();
-    Pause(1.0);
+  }
+  void Press(const std::string& lines) {
+    vemo_test::WriteFile(home.Path() + "/f5.txt", lines);
     xvfb.Xdotool(Key("F5"));
   }
 
   vemo_test::CXvfbSession xvfb{1024, 768};
   vemo_test::CTempFolder home;
   std::unique_ptr<vemo_test::CProgramRun> run;
+};
+
+// A level of the popup script; the lines run once it stands.
+class GermanDisplay : public GermanGame {
+ protected:
+  void Start(const std::string& lines) {
+    Launch(tazzle_test::PopUpLevelScript());
+    ASSERT_TRUE(run->WaitForLogLine("Loaded level: data/levels/level_02.xml", 60.0)) << run->Log();
+    ASSERT_TRUE(run->WaitForLogLine("Level drawings done", 60.0)) << run->Log();
+    Pause(1.0);
+    Press(lines);
+  }
 };
 
 TEST_F(GermanDisplay, TheOptionsBoxDrawsEachUmlautAsOneGlyph) {
@@ -138,12 +156,126 @@ TEST_F(GermanDisplay, TheOfflineAndRegisterBoxesShowTheirGermanTexts) {
   Pause(3.0);
   EXPECT_TRUE(xvfb.Screenshot("offline_box_de").IsValid());
   // The register box's first input takes the keys, so it comes last.
-  vemo_test::WriteFile(home.Path() + "/f5.txt",
-                       "Game::ClosePopUp()\nGame::OpenPopUp(popup_register)\n");
-  xvfb.Xdotool(Key("F5"));
+  Press("Game::ClosePopUp()\nGame::OpenPopUp(popup_register)\n");
   ASSERT_TRUE(run->WaitForLogLine("Opened popup: popup_register (7)", 60.0)) << run->Log();
   Pause(3.0);
   EXPECT_TRUE(xvfb.Screenshot("register_box_de").IsValid());
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
+}
+
+// The shipped start-up script into `start` (the main menu when empty), with
+// F5 bound to run the lines of f5.txt.
+class GermanShippedGame : public GermanGame {
+ protected:
+  void Start(const std::string& start) {
+    Launch(start.empty() ? "load(autoexec.txt)\nsetfocuslose(0)\n"
+                         : tazzle_test::ShippedScriptInto(start));
+  }
+
+  // Runs the lines through F5, waits for the log line, lets the box stand
+  // and takes the picture.
+  void Show(const std::string& lines, const std::string& logLine, const std::string& shot) {
+    SCOPED_TRACE(shot);
+    Press(lines);
+    ASSERT_TRUE(run->WaitForLogLine(logLine, 60.0)) << run->Log();
+    Pause(2.5);
+    EXPECT_TRUE(xvfb.Screenshot(shot).IsValid());
+  }
+
+  // Nothing the German game names is missing: no locale file, no picture.
+  void ExpectNothingMissing() {
+    const std::string log = run->Log();
+    EXPECT_EQ(log.find("Unable to open"), std::string::npos) << log;
+    EXPECT_EQ(log.find("data/locales/de/"), std::string::npos) << log;
+  }
+};
+
+TEST_F(GermanShippedGame, TheMenusAndBoxesShowGermanWordsAndPictures) {
+  ASSERT_TRUE(xvfb.IsRunning());
+  Start("");
+  ASSERT_TRUE(run->WaitForLogLine("Creating OpenGL device [OK]", 60.0)) << run->Log();
+  Pause(1.5);
+  EXPECT_TRUE(xvfb.Screenshot("de_logo").IsValid());
+  ASSERT_TRUE(run->WaitForLogLine("Main menu shown", 90.0)) << run->Log();
+  Pause(2.0);
+  EXPECT_TRUE(xvfb.Screenshot("de_main_menu").IsValid());
+  Show("Game::OpenPopUp(popup_options)\n", "Opened popup: popup_options (6)", "de_options");
+  Show("Game::ClosePopUp()\nGame::OpenPopUp(popup_messagebox, \"Text\", \"Game::ClosePopUp()\")\n",
+       "Opened popup: popup_messagebox (2)", "de_message_box");
+  Show("Game::ClosePopUp()\nGame::OpenPopUp(popup_newstarbox)\n",
+       "Opened popup: popup_newstarbox (12)", "de_new_star");
+  Show("Game::ClosePopUp()\nGame::OpenPopUp(popup_slideshow, \"data/gfx/credits.xml\")\n",
+       "Opened popup: popup_slideshow (5)", "de_credits");
+  Pause(3.0);
+  EXPECT_TRUE(xvfb.Screenshot("de_credits_2").IsValid());
+  // The login box's first input takes the keys, so it comes last.
+  Show("Game::ClosePopUp()\nGame::OpenPopUp(popup_login)\n", "Opened popup: popup_login (0)",
+       "de_login");
+  ExpectNothingMissing();
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
+}
+
+TEST_F(GermanShippedGame, TheFirstTutorialNoteAndTheUploadBoxAreGerman) {
+  ASSERT_TRUE(xvfb.IsRunning());
+  Start("data/levels/tutorial_draw_a_box.xml");
+  ASSERT_TRUE(run->WaitForLogLine("Tutorial page shown: data/tutorials/text_draw_a_box.xml", 120.0))
+      << run->Log();
+  Pause(2.0);
+  EXPECT_TRUE(xvfb.Screenshot("de_tutorial_note").IsValid());
+  xvfb.Xdotool(Key("Escape"));
+  ASSERT_TRUE(run->WaitForLogLine("Menu opened", 30.0)) << run->Log();
+  Pause(2.0);
+  EXPECT_TRUE(xvfb.Screenshot("de_pause_menu").IsValid());
+  xvfb.Xdotool(Key("Escape"));
+  ASSERT_TRUE(run->WaitForLogLine("Menu closed", 30.0)) << run->Log();
+  // The upload box's first input takes the keys.
+  Show("Game::OpenPopUp(popup_upload)\n", "Opened popup: popup_upload (3)", "de_upload");
+  ExpectNothingMissing();
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
+}
+
+TEST_F(GermanShippedGame, TheMapIsGerman) {
+  ASSERT_TRUE(xvfb.IsRunning());
+  Start("?open_map?");
+  ASSERT_TRUE(run->WaitForLogLine("Map opened at:", 120.0)) << run->Log();
+  Pause(4.0);
+  EXPECT_TRUE(xvfb.Screenshot("de_map").IsValid());
+  Show("Game::OpenPopUp(popup_levelsolutions, \"data/levels/tutorial_draw_a_box.xml\")\n",
+       "Opened popup: popup_levelsolutions (11)", "de_solutions");
+  Press("Game::ClosePopUp()\n");
+  Pause(2.0);
+  xvfb.Xdotool(Key("Escape"));
+  ASSERT_TRUE(run->WaitForLogLine("Menu opened", 30.0)) << run->Log();
+  Pause(2.0);
+  EXPECT_TRUE(xvfb.Screenshot("de_map_menu").IsValid());
+  ExpectNothingMissing();
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
+}
+
+// The boat at island 1's harbour takes a player with the stars to the sea
+// map, where the islands' names are pictures.
+TEST_F(GermanShippedGame, TheSeaMapNamesTheIslandsInGerman) {
+  ASSERT_TRUE(xvfb.IsRunning());
+  std::filesystem::create_directories(home.Path() + "/.Tazzle/data");
+  vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml",
+                       tazzle_test::PlayerList(2, 5));
+  Start("?open_map?");
+  ASSERT_TRUE(run->WaitForLogLine("Map opened at:", 120.0)) << run->Log();
+  const tazzle_test::Rgb boat{52, 100, 200};
+  tazzle_test::Blob harbour;
+  vemo_test::WaitUntil(
+      [&] {
+        harbour = tazzle_test::Find(xvfb.QuickShot(home.Path() + "/island.xwd"), boat, 12, 0, 0,
+                                    1024, 768);
+        return harbour.count > 100;
+      },
+      60.0);
+  ASSERT_GT(harbour.count, 100);
+  xvfb.Xdotool(tazzle_test::Click(harbour) + " sleep 0.2 mousemove 700 300");
+  ASSERT_TRUE(run->WaitForLogLine("Map shows the sea", 60.0)) << run->Log();
+  Pause(4.0);
+  EXPECT_TRUE(xvfb.Screenshot("de_sea").IsValid());
+  ExpectNothingMissing();
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
 }
 

@@ -79,6 +79,12 @@ std::map<std::string, size_t> FileCharacterCounts(const std::string& code) {
   return counts;
 }
 
+// An entry that names a language's own picture for a file of the
+// installation: its id is the file's name ("data/..."), not a text key.
+bool IsPictureEntry(const std::string& id) {
+  return id.compare(0, 5, "data/") == 0;
+}
+
 // A shipped font as its description line gives it: the glyph rectangles of
 // the listed bytes in the sheet's own pixels, and the sheet.
 struct ShippedFont {
@@ -200,8 +206,10 @@ TEST_F(ShippedLocales, EveryKeyOfEveryLanguageIsInEveryOtherOnceWithAText) {
       if (other == code) continue;
       const std::vector<std::string> otherIds = EntryIds(other);
       const std::set<std::string> otherSet(otherIds.begin(), otherIds.end());
-      for (const std::string& id : unique)
+      for (const std::string& id : unique) {
+        if (IsPictureEntry(id)) continue;
         EXPECT_EQ(otherSet.count(id), 1u) << id << " of " << code << ".xml is missing in " << other;
+      }
     }
     for (const auto& [id, text] : Texts(code)) {
       EXPECT_FALSE(text.empty()) << code << ": " << id;
@@ -319,6 +327,8 @@ TEST_F(ShippedLocales, OneLineLabelsFitTheirPlaceInEveryLanguage) {
       {"LOL_PASSWORD_2", "data/gfx/ui/register_input_desc.xml"},
       {"LOL_RE-TYPE_PASSWORD", "data/gfx/ui/register_input_desc.xml"},
       {"LOL_TROUBLE_SIGNING_IN?", "data/gfx/ui/login_box_trouble.xml"},
+      {"LOL_YOUVE_EARNED_A", "data/gfx/ui/new_star_descrition.xml"},
+      {"LOL_FOR_DOING_MULTIPLE", "data/gfx/ui/new_star_small.xml"},
   };
   std::map<std::string, ShippedFont> fonts;
   for (const std::string& code : ShippedCodes()) {
@@ -331,6 +341,123 @@ TEST_F(ShippedLocales, OneLineLabelsFitTheirPlaceInEveryLanguage) {
       if (fonts.count(place.font) == 0) fonts[place.font] = ReadFont(place.font);
       ASSERT_EQ(texts.count(c.key), 1u);
       EXPECT_LE(TextWidth(fonts[place.font], texts.at(c.key)), place.width) << texts.at(c.key);
+    }
+  }
+}
+
+// The text keys the game's code names ("LOL_" literals in its sources) and
+// the texts that its sprite descriptions hold, which text sprites look up.
+std::set<std::string> UsedTextKeys() {
+  std::set<std::string> keys;
+  const std::regex literal("\"(LOL_[A-Z][^\"\\s]*)\"");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(
+           std::string(TAZZLE_SOURCE_DIR) + "/Source/tazzle_full")) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".cpp" && ext != ".h") continue;
+    const std::string text = ReadFile(entry.path().string());
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), literal);
+         it != std::sregex_iterator(); ++it)
+      keys.insert((*it)[1]);
+  }
+  const std::regex spriteText("<Text>([^<]+)</Text>");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kGame + "/data")) {
+    if (entry.path().extension() != ".xml") continue;
+    const std::string text = ReadFile(entry.path().string());
+    if (text.find("sprite_text") == std::string::npos) continue;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), spriteText);
+         it != std::sregex_iterator(); ++it)
+      keys.insert((*it)[1]);
+  }
+  return keys;
+}
+
+TEST_F(ShippedLocales, EveryTextKeyTheGameUsesHasAGermanText) {
+  const std::set<std::string> keys = UsedTextKeys();
+  // The scan finds the keys of code and of descriptions alike.
+  ASSERT_EQ(keys.count("LOL_CLOSE"), 1u);
+  ASSERT_EQ(keys.count("LOL_LOGIN"), 1u);
+  const std::map<std::string, std::string> german = Texts("de");
+  for (const std::string& key : keys) {
+    ASSERT_EQ(german.count(key), 1u) << key << " has no German entry";
+    EXPECT_NE(german.at(key), key) << key;
+  }
+}
+
+// The file names that a description names as its picture or backdrop.
+std::vector<std::string> NamedFiles(const std::string& description) {
+  const std::string text = ReadFile(kGame + "/" + description);
+  const std::regex named("<(ImageFilename|ImageFile|BackdropFile)>([^<]+)</");
+  std::vector<std::string> files;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), named);
+       it != std::sregex_iterator(); ++it)
+    files.push_back((*it)[2]);
+  return files;
+}
+
+// Every picture with words that the data scripts draw (their list,
+// tools/data/pictures_with_words.txt) reaches the German player as a German
+// picture: the German locale file names a German file for the picture, or
+// for each description of the installation that shows it, and that German
+// description shows a German picture, which is not the English one.
+TEST_F(ShippedLocales, EveryPictureWithWordsHasAGermanPicture) {
+  std::vector<std::string> pictures;
+  {
+    std::istringstream list(
+        ReadFile(std::string(TAZZLE_SOURCE_DIR) + "/tools/data/pictures_with_words.txt"));
+    std::string line;
+    while (std::getline(list, line))
+      if (!line.empty() && line[0] != '#') pictures.push_back(line.substr(line.find('\t') + 1));
+  }
+  const std::vector<std::string> expected = {
+      "data/gfx/ui/options_title.png", "data/gfx/credits/credits_02.png",
+      "data/tutorials/text_draw_a_box.png", "data/gfx/ui/island_text_1.png"};
+  for (const std::string& name : expected)
+    ASSERT_NE(std::find(pictures.begin(), pictures.end(), name), pictures.end()) << name;
+
+  std::map<std::string, std::string> german;
+  {
+    const std::string text = ReadFile(kGame + "/data/locales/de.xml");
+    const std::regex entry("<Entry id=\"(data/[^\"]*)\">([^<]*)</Entry>");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry);
+         it != std::sregex_iterator(); ++it)
+      german[(*it)[1]] = (*it)[2];
+  }
+  // The descriptions of the installation (not a language's own) by the
+  // files they name.
+  std::multimap<std::string, std::string> shownBy;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kGame + "/data")) {
+    const std::string path = entry.path().string();
+    if (entry.path().extension() != ".xml" || path.find("/data/locales/") != std::string::npos)
+      continue;
+    const std::string name = path.substr(kGame.size() + 1);
+    for (const std::string& file : NamedFiles(name)) shownBy.emplace(file, name);
+  }
+  const auto isGermanPicture = [&](const std::string& file, const std::string& english) {
+    std::error_code error;
+    return file != english && std::filesystem::is_regular_file(kGame + "/" + file, error) &&
+           ReadFile(kGame + "/" + file) != ReadFile(kGame + "/" + english);
+  };
+  for (const std::string& picture : pictures) {
+    SCOPED_TRACE(picture);
+    ASSERT_TRUE(std::filesystem::is_regular_file(kGame + "/" + picture));
+    if (german.count(picture) != 0) {
+      EXPECT_TRUE(isGermanPicture(german.at(picture), picture));
+    }
+    const auto shown = shownBy.equal_range(picture);
+    EXPECT_TRUE(german.count(picture) != 0 || shown.first != shown.second)
+        << "nothing shows the picture and no German one stands for it";
+    for (auto it = shown.first; it != shown.second; ++it) {
+      const std::string& description = it->second;
+      ASSERT_EQ(german.count(description), 1u) << description << " has no German description";
+      const std::string local = german.at(description);
+      ASSERT_TRUE(std::filesystem::is_regular_file(kGame + "/" + local)) << local;
+      const std::vector<std::string> english = NamedFiles(description);
+      const std::vector<std::string> named = NamedFiles(local);
+      ASSERT_EQ(named.size(), english.size()) << local;
+      for (size_t i = 0; i < english.size(); ++i)
+        if (english[i] == picture) {
+          EXPECT_TRUE(isGermanPicture(named[i], picture)) << local;
+        }
     }
   }
 }

@@ -43,7 +43,7 @@ TEST_F(PopUpBoxesTest, TheMessageBoxShowsItsTextsAndStartsAboveTheScreen) {
   EXPECT_EQ(box->GetRect(), vemo::CRect<int>(251, -300, 521, 171));
   EXPECT_EQ(box->GetName(), "connecting_to");
   EXPECT_EQ(box->GetParent(), vemo::ui::CDesktopWidget::GetSingletonPtr());
-  EXPECT_EQ(CPopUpBox::GetChildText(box->GetLabels()[0]), "Error:");
+  EXPECT_EQ(CPopUpBox::GetChildText(box->GetLabels()[0]), "LOL_ERROR:");
   EXPECT_EQ(CPopUpBox::GetChildText(box->GetLabels()[1]), "Hello");
   EXPECT_EQ(CPopUpBox::GetChildText(box->GetCloseButton()), "LOL_CLOSE");
   EXPECT_EQ(box->GetLabels()[1]->GetRect(), vemo::CRect<int>(251 + 48, -300 + 63, 424, 60));
@@ -111,12 +111,12 @@ TEST_F(PopUpBoxesTest, EscClosesWithoutTheCommandAndAButtonLineMayOpenTheNextBox
   EXPECT_TRUE(first->GetCloseButton()->onClick.GetConnections().size() == 1u);
 }
 
-TEST_F(PopUpBoxesTest, TheNewStarBoxShowsItsEnglishLinesAndOkClosesIt) {
+TEST_F(PopUpBoxesTest, TheNewStarBoxShowsItsLocalisedLinesAndOkClosesIt) {
   handler.OpenPopUp(CPopUpHandler::kNewStarBox, {});
   auto* box = dynamic_cast<tazzle::CNewStarBox*>(handler.GetCurrentPopUp());
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(CPopUpBox::GetChildText(box->GetHeadline()), "You've earned a new star!");
-  EXPECT_EQ(CPopUpBox::GetChildText(box->GetSecondLine()), "For doing multiple solutions.");
+  EXPECT_EQ(CPopUpBox::GetChildText(box->GetHeadline()), "LOL_YOUVE_EARNED_A");
+  EXPECT_EQ(CPopUpBox::GetChildText(box->GetSecondLine()), "LOL_FOR_DOING_MULTIPLE");
   EXPECT_EQ(CPopUpBox::GetChildText(box->GetOkButton()), "LOL_OK");
   EXPECT_EQ(box->GetOutPosition(), tazzle::IPopUpWindow::Position(251.0f, -300.0f));
   handler.EnterPressed();

@@ -10,12 +10,14 @@
 
 #include "animationtesting.h"
 #include "support/hangguard.h"
+#include "vemo/designpatterns/singleton/singleton.h"
 #include "vemo/gfx/animatedsprite.h"
 #include "vemo/gfx/screenlayer.h"
 #include "vemo/gfx/slidersprite.h"
 #include "vemo/gfx/spritecollection.h"
 #include "vemo/gfx/spritelayer.h"
 #include "vemo/gfx/textsprite.h"
+#include "vemo/utils/localization/localization.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
 
@@ -136,6 +138,31 @@ TEST_F(SpriteFactoryTest, ImageSpriteAndTwoLoadsOfOneFile) {
   EXPECT_TRUE(InScreenLayer(second.get()));
 }
 
+// A language's own picture or description: the localisation table's text
+// for a file name names the file that is loaded instead.
+TEST_F(SpriteFactoryTest, AFileNameWithALocalisedTextLoadsTheFileItNames) {
+  gfx.factory.AddImage("localised/de_word.png", 48, 24);
+  gfx.factory.AddImage("english_word.png", 32, 16);
+  const std::string english = WriteFile("english_word.xml", "<Sprite/>");
+  const std::string german = WriteFile("de_word.xml", "<Sprite type=\"sprite_layer\"/>");
+  auto* texts = vemo::CSingleton<vemo::CLocalization>::GetSingletonPtr();
+  texts->SetText("english_word.png", "localised/de_word.png");
+  texts->SetText(english, german);
+  texts->SetText("unchanged_word.png", "");  // no file: the name stands
+
+  auto picture = Load("english_word.png");
+  EXPECT_EQ(picture->GetRect(), CRect<int>(0, 0, 48, 24));
+  EXPECT_EQ(picture->GetName(), "localised/de_word.png");
+  EXPECT_EQ(Load(english)->GetSpriteType(), CSpriteFactory::sprite_layer);
+  EXPECT_EQ(CSpriteFactory::LocalFileName("unchanged_word.png"), "unchanged_word.png");
+  // A name without a text is the name, and looking it up in record mode
+  // does not enter it.
+  texts->SetRecordMode(true);
+  EXPECT_EQ(CSpriteFactory::LocalFileName("other_word.png"), "other_word.png");
+  texts->SetRecordMode(false);
+  EXPECT_FALSE(texts->HasText("other_word.png"));
+}
+
 TEST_F(SpriteFactoryTest, CreateByTypeAndTheNameTable) {
   for (int kind : {-1, 2, 7}) {
     SCOPED_TRACE(kind);
@@ -173,8 +200,7 @@ TEST_F(SpriteFactoryTest, DescriptionNamingItselfIsRefusedWhereItComesRoundAgain
          return c != nullptr && c->GetEntries().size() == 1 ? c->GetEntries()[0].sprite.Get()
                                                             : nullptr;
        }},
-      {"BackdropFile",
-       "<Sprite type=\"sprite_text\"><BackdropFile>SELF</BackdropFile></Sprite>",
+      {"BackdropFile", "<Sprite type=\"sprite_text\"><BackdropFile>SELF</BackdropFile></Sprite>",
        [](CSprite* s) {
          auto* t = dynamic_cast<CTextSprite*>(s);
          return t != nullptr ? t->GetBackdrop() : nullptr;
@@ -221,8 +247,8 @@ TEST_F(SpriteFactoryTest, DescriptionNamingItselfIsRefusedWhereItComesRoundAgain
 TEST_F(SpriteFactoryTest, TwoFileCycleAndADeepChainEnd) {
   // a.xml is a collection holding b.xml, a text sprite whose backdrop is a.xml.
   const std::string a = WriteFile("cycle_a.xml", "");
-  const std::string b = WriteFile(
-      "cycle_b.xml", "<Sprite type=\"sprite_text\"><BackdropFile>" + a + "</BackdropFile></Sprite>");
+  const std::string b = WriteFile("cycle_b.xml", "<Sprite type=\"sprite_text\"><BackdropFile>" + a +
+                                                     "</BackdropFile></Sprite>");
   WriteFile("cycle_a.xml", "<Sprite type=\"sprite_collection\"><SpriteEntry><SpriteFile>" + b +
                                "</SpriteFile></SpriteEntry></Sprite>");
   {
@@ -242,9 +268,9 @@ TEST_F(SpriteFactoryTest, TwoFileCycleAndADeepChainEnd) {
   const int chain = CSpriteFactory::kMaxDepth + 8;
   std::string next = "a.png";
   for (int i = chain - 1; i >= 0; --i)
-    next = WriteFile("chain_" + std::to_string(i) + ".xml",
-                     "<Sprite type=\"sprite_text\"><BackdropFile>" + next +
-                         "</BackdropFile></Sprite>");
+    next = WriteFile(
+        "chain_" + std::to_string(i) + ".xml",
+        "<Sprite type=\"sprite_text\"><BackdropFile>" + next + "</BackdropFile></Sprite>");
   log.lines.clear();
   auto sprite = Load(next);
   int depth = 0;
