@@ -145,8 +145,7 @@ TEST_F(IslandRevealTest, TheRevealIsInThePlayersCopyRightAfterIt) {
   ASSERT_TRUE(file.is_open()) << copy;
   std::ostringstream text;
   text << file.rdbuf();
-  EXPECT_NE(text.str().find("stars_at_last_island_reveal=\"5\""), std::string::npos)
-      << text.str();
+  EXPECT_NE(text.str().find("stars_at_last_island_reveal=\"5\""), std::string::npos) << text.str();
 }
 
 }  // namespace

@@ -13,10 +13,16 @@
 
 namespace {
 
-int Passes() { return 0; }
+int Passes() {
+  return 0;
+}
 // As a check that reads a part of a file it could not read.
-int ThrowsOutOfRange() { return static_cast<int>(std::string().substr(8, 8).size()); }
-int ThrowsSomethingElse() { throw 7; }
+int ThrowsOutOfRange() {
+  return static_cast<int>(std::string().substr(8, 8).size());
+}
+int ThrowsSomethingElse() {
+  throw 7;
+}
 
 const vemo::tester::CTester s_throwing(&ThrowsOutOfRange, "Throwing", "/src/throwing_test.cpp");
 const vemo::tester::CTester s_odd(&ThrowsSomethingElse, "Odd", "/src/odd_test.cpp");
@@ -39,8 +45,7 @@ TEST(TesterReport, AThrowingCheckFailsAndTheChecksAfterItAreReported) {
   vemo::tester::RunAllTests();
   const std::vector<Line>& lines = log.lines;
   ASSERT_GE(lines.size(), 3u);
-  std::vector<Line> expected = {{"Vemo tester...", kNormal},
-                                {std::string(66, '-') + " ", kNormal}};
+  std::vector<Line> expected = {{"Vemo tester...", kNormal}, {std::string(66, '-') + " ", kNormal}};
   ASSERT_EQ(lines[2].second, kError);
   EXPECT_EQ(lines[2].first.rfind("Throwing threw: ", 0), 0u) << lines[2].first;
   expected.push_back(lines[2]);

@@ -118,8 +118,8 @@ int TrimmingCheck() {
     const char* text;
     const char* trimmed;
   } kReturns[] = {
-      {"foo\r", "foo"},      {"foo \r\r", "foo"}, {"foo\r \t", "foo"},
-      {"\rfoo", "\rfoo"},    {"\t\r\r", ""},     {"a\rb\r", "a\rb"},
+      {"foo\r", "foo"},   {"foo \r\r", "foo"}, {"foo\r \t", "foo"},
+      {"\rfoo", "\rfoo"}, {"\t\r\r", ""},      {"a\rb\r", "a\rb"},
   };
   for (const auto& c : kReturns) {
     std::string text = c.text;
