@@ -6,7 +6,8 @@
 // closed untouched; a stored window size, fullscreen mode and effect volume
 // are in effect before the main menu shows, and a stored fullscreen is still
 // stored after a run; a box still open when the program ends leaves the
-// window alone.
+// window alone; the credits after a language change show, take no click
+// through to the box, and the box they bring back applies and announces.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -205,6 +206,62 @@ TEST(OptionsDisplay, AStoredFullscreenIsAppliedAndStillStoredAfterARestart) {
     EXPECT_TRUE(Drawn(menu, 5, 900));
     EXPECT_EQ(StoredGameOption(home.Path(), "fullscreen"), "2");
   }
+}
+
+// A window point of a control of the options box standing at scene
+// (276, 110), from its rectangle's centre relative to the box.
+std::string BoxPoint(int x, int y) {
+  return std::to_string((276 + x) * 640 / 1024) + " " + std::to_string((110 + y) * 480 / 768);
+}
+
+void ClickAt(const vemo_test::CXvfbSession& xvfb, const std::string& point) {
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + point + " sleep 0.2 click 1");
+}
+
+// Credits right after a language change show the credits (not the language
+// message), and the box is not applied underneath them; clicks on the cards
+// reach no control of the box; the box the credits bring back applies the
+// choices and announces the language when it closes.
+TEST(OptionsDisplay, TheCreditsShowAfterALanguageChangeAndClicksOnThemReachNoBox) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  WriteGameOptions(home.Path(), {});
+  vemo_test::WriteFile(home.Path() + "/start.txt", kShippedScript);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_NO_FATAL_FAILURE(OpenOptionsFromTheMenu(xvfb, run));
+  ClickAt(xvfb, BoxPoint(410, 76));  // the next-language arrow
+  vemo_test::WaitUntil([] { return false; }, 1.0);
+  xvfb.Screenshot("options_language_stepped");
+  ClickAt(xvfb, BoxPoint(102, 474));  // Credits
+  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_slideshow (5)", 30.0)) << run.Log();
+  vemo_test::WaitUntil([] { return false; }, 1.5);
+  xvfb.Screenshot("options_credits_after_language_change");
+  // Clicks where the fullscreen checkbox stood, on the cards, until the box
+  // comes back (sliding in).
+  const auto reopened = [&run] {
+    const std::string log = run.Log();
+    return log.find("Opened popup: popup_options (6)") !=
+           log.rfind("Opened popup: popup_options (6)");
+  };
+  for (int i = 0; i < 60 && !reopened(); ++i) ClickAt(xvfb, BoxPoint(237, 297));
+  ASSERT_TRUE(vemo_test::WaitUntil(reopened, 30.0)) << run.Log();
+  const std::string duringCredits = run.Log();
+  EXPECT_EQ(duringCredits.find("Opened popup: popup_messagebox"), std::string::npos)
+      << duringCredits;
+  EXPECT_EQ(duringCredits.find("Options box: Game::ApplyGameOptions()"), std::string::npos)
+      << duringCredits;
+  vemo_test::WaitUntil([] { return false; }, 2.0);
+  xvfb.Screenshot("options_back_after_credits");
+  ClickAt(xvfb, BoxPoint(382, 473));  // Close
+  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_messagebox (2)", 30.0)) << run.Log();
+  vemo_test::WaitUntil([] { return false; }, 2.0);
+  xvfb.Screenshot("options_language_message_after_credits");
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  EXPECT_EQ(StoredGameOption(home.Path(), "fullscreen"), "0");
+  // English to the next code, German.
+  EXPECT_EQ(StoredGameOption(home.Path(), "language"), "de");
 }
 
 TEST(OptionsDisplay, AnOptionsBoxOpenWhenTheProgramEndsLeavesTheWindowAlone) {
