@@ -61,6 +61,38 @@ void Sleep(double seconds) {
   vemo_test::WaitUntil([] { return false; }, seconds);
 }
 
+const char kFirstLevelName[] = "filename=\"data/levels/tutorial_draw_a_box.xml\"";
+
+// The shipped level list with the first level completed; empty when the
+// shipped list does not name it.
+std::string ListWithTheFirstLevelCompleted() {
+  std::string list =
+      vemo_test::ReadWholeFile(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/level_list.xml");
+  const size_t at = list.find(kFirstLevelName);
+  const size_t flag = at == std::string::npos ? at : list.find("completed=\"0\"", at);
+  if (flag == std::string::npos) return std::string();
+  return list.replace(flag, 13, "completed=\"1\"");
+}
+
+// A start-up script straight into `level` in a window of width x height,
+// with the keys, the widget desktop and Esc bound as shipped.
+std::string LevelScript(const std::string& level, int width, int height) {
+  return "setfocuslose(0)\n"
+         "taskload(opengl)\n"
+         "starttask(window, Window, 10, " +
+         std::to_string(width) + ", " + std::to_string(height) +
+         ", 0, 0, 1, \"Tazzle\")\n"
+         "starttask(event, Event, 0)\n"
+         "starttask(keyboard, Keyboard, 20)\n"
+         "starttask(mouse, Mouse, 20)\n"
+         "starttask(ui, UI, 30)\n"
+         "starttask(gfx, Gfx, 1000)\n"
+         "starttask(tazzle, Game, 50, Game, \"" +
+         level +
+         "\")\n"
+         "Keyboard::Bind(escape, \"Game::EscPressed()\")\n";
+}
+
 TEST(MainMenuDisplay, ANewPlayerSeesTheLogoThenTheMenuAndNewGameStartsTheFirstLevel) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
@@ -118,14 +150,8 @@ TEST(MainMenuDisplay, AReturningPlayerGetsContinueAndQuitEndsTheProgram) {
   vemo_test::CTempFolder home;
   tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
   // The player's list with the first level completed.
-  std::string list =
-      vemo_test::ReadWholeFile(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/level_list.xml");
-  const std::string first = "filename=\"data/levels/tutorial_draw_a_box.xml\"";
-  const size_t at = list.find(first);
-  ASSERT_NE(at, std::string::npos);
-  const size_t flag = list.find("completed=\"0\"", at);
-  ASSERT_NE(flag, std::string::npos);
-  list.replace(flag, 13, "completed=\"1\"");
+  const std::string list = ListWithTheFirstLevelCompleted();
+  ASSERT_FALSE(list.empty());
   vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml", list);
   vemo_test::WriteFile(home.Path() + "/start.txt", kScript);
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
@@ -151,14 +177,9 @@ TEST(MainMenuDisplay, NewGameAsksAReturningPlayerAndOnlyYesStartsAfresh) {
   ASSERT_TRUE(xvfb.IsRunning());
   vemo_test::CTempFolder home;
   tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
-  std::string list =
-      vemo_test::ReadWholeFile(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/level_list.xml");
-  const std::string first = "filename=\"data/levels/tutorial_draw_a_box.xml\"";
-  const size_t at = list.find(first);
-  ASSERT_NE(at, std::string::npos);
-  const size_t flag = list.find("completed=\"0\"", at);
-  ASSERT_NE(flag, std::string::npos);
-  list.replace(flag, 13, "completed=\"1\"");
+  const std::string list = ListWithTheFirstLevelCompleted();
+  ASSERT_FALSE(list.empty());
+  const std::string first = kFirstLevelName;
   const std::string copy = home.Path() + "/.Tazzle/data/player_level_list.xml";
   vemo_test::WriteFile(copy, list);
   vemo_test::WriteFile(home.Path() + "/start.txt", kScript);
@@ -242,16 +263,7 @@ TEST(PauseMenuDisplay, EscAndTheMenuButtonDropTheGameMenuIn) {
   vemo_test::WriteFile(home.Path() + "/.Tazzle/data/dev/gameplayoptions.xml",
                        "<GameplayOptions><mouseOnlyMenu>1</mouseOnlyMenu></GameplayOptions>\n");
   vemo_test::WriteFile(home.Path() + "/start.txt",
-                       "setfocuslose(0)\n"
-                       "taskload(opengl)\n"
-                       "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
-                       "starttask(event, Event, 0)\n"
-                       "starttask(keyboard, Keyboard, 20)\n"
-                       "starttask(mouse, Mouse, 20)\n"
-                       "starttask(ui, UI, 30)\n"
-                       "starttask(gfx, Gfx, 1000)\n"
-                       "starttask(tazzle, Game, 50, Game, \"data/levels/level_02.xml\")\n"
-                       "Keyboard::Bind(escape, \"Game::EscPressed()\")\n");
+                       LevelScript("data/levels/level_02.xml", 640, 480));
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
                              true, TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/level_02.xml", 60.0)) << run.Log();
@@ -327,20 +339,8 @@ TEST(PauseMenuDisplay, ThePauseMenuStandsOverTheFirstLevelsTutorialPage) {
     vemo_test::CTempFolder home;
     // The stored width (its height follows) is put into effect at start.
     tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR, width);
-    vemo_test::WriteFile(
-        home.Path() + "/start.txt",
-        "setfocuslose(0)\n"
-        "taskload(opengl)\n"
-        "starttask(window, Window, 10, " +
-            std::to_string(width) + ", " + std::to_string(height) +
-            ", 0, 0, 1, \"Tazzle\")\n"
-            "starttask(event, Event, 0)\n"
-            "starttask(keyboard, Keyboard, 20)\n"
-            "starttask(mouse, Mouse, 20)\n"
-            "starttask(ui, UI, 30)\n"
-            "starttask(gfx, Gfx, 1000)\n"
-            "starttask(tazzle, Game, 50, Game, \"data/levels/tutorial_draw_a_box.xml\")\n"
-            "Keyboard::Bind(escape, \"Game::EscPressed()\")\n");
+    vemo_test::WriteFile(home.Path() + "/start.txt",
+                         LevelScript("data/levels/tutorial_draw_a_box.xml", width, height));
     vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
                                true, TAZZLE_SHIPPED_GAME_DIR);
     ASSERT_TRUE(run.WaitForLogLine("Tutorial page shown: ", 90.0)) << run.Log();
