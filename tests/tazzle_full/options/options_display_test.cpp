@@ -7,7 +7,8 @@
 // are in effect before the main menu shows, and a stored fullscreen is still
 // stored after a run; a box still open when the program ends leaves the
 // window alone; the credits after a language change show, take no click
-// through to the box, and the box they bring back applies and announces.
+// through to the box, and the box they bring back applies and announces; the
+// resolution slider takes a click on its bar.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -262,6 +263,37 @@ TEST(OptionsDisplay, TheCreditsShowAfterALanguageChangeAndClicksOnThemReachNoBox
   EXPECT_EQ(StoredGameOption(home.Path(), "fullscreen"), "0");
   // English to the next code, German.
   EXPECT_EQ(StoredGameOption(home.Path(), "language"), "de");
+}
+
+// In a 1024 x 768 window (one window pixel per scene pixel) the resolution
+// slider takes a click on its bar as the effect slider does; the close
+// stores what the clicks chose.
+TEST(OptionsDisplay, TheResolutionSliderTakesAClickOnItsBarAsTheVolumeSlidersDo) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  WriteGameOptions(home.Path(), {{"resolution", "1024"}});
+  vemo_test::WriteFile(home.Path() + "/start.txt", kShippedScript);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 90.0)) << run.Log();
+  vemo_test::WaitUntil([] { return false; }, 3.0);
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 521 565 sleep 0.3 click 1");
+  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_options (6)", 30.0)) << run.Log();
+  vemo_test::WaitUntil([] { return false; }, 3.0);
+  const auto at = [](int x, int y) {
+    return std::to_string(276 + x) + " " + std::to_string(110 + y);
+  };
+  xvfb.Screenshot("options_1024_sliders_before");
+  ClickAt(xvfb, at(260, 208));  // near the resolution bar's left end
+  ClickAt(xvfb, at(280, 134));  // the effect bar's first fifth
+  vemo_test::WaitUntil([] { return false; }, 1.0);
+  xvfb.Screenshot("options_1024_sliders_clicked");
+  ClickAt(xvfb, at(382, 473));  // Close
+  ASSERT_TRUE(run.WaitForLogLine("Options box: Game::ApplyGameOptions()", 30.0)) << run.Log();
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  EXPECT_EQ(StoredGameOption(home.Path(), "resolution"), "640");
+  EXPECT_LT(std::stof(StoredGameOption(home.Path(), "soundFxVolume")), 0.3f);
 }
 
 TEST(OptionsDisplay, AnOptionsBoxOpenWhenTheProgramEndsLeavesTheWindowAlone) {
