@@ -263,6 +263,7 @@ void Impl::Update() {
     m_tutorialRunner->Update();
     if (m_tutorialRunner->IsDone()) ReleaseTutorial();
   }
+  PlaceTutorialPage();
   if (m_pauseCount == 0) {
     m_gameplay.Update();
     LevelEndStep();
@@ -546,9 +547,25 @@ void Impl::OpenMenu() {
   }
   if (m_playback) kind = CGameMenu::kPlaybackMenu;
   m_menu.reset(new CGameMenu(this, kind));
+  PlaceTutorialPage();
   vemo::CLog::GetSingletonPtr()->Debug() << "Menu opened" << std::endl;
   if (m_openMenuButton) m_openMenuButton->Hide();
   if (m_stopButton) m_stopButton->Hide();
+}
+
+void Impl::PlaceTutorialPage() {
+  // Behind the menu's darkening (z 26) and its widgets.
+  constexpr int kBehindMenuZ = 28;
+  ITutorialRunner* tutorial = m_tutorialRunner.Get();
+  vemo::CSprite* page = tutorial != nullptr ? tutorial->GetPageSprite() : nullptr;
+  if (page == nullptr) return;
+  if (m_menu) {
+    if (page->GetZ() == kBehindMenuZ) return;
+    m_tutorialPageZ = page->GetZ();
+    page->SetZ(kBehindMenuZ);
+  } else if (page->GetZ() == kBehindMenuZ) {
+    page->SetZ(m_tutorialPageZ);
+  }
 }
 
 void Impl::ToggleMenu() {

@@ -167,6 +167,9 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   void LoadBlackHole();
   // The menu's frame, and its removal when it is done.
   void MenuFrame();
+  // While a menu is open the tutorial's page lies behind its darkening, so
+  // the menu stands over it; its own depth comes back when the menu goes.
+  void PlaceTutorialPage();
 
   CTazzleGameplay m_gameplay;
   CKeyCommands m_keyCommands;
@@ -212,6 +215,8 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   int m_loadScreenChoice = 0;
   // The tutorial's picture, hidden while the screen shows.
   vemo::CSprite* m_hiddenTutorialPicture = nullptr;
+  // The depth of the tutorial's page while a menu keeps it behind.
+  int m_tutorialPageZ = 0;
   // The connection from the screen's level-chosen signal.
   vemo::CSlotHolder m_slotHolder;
 };

@@ -248,10 +248,7 @@ bool CConsoleImpl::Execute(const std::string& line) {
 }
 
 int CConsoleImpl::HeightForWidth(int width) {
-  if (width == 800) return 600;
-  if (width == 1024) return 768;
-  if (width == 640) return 480;
-  return static_cast<int>(width * 0.75);
+  return COptionsGame::HeightForWidth(width);
 }
 
 namespace {
@@ -261,8 +258,7 @@ namespace {
 // is not in that mode already (each mode change makes a new video mode).
 std::vector<std::string> WindowAndAudioLines(const COptionsGame* game, bool onlyChangedMode) {
   const int width = game->resolution;
-  const int height =
-      game->resolutionY != 0 ? game->resolutionY : CConsoleImpl::HeightForWidth(width);
+  const int height = game->WindowHeight();
   std::vector<std::string> lines;
   {
     std::ostringstream line;

@@ -244,7 +244,7 @@ int CTazzleManagerTask::GetPopUpIndex(const std::string& name) {
       {"popup_login", 0},           {"popup_connecting", 1},  {"popup_messagebox", 2},
       {"popup_upload", 3},          {"popup_timeplayed", 4},  {"popup_slideshow", 5},
       {"popup_options", 6},         {"popup_register", 7},    {"popup_offline", 10},
-      {"popup_levelsolutions", 11}, {"popup_newstarbox", 12},
+      {"popup_levelsolutions", 11}, {"popup_newstarbox", 12}, {"popup_question", 13},
   };
   for (const auto& entry : kNames)
     if (name == entry.name) return entry.number;

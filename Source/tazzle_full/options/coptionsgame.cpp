@@ -1,8 +1,11 @@
 #include "tazzle_full/options/coptionsgame.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "tazzle_full/utils/levelxmlvalues.h"
+#include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlfile.h"
 
 namespace tazzle {
@@ -52,14 +55,48 @@ void COptionsGame::NoteFullscreenApplied() {
   if (mode >= 0) m_windowModeWhenApplied = mode;
 }
 
+int COptionsGame::HeightForWidth(int width) {
+  if (width == 800) return 600;
+  if (width == 1024) return 768;
+  if (width == 640) return 480;
+  return static_cast<int>(width * 0.75);
+}
+
+int COptionsGame::WindowHeight() const {
+  return resolutionY != 0 ? resolutionY : HeightForWidth(resolution);
+}
+
+namespace {
+
+// A volume read from the file, held to 0 to 1.
+void BindVolume(vemo::CXmlSerializer* s, const char* name, float* volume) {
+  if (!s->IsReading()) {
+    vemo::XmlBindValue(s, name, volume);
+    return;
+  }
+  float read = *volume;
+  vemo::XmlBindValue(s, name, &read);
+  if (read >= 0.0f && read <= 1.0f) {
+    *volume = read;
+    return;
+  }
+  const float held = std::isnan(read) ? *volume : std::min(1.0f, std::max(0.0f, read));
+  vemo::CLog::GetSingletonPtr()->Warning()
+      << "Game options: " << name << " " << read << " is outside 0 to 1; " << held << " is used"
+      << std::endl;
+  *volume = held;
+}
+
+}  // namespace
+
 void COptionsGame::Serialize(vemo::CXmlSerializer* s) {
   if (s == nullptr || (!s->IsReading() && !s->IsWriting())) return;
   if (s->IsWriting()) UpdateFullscreenFromWindow();
   vemo::XmlBindValue(s, "fullscreen", &fullscreen);
   vemo::XmlBindValue(s, "resolution", &resolution);
   vemo::XmlBindValue(s, "resolutionY", &resolutionY);
-  vemo::XmlBindValue(s, "soundFxVolume", &soundFxVolume);
-  vemo::XmlBindValue(s, "musicVolume", &musicVolume);
+  BindVolume(s, "soundFxVolume", &soundFxVolume);
+  BindVolume(s, "musicVolume", &musicVolume);
   vemo::XmlBindValue(s, "automaticUpdates", &automaticUpdates);
   vemo::XmlBindValue(s, "playOffline", &playOffline);
   vemo::XmlBindValue(s, "showWelcomeMessage", &showWelcomeMessage);

@@ -16,6 +16,9 @@
 // replaces `fullscreen` only when it changed after that: a window that could
 // not take the stored mode (or never got it) does not overwrite the player's
 // choice, while a mode the window took from elsewhere afterwards is kept.
+//
+// Volumes read from a file are held to 0 to 1; a warning line names a value
+// outside.
 #pragma once
 
 #include <functional>
@@ -44,6 +47,13 @@ class COptionsGame {
   static void SetFullscreenProvider(FullscreenProvider provider);
   // The provider's answer: the window's mode, negative without a screen.
   static int WindowFullscreenMode();
+
+  // The usual height of a window width: 480, 600 and 768 for 640, 800 and
+  // 1024, three quarters of any other.
+  static int HeightForWidth(int width);
+  // The window's height: `resolutionY`, or the width's usual height when
+  // it is 0.
+  int WindowHeight() const;
 
   int fullscreen;
   int resolution;

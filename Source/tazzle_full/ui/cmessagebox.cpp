@@ -33,6 +33,17 @@ CMessageBox::CMessageBox(vemo::ui::CWidget* parent, const std::string& text,
     m_labels[1]->onClick.Connect(this, &CMessageBox::OnTextClicked, mySlotHolder);
 }
 
+CMessageBox::CMessageBox(vemo::ui::CWidget* parent, const std::string& text,
+                         const std::string& command, const std::string& title, Question)
+    : CMessageBox(parent, text, command, title, std::string()) {
+  // The one button becomes "Yes", left of the middle; "No" stands right of it.
+  m_closeButton->SetRect(Place(vemo::CRect<int>(140, 124, 109, 43)));
+  SetChildText(m_closeButton, GetLocalizedText("LOL_YES"));
+  m_noButton = MakeButton(vemo::CRect<int>(272, 124, 109, 43), kStyle,
+                          "data/gfx/ui/message_box_button.xml", GetLocalizedText("LOL_NO"));
+  m_noButton->onClick.Connect(this, &CMessageBox::OnNoClicked, mySlotHolder);
+}
+
 CMessageBox::~CMessageBox() = default;
 
 void CMessageBox::CreateLayout(const std::string& text, const std::string& title) {
@@ -60,6 +71,10 @@ void CMessageBox::OnButtonClicked() {
 
 void CMessageBox::OnEnterPressed() {
   Confirm();
+}
+
+void CMessageBox::OnNoClicked() {
+  RequestClose();
 }
 
 void CMessageBox::OnTextClicked() {

@@ -5,6 +5,10 @@
 // instead (only http and https addresses open, see OpenUrl). Esc closes it
 // through the handler and runs nothing. Texts are shown as given: callers
 // pass localised texts.
+//
+// A question box (the Question constructor) has two buttons instead of the
+// one: "Yes" (LOL_YES) confirms as above, "No" (LOL_NO) closes the box and
+// runs nothing, as Esc does.
 // Main thread only.
 #pragma once
 
@@ -31,15 +35,23 @@ class CMessageBox : public CPopUpBox {
   CMessageBox(vemo::ui::CWidget* parent, const std::string& text, const std::string& command,
               const std::string& title, const std::string& address, const Position& outPosition,
               const Position& inPosition);
+  // A question whose "Yes" runs `command`, at (251, -300) and (251, 250).
+  struct Question {};
+  CMessageBox(vemo::ui::CWidget* parent, const std::string& text, const std::string& command,
+              const std::string& title, Question);
   ~CMessageBox() override;
 
   void OnButtonClicked();
   void OnEnterPressed() override;
   void OnTextClicked();
+  void OnNoClicked();
 
   // Title first, text second.
   const std::vector<vemo::ui::CButtonWidget*>& GetLabels() const { return m_labels; }
+  // The "Yes" button of a question.
   vemo::ui::CButtonWidget* GetCloseButton() const { return m_closeButton; }
+  // Null but in a question.
+  vemo::ui::CButtonWidget* GetNoButton() const { return m_noButton; }
   const std::string& GetCommand() const { return m_command; }
   const std::string& GetAddress() const { return m_address; }
 
@@ -49,6 +61,7 @@ class CMessageBox : public CPopUpBox {
 
   std::vector<vemo::ui::CButtonWidget*> m_labels;
   vemo::ui::CButtonWidget* m_closeButton = nullptr;
+  vemo::ui::CButtonWidget* m_noButton = nullptr;
   std::string m_command;
   std::string m_address;
 };

@@ -45,6 +45,10 @@ const LabelRow kLabelRows[] = {
     {{37, 55, 167, 35}, "data/gfx/ui/options_slider_text.xml", "LOL_LANGUAGE"},
 };
 
+// A language change of a box that went for the credits: announced when the
+// box the credits bring back closes (which puts every choice into effect).
+bool g_languagePending = false;
+
 COptionsGame* GameOptions() {
   return CGlobalOptions::GetSingletonPtr()->gameOptions;
 }
@@ -128,6 +132,13 @@ void COptionsBox::ConnectEvents() {
   m_resolutionSlider->SetValue(SliderValueForWidth(game->resolution));
   // A slider that already stood there said nothing: the text is set anyway.
   OnResolutionChanged(m_resolutionSlider->GetValue());
+  // A size of the player's own (a hand-edited file) is shown and kept as it
+  // is until the player moves the slider.
+  const int height = game->WindowHeight();
+  m_keptResolution = IsOfferedResolution(game->resolution, height)
+                         ? std::string()
+                         : std::to_string(game->resolution) + " x " + std::to_string(height);
+  if (!m_keptResolution.empty()) SetChildText(m_resolutionText, m_keptResolution);
   m_fullscreen->SetChecked(game->fullscreen != 0);
   m_automaticUpdates->SetChecked(game->automaticUpdates);
   m_tablet->SetChecked(game->touchpadControlsInUse);
@@ -152,8 +163,13 @@ int COptionsBox::WidthForSliderValue(float value) {
 
 std::string COptionsBox::ResolutionText(float value) {
   const int width = WidthForSliderValue(value);
-  const int height = width == 640 ? 480 : width == 800 ? 600 : 768;
-  return std::to_string(width) + " x " + std::to_string(height);
+  return std::to_string(width) + " x " + std::to_string(COptionsGame::HeightForWidth(width));
+}
+
+bool COptionsBox::IsOfferedResolution(int width, int height) {
+  for (int offered : {640, 800, 1024})
+    if (width == offered && height == COptionsGame::HeightForWidth(offered)) return true;
+  return false;
 }
 
 void COptionsBox::OnEffectVolumeChanged(float value) {
@@ -165,6 +181,7 @@ void COptionsBox::OnMusicVolumeChanged(float value) {
 }
 
 void COptionsBox::OnResolutionChanged(float value) {
+  m_keptResolution.clear();
   SetChildText(m_resolutionText, ResolutionText(value));
 }
 
@@ -204,21 +221,36 @@ void COptionsBox::RefreshTexts() {
 }
 
 void COptionsBox::OnCreditsClicked() {
+  // The credits replace the box and bring it back at their end: the
+  // choices wait in the record until then.
+  m_leftForCredits = true;
   RunLine(kCreditsLine);
 }
 
 void COptionsBox::ApplyOptions() {
   COptionsGame* game = GameOptions();
   const std::string language = GetLanguage();
-  const bool languageChanged = language != game->language;
+  bool languageChanged = language != game->language;
   if (languageChanged) game->language = language;
   game->soundFxVolume = m_effectSlider->GetValue();
   game->musicVolume = m_musicSlider->GetValue();
-  game->resolution = WidthForSliderValue(m_resolutionSlider->GetValue());
+  if (m_keptResolution.empty()) {
+    // Width and height go together: a height of the player's own goes with
+    // the width it came with.
+    game->resolution = WidthForSliderValue(m_resolutionSlider->GetValue());
+    if (game->WindowHeight() != COptionsGame::HeightForWidth(game->resolution))
+      game->resolutionY = 0;
+  }
   // On: fullscreen at the desktop's size.
   game->fullscreen = m_fullscreen->IsChecked() ? 2 : 0;
   game->automaticUpdates = m_automaticUpdates->IsChecked();
   game->touchpadControlsInUse = m_tablet->IsChecked();
+  if (m_leftForCredits) {
+    g_languagePending = g_languagePending || languageChanged;
+    return;
+  }
+  languageChanged = languageChanged || g_languagePending;
+  g_languagePending = false;
   // A box that goes because the program ends (the window closed, a stop
   // signal) keeps the choices for the saved file but leaves the window alone.
   const bool ending =

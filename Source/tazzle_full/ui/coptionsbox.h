@@ -11,6 +11,13 @@
 //  - Opening the box sets the sliders from the record, which plays the
 //    stored volumes.
 //  - The close button is ignored while the box slides.
+//  - The credits replace the box and open a new one at their end; the box
+//    they replace keeps its choices in the record but neither applies them
+//    nor announces a language change: the box that comes back does both
+//    when it closes.
+//  - A stored size the slider does not offer (1280 x 1024 by hand) is shown
+//    and kept, width and height, unless the player moves the slider; the
+//    width the slider gives then comes with its own height.
 //  - The record is changed in memory only; saving it is the options' own.
 // Main thread only.
 #pragma once
@@ -52,6 +59,8 @@ class COptionsBox : public CPopUpBox {
   static float SliderValueForWidth(int width);
   static int WidthForSliderValue(float value);
   static std::string ResolutionText(float value);
+  // Whether the slider offers the size: 640 x 480, 800 x 600, 1024 x 768.
+  static bool IsOfferedResolution(int width, int height);
 
   const std::vector<vemo::ui::CButtonWidget*>& GetLabels() const { return m_labels; }
   vemo::ui::CButtonWidget* GetLanguageButton() const { return m_languageButton; }
@@ -85,6 +94,11 @@ class COptionsBox : public CPopUpBox {
   vemo::ui::CButtonWidget* m_resolutionText = nullptr;
   vemo::ui::CButtonWidget* m_closeButton = nullptr;
   vemo::ui::CButtonWidget* m_creditsButton = nullptr;
+  // The text of a stored size the slider does not offer, while it is kept
+  // (the slider untouched); empty otherwise.
+  std::string m_keptResolution;
+  // The credits button was clicked: the box goes for the credits.
+  bool m_leftForCredits = false;
 };
 
 }  // namespace tazzle

@@ -1,6 +1,7 @@
 #include "tazzle_full/ui/cpopupbox.h"
 
 #include "vemo/ui/buttonwidget.h"
+#include "vemo/ui/event.h"
 #include "vemo/utils/math/numbers.h"
 
 namespace tazzle {
@@ -30,6 +31,13 @@ CPopUpBox::~CPopUpBox() {
 
 void CPopUpBox::SetPosition(const Position& position) {
   MoveTo(vemo::CVector2<int>(vemo::TruncateToInt(position.x), vemo::TruncateToInt(position.y)));
+}
+
+bool CPopUpBox::HandleEvent(vemo::ui::IEvent& event) {
+  const bool click = event.type == vemo::ui::IEvent::event_mouse_button_down ||
+                     event.type == vemo::ui::IEvent::event_mouse_button_up;
+  if (click && IsMoving()) return true;
+  return vemo::ui::CWidget::HandleEvent(event);
 }
 
 std::string CPopUpBox::GetChildText(const vemo::ui::CWidget* child) {

@@ -15,6 +15,7 @@
 //  - Children belong to the widget part; the box keeps plain pointers.
 //  - The box may be deleted as a popup (its handler) or as a widget (its
 //    desktop); both destroy the whole box.
+//  - A click (button down or up) on a sliding box is swallowed.
 //  - RequestCloseWhenStill is the guarded close of the boxes that may not
 //    close while sliding: a request while moving is dropped.
 // Main thread only.
@@ -44,6 +45,9 @@ class CPopUpBox : public IPopUpWindow, public vemo::ui::CWidget {
   ~CPopUpBox() override;
 
   void SetPosition(const Position& position) override;
+  // While it slides, in or out, the box takes no click: one meant for what
+  // stood there before (a slide of the credits) does not reach its controls.
+  bool HandleEvent(vemo::ui::IEvent& event) override;
 
   // The receiver list of every binding the box makes.
   vemo::CSlotHolder& GetSlotHolder() { return mySlotHolder; }

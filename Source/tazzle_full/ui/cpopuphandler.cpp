@@ -36,7 +36,7 @@ const NamedPopUp kPopUpNames[] = {
     {0, "popup_login"},           {1, "popup_connecting"},  {2, "popup_messagebox"},
     {3, "popup_upload"},          {4, "popup_timeplayed"},  {5, "popup_slideshow"},
     {6, "popup_options"},         {7, "popup_register"},    {10, "popup_offline"},
-    {11, "popup_levelsolutions"}, {12, "popup_newstarbox"},
+    {11, "popup_levelsolutions"}, {12, "popup_newstarbox"}, {13, "popup_question"},
 };
 
 // A sign-up coordinate: the number the text starts with, else 0.
@@ -231,6 +231,14 @@ IPopUpWindow* CPopUpHandler::BuildPopUp(unsigned int type, const std::vector<std
       return new COptionsBox(desktop);
     case kNewStarBox:
       return new CNewStarBox(desktop);
+    case kQuestion:
+      if (texts.size() < 2) {
+        vemo::CLog::GetSingletonPtr()->Warning()
+            << "CPopUpHandler - a question needs a text and a command; none opened" << std::endl;
+        return nullptr;
+      }
+      return new CMessageBox(desktop, first, second, texts.size() > 2 ? texts[2] : std::string(),
+                             CMessageBox::Question());
     case kLogin:
       return new CLoginBox(desktop);
     case kConnecting:

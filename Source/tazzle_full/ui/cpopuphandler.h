@@ -46,9 +46,12 @@ class CPopUpHandler : public IPopUpOwner {
     kOffline = 10,
     kLevelSolutions = 11,
     kNewStarBox = 12,
+    // A message box asking Yes or No: texts, the question, the line "Yes"
+    // runs and the title (empty when not given).
+    kQuestion = 13,
   };
   // The highest popup number; a larger one opens nothing.
-  static constexpr unsigned int kLastPopUpType = 12;
+  static constexpr unsigned int kLastPopUpType = 13;
   // The least time between two steps, in milliseconds of the handler's timer.
   static constexpr unsigned int kStepMilliseconds = 17;
 

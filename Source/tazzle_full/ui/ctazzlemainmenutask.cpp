@@ -14,6 +14,7 @@
 #include "tazzle_full/ui/cmainmenuanimation.h"
 #include "tazzle_full/ui/cmainmenuwidget.h"
 #include "tazzle_full/utils/clevelstats.h"
+#include "tazzle_full/utils/consoletext.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "tazzle_full/web/web_api.h"
@@ -45,6 +46,7 @@ vemo::CTaskPlugFactory::RegisterMaker<CTazzleMainMenuTask> s_mainMenuTaskMaker("
 const char kMusicFlight[] = "Audio::PlayMusicFadeIn( \"data/sfx/tazzle_dreams.ogg\", 3000 );";
 const char kMusicGame[] = "Audio::PlayMusicFadeIn( \"data/sfx/tazzle07.ogg\", 3000 );";
 const char kLoginPopUp[] = "Game::OpenPopUp(popup_login)";
+const char kNewGameConfirmed[] = "Game::NewGameConfirmed()";
 
 // Milliseconds of the menu's timelines.
 constexpr unsigned int kChoiceDelay = 1100;
@@ -171,6 +173,8 @@ bool CTazzleMainMenuTask::ExecuteCommand(const std::string& line) {
     if (m_impl->logoScreen) m_impl->logoScreen->done = true;
   } else if (line == "RefreshLogin()") {
     m_impl->CreateWelcomePanel();
+  } else if (line == "NewGameConfirmed()") {
+    m_impl->StartNewGameSequence();
   }
   return true;
 }
@@ -395,6 +399,19 @@ void Impl::OnContinue() {
 }
 
 void Impl::OnNewGame() {
+  if (chosen) return;
+  if (!CTazzleLevelList::GetSingletonPtr()->HasProgress()) {
+    StartNewGameSequence();
+    return;
+  }
+  // What the player has won would be gone: asked first.
+  RunConsoleCommand("Game::OpenPopUp(\"popup_question\", " +
+                    QuoteConsoleText(GetLocalizedText("LOL_NEW_GAME_QUESTION")) + ", \"" +
+                    kNewGameConfirmed + "\", " +
+                    QuoteConsoleText(GetLocalizedText("LOL_NEW_GAME")) + ")");
+}
+
+void Impl::StartNewGameSequence() {
   if (chosen) return;
   // The progress is reset when the choice is carried out (Choose runs at the
   // end of the message), so a player who picks another button during the

@@ -21,9 +21,14 @@
 //    the logged-in player's name, or the localised "Log in" (LOL_LOGIN).
 //  - A click on the welcome panel opens the login box, offline or not, and
 //    clears the game option playOffline.
+//  - New game with any level completed or any star collected first asks in
+//    a question box (popup_question: LOL_NEW_GAME_QUESTION, titled
+//    LOL_NEW_GAME); its "Yes" sends "Game::NewGameConfirmed()", and only
+//    that starts the new game. A player without progress is not asked.
 //  - Console lines routed to it: "EscPressed()" and "SkipRegisteration()" end
-//    the logo; "RefreshLogin()" rebuilds the welcome panel; every line is
-//    taken (true), whatever it is.
+//    the logo; "RefreshLogin()" rebuilds the welcome panel;
+//    "NewGameConfirmed()" starts the new game; every line is taken (true),
+//    whatever it is.
 //  - Log lines: "Main menu shown" when the flight starts, "Main menu -
 //    chosen: " and the line when a choice is made.
 //  - The chosen line runs at the end of Update, after the scene is gone; a
@@ -133,7 +138,10 @@ class CTazzleMainMenuTask::CTazzleMainMenuTaskImpl {
   void ChooseCommand(const std::string& command);
 
   void OnContinue();
+  // New game: asks first when there is progress to lose.
   void OnNewGame();
+  // The new-game sequence itself: the message, then the first level.
+  void StartNewGameSequence();
   void OnLevelEditor();
   void OnQuit();
   void OnWelcomePanelClick(int id);

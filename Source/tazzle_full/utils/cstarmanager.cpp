@@ -25,6 +25,12 @@ bool CStarManager::IsStarCollected(const std::string& levelFile, int index) cons
   return found != myCollectedStars.end() && found->second;
 }
 
+bool CStarManager::HasCollectedStars() const {
+  for (const auto& star : myCollectedStars)
+    if (star.second) return true;
+  return false;
+}
+
 bool CStarManager::RecordCollectedStar(const std::string& levelFile, int index) {
   if (levelFile.empty() || levelFile == kPlaybackLevel || IsStarCollected(levelFile, index))
     return false;

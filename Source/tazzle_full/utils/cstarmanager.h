@@ -53,6 +53,8 @@ class CStarManager {
   int GetSolutionStars() const { return mySolutionStars; }
   // The total right after the element was last read.
   int GetStarsAtLoad() const { return myStarsAtLoad; }
+  // Whether any star is recorded as collected.
+  bool HasCollectedStars() const;
   // Removes every collected star (the counts stay).
   void ClearCollectedStars() { myCollectedStars.clear(); }
 

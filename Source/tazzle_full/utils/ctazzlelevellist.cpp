@@ -168,6 +168,12 @@ bool CTazzleLevelList::IsCompleted(int index) const {
   return m_levels[index].completed;
 }
 
+bool CTazzleLevelList::HasProgress() const {
+  for (const CLevelRecord& record : m_levels)
+    if (record.completed) return true;
+  return m_starManager.HasCollectedStars();
+}
+
 bool CTazzleLevelList::IsLevelCompleted(const std::string& fileName) const {
   const int index = Find(fileName);
   return index >= 0 && m_levels[index].completed;

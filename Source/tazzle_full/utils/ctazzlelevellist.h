@@ -82,6 +82,9 @@ class CTazzleLevelList : public vemo::CSingleton<CTazzleLevelList> {
   std::string GetLevelName(const std::string& fileName) const;
   void SetCompleted(const std::string& fileName, bool completed);
   void AddLevel(const std::string& fileName);
+  // Whether any level is completed or any star collected: what
+  // ResetProgress would take away.
+  bool HasProgress() const;
   void ResetProgress();
   void CheatAllStars();
 

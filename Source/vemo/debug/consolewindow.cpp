@@ -175,6 +175,10 @@ void CConsoleWindow::Build() {
   input->onUp.Connect(this, &CConsoleWindow::HistoryBack, mySlotHolder);
   input->onDown.Connect(this, &CConsoleWindow::HistoryForward, mySlotHolder);
   historyIndex = 0;
+  // The keys typed once the console is open are the developer's line, not
+  // the game's bindings.
+  window->SetFocus(input);
+  input->CursorEnd();
 }
 
 void CConsoleWindow::ExecuteInput() {

@@ -216,11 +216,19 @@ bool CLogListenerForConsole::Draw(IPixel* surface, const CRect<int>& view, bool 
     myDirty = false;
     return true;
   }
+  // A line the view's top edge cuts is left out: the text starts with a
+  // whole line and everything under it moves up by the cut part (leaving at
+  // most one line's rows free at the bottom).
+  long long origin = view.y;
+  if (myLines[index].y < view.y && index + 1 < myLines.size()) {
+    ++index;
+    origin = myLines[index].y;
+  }
   bool heightChanged = false;
-  const long long viewBottom = static_cast<long long>(view.y) + view.h;
+  const long long viewBottom = origin + view.h;
   for (; index < myLines.size(); ++index) {
     CLine& line = myLines[index];
-    const int top = ClampToInt(static_cast<long long>(line.y) - view.y);
+    const int top = ClampToInt(static_cast<long long>(line.y) - origin);
     int bottom = top + 1;
     if (myFont != nullptr) {
       const CRect<int> area(view.x + kSideMargin, top, TextWidth(view.w), kLayoutHeight);
@@ -231,7 +239,7 @@ bool CLogListenerForConsole::Draw(IPixel* surface, const CRect<int>& view, bool 
         heightChanged = true;
       }
     }
-    if (static_cast<long long>(bottom) + view.y >= viewBottom) break;
+    if (static_cast<long long>(bottom) + origin >= viewBottom) break;
   }
   myDirty = false;
   if (heightChanged) Relayout();

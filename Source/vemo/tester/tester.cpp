@@ -1,6 +1,7 @@
 #include "vemo/tester/tester.h"
 
 #include <cmath>
+#include <exception>
 #include <ostream>
 
 #include "vemo/utils/log/log.h"
@@ -23,6 +24,19 @@ bool AreCloseNumbers(Number a, Number b, Number absoluteTolerance, Number relati
   return difference / larger <= relativeTolerance;
 }
 
+// A check's verdict; one that throws has failed, and the report goes on.
+int RunOneCheck(const CTester& registry, int i) {
+  try {
+    return registry.RunTest(i);
+  } catch (const std::exception& error) {
+    CLog::GetSingletonPtr()->Error()
+        << registry.GetTestName(i) << " threw: " << error.what() << std::endl;
+  } catch (...) {
+    CLog::GetSingletonPtr()->Error() << registry.GetTestName(i) << " threw" << std::endl;
+  }
+  return 1;
+}
+
 }  // namespace
 
 CTester::CTester(TestFunction check, const std::string& name, const std::string& file) {
@@ -40,7 +54,7 @@ void RunAllTests() {
   bool allPassed = true;
   CTester* registry = CTester::GetSingletonPtr();
   for (int i = 0; i < registry->GetTestCount(); ++i) {
-    if (registry->RunTest(i) == 0) {
+    if (RunOneCheck(*registry, i) == 0) {
       log << registry->GetTestName(i) << " [OK]" << std::endl;
       continue;
     }

@@ -47,7 +47,9 @@ class CTester : public CStaticSingleton<CTester> {
   std::vector<CEntry> m_entries;
 };
 
-// Runs every registered check once and writes the report to the log.
+// Runs every registered check once and writes the report to the log. A check
+// that throws counts as failed: an error line "<name> threw: <what>" comes
+// before its failure lines, and the checks after it still run.
 void RunAllTests();
 
 // The comparisons of one self-check: it counts those that did not hold and

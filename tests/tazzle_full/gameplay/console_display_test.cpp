@@ -5,6 +5,8 @@
 // input line as it is typed, inside the window's frame and above the level's
 // star counter; a press on the window never reaches the level (no stroke is
 // drawn, no ball is kicked); the frame-rate box stands whole in the window.
+// In a 1024 x 768 window the keys typed after f12 reach the input line and
+// the log's top line is whole.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -140,12 +142,12 @@ bool IsRateInk(const CScreenshot::SRgb& p) {
 
 class ConsoleDisplay : public ::testing::Test {
  protected:
-  void Start(const std::string& script, const std::string& shownLine) {
+  void Start(const std::string& script, const std::string& shownLine, int windowWidth = 640) {
     ASSERT_TRUE(xvfb.IsRunning());
     vemo_test::WriteFile(home.Path() + "/.Tazzle/data/dev/gameplayoptions.xml",
                          "<GameplayOptions><drawingAnimationDuration>0</drawingAnimationDuration>"
                          "</GameplayOptions>\n");
-    tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
+    tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR, windowWidth);
     vemo_test::WriteFile(home.Path() + "/start.txt", script);
     run.reset(new vemo_test::CProgramRun(xvfb, TAZZLE_EXECUTABLE, home.Path(),
                                          home.Path() + "/start.txt", true,
@@ -198,7 +200,8 @@ TEST_F(ConsoleDisplay, TheTypedLineShowsAsItIsTypedInsideTheWindow) {
   Start(LevelScript(), "Loaded level: ");
   const CScreenshot open = OpenTheConsole("console_open");
   ASSERT_TRUE(open.IsValid());
-  EXPECT_LT(InkIn(open, kClientLeft, kRight - 2, kInputTop, kInputBottom), 10)
+  // The caret stands at the line's start: the input line has the keyboard.
+  EXPECT_LT(InkIn(open, kClientLeft + 6, kRight - 2, kInputTop, kInputBottom), 10)
       << "the input line is empty";
   ASSERT_EQ(xvfb.Xdotool("mousemove 150 " + std::to_string((kInputTop + kInputBottom) / 2) +
                          " sleep 0.2 click 1 sleep 0.3"),
@@ -236,6 +239,48 @@ TEST_F(ConsoleDisplay, TheTypedLineShowsAsItIsTypedInsideTheWindow) {
       << "nothing beyond the right edge";
   EXPECT_EQ(Changed(typed, open, 0, kLeft, kInputTop, kInputBottom), 0)
       << "nothing beyond the left edge";
+}
+
+// At 1024 x 768 (the shipped game with that size stored), one window pixel
+// per scene pixel: the keys typed right after f12 go to the input line, not
+// to the game's bindings (r restarts the level), and the log's top line is
+// whole, not the lower rows of a line cut by the window's title bar.
+TEST_F(ConsoleDisplay, At1024x768TheKeysGoToTheInputLineAndTheTopLineIsWhole) {
+  Start(kShippedLevelScript, "Loaded level: ", 1024);
+  const auto loads = [this] {
+    const std::string log = run->Log();
+    int count = 0;
+    for (size_t at = log.find("Loaded level: "); at != std::string::npos;
+         at = log.find("Loaded level: ", at + 1))
+      ++count;
+    return count;
+  };
+  const int loaded = loads();
+  ASSERT_EQ(xvfb.Xdotool("mousemove 700 600 key F12"), 0);
+  Pause(2.0);
+  const CScreenshot open = xvfb.Screenshot("console_1024_open");
+  ASSERT_EQ(xvfb.Xdotool("type --delay 80 'rrr'"), 0);
+  Pause(2.0);
+  const CScreenshot typed = xvfb.Screenshot("console_1024_typed");
+  ASSERT_TRUE(open.IsValid() && typed.IsValid());
+  EXPECT_EQ(loads(), loaded) << "the typed r reached the game's binding";
+  // The input line: the bottom 20 rows of the client area (scene 188..208).
+  EXPECT_GT(InkIn(typed, 14, 400, 190, 207), InkIn(open, 14, 400, 190, 207) + 20)
+      << "the typed letters show in the input line";
+  // The first rows of ink under the title bar (the client area starts at
+  // row 32) are one whole line of the built-in font, at least its x-height.
+  int first = -1;
+  int last = -1;
+  for (int y = 32; y < 60; ++y) {
+    const bool ink = InkIn(typed, 14, 400, y, y + 1) > 0;
+    if (ink && first < 0) first = y;
+    if (!ink && first >= 0) {
+      last = y - 1;
+      break;
+    }
+  }
+  ASSERT_GE(first, 0) << "the log shows";
+  EXPECT_GE(last - first + 1, 5) << "the top line is cut: only rows " << first << " to " << last;
 }
 
 TEST_F(ConsoleDisplay, APressOnTheConsoleNeverReachesTheLevel) {

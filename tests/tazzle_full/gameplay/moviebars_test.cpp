@@ -268,7 +268,7 @@ TEST_F(MovieBarsTest, AResetKeepsARunningTutorialAndDoesNotRestartAFinishedOne) 
     ASSERT_NE(page, nullptr);
     impl->ExecuteCommand("Reset()");
     impl->ExecuteCommand(start);
-    EXPECT_EQ(impl->GetTutorialRunner(), runner);
+    ASSERT_EQ(impl->GetTutorialRunner(), runner);
     EXPECT_EQ(runner->GetPageSprite(), page);
 
     // Every page is asked to end as soon as it may.

@@ -489,6 +489,19 @@ TEST(LocaleTextToGlyphBytes, TurnsUtf8IntoOneCodePageBytePerCharacter) {
       {"x\xC3", "x\xC3", false},
       {"\xC0\xAF", "\xC0\xAF", false},
       {"\xED\xA0\x80", "\xED\xA0\x80", false},
+      // The edges of the shortest forms: the last overlong and the first
+      // well-formed value of two, three and four bytes (U+0080, U+0800 and
+      // U+10000 are none of the code page's), the last surrogate's neighbour.
+      {"\xC1\xBF", "\xC1\xBF", false},
+      {"\xC2\x80", "?", false},
+      {"\xE0\x80\xAF", "\xE0\x80\xAF", false},
+      {"\xE0\x9F\xBF", "\xE0\x9F\xBF", false},
+      {"\xE0\xA0\x80", "?", false},
+      {"\xED\x9F\xBF", "?", false},
+      {"\xF0\x8F\xBF\xBF", "\xF0\x8F\xBF\xBF", false},
+      {"\xF0\x90\x80\x80", "?", false},
+      {"\xF4\x8F\xBF\xBF", "?", false},
+      {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);

@@ -6,7 +6,9 @@
 // closed untouched; a stored window size, fullscreen mode and effect volume
 // are in effect before the main menu shows, and a stored fullscreen is still
 // stored after a run; a box still open when the program ends leaves the
-// window alone.
+// window alone; the credits after a language change show, take no click
+// through to the box, and the box they bring back applies and announces; the
+// resolution slider takes a click on its bar.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -205,6 +207,93 @@ TEST(OptionsDisplay, AStoredFullscreenIsAppliedAndStillStoredAfterARestart) {
     EXPECT_TRUE(Drawn(menu, 5, 900));
     EXPECT_EQ(StoredGameOption(home.Path(), "fullscreen"), "2");
   }
+}
+
+// A window point of a control of the options box standing at scene
+// (276, 110), from its rectangle's centre relative to the box.
+std::string BoxPoint(int x, int y) {
+  return std::to_string((276 + x) * 640 / 1024) + " " + std::to_string((110 + y) * 480 / 768);
+}
+
+void ClickAt(const vemo_test::CXvfbSession& xvfb, const std::string& point) {
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + point + " sleep 0.2 click 1");
+}
+
+// Credits right after a language change show the credits (not the language
+// message), and the box is not applied underneath them; clicks on the cards
+// reach no control of the box; the box the credits bring back applies the
+// choices and announces the language when it closes.
+TEST(OptionsDisplay, TheCreditsShowAfterALanguageChangeAndClicksOnThemReachNoBox) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  WriteGameOptions(home.Path(), {});
+  vemo_test::WriteFile(home.Path() + "/start.txt", kShippedScript);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_NO_FATAL_FAILURE(OpenOptionsFromTheMenu(xvfb, run));
+  ClickAt(xvfb, BoxPoint(410, 76));  // the next-language arrow
+  vemo_test::WaitUntil([] { return false; }, 1.0);
+  xvfb.Screenshot("options_language_stepped");
+  ClickAt(xvfb, BoxPoint(102, 474));  // Credits
+  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_slideshow (5)", 30.0)) << run.Log();
+  vemo_test::WaitUntil([] { return false; }, 1.5);
+  xvfb.Screenshot("options_credits_after_language_change");
+  // Clicks where the fullscreen checkbox stood, on the cards, until the box
+  // comes back (sliding in).
+  const auto reopened = [&run] {
+    const std::string log = run.Log();
+    return log.find("Opened popup: popup_options (6)") !=
+           log.rfind("Opened popup: popup_options (6)");
+  };
+  for (int i = 0; i < 60 && !reopened(); ++i) ClickAt(xvfb, BoxPoint(237, 297));
+  ASSERT_TRUE(vemo_test::WaitUntil(reopened, 30.0)) << run.Log();
+  const std::string duringCredits = run.Log();
+  EXPECT_EQ(duringCredits.find("Opened popup: popup_messagebox"), std::string::npos)
+      << duringCredits;
+  EXPECT_EQ(duringCredits.find("Options box: Game::ApplyGameOptions()"), std::string::npos)
+      << duringCredits;
+  vemo_test::WaitUntil([] { return false; }, 2.0);
+  xvfb.Screenshot("options_back_after_credits");
+  ClickAt(xvfb, BoxPoint(382, 473));  // Close
+  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_messagebox (2)", 30.0)) << run.Log();
+  vemo_test::WaitUntil([] { return false; }, 2.0);
+  xvfb.Screenshot("options_language_message_after_credits");
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  EXPECT_EQ(StoredGameOption(home.Path(), "fullscreen"), "0");
+  // English to the next code, German.
+  EXPECT_EQ(StoredGameOption(home.Path(), "language"), "de");
+}
+
+// In a 1024 x 768 window (one window pixel per scene pixel) the resolution
+// slider takes a click on its bar as the effect slider does; the close
+// stores what the clicks chose.
+TEST(OptionsDisplay, TheResolutionSliderTakesAClickOnItsBarAsTheVolumeSlidersDo) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  WriteGameOptions(home.Path(), {{"resolution", "1024"}});
+  vemo_test::WriteFile(home.Path() + "/start.txt", kShippedScript);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 90.0)) << run.Log();
+  vemo_test::WaitUntil([] { return false; }, 3.0);
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 521 565 sleep 0.3 click 1");
+  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_options (6)", 30.0)) << run.Log();
+  vemo_test::WaitUntil([] { return false; }, 3.0);
+  const auto at = [](int x, int y) {
+    return std::to_string(276 + x) + " " + std::to_string(110 + y);
+  };
+  xvfb.Screenshot("options_1024_sliders_before");
+  ClickAt(xvfb, at(260, 208));  // near the resolution bar's left end
+  ClickAt(xvfb, at(280, 134));  // the effect bar's first fifth
+  vemo_test::WaitUntil([] { return false; }, 1.0);
+  xvfb.Screenshot("options_1024_sliders_clicked");
+  ClickAt(xvfb, at(382, 473));  // Close
+  ASSERT_TRUE(run.WaitForLogLine("Options box: Game::ApplyGameOptions()", 30.0)) << run.Log();
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  EXPECT_EQ(StoredGameOption(home.Path(), "resolution"), "640");
+  EXPECT_LT(std::stof(StoredGameOption(home.Path(), "soundFxVolume")), 0.3f);
 }
 
 TEST(OptionsDisplay, AnOptionsBoxOpenWhenTheProgramEndsLeavesTheWindowAlone) {

@@ -328,6 +328,32 @@ TEST(Options, PartialFilesChangeOnlyTheKeysTheyHold) {
   EXPECT_FALSE(options->debugOptions->mapEditingRedrawConnections);
 }
 
+// Volumes outside 0 to 1 in a hand-edited file are held to the range, with a
+// warning.
+TEST(Options, VolumesReadFromTheFileAreHeldToZeroToOne) {
+  struct Case {
+    const char* written;
+    float volume;
+    bool warned;
+  } cases[] = {{"-5", 0.0f, true}, {"1.5", 1.0f, true}, {"-0.0001", 0.0f, true},
+               {"0", 0.0f, false}, {"1", 1.0f, false},  {"0.25", 0.25f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    CGameTestEnvironment env;
+    CLogRecorder log;
+    WriteFile(env.UserFile("data/dev/gameoptions.xml"),
+              std::string("<GameOptions><soundFxVolume>") + c.written +
+                  "</soundFxVolume><musicVolume>" + c.written + "</musicVolume></GameOptions>");
+    CGlobalOptions* options = CGlobalOptions::GetSingletonPtr();
+    EXPECT_FLOAT_EQ(options->gameOptions->soundFxVolume, c.volume);
+    EXPECT_FLOAT_EQ(options->gameOptions->musicVolume, c.volume);
+    int warnings = 0;
+    for (const std::string& line : log.OfType(vemo::CLog::MESSAGE_WARNING))
+      warnings += line.find("is outside 0 to 1") != std::string::npos;
+    EXPECT_EQ(warnings, c.warned ? 2 : 0);
+  }
+}
+
 TEST(Options, RestoreGameplayOptionsPutsBackTheValuesOfTheLastReload) {
   CGameTestEnvironment env;
   CGlobalOptions* options = CGlobalOptions::GetSingletonPtr();

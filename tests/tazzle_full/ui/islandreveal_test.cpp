@@ -2,13 +2,15 @@
 // win that brings the star count to island 2's lock reveals the island and
 // plays no big star; the next run, reading the player's copy of the level
 // list, knows the island was revealed: a win there shows the big star and
-// reveals nothing.
+// reveals nothing; the reveal reaches the player's copy as it happens.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "support/recordingpixel.h"
@@ -24,6 +26,7 @@
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/io/temphome.h"
+#include "vemo/io/userfolders.h"
 #include "vemo/ui/desktopwidget.h"
 #include "vemo/utils/timer/fakeclock.h"
 #include "vemo/utils/timer/globalapptimer.h"
@@ -125,6 +128,24 @@ TEST_F(IslandRevealTest, AnIslandIsRevealedOnceAcrossRunsAndTheBigStarShowsAfter
   list->SetCompleted(kFirst, true);
   for (int star = 0; star < 5; ++star) list->GetStarManager().SetStarCollected(kFirst, star);
   EXPECT_TRUE(OpenAfterAWin());
+}
+
+// The reveal is written to the player's copy of the level list at once: a
+// run that ends without the list's own save at exit (a crash, a kill) does
+// not show the same island's reveal again.
+TEST_F(IslandRevealTest, TheRevealIsInThePlayersCopyRightAfterIt) {
+  CTazzleLevelList* list = CTazzleLevelList::GetSingletonPtr();
+  list->SetCompleted(kFirst, true);
+  for (int star = 0; star < 5; ++star) list->GetStarManager().SetStarCollected(kFirst, star);
+  const std::string copy = vemo::GetWritePath("data/player_level_list.xml");
+  fs::remove(copy);
+
+  ASSERT_TRUE(OpenAfterAWin());
+  std::ifstream file(copy, std::ios::binary);
+  ASSERT_TRUE(file.is_open()) << copy;
+  std::ostringstream text;
+  text << file.rdbuf();
+  EXPECT_NE(text.str().find("stars_at_last_island_reveal=\"5\""), std::string::npos) << text.str();
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // first; Esc starts the flight, and the four buttons of a new player stand at
 // their places with no Continue; New game starts the first level about 5 s
 // later. A player whose list has the first level completed gets Continue,
-// and Quit ends the program with 0 about 1.1 s after the click.
+// and Quit ends the program with 0 about 1.1 s after the click; that
+// player's New game asks first, and only Yes starts afresh.
 //
 // The pause menu in a level started by a start-up script, with the gameplay
 // option mouseOnlyMenu at 1: the menu button's tab shows at the top right and
@@ -58,6 +59,38 @@ const vemo_test::CScreenshot::SRgb kRed{240, 164, 142};
 
 void Sleep(double seconds) {
   vemo_test::WaitUntil([] { return false; }, seconds);
+}
+
+const char kFirstLevelName[] = "filename=\"data/levels/tutorial_draw_a_box.xml\"";
+
+// The shipped level list with the first level completed; empty when the
+// shipped list does not name it.
+std::string ListWithTheFirstLevelCompleted() {
+  std::string list =
+      vemo_test::ReadWholeFile(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/level_list.xml");
+  const size_t at = list.find(kFirstLevelName);
+  const size_t flag = at == std::string::npos ? at : list.find("completed=\"0\"", at);
+  if (flag == std::string::npos) return std::string();
+  return list.replace(flag, 13, "completed=\"1\"");
+}
+
+// A start-up script straight into `level` in a window of width x height,
+// with the keys, the widget desktop and Esc bound as shipped.
+std::string LevelScript(const std::string& level, int width, int height) {
+  return "setfocuslose(0)\n"
+         "taskload(opengl)\n"
+         "starttask(window, Window, 10, " +
+         std::to_string(width) + ", " + std::to_string(height) +
+         ", 0, 0, 1, \"Tazzle\")\n"
+         "starttask(event, Event, 0)\n"
+         "starttask(keyboard, Keyboard, 20)\n"
+         "starttask(mouse, Mouse, 20)\n"
+         "starttask(ui, UI, 30)\n"
+         "starttask(gfx, Gfx, 1000)\n"
+         "starttask(tazzle, Game, 50, Game, \"" +
+         level +
+         "\")\n"
+         "Keyboard::Bind(escape, \"Game::EscPressed()\")\n";
 }
 
 TEST(MainMenuDisplay, ANewPlayerSeesTheLogoThenTheMenuAndNewGameStartsTheFirstLevel) {
@@ -117,14 +150,8 @@ TEST(MainMenuDisplay, AReturningPlayerGetsContinueAndQuitEndsTheProgram) {
   vemo_test::CTempFolder home;
   tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
   // The player's list with the first level completed.
-  std::string list =
-      vemo_test::ReadWholeFile(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/level_list.xml");
-  const std::string first = "filename=\"data/levels/tutorial_draw_a_box.xml\"";
-  const size_t at = list.find(first);
-  ASSERT_NE(at, std::string::npos);
-  const size_t flag = list.find("completed=\"0\"", at);
-  ASSERT_NE(flag, std::string::npos);
-  list.replace(flag, 13, "completed=\"1\"");
+  const std::string list = ListWithTheFirstLevelCompleted();
+  ASSERT_FALSE(list.empty());
   vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml", list);
   vemo_test::WriteFile(home.Path() + "/start.txt", kScript);
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
@@ -142,6 +169,70 @@ TEST(MainMenuDisplay, AReturningPlayerGetsContinueAndQuitEndsTheProgram) {
   EXPECT_EQ(run.WaitForExit(60.0), 0) << run.Output();
 }
 
+// A returning player's New game asks first. "No" keeps everything and the
+// menu stays; "Yes" starts the new game: the first level, and the player's
+// copy of the level list written at the end has it uncompleted.
+TEST(MainMenuDisplay, NewGameAsksAReturningPlayerAndOnlyYesStartsAfresh) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
+  const std::string list = ListWithTheFirstLevelCompleted();
+  ASSERT_FALSE(list.empty());
+  const std::string first = kFirstLevelName;
+  const std::string copy = home.Path() + "/.Tazzle/data/player_level_list.xml";
+  vemo_test::WriteFile(copy, list);
+  vemo_test::WriteFile(home.Path() + "/start.txt", kScript);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 90.0)) << run.Log();
+  Sleep(6.0);
+  const std::string newGame = WindowPoint(512, 443);
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + newGame + " sleep 0.3 click 1");
+  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_question (13)", 30.0)) << run.Log();
+  Sleep(2.0);
+  // The box stands at scene (251, 250), 521 x 171, over the Continue row.
+  const vemo_test::CScreenshot asked = xvfb.Screenshot("mainmenu_new_game_question");
+  EXPECT_FALSE(ShowsButton(asked, 349, kBlue));  // Continue behind it
+  EXPECT_TRUE(ShowsButton(asked, 413, kGreen));
+  // No: scene (577, 395).
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(577, 395) +
+               " sleep 0.3 click 1");
+  ASSERT_TRUE(run.WaitForLogLine("Popups closed", 30.0)) << run.Log();
+  Sleep(5.0);
+  EXPECT_EQ(run.Log().find("Main menu - chosen: "), std::string::npos) << run.Log();
+  const vemo_test::CScreenshot kept = xvfb.Screenshot("mainmenu_new_game_answered_no");
+  EXPECT_TRUE(ShowsButton(kept, 349, kBlue));  // Continue is still there
+  EXPECT_TRUE(ShowsButton(kept, 413, kGreen));
+
+  // Yes: scene (445, 395).
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + newGame + " sleep 0.3 click 1");
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] {
+        const std::string log = run.Log();
+        return log.find("Opened popup: popup_question") !=
+               log.rfind("Opened popup: popup_question");
+      },
+      30.0))
+      << run.Log();
+  Sleep(2.0);
+  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(445, 395) +
+               " sleep 0.3 click 1");
+  ASSERT_TRUE(run.WaitForLogLine("Main menu - chosen: ", 60.0)) << run.Log();
+  ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/tutorial_draw_a_box.xml", 60.0))
+      << run.Log();
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  // The first level's element, whatever the order of its attributes.
+  const std::string after = vemo_test::ReadWholeFile(copy);
+  const size_t named = after.find(first);
+  ASSERT_NE(named, std::string::npos) << after;
+  const size_t level = after.rfind("<Level", named);
+  const size_t end = after.find('>', named);
+  ASSERT_NE(level, std::string::npos) << after;
+  EXPECT_NE(after.substr(level, end - level).find("completed=\"0\""), std::string::npos)
+      << after.substr(level, end - level);
+}
+
 // How many pixels of the window region are dark ink.
 int InkPixels(const vemo_test::CScreenshot& shot, int x0, int x1, int y0, int y1) {
   int count = 0;
@@ -154,10 +245,10 @@ int InkPixels(const vemo_test::CScreenshot& shot, int x0, int x1, int y0, int y1
 }
 
 // The window row of the pause menu's yellow title tab's top in the column at
-// scene x 470, or -1 when it does not show.
-int TitleTop(const vemo_test::CScreenshot& shot) {
-  const int x = 470 * 640 / 1024;
-  for (int y = 0; y < 480; ++y) {
+// scene x 470, or -1 when it does not show (in a window of width x height).
+int TitleTop(const vemo_test::CScreenshot& shot, int width = 640, int height = 480) {
+  const int x = 470 * width / 1024;
+  for (int y = 0; y < height; ++y) {
     const auto p = shot.At(x, y);
     if (std::abs(p.r - 247) < 30 && std::abs(p.g - 197) < 30 && std::abs(p.b - 72) < 40) return y;
   }
@@ -172,16 +263,7 @@ TEST(PauseMenuDisplay, EscAndTheMenuButtonDropTheGameMenuIn) {
   vemo_test::WriteFile(home.Path() + "/.Tazzle/data/dev/gameplayoptions.xml",
                        "<GameplayOptions><mouseOnlyMenu>1</mouseOnlyMenu></GameplayOptions>\n");
   vemo_test::WriteFile(home.Path() + "/start.txt",
-                       "setfocuslose(0)\n"
-                       "taskload(opengl)\n"
-                       "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
-                       "starttask(event, Event, 0)\n"
-                       "starttask(keyboard, Keyboard, 20)\n"
-                       "starttask(mouse, Mouse, 20)\n"
-                       "starttask(ui, UI, 30)\n"
-                       "starttask(gfx, Gfx, 1000)\n"
-                       "starttask(tazzle, Game, 50, Game, \"data/levels/level_02.xml\")\n"
-                       "Keyboard::Bind(escape, \"Game::EscPressed()\")\n");
+                       LevelScript("data/levels/level_02.xml", 640, 480));
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
                              true, TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/level_02.xml", 60.0)) << run.Log();
@@ -243,7 +325,44 @@ TEST(PauseMenuDisplay, EscAndTheMenuButtonDropTheGameMenuIn) {
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 }
 
-
+// The first level's tutorial page covers the top of the scene, where the
+// pause menu's title comes down to: the menu stands over the page, at the
+// shipped window size and at twice it.
+TEST(PauseMenuDisplay, ThePauseMenuStandsOverTheFirstLevelsTutorialPage) {
+  for (const auto& size : {std::make_pair(640, 480), std::make_pair(1280, 960)}) {
+    const int width = size.first;
+    const int height = size.second;
+    const std::string name = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(name);
+    vemo_test::CXvfbSession xvfb;
+    ASSERT_TRUE(xvfb.IsRunning());
+    vemo_test::CTempFolder home;
+    // The stored width (its height follows) is put into effect at start.
+    tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR, width);
+    vemo_test::WriteFile(home.Path() + "/start.txt",
+                         LevelScript("data/levels/tutorial_draw_a_box.xml", width, height));
+    vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
+                               true, TAZZLE_SHIPPED_GAME_DIR);
+    ASSERT_TRUE(run.WaitForLogLine("Tutorial page shown: ", 90.0)) << run.Log();
+    // Without a window manager the keys go where the pointer is.
+    xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + std::to_string(width / 2) +
+                 " " + std::to_string(height * 3 / 4));
+    Sleep(3.0);
+    xvfb.Screenshot("tutorial_page_before_pause_menu_" + name);
+    xvfb.Xdotool("key Escape");
+    ASSERT_TRUE(run.WaitForLogLine("Menu opened", 30.0)) << run.Log();
+    Sleep(3.0);
+    const vemo_test::CScreenshot open = xvfb.Screenshot("pause_menu_over_tutorial_" + name);
+    EXPECT_NEAR(TitleTop(open, width, height), 119 * height / 768, 3);
+    // The page comes back in front once the menu has gone.
+    xvfb.Xdotool("key Escape");
+    ASSERT_TRUE(run.WaitForLogLine("Menu closed", 30.0)) << run.Log();
+    Sleep(3.0);
+    const vemo_test::CScreenshot closed = xvfb.Screenshot("tutorial_page_after_pause_menu_" + name);
+    EXPECT_EQ(TitleTop(closed, width, height), -1);
+    EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  }
+}
 
 // The shipped start-up script with the window opened at width x height.
 std::string ScriptWithWindow(int width, int height) {

@@ -106,6 +106,14 @@ class MenuTest : public ::testing::Test {
     ASSERT_NE(button, nullptr);
     button->onClick.Emit();
   }
+  // New game for a player with progress: the question, and its "Yes".
+  void NewGameAnsweredYes() {
+    Click(Window()->buttons[1]);
+    const std::vector<std::string> asked = Lines("Game");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].rfind("OpenPopUp(\"popup_question\", ", 0), 0u) << asked[0];
+    task->ExecuteCommand("NewGameConfirmed()");
+  }
 
   tazzle_test::CGameTestEnvironment env;
   tazzle_test::CLogRecorder log;
@@ -379,12 +387,12 @@ TEST_F(MenuTest, NewGameShowsItsMessageThenResetsTheProgressAndStartsTheFirstLev
   stats->drawn_objects = 5;
   stats->LevelFilename = "data/levels/one.xml";
   StartMenu(false);
-  Click(Window()->buttons[1]);
+  NewGameAnsweredYes();
   EXPECT_EQ(task->GetImpl()->newGameMessageState, 1);
   EXPECT_FALSE(task->GetImpl()->chosen);
   // A second press within the message time starts the sequence again.
   Frame(500);
-  Click(Window()->buttons[1]);
+  NewGameAnsweredYes();
   Frame(500);
   EXPECT_EQ(task->GetImpl()->newGameMessageState, 1);
   Frame(500);  // 1000 ms after the second press
@@ -410,12 +418,56 @@ TEST_F(MenuTest, AnotherChoiceDuringTheNewGameMessageKeepsTheProgress) {
   tazzle::CTazzleLevelList* list = tazzle::CTazzleLevelList::GetSingletonPtr();
   list->SetCompleted("data/levels/one.xml", true);
   StartMenu(false);
-  Click(Window()->buttons[1]);
+  NewGameAnsweredYes();
   Frame(100);
   Click(Window()->buttons[0]);  // Continue
   for (int i = 0; i < 10; ++i) Frame(500);
   EXPECT_EQ(Lines("Game"), std::vector<std::string>({"StartSubTask( Game, \"?open_map?\")"}));
   EXPECT_TRUE(list->IsCompleted(1));
+}
+
+// New game asks first when there is anything to lose, a completed level or
+// a star; only the question's "Yes" starts the sequence. A new player goes
+// straight on.
+TEST_F(MenuTest, NewGameAsksFirstWhenThereIsProgressToLose) {
+  struct Case {
+    const char* name;
+    bool completed;
+    bool star;
+  } cases[] = {{"new player", false, false}, {"a level won", true, false}, {"a star", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
+    tazzle::CTazzleLevelList* list = tazzle::CTazzleLevelList::GetSingletonPtr();
+    if (c.completed) list->SetCompleted("data/levels/two.xml", true);
+    if (c.star) list->GetStarManager().SetStarCollected("data/levels/one.xml", 2);
+    StartMenu(false);
+    Lines("Game");
+    Click(Window()->buttons[1]);
+    const bool asks = c.completed || c.star;
+    const std::vector<std::string> lines = Lines("Game");
+    if (!asks) {
+      EXPECT_TRUE(lines.empty());
+      EXPECT_EQ(task->GetImpl()->newGameMessageState, 1);
+      continue;
+    }
+    ASSERT_EQ(lines, std::vector<std::string>({"OpenPopUp(\"popup_question\", \"" +
+                                               tazzle::GetLocalizedText("LOL_NEW_GAME_QUESTION") +
+                                               "\", \"Game::NewGameConfirmed()\", \"" +
+                                               tazzle::GetLocalizedText("LOL_NEW_GAME") + "\")"}));
+    // Unanswered (or answered No, which only closes the box): nothing goes.
+    for (int i = 0; i < 12; ++i) Frame(500);
+    EXPECT_EQ(task->GetImpl()->newGameMessageState, 0);
+    EXPECT_FALSE(task->GetImpl()->chosen);
+    EXPECT_TRUE(Lines("Game").empty());
+    EXPECT_TRUE(list->HasProgress());
+    task->ExecuteCommand("NewGameConfirmed()");
+    EXPECT_EQ(task->GetImpl()->newGameMessageState, 1);
+    for (int i = 0; i < 12; ++i) Frame(500);
+    EXPECT_EQ(Lines("Game"),
+              std::vector<std::string>({"StartSubTask( Game, \"data/levels/one.xml\")"}));
+    EXPECT_FALSE(list->HasProgress());
+  }
 }
 
 TEST_F(MenuTest, ALevelNameThatWouldBreakTheConsoleLineGivesNoCommand) {

@@ -115,14 +115,17 @@ TEST_F(MainMenuAnimationTest, TheTuxCloudDriftsLeftAndRespawnsBeyondTheRightEdge
 // sample: each lands 103 to 1127 pixels beyond the right edge (x 1127 to
 // 2151), at y 0 to 135, with a speed of -1024 / s for a whole s of 50 to 100
 // and an upward or downward drift of at most 20 / s; and the sample spreads
-// over the whole of each range, so that a narrower or shifted range fails.
+// over the whole of each range, so that a range narrowed or shifted by one
+// step fails: both whole-pixel ends of x are met, y and the drift come within
+// a pixel of theirs.
 TEST_F(MainMenuAnimationTest, RespawnsCoverTheirWholeRangesAndNothingOutsideThem) {
   vemo::SetRandomSeed(20240601);
   std::srand(20240601u);
   float lowX = 1e9f, highX = -1e9f, lowY = 1e9f, highY = -1e9f;
+  float drift = 0.0f;
   std::set<int> speeds;
   bool up = false, down = false;
-  for (int i = 0; i < 600; ++i) {
+  for (int i = 0; i < 6000; ++i) {
     SCOPED_TRACE(i);
     Tux().positionX = -130.5f;
     Step();
@@ -146,13 +149,14 @@ TEST_F(MainMenuAnimationTest, RespawnsCoverTheirWholeRangesAndNothingOutsideThem
     speeds.insert(static_cast<int>(std::lround(s)));
     up = up || cloud.velocityY < -0.1f;
     down = down || cloud.velocityY > 0.1f;
+    drift = std::max(drift, std::fabs(cloud.velocityY) * s);
   }
-  EXPECT_LT(lowX, 1127.0f + 40.0f);
-  EXPECT_GT(highX, 2151.0f - 40.0f);
-  EXPECT_LT(lowY, 5.0f);
-  EXPECT_GT(highY, 130.0f);
-  EXPECT_TRUE(speeds.count(50) == 1 && speeds.count(100) == 1);
-  EXPECT_GT(speeds.size(), 45u);
+  EXPECT_EQ(lowX, 1127.0f);
+  EXPECT_EQ(highX, 2151.0f);
+  EXPECT_LT(lowY, 1.0f);
+  EXPECT_GT(highY, 134.0f);
+  EXPECT_GT(drift, 19.0f);
+  EXPECT_EQ(speeds.size(), 51u);
   EXPECT_TRUE(up && down);
 }
 

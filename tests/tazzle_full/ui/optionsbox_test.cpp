@@ -57,22 +57,27 @@ class OptionsBoxTest : public ::testing::Test {
 };
 
 TEST_F(OptionsBoxTest, OpeningPlaysTheStoredVolumesAndClosingAppliesTheControls) {
+  // The offered sizes, with no height stored or with their own; a size the
+  // slider does not offer is shown and kept as it is, height and all.
   struct Case {
     int width;
+    int height;
     int fullscreen;
     const char* text;
     int storedWidth;
     int storedFullscreen;
   } cases[] = {
-      {320, 0, "640 x 480", 640, 0},   {640, 1, "640 x 480", 640, 2},
-      {641, 2, "800 x 600", 800, 2},   {800, 0, "800 x 600", 800, 0},
-      {1024, 0, "1024 x 768", 1024, 0}, {1600, 0, "1024 x 768", 1024, 0},
+      {640, 0, 1, "640 x 480", 640, 2},        {800, 600, 0, "800 x 600", 800, 0},
+      {1024, 0, 0, "1024 x 768", 1024, 0},     {1024, 768, 2, "1024 x 768", 1024, 2},
+      {320, 0, 0, "320 x 240", 320, 0},        {641, 0, 2, "641 x 480", 641, 2},
+      {1600, 0, 0, "1600 x 1200", 1600, 0},    {1280, 1024, 0, "1280 x 1024", 1280, 0},
+      {1024, 1024, 0, "1024 x 1024", 1024, 0}, {800, 123, 0, "800 x 123", 800, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.width);
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     tazzle_test::RoutedLines().clear();
     game()->resolution = c.width;
-    game()->resolutionY = 123;
+    game()->resolutionY = c.height;
     // The record follows the window's mode when the box opens.
     tazzle::COptionsGame::SetFullscreenProvider([&c] { return c.fullscreen; });
     game()->automaticUpdates = true;
@@ -89,7 +94,7 @@ TEST_F(OptionsBoxTest, OpeningPlaysTheStoredVolumesAndClosingAppliesTheControls)
     }
     EXPECT_EQ(scene.Lines("Game"), (std::vector<std::string>{"ApplyGameOptions()"}));
     EXPECT_EQ(game()->resolution, c.storedWidth);
-    EXPECT_EQ(game()->resolutionY, 123);
+    EXPECT_EQ(game()->resolutionY, c.height);
     EXPECT_EQ(game()->fullscreen, c.storedFullscreen);
     EXPECT_FLOAT_EQ(game()->soundFxVolume, 0.25f);
     EXPECT_TRUE(game()->automaticUpdates);
@@ -123,6 +128,33 @@ TEST_F(OptionsBoxTest, ControlsPlayAtOnceAndReachTheRecordOnlyAtTheClose) {
   EXPECT_EQ(game()->resolution, 800);
   EXPECT_EQ(game()->fullscreen, 2);
   EXPECT_TRUE(game()->touchpadControlsInUse);
+}
+
+// A size of the player's own goes once the slider moves: the width of the
+// zone it stops in, with that width's own height.
+TEST_F(OptionsBoxTest, MovingTheSliderReplacesAKeptSizeWidthAndHeight) {
+  struct Case {
+    int width;
+    int height;
+    float moved;
+    int storedWidth;
+    int storedHeight;
+  } cases[] = {
+      {1280, 1024, 0.5f, 800, 0}, {1280, 1024, 0.9f, 1024, 0},  {1024, 1024, 0.9f, 1024, 0},
+      {1024, 768, 0.2f, 640, 0},  {1024, 768, 0.9f, 1024, 768}, {320, 0, 0.9f, 1024, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    game()->resolution = c.width;
+    game()->resolutionY = c.height;
+    auto box = Open();
+    box->GetResolutionSlider()->SetValue(c.moved);
+    EXPECT_EQ(CPopUpBox::GetChildText(box->GetResolutionText()),
+              COptionsBox::ResolutionText(c.moved));
+    box.reset();
+    EXPECT_EQ(game()->resolution, c.storedWidth);
+    EXPECT_EQ(game()->resolutionY, c.storedHeight);
+  }
 }
 
 TEST_F(OptionsBoxTest, LanguagesStepInCodeOrderAndAChangeIsAnnouncedInTheNewLanguage) {
@@ -165,6 +197,42 @@ TEST_F(OptionsBoxTest, TheCreditsButtonOpensTheCreditsSlideShow) {
             (std::vector<std::string>{"OpenPopUp(popup_slideshow,data/gfx/credits.xml)"}));
   EXPECT_EQ(box->GetRect(), vemo::CRect<int>(276, -600, 475, 529));
   EXPECT_EQ(box->GetName(), "options_box");
+}
+
+// The credits after a change: the box they replace keeps the choices in the
+// record but neither applies them nor announces the new language (a message
+// box would replace the credits); the box they bring back does both when it
+// closes, once.
+TEST_F(OptionsBoxTest, TheCreditsShowFirstAndTheBoxTheyBringBackAppliesAndAnnounces) {
+  tazzle::COptionsGame::SetFullscreenProvider([] { return 0; });
+  game()->NoteFullscreenApplied();
+  auto box = Open();
+  box->GetNextLanguageButton()->onClick.Emit();
+  box->GetFullscreenCheckbox()->SetChecked(true);
+  box->GetResolutionSlider()->SetValue(0.5f);
+  tazzle_test::RoutedLines().clear();
+  box->GetCreditsButton()->onClick.Emit();
+  box.reset();  // what the credits replacing it does
+  EXPECT_EQ(scene.Lines("Game"),
+            (std::vector<std::string>{"OpenPopUp(popup_slideshow,data/gfx/credits.xml)"}));
+  EXPECT_EQ(game()->language, "fr");
+  EXPECT_EQ(game()->fullscreen, 2);
+  EXPECT_EQ(game()->resolution, 800);
+
+  // The end of the credits opens the box again: it shows the choices.
+  box = Open();
+  EXPECT_TRUE(box->GetFullscreenCheckbox()->IsChecked());
+  EXPECT_EQ(CPopUpBox::GetChildText(box->GetResolutionText()), "800 x 600");
+  tazzle_test::RoutedLines().clear();
+  box.reset();
+  EXPECT_EQ(scene.Lines("Game"),
+            (std::vector<std::string>{
+                "ApplyGameOptions()",
+                "OpenPopUp(\"popup_messagebox\", \"Nouvelle langue.\", \"\", \"\")"}));
+  box = Open();
+  tazzle_test::RoutedLines().clear();
+  box.reset();
+  EXPECT_EQ(scene.Lines("Game"), (std::vector<std::string>{"ApplyGameOptions()"}));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "tazzle_full/utils/consoletext.h"
 #include "vemo/ui/buttonwidget.h"
 #include "vemo/ui/desktopwidget.h"
+#include "vemo/ui/event.h"
+#include "vemo/ui/mouseevent.h"
 #include "vemo/utils/signalslot/slotconnection.h"
 
 namespace {
@@ -109,6 +111,71 @@ TEST_F(PopUpBoxesTest, EscClosesWithoutTheCommandAndAButtonLineMayOpenTheNextBox
   EXPECT_EQ(handler.GetPreviousPopUp(), first);
   EXPECT_NE(dynamic_cast<tazzle::CNewStarBox*>(handler.GetCurrentPopUp()), nullptr);
   EXPECT_TRUE(first->GetCloseButton()->onClick.GetConnections().size() == 1u);
+}
+
+// A question: "Yes" where the one button was, left of the middle, runs the
+// line; "No" right of it and Esc close the box and run nothing.
+TEST_F(PopUpBoxesTest, AQuestionsYesRunsItsLineAndNoOrEscOnlyClose) {
+  for (const char* how : {"yes", "enter", "no", "esc"}) {
+    SCOPED_TRACE(how);
+    tazzle_test::RoutedLines().clear();
+    handler.OpenPopUp(CPopUpHandler::kQuestion, {"Sure?", "Game::Reset()", "New game"});
+    scene.Step(&handler, 20);
+    auto* box = dynamic_cast<CMessageBox*>(handler.GetCurrentPopUp());
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->GetNoButton(), nullptr);
+    EXPECT_EQ(CPopUpBox::GetChildText(box->GetLabels()[0]), "New game");
+    EXPECT_EQ(CPopUpBox::GetChildText(box->GetLabels()[1]), "Sure?");
+    EXPECT_EQ(CPopUpBox::GetChildText(box->GetCloseButton()), "LOL_YES");
+    EXPECT_EQ(CPopUpBox::GetChildText(box->GetNoButton()), "LOL_NO");
+    const vemo::CRect<int> at = box->GetRect();
+    EXPECT_EQ(box->GetCloseButton()->GetRect(), vemo::CRect<int>(at.x + 140, at.y + 124, 109, 43));
+    EXPECT_EQ(box->GetNoButton()->GetRect(), vemo::CRect<int>(at.x + 272, at.y + 124, 109, 43));
+    const std::string answer = how;
+    if (answer == "yes") box->GetCloseButton()->onClick.Emit();
+    if (answer == "enter") handler.EnterPressed();
+    if (answer == "no") box->GetNoButton()->onClick.Emit();
+    if (answer == "esc") handler.ClosePopUp();
+    const bool yes = answer == "yes" || answer == "enter";
+    EXPECT_EQ(scene.Lines("Game"),
+              yes ? std::vector<std::string>{"Reset()"} : std::vector<std::string>{});
+    scene.Step(&handler, 20);
+    EXPECT_EQ(handler.GetCurrentPopUp(), nullptr);
+  }
+  // A plain message box has no second button; a question without its line
+  // opens nothing.
+  EXPECT_EQ(OpenStanding({"a", ""})->GetNoButton(), nullptr);
+  CPopUpHandler other;
+  other.OpenPopUp(CPopUpHandler::kQuestion, {"Sure?"});
+  EXPECT_EQ(other.GetCurrentPopUp(), nullptr);
+}
+
+// A click on a sliding box, meant for what stood there before, reaches none
+// of its controls; once the box stands, the same click does.
+TEST_F(PopUpBoxesTest, ASlidingBoxTakesNoClick) {
+  const auto click = [](vemo::ui::CWidget* button) {
+    const vemo::CRect<int> r = button->GetRect();
+    for (int type :
+         {vemo::ui::IEvent::event_mouse_button_down, vemo::ui::IEvent::event_mouse_button_up}) {
+      vemo::ui::CMouseEvent event(type, r.x + r.w / 2, r.y + r.h / 2, 1, nullptr);
+      vemo::ui::CDesktopWidget::GetSingletonPtr()->HandleEvent(event);
+    }
+  };
+  vemo::ui::CDesktopWidget::GetSingletonPtr()->ResizeXY(1024, 768);
+  handler.OpenPopUp(CPopUpHandler::kMessageBox, {"a", "Game::Reset()"});
+  auto* box = dynamic_cast<CMessageBox*>(handler.GetCurrentPopUp());
+  ASSERT_NE(box, nullptr);
+  scene.Step(&handler, 12);
+  ASSERT_TRUE(box->IsMoving());
+  ASSERT_GT(box->GetCloseButton()->GetRect().y, 0);
+  click(box->GetCloseButton());
+  EXPECT_FALSE(box->IsCloseRequested());
+  EXPECT_TRUE(scene.Lines("Game").empty());
+  scene.Step(&handler, 10);
+  ASSERT_FALSE(box->IsMoving());
+  click(box->GetCloseButton());
+  EXPECT_TRUE(box->IsCloseRequested());
+  EXPECT_EQ(scene.Lines("Game"), std::vector<std::string>{"Reset()"});
 }
 
 TEST_F(PopUpBoxesTest, TheNewStarBoxShowsItsLocalisedLinesAndOkClosesIt) {

@@ -207,7 +207,8 @@ TEST_F(PopUpHandlerTest, RequestsThatOpenNothingEndTheHandlerAtItsNextUpdate) {
   const std::vector<std::pair<unsigned int, std::vector<std::string>>> requests = {
       {CPopUpHandler::kMessageBox, {"Only a text"}},
       {CPopUpHandler::kMessageBox, {}},
-      {13, {"a", "b"}},
+      {14, {"a", "b"}},
+      {CPopUpHandler::kQuestion, {"Only a question"}},
       {8, {"a"}},  // a number without a box of its own is a message box
   };
   for (const auto& request : requests) {

@@ -191,6 +191,25 @@ TEST_F(ConsoleListenerTest, ShortTextSitsAtTheBottomAndTallTextShowsItsEnd) {
   gfx.factory.FreeImage(surface);
 }
 
+// The view's top falls inside a line (the view's bottom is the text's end):
+// that line is left out, so the top shows a whole line and not the lower
+// half of one.
+TEST_F(ConsoleListenerTest, ALineCutByTheViewsTopIsLeftOutAndTheRestMovesUp) {
+  listener.SetFont(&font);
+  vemo::IPixel* surface = gfx.factory.NewBuffer(120, 50);
+  for (int i = 0; i < 10; ++i) listener.OnLog("Mgq\n", 1);
+  // 150 rows of text, 50 shown: the view starts 10 rows into the seventh.
+  listener.Draw(surface, CRect<int>(0, 10 * kLine - 50, 120, 50), true);
+  const std::vector<bool> rows = InkRows(surface);
+  for (int y = 0; y < 3; ++y) EXPECT_FALSE(rows[y]) << y;
+  for (int band = 0; band < 3; ++band)
+    EXPECT_TRUE(std::find(rows.begin() + band * kLine, rows.begin() + (band + 1) * kLine, true) !=
+                rows.begin() + (band + 1) * kLine)
+        << band;
+  for (int y = 3 * kLine; y < 50; ++y) EXPECT_FALSE(rows[y]) << y;
+  gfx.factory.FreeImage(surface);
+}
+
 TEST_F(ConsoleListenerTest, AViewBelowTheTextOrWithoutHeightPaintsNothing) {
   listener.SetFont(&font);
   listener.OnLog("only\n", 1);

@@ -49,6 +49,7 @@ int CRectTest();
 int CRectFunctionsTest();
 int CFileSystemTest();
 int CInputStreamTest();
+int CheckInputStreamsOn(const std::string& path);
 }  // namespace test
 namespace ui::test {
 int CWidgetTest();
@@ -197,6 +198,18 @@ TEST(SelfChecks, FileSystemChecksFailWhenTheirOwnFileCannotBeListedOrRead) {
   EXPECT_NE(vemo::test::CFileSystemTest(), 0);
   EXPECT_NE(vemo::test::CInputStreamTest(), 0);
   InstallFileSystem(new vemo::CFileSystemBasicImpl);
+}
+
+// A program run where its sources are not (copied elsewhere after the build)
+// has no file to read: the stream check fails rather than throw.
+TEST(SelfChecks, InputStreamCheckFailsOnAFileThatIsNotThere) {
+  InstallFileSystem(new vemo::CFileSystemBasicImpl);
+  const std::string missing =
+      (std::filesystem::temp_directory_path() / "no-such-folder-of-tazzle" / "gone_test.cpp")
+          .string();
+  int verdict = 0;
+  EXPECT_NO_THROW(verdict = vemo::test::CheckInputStreamsOn(missing));
+  EXPECT_NE(verdict, 0);
 }
 
 }  // namespace

@@ -11,13 +11,16 @@
 namespace vemo {
 namespace test {
 
-int CInputStreamTest() {
+int CheckInputStreamsOn(const std::string& path) {
   tester::CCheck check;
   CFileSystem* fileSystem = CFileSystem::GetSingletonPtr();
-  const CFileName own(VEMO_SOURCE_FILE);
+  const CFileName own(path);
   // The first 9 and the 9 after them, as the standard library reads them.
-  const std::string start = FirstBytesOf(VEMO_SOURCE_FILE, 18);
+  const std::string start = FirstBytesOf(path, 18);
   check.Expect(start.size() == 18);
+  // A program run away from the folder it was built in has no source file
+  // to read: the check fails there and the report goes on.
+  if (start.size() != 18) return check.Result();
   const std::string head = start.substr(0, 8);
 
   char first[9] = {};
@@ -55,6 +58,10 @@ int CInputStreamTest() {
   delete b;
   delete a;
   return check.Result();
+}
+
+int CInputStreamTest() {
+  return CheckInputStreamsOn(VEMO_SOURCE_FILE);
 }
 
 namespace {

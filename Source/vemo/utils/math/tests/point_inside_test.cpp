@@ -1,5 +1,6 @@
 // Self-check of the point-in-polygon test: a square of side 4 about the
-// origin, and the same square with a notch from its lower edge to the origin.
+// origin, and the same square with a notch from its lower edge to the origin,
+// each walked counter-clockwise and clockwise.
 #include <vector>
 
 #include "vemo/tester/tester.h"
@@ -19,6 +20,15 @@ int IsPointInsidePolygonTest() {
   check.Expect(!IsPointInsidePolygon(Point(0, -1), notched));
   check.Expect(IsPointInsidePolygon(Point(0, 1), notched));
   check.Expect(!IsPointInsidePolygon(Point(3, 0), square));
+  // The same shapes walked clockwise.
+  const std::vector<Point> clockwise(square.rbegin(), square.rend());
+  const std::vector<Point> notchedClockwise(notched.rbegin(), notched.rend());
+  check.Expect(IsPointInsidePolygon(Point(0, -1), clockwise));
+  check.Expect(IsPointInsidePolygon(Point(1.5f, 1.5f), clockwise));
+  check.Expect(!IsPointInsidePolygon(Point(3, 0), clockwise));
+  check.Expect(!IsPointInsidePolygon(Point(0, -1), notchedClockwise));
+  check.Expect(IsPointInsidePolygon(Point(0, 1), notchedClockwise));
+  check.Expect(!IsPointInsidePolygon(Point(0, 2.5f), notchedClockwise));
   return check.Result();
 }
 

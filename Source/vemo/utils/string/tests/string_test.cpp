@@ -112,6 +112,19 @@ int TrimmingCheck() {
       for (int i = 0; i < 100; ++i) padded += WhiteRun();
     check.Expect(TrimWhiteSpace(padded) == plain);
   }
+  // Carriage returns go from the end only (a line read from a file written
+  // on Windows), blanks before them too; one in front stays.
+  const struct {
+    const char* text;
+    const char* trimmed;
+  } kReturns[] = {
+      {"foo\r", "foo"},   {"foo \r\r", "foo"}, {"foo\r \t", "foo"},
+      {"\rfoo", "\rfoo"}, {"\t\r\r", ""},      {"a\rb\r", "a\rb"},
+  };
+  for (const auto& c : kReturns) {
+    std::string text = c.text;
+    check.Expect(TrimWhiteSpace(text) == c.trimmed && text == c.trimmed);
+  }
   return check.Result();
 }
 
