@@ -21,6 +21,10 @@
 //    the logged-in player's name, or the localised "Log in" (LOL_LOGIN).
 //  - A click on the welcome panel opens the login box, offline or not, and
 //    clears the game option playOffline.
+//  - A popup opened over the logo ends it at once (ShowMenuUnderAPopUp, from
+//    the manager): the logo's page would stand in front of the popup. The
+//    menu stands still under the popup at the flight's first view, and the
+//    flight starts at the next Update.
 //  - Console lines routed to it: "EscPressed()" and "SkipRegisteration()" end
 //    the logo; "RefreshLogin()" rebuilds the welcome panel; every line is
 //    taken (true), whatever it is.
@@ -84,6 +88,8 @@ class CTazzleMainMenuTask : public vemo::CTask {
   void OnResume() override {}
   bool ExecuteCommand(const std::string& line) override;
   bool PauseOnFocusLoss() const override { return true; }
+  // A popup opens: the logo, when it still shows, goes at once.
+  void ShowMenuUnderAPopUp();
 
   // Null before the start and once a choice has been carried out.
   CTazzleMainMenuTaskImpl* GetImpl() const { return m_impl.get(); }
@@ -125,6 +131,8 @@ class CTazzleMainMenuTask::CTazzleMainMenuTaskImpl {
   void CreateMainMenuWindow();
   void CreateWelcomePanel();
   void CreateLogoScreen();
+  // The camera at the flight's first view.
+  void PlaceCameraAtFlightStart();
   void StartCameraFlight();
   // One frame of the logo, or of the menu.
   void Update();
@@ -150,6 +158,8 @@ class CTazzleMainMenuTask::CTazzleMainMenuTaskImpl {
   bool newGame = false;
   unsigned int choiceTime = 0;
   std::unique_ptr<CLogoScreen> logoScreen;
+  // The logo went under a popup: the flight starts at the next Update.
+  bool flightPending = false;
   std::unique_ptr<CMainMenuAnimation> backgroundAnimation;
   CCameraAnimator cameraAnimator;
   CCheapWidgetGroup cheapWidgets;
