@@ -146,7 +146,10 @@ void CTazzleManagerTask::Update() {
   m_keptAside.insert(m_keptAside.end(), keptAside.begin(), keptAside.end());
   if (!m_keptAside.empty() && m_popUpHandler == nullptr && m_subTask != nullptr &&
       !m_pendingSwitch) {
-    TellFileKeptAside(m_keptAside.front());
+    OpenPopUp(CPopUpHandler::kMessageBox,
+              {FileKeptAsideText(m_keptAside.front()), "Game::ClosePopUp();",
+               GetLocalizedText("LOL_ERROR"), ""},
+              true);
     m_keptAside.erase(m_keptAside.begin());
   }
 }

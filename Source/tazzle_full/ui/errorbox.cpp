@@ -22,9 +22,9 @@ void TellLevelNotSaved(const std::string& fileName) {
   ShowErrorBox(GetLocalizedText("LOL_LEVEL_NOT_SAVED") + " " + vemo::GetFileNameFromPath(fileName));
 }
 
-void TellFileKeptAside(const std::string& fileName) {
-  ShowErrorBox(GetLocalizedText("LOL_FILE_KEPT_ASIDE") + " " + vemo::GetFileNameFromPath(fileName) +
-               ".broken. " + GetLocalizedText("LOL_FILE_KEPT_ASIDE_P2"));
+std::string FileKeptAsideText(const std::string& fileName) {
+  return GetLocalizedText("LOL_FILE_KEPT_ASIDE") + " " + vemo::GetFileNameFromPath(fileName) +
+         ".broken. " + GetLocalizedText("LOL_FILE_KEPT_ASIDE_P2");
 }
 
 }  // namespace tazzle

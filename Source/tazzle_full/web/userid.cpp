@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include "tazzle_full/web/userid.h"
 
 #include "tazzle_full/buildsettings.h"
@@ -38,8 +39,12 @@ std::string ReadIdentityLine(const std::string& path) {
   const std::string line = bytes.substr(0, bytes.find('\n'));
   if (IsValidUserId(line)) return line;
   // Something that is no identity of the game (a file cut short, say) is
-  // kept for the player rather than written over; a per-user file only.
-  if (!bytes.empty()) vemo::KeepFileAside(path);
+  // kept for the player rather than written over; a per-user file only. A
+  // link stays as it is: the save of the new identity refuses to write
+  // through one that leads out of the game's folders.
+  struct stat status;
+  const bool link = ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+  if (!bytes.empty() && !link) vemo::KeepFileAside(path);
   return std::string();
 }
 
