@@ -15,6 +15,19 @@ function(tazzle_add_all_subdirs root)
   endforeach()
 endfunction()
 
+# The display suppressions of the leak checker (tests/support/lsan_display.supp)
+# as a C string, for the display test programs that name them themselves
+# (tests/support/displayleaks.h): one list for those and for the program runs.
+file(READ ${CMAKE_SOURCE_DIR}/tests/support/lsan_display.supp tazzle_display_suppressions)
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_SOURCE_DIR}/tests/support/lsan_display.supp)
+string(REGEX REPLACE "#[^\n]*\n" "" tazzle_display_suppressions "${tazzle_display_suppressions}")
+string(REPLACE "\\" "\\\\" tazzle_display_suppressions "${tazzle_display_suppressions}")
+string(REPLACE "\"" "\\\"" tazzle_display_suppressions "${tazzle_display_suppressions}")
+string(REPLACE "\n" "\\n\"\n    \"" tazzle_display_suppressions "${tazzle_display_suppressions}")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/support/lsan_display_suppressions.h
+     CONTENT "// Made by cmake/TazzleHelpers.cmake from tests/support/lsan_display.supp.\n#pragma once\ninline constexpr char kLsanDisplaySuppressions[] =\n    \"${tazzle_display_suppressions}\";\n")
+
 # tazzle_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [DISPLAY])
 # One GoogleTest program; every TEST in it becomes one CTest test. The tests run
 # with the program's source folder's "fixtures" subfolder reachable through the
@@ -24,7 +37,7 @@ function(tazzle_add_gtest name)
   cmake_parse_arguments(T "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_BINARY_DIR}/generated)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}

@@ -9,6 +9,11 @@
 // thread starts; at the end the sharing client's running requests are told to
 // stop and given two seconds, and libcurl is torn down only when none runs.
 //
+// Without an X display the Qt application object is made on Qt's offscreen
+// platform (it would abort otherwise) and SDL is kept to its X11 driver, so
+// that the window task reports the missing display and the program ends
+// with 1 (vemo/platform/displaycheck.h).
+//
 // SIGTERM and SIGINT are taken first thing and end the run with 0 at the main
 // loop's next pass, whenever they come.
 //
@@ -32,6 +37,7 @@
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "tazzle_full/web/web_api.h"
+#include "vemo/platform/displaycheck.h"
 #include "vemo/platform/globalopengl.h"
 #include "vemo/tasks/applicationrunner.h"
 #include "vemo/tasks/terminaterequest.h"
@@ -73,6 +79,7 @@ int main(int argc, char** argv) {
   // the start-up is kept and ends the run at the main loop's first pass.
   vemo::InstallTerminateHandlers();
   tazzle::InitHttp();
+  vemo::PrepareForTheDisplay();
   QApplication application(argc, argv);
   CQtOpenFileDialog openFileDialog;
   tazzle::SetOpenFileDialog(&openFileDialog);

@@ -285,17 +285,24 @@ class CProgramRun {
       setenv("HOME", home.c_str(), 1);
       if (withDisplay) {
         setenv("DISPLAY", session.Display().c_str(), 1);
+        // Qt draws nowhere unless a test asks for its windows on the display.
+        const char* qtPlatform = std::getenv("TAZZLE_TEST_QT_PLATFORM");
+        setenv("QT_QPA_PLATFORM", qtPlatform != nullptr ? qtPlatform : "offscreen", 1);
       } else {
-        // A desktop without an X server: SDL's X11 driver finds no display
-        // (rather than falling back to a text-mode driver).
-        unsetenv("DISPLAY");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+        // A desktop without an X server, as a player may start the game:
+        // no DISPLAY (or the one TAZZLE_TEST_NO_DISPLAY names, where no
+        // server listens), and neither Qt's platform nor SDL's video driver
+        // chosen.
+        const char* none = std::getenv("TAZZLE_TEST_NO_DISPLAY");
+        if (none != nullptr)
+          setenv("DISPLAY", none, 1);
+        else
+          unsetenv("DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("QT_QPA_PLATFORM");
       }
       setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
-      // Qt draws nowhere unless a test asks for its windows on the display.
-      const char* qtPlatform = std::getenv("TAZZLE_TEST_QT_PLATFORM");
-      setenv("QT_QPA_PLATFORM", qtPlatform != nullptr ? qtPlatform : "offscreen", 1);
       // A sanitized build checks the program for leaks at its end; Xlib's and
       // Mesa's own allocations are not the program's (lsan_display.supp).
       if (!m_suppressions.empty())

@@ -3,15 +3,18 @@
 // The window alone exits at once with 0 (it waits in the paused list); with
 // the event task the program runs until the window is closed or it gets
 // SIGTERM, and either way exits 0 after the window's teardown; without a
-// display it exits non-zero with SDL's error lines in the log, and never by a
-// crash. A SIGTERM at any moment of the start-up, or the window task stopped
-// while the game runs, ends it with 0. A test program
-// built the same way shows the global time advancing through a timed task.
+// display (none named, or none answering) it exits non-zero with its own
+// line and SDL's error lines in the log, and never by a crash. A SIGTERM at
+// any moment of the start-up, or the window task stopped while the game
+// runs, ends it with 0. A test program built the same way shows the global
+// time advancing through a timed task.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -67,21 +70,47 @@ TEST_F(TazzleDisplay, WithoutADisplayTheWindowFailsAndTheProgramExitsNonZero) {
   EXPECT_TRUE(Contains(log, "Exiting on error")) << log;
 }
 
-// The whole shipped start-up with no X server: every task starts, none may
+// The whole shipped start-up with no X server, as a player may start it:
+// DISPLAY unset or naming a display where no server listens, and neither
+// Qt's platform nor SDL's video driver chosen. Every task starts, none may
 // draw into the window that is not there. The program's own failure code
 // (a signal reads as 128 + its number; a sanitizer's report of a crash
-// also exits 1, hence the look at the output) and the graphics teardown.
+// also exits 1, hence the look at the output), its own lines, no terminal
+// control sequence (SDL's text-mode drivers) and the graphics teardown.
 TEST_F(TazzleDisplay, WithoutADisplayTheShippedStartUpExitsWithItsErrorAndNoCrash) {
-  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "autoexec.txt", false,
-                             TAZZLE_SHIPPED_GAME_DIR);
-  EXPECT_EQ(run.WaitForExit(120.0), 1) << run.Output();
-  const std::string output = run.Output();
-  EXPECT_FALSE(Contains(output, "Sanitizer")) << output;
-  EXPECT_TRUE(Contains(output, "The window could not be opened; the program ends.")) << output;
-  const std::string log = run.Log();
-  EXPECT_TRUE(Contains(log, "Error on initialing video or timer.")) << log;
-  EXPECT_TRUE(Contains(log, "The window could not be opened; the program ends.")) << log;
-  EXPECT_TRUE(Contains(log, "GfxShutDown complete\n")) << log;
+  // A display number no server has taken.
+  int unused = 170;
+  std::error_code ignored;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(unused), ignored) ||
+         std::filesystem::exists("/tmp/.X" + std::to_string(unused) + "-lock", ignored))
+    ++unused;
+  const std::string kNoServer = ":" + std::to_string(unused);
+  struct Case {
+    const char* display;  // null: DISPLAY unset
+    const char* line;
+  };
+  const Case kCases[] = {
+      {nullptr, "No X display: DISPLAY is not set."},
+      {kNoServer.c_str(), "No X display: none answers at DISPLAY"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    if (c.display != nullptr) setenv("TAZZLE_TEST_NO_DISPLAY", c.display, 1);
+    vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "autoexec.txt", false,
+                               TAZZLE_SHIPPED_GAME_DIR);
+    unsetenv("TAZZLE_TEST_NO_DISPLAY");
+    EXPECT_EQ(run.WaitForExit(120.0), 1) << run.Output();
+    const std::string output = run.Output();
+    EXPECT_FALSE(Contains(output, "Sanitizer")) << output;
+    EXPECT_FALSE(Contains(output, "\x1b")) << output;
+    EXPECT_TRUE(Contains(output, c.line)) << output;
+    EXPECT_TRUE(Contains(output, "The window could not be opened; the program ends.")) << output;
+    const std::string log = run.Log();
+    EXPECT_TRUE(Contains(log, c.line)) << log;
+    EXPECT_TRUE(Contains(log, "Error on initialing video or timer.")) << log;
+    EXPECT_TRUE(Contains(log, "The window could not be opened; the program ends.")) << log;
+    EXPECT_TRUE(Contains(log, "GfxShutDown complete\n")) << log;
+  }
 }
 
 TEST_F(TazzleDisplay, SigtermEndsTheProgramWithZeroAfterTheTeardown) {

@@ -21,7 +21,8 @@ Test-only pages under "/_test/":
 
 Fault modes: 404, 500, 503 (that HTTP status), truncated (a body cut short of
 its Content-Length), huge (a 500 MB body), stall (a reply that stops after a
-few bytes for 60 s), garbage (200 with broken lines), broken_level (a download
+few bytes for 60 s), trickle (a reply of 3 bytes a second, cut off after
+20 s), garbage (200 with broken lines), broken_level (a download
 of broken XML), not_png (a download that is no PNG), redirect_file (302 to
 file:///etc/passwd), redirect_http (302 to plain http), redirect_loop (302 to
 the same address), redirect_away (302 to the address given as "to" with the
@@ -52,6 +53,7 @@ import urllib.parse
 import zlib
 
 STALL_SECONDS = 60
+TRICKLE_SECONDS = 20
 HUGE_BYTES = 500 * 1024 * 1024
 DIGEST = re.compile(r"^[0-9a-f]{32}$")
 CANNED_UPDATE = b"canned update"
@@ -218,6 +220,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b"id:")
             self.wfile.flush()
             time.sleep(STALL_SECONDS)
+            self.close_connection = True
+        elif mode == "trickle":
+            self.send_response(200)
+            self.send_header("Content-Length", "4096")
+            self.end_headers()
+            try:
+                for _ in range(TRICKLE_SECONDS * 3):
+                    self.wfile.write(b"x")
+                    self.wfile.flush()
+                    time.sleep(1.0 / 3)
+            except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
+                pass
             self.close_connection = True
         elif mode == "garbage":
             self.send_body(b"\x00\xff\xfe::::\nlogged_in\n\r\r\nid\nLOGGED_IN:1\n:\n" + bytes(range(256)))

@@ -7,6 +7,7 @@
 #include "tazzle_full/editor/cleveleditortask.h"
 #include "tazzle_full/editor/leveldialogs.h"
 #include "tazzle_full/ui/cmainmenuwidget.h"
+#include "tazzle_full/ui/errorbox.h"
 #include "tazzle_full/utils/truncation.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/gfx/spritefactory.h"
@@ -180,7 +181,7 @@ CEditorMenu::Result CEditorMenu::Update() {
   }
   if (saveLevel) {
     saveLevel = false;
-    m_editor->SaveLevel(saveFileName);
+    if (!m_editor->SaveLevel(saveFileName)) TellLevelNotSaved(saveFileName);
   }
   if (uploadLevel) {
     uploadLevel = false;

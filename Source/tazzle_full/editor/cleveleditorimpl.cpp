@@ -17,6 +17,7 @@
 #include "tazzle_full/level/cwallpin.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/ui/errorbox.h"
 #include "tazzle_full/utils/clevelmetadata.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "tazzle_full/web/levelpicture.h"
@@ -87,6 +88,15 @@ bool EndsWithRootElement(const std::string& fileName, const std::string& rootNam
 
 // Whether the level file parses whole and is of a version the reader takes;
 // an error line names the file when not.
+// A level picture that holds no level the editor can read: the log line, and
+// the player's message box.
+void ReportPictureWithoutLevel(const std::string& fileName) {
+  vemo::CLog::GetSingletonPtr()->Error()
+      << "CLevelEditor - the picture carries no level: " << vemo::EscapeControlCharacters(fileName)
+      << std::endl;
+  TellFileCannotBeOpened();
+}
+
 bool IsReadableLevelFile(const std::string& fileName) {
   vemo::CLog* log = vemo::CLog::GetSingletonPtr();
   vemo::CXmlNode* root = vemo::XmlParseFileToTree(fileName);
@@ -143,8 +153,11 @@ CLevelEditor::CLevelEditorImpl::CLevelEditorImpl(const std::string& levelFile)
   LoadColorCollection(&colors, kEditorColorsFile);
   LoadColorCollection(&mouseController->colors, kEditorColorsFile);
 
-  if (vemo::GetFileExtension(levelFile) == "png")
+  if (vemo::GetFileExtension(levelFile) == "png") {
     imageLevel = XmlTreeHandle(LoadLevelXmlFromPng(physicsTask.get(), levelFile));
+    // The editor opens empty, and the player is told why.
+    if (!imageLevel) ReportPictureWithoutLevel(levelFile);
+  }
   levelFileName = levelFile;
   ReloadLevel();
 
@@ -467,17 +480,18 @@ void CLevelEditor::CLevelEditorImpl::FillMetaData() {
 }
 
 bool CLevelEditor::CLevelEditorImpl::LoadLevel(const std::string& fileName) {
-  vemo::CLog* log = vemo::CLog::GetSingletonPtr();
   if (vemo::GetFileExtension(fileName) == "png") {
     vemo::CXmlNode* root = LoadLevelXmlFromPng(physicsTask.get(), fileName);
     if (root == nullptr) {
-      log->Error() << "CLevelEditor - the picture carries no level: "
-                   << vemo::EscapeControlCharacters(fileName) << std::endl;
+      ReportPictureWithoutLevel(fileName);
       return false;
     }
     if (root != imageLevel.Get()) imageLevel = XmlTreeHandle(root);
   } else {
-    if (!IsReadableLevelFile(fileName)) return false;
+    if (!IsReadableLevelFile(fileName)) {
+      TellFileCannotBeOpened();
+      return false;
+    }
     imageLevel = XmlTreeHandle();
   }
   levelFileName = fileName;

@@ -13,6 +13,7 @@
 #include "tazzle_full/editor/leveldialogs.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
+#include "tazzle_full/ui/errorbox.h"
 #include "vemo/input/mouse.h"
 #include "vemo/input/mouseableimpl.h"
 #include "tazzle_full/utils/confinedfilename.h"
@@ -302,7 +303,9 @@ void CLevelEditorTask::CLevelEditorTaskImpl::SaveWithoutDialog() {
         << vemo::EscapeControlCharacters(fileName) << std::endl;
     return;
   }
-  editor.SaveLevel(fileName);
+  // The file was refused or could not be written (the log says why): the
+  // player must not believe the level saved.
+  if (!editor.SaveLevel(fileName)) TellLevelNotSaved(fileName);
 }
 
 void CLevelEditorTask::CLevelEditorTaskImpl::Execute(const std::string& line) {

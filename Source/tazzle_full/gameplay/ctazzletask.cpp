@@ -25,8 +25,8 @@
 #include "tazzle_full/ui/copenmenubutton.h"
 #include "tazzle_full/ui/cstopmenubutton.h"
 #include "tazzle_full/ui/ctazzlelevelmap.h"
+#include "tazzle_full/ui/errorbox.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
-#include "tazzle_full/utils/consoletext.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/pixel.h"
@@ -101,15 +101,6 @@ std::unique_ptr<CPlaybackPlayer> MakeSolutionPlayer(const std::string& solutionF
   }
   vemo::CXmlNode::DeleteNode(level);
   return player;
-}
-
-// The message box the game shows for a file it cannot open.
-void TellFileCannotBeOpened() {
-  RunConsoleCommand("Game::OpenPopUp(" + QuoteConsoleText("popup_messagebox") + ", " +
-                    QuoteConsoleText(GetLocalizedText("LOL_UNKNOWN_FILE_FORMAT!SORRY")) + ", " +
-                    QuoteConsoleText("Game::ClosePopUp();") + ", " +
-                    QuoteConsoleText(GetLocalizedText("LOL_ERROR")) + ", " +
-                    QuoteConsoleText("") + ")");
 }
 
 }  // namespace

@@ -13,12 +13,14 @@
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/ui/cpopuphandler.h"
 #include "tazzle_full/ui/ctazzlemainmenutask.h"
+#include "tazzle_full/ui/errorbox.h"
 #include "tazzle_full/utils/csolutionmanager.h"
 #include "tazzle_full/web/cerrorinfo.h"
 #include "tazzle_full/web/cwebfilecache.h"
 #include "tazzle_full/web/levelpicture.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/io/filereading.h"
+#include "vemo/io/keptaside.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
@@ -140,12 +142,22 @@ void CTazzleManagerTask::Update() {
     }
   }
   if (m_subTask != nullptr && !(m_popUpHandler != nullptr && m_hardPopUp)) m_subTask->Update();
+  const std::vector<std::string> keptAside = vemo::TakeFilesKeptAside();
+  m_keptAside.insert(m_keptAside.end(), keptAside.begin(), keptAside.end());
+  if (!m_keptAside.empty() && m_popUpHandler == nullptr && m_subTask != nullptr &&
+      !m_pendingSwitch) {
+    OpenPopUp(CPopUpHandler::kMessageBox,
+              {FileKeptAsideText(m_keptAside.front()), "Game::ClosePopUp();",
+               GetLocalizedText("LOL_ERROR"), ""},
+              true);
+    m_keptAside.erase(m_keptAside.begin());
+  }
 }
 
 unsigned int CTazzleManagerTask::MillisecondsUntilWork() const {
   if (m_pendingSwitch) return 0;
   unsigned int wait = kNoDeadline;
-  if (m_popUpHandler != nullptr) wait = kEveryMillisecond;
+  if (m_popUpHandler != nullptr || !m_keptAside.empty()) wait = kEveryMillisecond;
   if (m_subTask != nullptr) wait = std::min(wait, m_subTask->MillisecondsUntilWork());
   return wait;
 }
@@ -252,6 +264,9 @@ int CTazzleManagerTask::GetPopUpIndex(const std::string& name) {
 }
 
 void CTazzleManagerTask::OpenPopUp(int type, const std::vector<std::string>& arguments, bool hard) {
+  // The logo's page would stand in front of the popup (a file dropped at
+  // the start, a file kept aside): the menu comes at once.
+  if (auto* menu = dynamic_cast<CTazzleMainMenuTask*>(m_subTask)) menu->ShowMenuUnderAPopUp();
   if (m_popUpHandler != nullptr) {
     m_popUpHandler->OpenPopUp(type, arguments);
     return;

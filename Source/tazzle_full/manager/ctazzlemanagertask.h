@@ -16,6 +16,8 @@
 //  - A hard popup pauses the sub-task (OnPause, no Update) until its handler
 //    has finished, then resumes it; a soft popup lets it run. A sub-task made
 //    while a hard popup is open is paused when it is made.
+//  - A file of the player's that was kept aside (vemo/io/keptaside.h) is
+//    told of in a message box, one file a box, while no other popup is open.
 //  - The start puts the player's stored window size, fullscreen mode and
 //    volumes into effect (on the window and audio tasks already running)
 //    before the first sub-task is made, so its first picture has them.
@@ -99,6 +101,8 @@ class CTazzleManagerTask : public vemo::CTask, public vemo::IWindowListener {
   std::unique_ptr<vemo::CParameterList> m_pendingParameters;
   std::string m_userId;
   bool m_listening = false;
+  // Files kept aside that the player has not been told of yet.
+  std::vector<std::string> m_keptAside;
 };
 
 // The summaries of the player's solution files join the manager at start

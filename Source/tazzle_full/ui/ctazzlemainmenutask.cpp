@@ -179,6 +179,13 @@ bool CTazzleMainMenuTask::ExecuteCommand(const std::string& line) {
   return true;
 }
 
+void CTazzleMainMenuTask::ShowMenuUnderAPopUp() {
+  if (!m_impl || !m_impl->logoScreen) return;
+  m_impl->logoScreen.reset();
+  m_impl->PlaceCameraAtFlightStart();
+  m_impl->flightPending = true;
+}
+
 void CTazzleMainMenuTask::StartNewGame() {
   CTazzleLevelList* list = CTazzleLevelList::GetSingletonPtr();
   list->ResetProgress();
@@ -325,16 +332,21 @@ void Impl::CreateLogoScreen() {
   desktop->SetClampChildren(false);
 }
 
-void Impl::StartCameraFlight() {
-  logoScreen.reset();
-  FadeFromBlack(4000);
-  timer.Reset();
-  const CCameraTarget end = ReadCameraTarget("data/gfx/mainmenu_camera_ani.xml");
+void Impl::PlaceCameraAtFlightStart() {
   const CCameraTarget start = ReadCameraTarget("data/gfx/mainmenu_camera_start.xml");
   CCamera* camera = CCamera::GetSingletonPtr();
   camera->SetAngle(start.Angle);
   camera->SetZoom(start.Scale);
   camera->SetPosition(start.Offset);
+}
+
+void Impl::StartCameraFlight() {
+  logoScreen.reset();
+  flightPending = false;
+  FadeFromBlack(4000);
+  timer.Reset();
+  const CCameraTarget end = ReadCameraTarget("data/gfx/mainmenu_camera_ani.xml");
+  PlaceCameraAtFlightStart();
   cameraAnimator.AnimateTo(end, kFlightLength);
   RunConsoleCommand(kMusicFlight);
   vemo::CLog::GetSingletonPtr()->Debug() << "Main menu shown" << std::endl;
@@ -359,6 +371,7 @@ void Impl::Update() {
     if (logo.done) StartCameraFlight();
     return;
   }
+  if (flightPending) StartCameraFlight();
   cameraAnimator.Update();
   if (mouseController) mouseController->Update();
   if (newGameMessageState == 1) {

@@ -25,6 +25,10 @@
 //    a question box (popup_question: LOL_NEW_GAME_QUESTION, titled
 //    LOL_NEW_GAME); its "Yes" sends "Game::NewGameConfirmed()", and only
 //    that starts the new game. A player without progress is not asked.
+//  - A popup opened over the logo ends it at once (ShowMenuUnderAPopUp, from
+//    the manager): the logo's page would stand in front of the popup. The
+//    menu stands still under the popup at the flight's first view, and the
+//    flight starts at the next Update.
 //  - Console lines routed to it: "EscPressed()" and "SkipRegisteration()" end
 //    the logo; "RefreshLogin()" rebuilds the welcome panel;
 //    "NewGameConfirmed()" starts the new game; every line is taken (true),
@@ -89,6 +93,8 @@ class CTazzleMainMenuTask : public vemo::CTask {
   void OnResume() override {}
   bool ExecuteCommand(const std::string& line) override;
   bool PauseOnFocusLoss() const override { return true; }
+  // A popup opens: the logo, when it still shows, goes at once.
+  void ShowMenuUnderAPopUp();
 
   // Null before the start and once a choice has been carried out.
   CTazzleMainMenuTaskImpl* GetImpl() const { return m_impl.get(); }
@@ -130,6 +136,8 @@ class CTazzleMainMenuTask::CTazzleMainMenuTaskImpl {
   void CreateMainMenuWindow();
   void CreateWelcomePanel();
   void CreateLogoScreen();
+  // The camera at the flight's first view.
+  void PlaceCameraAtFlightStart();
   void StartCameraFlight();
   // One frame of the logo, or of the menu.
   void Update();
@@ -158,6 +166,8 @@ class CTazzleMainMenuTask::CTazzleMainMenuTaskImpl {
   bool newGame = false;
   unsigned int choiceTime = 0;
   std::unique_ptr<CLogoScreen> logoScreen;
+  // The logo went under a popup: the flight starts at the next Update.
+  bool flightPending = false;
   std::unique_ptr<CMainMenuAnimation> backgroundAnimation;
   CCameraAnimator cameraAnimator;
   CCheapWidgetGroup cheapWidgets;

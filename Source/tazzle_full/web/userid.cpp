@@ -1,8 +1,10 @@
+#include <sys/stat.h>
 #include "tazzle_full/web/userid.h"
 
 #include "tazzle_full/buildsettings.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/io/filereading.h"
+#include "vemo/io/keptaside.h"
 #include "vemo/io/safesave.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
@@ -15,8 +17,9 @@ namespace tazzle {
 namespace {
 
 constexpr char kUserIdFile[] = "userid.txt";
-// The longest identity the game makes: 16 to 32 random characters behind the
+// The identities the game makes: 16 to 32 random characters behind the
 // scrambler's two lead bytes, four hexadecimal digits each.
+constexpr std::string::size_type kMinUserIdLength = 4 * (16 + 2);
 constexpr std::string::size_type kMaxUserIdLength = 4 * (32 + 2);
 // The most of the file that is looked at: the identity's line with room for a
 // carriage return and blanks. A longer file holds no identity of the game.
@@ -34,7 +37,15 @@ std::string ReadIdentityLine(const std::string& path) {
     return std::string();
   }
   const std::string line = bytes.substr(0, bytes.find('\n'));
-  return IsValidUserId(line) ? line : std::string();
+  if (IsValidUserId(line)) return line;
+  // Something that is no identity of the game (a file cut short, say) is
+  // kept for the player rather than written over; a per-user file only. A
+  // link stays as it is: the save of the new identity refuses to write
+  // through one that leads out of the game's folders.
+  struct stat status;
+  const bool link = ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+  if (!bytes.empty() && !link) vemo::KeepFileAside(path);
+  return std::string();
 }
 
 std::string& ProgramCache() {
@@ -45,7 +56,8 @@ std::string& ProgramCache() {
 }  // namespace
 
 bool IsValidUserId(const std::string& id) {
-  if (id.empty() || id.size() > kMaxUserIdLength) return false;
+  if (id.size() < kMinUserIdLength || id.size() > kMaxUserIdLength || id.size() % 4 != 0)
+    return false;
   for (char c : id) {
     const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
     if (!hex) return false;

@@ -5,9 +5,13 @@
 // level editor stamps it into the levels it saves; the manager task asks for
 // it at its start, so the file exists from the first run on.
 //
-// A line read from the file is used only when it is 1 to 136 hexadecimal
-// digits; anything else (an empty, damaged or planted file) gives a new
-// identity, which replaces the file through a temporary file and a rename.
+// A line read from the file is used only when it has the form the game makes:
+// the scrambler writes four hexadecimal digits for each of the 16 to 32
+// characters and its two lead bytes, so 72 to 136 digits, a multiple of four.
+// Anything else gives a new identity, which replaces the file through a
+// temporary file and a rename: an empty file simply so, a damaged one (cut
+// short, planted) after it was kept aside as "userid.txt.broken", which the
+// player is told of (vemo/io/keptaside.h).
 // A file that cannot be written still gives an identity for the run.
 // Main thread.
 #pragma once

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "vemo/io/keptaside.h"
 #include "vemo/io/safesave.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/string/numbertext.h"
@@ -327,16 +328,7 @@ CXmlNode* XmlParseKeptFileToTree(const std::string& fileName) {
   XmlFileState state = XmlFileState::kMissing;
   CXmlNode* root = XmlParseFileToTree(fileName, &state);
   if (state == XmlFileState::kWhole || state == XmlFileState::kMissing) return root;
-  if (!IsInUserFolders(fileName)) return root;
-  const std::string aside = fileName + ".broken";
-  // The link itself, not what it names, when the file is a symbolic link.
-  if (std::rename(fileName.c_str(), aside.c_str()) == 0) {
-    CLog::GetSingletonPtr()->Warning()
-        << "Unreadable file moved aside: " << fileName << " -> " << aside << std::endl;
-  } else {
-    CLog::GetSingletonPtr()->Error()
-        << "Unreadable file could not be moved aside: " << fileName << std::endl;
-  }
+  KeepFileAside(fileName);
   return root;
 }
 

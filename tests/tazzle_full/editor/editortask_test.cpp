@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
+#include "support/loglines.h"
 #include "tazzle_full/editor/ceditormousecontroller.h"
 #include "tazzle_full/editor/ceditorselection.h"
 #include "tazzle_full/editor/ceditortoolbar.h"
@@ -20,7 +23,9 @@
 #include "tazzle_full/gameplay/ctazzletask.h"
 #include "tazzle_full/editor/cundoqueue.h"
 #include "tazzle_full/editor/editorsupport.h"
+#include "tazzle_full/support/popupscene.h"
 #include "vemo/tasks/parameterlist.h"
+#include "vemo/tasks/taskfactory.h"
 #include "vemo/ui/desktopwidget.h"
 #include "vemo/xml/xmlnode.h"
 #include "vemo/xml/xmlparser.h"
@@ -104,6 +109,42 @@ TEST_F(EditorTaskTest, SavingWithoutADialogNeverWritesIntoTheInstalledData) {
   task->ExecuteCommand("SaveToFileWithoutDialog()");
   tazzle::CLevelEditor reopened("My Levels/mine.png");
   EXPECT_EQ(reopened.GetPhysicsTask()->GetImpl()->collectables.size(), 1u);
+}
+
+// What the player must know of gets the message box (the log line stays):
+// a save that was refused (the level's file became a FIFO), and a level
+// picture that holds no level, whether the editor starts on it or loads it.
+TEST_F(EditorTaskTest, ARefusedSaveAndAPictureWithoutALevelTellThePlayer) {
+  vemo::CTaskFactory::GetSingletonPtr()->StartTask("popup_line_recorder", "Game", 10, nullptr);
+  auto box = [](const std::string& text) {
+    return std::vector<std::string>{"OpenPopUp(\"popup_messagebox\", \"" + text +
+                                    "\", \"Game::ClosePopUp();\", \"LOL_ERROR\", \"\")"};
+  };
+  Start(tazzle::kEditorEmptyLevelFile);
+  ASSERT_TRUE(Editor()->SaveLevel("My Levels/mine.png"));
+  RoutedLines().clear();
+  task->ExecuteCommand("SaveToFileWithoutDialog()");
+  EXPECT_TRUE(RoutedLines()["Game"].empty()) << "a save that worked";
+
+  std::filesystem::remove("My Levels/mine.png");
+  ASSERT_EQ(mkfifo("My Levels/mine.png", 0600), 0);
+  vemo_test::CLogLines log;
+  task->ExecuteCommand("SaveToFileWithoutDialog()");
+  EXPECT_EQ(RoutedLines()["Game"], box("LOL_LEVEL_NOT_SAVED mine.png"));
+  int refusals = 0;
+  for (const std::string& line : log.Texts())
+    refusals += line.rfind("Refused to save ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(refusals, 1);
+  EXPECT_EQ(std::filesystem::status("My Levels/mine.png").type(), std::filesystem::file_type::fifo);
+
+  std::ofstream("My Levels/nothing.png") << "no picture at all";
+  RoutedLines().clear();
+  EXPECT_FALSE(Editor()->LoadLevel("My Levels/nothing.png"));
+  EXPECT_EQ(RoutedLines()["Game"], box("LOL_UNKNOWN_FILE_FORMAT!SORRY"));
+  RoutedLines().clear();
+  tazzle::CLevelEditor started("My Levels/nothing.png");
+  EXPECT_EQ(RoutedLines()["Game"], box("LOL_UNKNOWN_FILE_FORMAT!SORRY"));
+  EXPECT_EQ(log.CountOf("CLevelEditor - the picture carries no level: My Levels/nothing.png"), 2);
 }
 
 TEST_F(EditorTaskTest, PlayingTheLevelLeavesAtTheNextFrameWithTheFileAsOneValue) {

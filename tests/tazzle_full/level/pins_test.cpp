@@ -313,8 +313,43 @@ TEST_F(Pins, ManyPinsOnOnePointInsideManyArrowsLoad) {
   EXPECT_TRUE(box->IsStatic());
 }
 
+// Hands every call to the recording factory; asks for a stop (as a SIGTERM
+// would) at the n-th picture loaded whose name starts with the prefix.
+class CStopAtPicture : public vemo::CGfxFactory {
+ public:
+  CStopAtPicture(vemo::CGfxFactory* real, std::string prefix, int stopAt)
+      : myReal(real), myPrefix(std::move(prefix)), myStopAt(stopAt) {}
+  vemo::IPixel* LoadImage(const std::string& fileName,
+                          const vemo::CColor<unsigned char>& colorKey) override {
+    if (fileName.compare(0, myPrefix.size(), myPrefix) == 0 && ++seen == myStopAt)
+      vemo::RequestTerminate();
+    return myReal->LoadImage(fileName, colorKey);
+  }
+  vemo::IPixel* NewBufferWithColor(int width, int height,
+                                   const vemo::CColor<unsigned char>& color) override {
+    return myReal->NewBufferWithColor(width, height, color);
+  }
+  vemo::IPixel* NewBuffer(int width, int height) override {
+    return myReal->NewBuffer(width, height);
+  }
+  vemo::IPixel* NewBufferFrom(vemo::IPixel* surface) override {
+    return myReal->NewBufferFrom(surface);
+  }
+  void* SpareQuery(void* data) override { return myReal->SpareQuery(data); }
+  void FreeImage(vemo::IPixel* surface) override { myReal->FreeImage(surface); }
+  void SpareNotify(void* data) override { myReal->SpareNotify(data); }
+
+  int seen = 0;
+
+ private:
+  vemo::CGfxFactory* myReal;
+  std::string myPrefix;
+  int myStopAt;
+};
+
 // A stop asked for while a level loads (SIGTERM) ends the load at the next
 // element: the rest of the file is not read and the level is not set up.
+// Asked for before the load, nothing of the file is read.
 TEST_F(Pins, AStopRequestCutsALoadShort) {
   std::string pins, arrows, bodies;
   for (int i = 0; i < 50; ++i) {
@@ -342,6 +377,23 @@ TEST_F(Pins, AStopRequestCutsALoadShort) {
   EXPECT_EQ(cut, whole - 50);
   EXPECT_EQ(pinsRead, 0u);
   EXPECT_EQ(forces, 0u);
+
+  // The request comes while the pins are read, at the 10th pin picture the
+  // load asks for: the pins stop there, no arrow and no body of the level is
+  // read, and nothing is set up.
+  CStopAtPicture stopping(&gfx.factory, "data/gfx/pin_", 10);
+  Gfx::SetFactory(&stopping);
+  LoadText(level);
+  Gfx::SetFactory(&gfx.factory);
+  const bool stopped = vemo::IsTerminateRequested();
+  vemo::ClearTerminateRequest();
+  ASSERT_TRUE(stopped) << "the load asked for " << stopping.seen << " pin pictures";
+  EXPECT_GE(Impl()->wallPins.size(), 10u);
+  EXPECT_LT(Impl()->wallPins.size(), 50u);
+  EXPECT_EQ(Impl()->forceObjects.size(), 0u);
+  EXPECT_EQ(task->GetBodies().size(), whole - 50);
+  EXPECT_EQ(Impl()->constantForces.size(), 0u);
+  EXPECT_EQ(Lines("Level load cut short: the program is stopping"), 2);
 }
 
 TEST_F(Pins, ArrowSpriteByLengthAndArrowArea) {

@@ -10,7 +10,8 @@
 // file is written, and a second run with the same HOME starts on the map at
 // the level played last. A third run drops a text file onto the game: the
 // message box slides in over the new player's map and stays until its button
-// is clicked; no level starts. And a level saved in the
+// is clicked; no level starts. A box at the very start (a refused drop, a
+// progress file kept aside) stands over the menu. And a level saved in the
 // editor as a picture, dropped onto the game, opens in the editor and plays.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -126,6 +127,56 @@ TEST(ShippedStartUp, ADroppedTextFileShowsTheMessageBoxOverThePausedGame) {
   EXPECT_FALSE(tazzle_test::ShowsTheMessageBox(xvfb.Screenshot("manager_after_message_box")));
   EXPECT_EQ(run.Log().find("Loaded level: "), std::string::npos) << run.Log();
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+}
+
+// At the very start, while the logo would show: a refused drop in the
+// start-up script, and the player's progress file that cannot be read and is
+// kept aside. Either way the message box stands over the menu (the logo's
+// page would cover it), reads as it does over the menu, and its close button
+// closes it.
+TEST(ShippedStartUp, AtTheStartTheMessageBoxStandsOverTheMenu) {
+  struct Case {
+    const char* name;
+    bool dropped;  // else the progress file is broken
+  };
+  const Case kCases[] = {{"start_drop", true}, {"start_kept_aside", false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    vemo_test::CXvfbSession xvfb;
+    ASSERT_TRUE(xvfb.IsRunning());
+    vemo_test::CTempFolder home;
+    tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
+    const std::string notes = home.Path() + "/notes.txt";
+    const std::string progress = home.Path() + "/.Tazzle/data/player_level_list.xml";
+    std::string script = "load(autoexec.txt)\n";
+    if (c.dropped) {
+      vemo_test::WriteFile(notes, "Just some notes.\n");
+      script += "Game::DragNDropFile(\"" + notes + "\")\n";
+    } else {
+      vemo_test::WriteFile(progress, "<LevelList version=\"2\"><Level filename=\"data/lev");
+    }
+    vemo_test::WriteFile(home.Path() + "/start.txt", script);
+    vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
+                               true, TAZZLE_SHIPPED_GAME_DIR);
+    ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_messagebox (2)", 60.0)) << run.Log();
+    if (c.dropped) {
+      EXPECT_NE(run.Log().find("Drag-n-dropped: " + notes + ", 0"), std::string::npos) << run.Log();
+    } else {
+      EXPECT_NE(run.Log().find("Unreadable file moved aside: " + progress), std::string::npos)
+          << run.Log();
+      EXPECT_EQ(vemo_test::ReadFile(progress + ".broken"),
+                "<LevelList version=\"2\"><Level filename=\"data/lev");
+    }
+    vemo_test::WaitUntil([] { return false; }, 3.0);
+    EXPECT_TRUE(tazzle_test::ShowsTheMessageBox(
+        xvfb.Screenshot(std::string("manager_") + c.name + "_box")));
+    xvfb.Xdotool(tazzle_test::kCloseTheMessageBox);
+    ASSERT_TRUE(run.WaitForLogLine("Popups closed", 20.0)) << run.Log();
+    vemo_test::WaitUntil([] { return false; }, 3.0);
+    EXPECT_FALSE(tazzle_test::ShowsTheMessageBox(
+        xvfb.Screenshot(std::string("manager_") + c.name + "_closed")));
+    EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  }
 }
 
 // A scene point of the game's 1024 x 768 as a point of the 640 x 480 window.

@@ -34,6 +34,8 @@
 #include "tazzle_full/ui/cmessagebox.h"
 #include "tazzle_full/ui/cpopuphandler.h"
 #include "tazzle_full/support/handmadepng.h"
+#include "vemo/io/keptaside.h"
+#include "vemo/io/userfolders.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
 #include "vemo/tasks/parameterlist.h"
@@ -42,6 +44,8 @@
 #include "vemo/ui/desktopwidget.h"
 #include "vemo/utils/timer/fakeclock.h"
 #include "vemo/utils/timer/globalapptimer.h"
+#include "vemo/xml/xmlfile.h"
+#include "vemo/xml/xmlnode.h"
 
 namespace {
 
@@ -236,6 +240,39 @@ TEST_F(ManagerTest, TheMessageBoxIsConfirmedByEnterOnceItStandsAndAOneTextReques
   manager->Update();
   EXPECT_EQ(manager->GetPopUpHandler(), nullptr);
   EXPECT_EQ(fake->resumes, 2);
+}
+
+// Each file of the player's that was kept aside is told of in a box of its
+// own, over a paused sub-task; the next box comes once the last has gone.
+TEST_F(ManagerTest, EachFileKeptAsideIsToldOfInABoxOfItsOwn) {
+  vemo::TakeFilesKeptAside();
+  const std::string folder = vemo::GetHiddenRoot() + "/data";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"/a.xml", "/b.xml"}) {
+    std::ofstream(folder + name) << "<Broken";
+    vemo::CXmlNode::DeleteNode(vemo::XmlParseKeptFileToTree(folder + name));
+  }
+  const char* kNames[] = {"a.xml", "b.xml"};
+  for (int shown = 1; shown <= 2; ++shown) {
+    const std::string name = kNames[shown - 1];
+    SCOPED_TRACE(name);
+    for (int i = 0; i < 100 && log.Count("Opened popup: popup_messagebox (2)") < shown; ++i)
+      Frames(1);
+    ASSERT_NE(manager->GetPopUpHandler(), nullptr);
+    auto* box = dynamic_cast<tazzle::CMessageBox*>(manager->GetPopUpHandler()->GetCurrentPopUp());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(tazzle::CPopUpBox::GetChildText(box->GetLabels()[0]), "LOL_ERROR");
+    EXPECT_EQ(tazzle::CPopUpBox::GetChildText(box->GetLabels()[1]),
+              "LOL_FILE_KEPT_ASIDE " + name + ".broken. LOL_FILE_KEPT_ASIDE_P2");
+    EXPECT_EQ(fake->pauses, shown);
+    EXPECT_EQ(fake->resumes, shown - 1);
+    Frames(20);
+    EXPECT_TRUE(Line("EnterPressed()"));
+  }
+  EXPECT_TRUE(FramesUntilNoHandler());
+  Frames(5);
+  EXPECT_EQ(manager->GetPopUpHandler(), nullptr);
+  EXPECT_EQ(log.Count("Opened popup: popup_messagebox (2)"), 2);
 }
 
 TEST_F(ManagerTest, OptionVariablesAreBoundToTheLiveOptionsInAnyCase) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/loglines.h"
 #include "tazzle_full/web/webtestserver.h"
@@ -195,6 +199,79 @@ TEST_F(HttpRequests, PlainHttpToAnotherHostIsRefusedUnsent) {
     EXPECT_EQ(tazzle::HttpPostForm(address, {{"a", "1"}}, &error), "");
     EXPECT_TRUE(error.failed);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  }
+}
+
+// A reply that trickles in at 3 bytes a second never trips the stall limit
+// of one byte a second: every kind of request still ends by its whole-
+// transfer limit, as a failure, long before the reply would be complete.
+TEST_F(HttpRequests, EveryKindOfRequestEndsWithinItsTimeLimitOnATricklingReply) {
+  tazzle::CHttpSettings limited = tazzle::GetHttpSettings();
+  limited.requestSeconds = 2;
+  limited.uploadSeconds = 2;
+  limited.downloadSeconds = 2;
+  tazzle::SetHttpSettings(limited);
+  myServer.SetFault("trickle");
+  const std::string base = myServer.Base();
+  const std::string file = myHome.Path() + "/a.png";
+  WriteWholeFile(file, "PNGDATA");
+  struct Case {
+    const char* kind;
+    std::function<bool(tazzle::CErrorInfo*)> run;  // true: the request failed
+  };
+  const Case kCases[] = {
+      {"form",
+       [&](tazzle::CErrorInfo* e) {
+         return tazzle::HttpPostForm(base + "api_quillbarrow.php", {{"a", "1"}}, e).empty();
+       }},
+      {"form with files",
+       [&](tazzle::CErrorInfo* e) {
+         return tazzle::HttpPostFormWithFiles(base + "api_quillbarrow.php", {{"file", file}},
+                                              {{"a", "1"}}, e)
+             .empty();
+       }},
+      {"file",
+       [&](tazzle::CErrorInfo* e) {
+         return tazzle::HttpPostFile(base + "api_quillbarrow.php", file, {}, e).empty();
+       }},
+      {"text",
+       [&](tazzle::CErrorInfo* e) {
+         return tazzle::HttpPostText(base + "update.php", "v=1", e).empty();
+       }},
+      // No error info: only its empty reply tells.
+      {"get", [&](tazzle::CErrorInfo*) { return tazzle::HttpGet(base + "update.php").empty(); }},
+      {"download",
+       [&](tazzle::CErrorInfo* e) {
+         return !tazzle::HttpDownloadToFile(base + "update.bin", myHome.Path() + "/u.bin", e);
+       }},
+  };
+  // All at once, each on its own thread, as the request workers run them;
+  // the log is there before them, as in the game.
+  vemo_test::CLogLines log;
+  struct Result {
+    bool failed = false;
+    tazzle::CErrorInfo error;
+    std::chrono::steady_clock::duration took{};
+  };
+  std::vector<Result> results(std::size(kCases));
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < std::size(kCases); ++i)
+    threads.emplace_back([&, i] {
+      const auto start = std::chrono::steady_clock::now();
+      results[i].failed = kCases[i].run(&results[i].error);
+      results[i].took = std::chrono::steady_clock::now() - start;
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    SCOPED_TRACE(kCases[i].kind);
+    EXPECT_TRUE(results[i].failed);
+    // The reply would take 20 s; the limit is 2 s.
+    EXPECT_LT(results[i].took, std::chrono::seconds(8));
+    if (results[i].error.failed)
+      EXPECT_NE(results[i].error.message.find("timed out"), std::string::npos)
+          << results[i].error.message;
+    else
+      EXPECT_STREQ(kCases[i].kind, "get");
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernelfixture.h"
+#include "support/hangguard.h"
 #include "vemo/tasks/terminaterequest.h"
 
 namespace vemo {
@@ -170,7 +171,10 @@ TEST_F(Kernel, StopSignalBeforeOrDuringTheRunEndsItAtTheNextPass) {
       };
     }
     journal.Take();
+    // A run that ignores the request goes on for ever: the guard ends it.
+    vemo_test::CHangGuard guard(std::string("the run after ") + c.name, 20);
     EXPECT_EQ(kernel->Run(), 0);
+    guard.Done();
     EXPECT_EQ(journal.Take(), c.expected);
     EXPECT_TRUE(IsTerminateRequested()) << "a long load can still see it";
     ClearTerminateRequest();

@@ -168,6 +168,7 @@ struct CRequest {
   const std::string* body = nullptr;  // a plain POST when not empty, else a GET
   bool followRedirects = false;
   bool download = false;
+  bool upload = false;  // the form has file parts
 };
 
 void LogTransferError(int code, const std::string& text) {
@@ -224,6 +225,10 @@ bool Perform(CURL* handle, const std::string& url, const CRequest& request, CSin
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
   curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, settings.stallSeconds);
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT,
+                   request.download ? settings.downloadSeconds
+                   : request.upload ? settings.uploadSeconds
+                                    : settings.requestSeconds);
   curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink->limit));
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &ProgressCheck);
@@ -288,6 +293,7 @@ std::string RunTextTransfer(const std::string& url, CRequest request, const CFor
   CURL* handle = curl_easy_init();
   if (handle == nullptr) return std::string();
   if (fields != nullptr) request.form = BuildForm(handle, *fields, files != nullptr ? *files : CFormFields());
+  request.upload = files != nullptr;
   std::string reply;
   CSink sink;
   sink.reply = &reply;

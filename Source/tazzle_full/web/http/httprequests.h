@@ -14,8 +14,10 @@
 //   redirect to another address" before its request is sent); certificates
 //   and host names are verified, against the configured CA bundle when one
 //   is set;
-// - a connect time-out, and an abort when under one byte a second arrives for
-//   the stall time;
+// - a connect time-out, an abort when under one byte a second arrives for
+//   the stall time, and a limit on the whole transfer by its kind (a reply
+//   that trickles in just above the stall rate still ends, "Operation timed
+//   out");
 // - an HTTP status outside 2xx fails with "HTTP error " and the status, and
 //   its body is not read as a reply;
 // - a reply over the size limit fails with "Reply too large";
@@ -44,6 +46,13 @@ struct CHttpSettings {
   std::string caBundle;  // a PEM file of trusted CAs; empty: the system's
   long connectTimeoutSeconds = 15;
   long stallSeconds = 20;
+  // Whole-transfer limits. A form or text request gets as long as the login
+  // box waits for its answer (its reply is dropped after that anyway), one
+  // with files as long as the upload box waits, and a download room for the
+  // largest file at a modest rate.
+  long requestSeconds = 60;
+  long uploadSeconds = 180;
+  long downloadSeconds = 300;
   size_t maxReplyBytes = 64 * 1024;
   size_t maxDownloadBytes = 16 * 1024 * 1024;
 };
