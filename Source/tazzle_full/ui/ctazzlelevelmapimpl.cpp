@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include "tazzle_full/presentation/blackfader.h"
 #include "tazzle_full/presentation/ccamera.h"
@@ -26,6 +26,7 @@
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "tazzle_full/utils/cxmlresourcemanager.h"
 #include "vemo/input/mouse.h"
+#include "vemo/io/safesave.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/string/stringutils.h"
@@ -516,9 +517,13 @@ void Impl::WriteIslandCameraReport(const std::vector<CLevelEntry>& entries, std:
 }
 
 void Impl::WriteIslandCameraReport() const {
-  std::ofstream out(vemo::GetWritePath(kIslandCameraReport), std::ios::trunc);
-  if (!out) return;
-  WriteIslandCameraReport(levelEntries, out);
+  SaveIslandCameraReport(levelEntries);
+}
+
+void Impl::SaveIslandCameraReport(const std::vector<CLevelEntry>& entries) {
+  std::ostringstream out;
+  WriteIslandCameraReport(entries, out);
+  vemo::WriteUserFile(vemo::GetWritePath(kIslandCameraReport), out.str());
 }
 
 void Impl::Update() {
