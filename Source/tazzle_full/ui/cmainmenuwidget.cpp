@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "tazzle_full/presentation/ccamera.h"
 #include "tazzle_full/options/localizedtexts.h"
+#include "tazzle_full/presentation/ccamera.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/gfx/externalanimator.h"

@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -111,12 +111,22 @@ int OpenOutsideFile(const std::string& path, EOutsideRead* result) {
   UserFileOpened opened = UserFileOpened::kMissing;
   const int fd = OpenUserFileQuietly(path, UserFileOpening::kRead, &opened);
   switch (opened) {
-    case UserFileOpened::kOpened: *result = EOutsideRead::kRead; break;
-    case UserFileOpened::kMissing: *result = EOutsideRead::kMissing; break;
-    case UserFileOpened::kUnopenable: *result = EOutsideRead::kUnreadable; break;
-    case UserFileOpened::kLinkOutside: *result = EOutsideRead::kLinkOutside; break;
+    case UserFileOpened::kOpened:
+      *result = EOutsideRead::kRead;
+      break;
+    case UserFileOpened::kMissing:
+      *result = EOutsideRead::kMissing;
+      break;
+    case UserFileOpened::kUnopenable:
+      *result = EOutsideRead::kUnreadable;
+      break;
+    case UserFileOpened::kLinkOutside:
+      *result = EOutsideRead::kLinkOutside;
+      break;
     case UserFileOpened::kNotRegular:
-    case UserFileOpened::kNoLinkEnd: *result = EOutsideRead::kNotRegular; break;
+    case UserFileOpened::kNoLinkEnd:
+      *result = EOutsideRead::kNotRegular;
+      break;
   }
   return fd;
 }
@@ -169,7 +179,8 @@ const char* DescribeOutsideRead(EOutsideRead result) {
     case EOutsideRead::kUnreadable: return "unreadable";
     case EOutsideRead::kNotRegular: return "not a regular file";
     case EOutsideRead::kTooLarge: return "too large";
-    case EOutsideRead::kLinkOutside: return "a link out of the game's folders";
+    case EOutsideRead::kLinkOutside:
+      return "a link out of the game's folders";
   }
   return "unreadable";
 }

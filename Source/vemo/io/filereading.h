@@ -36,12 +36,12 @@ void ReadFileToBuffer(const std::string& path, CByteBuffer& buffer, int mode);
 // reader or stream without end, and so is a link out of the game's folders;
 // a file over the bound is refused rather than read whole.
 enum class EOutsideRead {
-  kRead,        // the whole file, at most the bound
-  kMissing,     // no such file (or an empty name)
-  kUnreadable,  // there, but it cannot be opened or read
-  kNotRegular,  // a folder, FIFO, device or socket, or a link to one
-  kTooLarge,    // a regular file over the bound
-  kLinkOutside, // a link to a file out of the game's folders
+  kRead,         // the whole file, at most the bound
+  kMissing,      // no such file (or an empty name)
+  kUnreadable,   // there, but it cannot be opened or read
+  kNotRegular,   // a folder, FIFO, device or socket, or a link to one
+  kTooLarge,     // a regular file over the bound
+  kLinkOutside,  // a link to a file out of the game's folders
 };
 
 // A descriptor open for reading on the regular file `path` (a link is

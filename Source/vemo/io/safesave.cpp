@@ -147,8 +147,8 @@ STargetCheck CheckTarget(const std::string& fileName, bool folderPasses) {
 }
 
 void LogOpenRefusal(const std::string& fileName, const char* why) {
-  CLog::GetSingletonPtr()->Error() << "Refused to open " << EscapeControlCharacters(fileName)
-                                   << ": " << why << std::endl;
+  CLog::GetSingletonPtr()->Error()
+      << "Refused to open " << EscapeControlCharacters(fileName) << ": " << why << std::endl;
 }
 
 }  // namespace
@@ -204,8 +204,7 @@ int OpenUserFileQuietly(const std::string& fileName, UserFileOpening opening,
       *result = UserFileOpened::kNotRegular;
       *why = "it is not a regular file";
     } else {
-      *result = reading && errno == ENOENT ? UserFileOpened::kMissing
-                                           : UserFileOpened::kUnopenable;
+      *result = reading && errno == ENOENT ? UserFileOpened::kMissing : UserFileOpened::kUnopenable;
     }
     return -1;
   }
@@ -243,12 +242,18 @@ bool IsRefusal(UserFileOpened result) {
 
 const char* DescribeUserFileOpened(UserFileOpened result) {
   switch (result) {
-    case UserFileOpened::kOpened: return "opened";
-    case UserFileOpened::kMissing: return "it does not exist";
-    case UserFileOpened::kUnopenable: return "the system refused to open it";
-    case UserFileOpened::kNotRegular: return "it is not a regular file, nor a link to one";
-    case UserFileOpened::kLinkOutside: return "its link leads outside the game's folders";
-    case UserFileOpened::kNoLinkEnd: return "its chain of links does not end";
+    case UserFileOpened::kOpened:
+      return "opened";
+    case UserFileOpened::kMissing:
+      return "it does not exist";
+    case UserFileOpened::kUnopenable:
+      return "the system refused to open it";
+    case UserFileOpened::kNotRegular:
+      return "it is not a regular file, nor a link to one";
+    case UserFileOpened::kLinkOutside:
+      return "its link leads outside the game's folders";
+    case UserFileOpened::kNoLinkEnd:
+      return "its chain of links does not end";
   }
   return "it cannot be opened";
 }
@@ -267,8 +272,7 @@ bool WriteAllBytes(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-bool WriteUserFile(const std::string& fileName, const std::string& bytes,
-                   UserFileOpening opening) {
+bool WriteUserFile(const std::string& fileName, const std::string& bytes, UserFileOpening opening) {
   if (opening == UserFileOpening::kRead) return false;
   const int fd = OpenUserFile(fileName, opening);
   if (fd < 0) return false;

@@ -72,11 +72,11 @@ enum class UserFileOpening {
 // What came of an opening.
 enum class UserFileOpened {
   kOpened,
-  kMissing,     // no such file, for a read (or an empty name)
-  kUnopenable,  // there (or its folder), but the system refused it
-  kNotRegular,  // refused: not a regular file, or a link to none (for a read)
-  kLinkOutside, // refused: a link out of the game's folders
-  kNoLinkEnd,   // refused: a chain of links that does not end
+  kMissing,      // no such file, for a read (or an empty name)
+  kUnopenable,   // there (or its folder), but the system refused it
+  kNotRegular,   // refused: not a regular file, or a link to none (for a read)
+  kLinkOutside,  // refused: a link out of the game's folders
+  kNoLinkEnd,    // refused: a chain of links that does not end
 };
 
 // A descriptor on `fileName` opened as asked (close-on-exec, blocking), or -1.

@@ -28,7 +28,7 @@ const char kRecording[] = "data/recordings/temp/current_recording.tmp";
 const char kGameOptions[] = "data/dev/gameoptions.xml";
 
 enum class EEntry {
-  kRegular,        // left to the game
+  kRegular,  // left to the game
   kFifo,
   kLinkToTheirs,   // a link to a file of the test's outside folder
   kLinkToNothing,  // a link to a name in the outside folder that does not exist
@@ -79,9 +79,14 @@ TEST(UserFilesDisplay, TheGameStartsAndEndsWithItsFirstFilesAsFifosOrLinksOutsid
     for (const Placed& p : placed) {
       fs::create_directories(fs::path(p.path).parent_path());
       switch (p.entry) {
-        case EEntry::kRegular: break;
-        case EEntry::kFifo: ASSERT_EQ(::mkfifo(p.path.c_str(), 0600), 0); break;
-        case EEntry::kLinkToTheirs: ASSERT_EQ(::symlink(theirs.c_str(), p.path.c_str()), 0); break;
+        case EEntry::kRegular:
+          break;
+        case EEntry::kFifo:
+          ASSERT_EQ(::mkfifo(p.path.c_str(), 0600), 0);
+          break;
+        case EEntry::kLinkToTheirs:
+          ASSERT_EQ(::symlink(theirs.c_str(), p.path.c_str()), 0);
+          break;
         case EEntry::kLinkToNothing:
           ASSERT_EQ(::symlink(nothing.c_str(), p.path.c_str()), 0);
           break;
@@ -119,10 +124,16 @@ TEST(UserFilesDisplay, TheGameStartsAndEndsWithItsFirstFilesAsFifosOrLinksOutsid
       struct stat status;
       ASSERT_EQ(::lstat(p.path.c_str(), &status), 0);
       switch (p.entry) {
-        case EEntry::kRegular: EXPECT_TRUE(S_ISREG(status.st_mode)); break;
-        case EEntry::kFifo: EXPECT_TRUE(S_ISFIFO(status.st_mode)); break;
+        case EEntry::kRegular:
+          EXPECT_TRUE(S_ISREG(status.st_mode));
+          break;
+        case EEntry::kFifo:
+          EXPECT_TRUE(S_ISFIFO(status.st_mode));
+          break;
         case EEntry::kLinkToTheirs:
-        case EEntry::kLinkToNothing: EXPECT_TRUE(S_ISLNK(status.st_mode)); break;
+        case EEntry::kLinkToNothing:
+          EXPECT_TRUE(S_ISLNK(status.st_mode));
+          break;
       }
     }
   }

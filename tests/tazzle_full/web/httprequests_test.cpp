@@ -6,8 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "support/loglines.h"
 #include "tazzle_full/web/webtestserver.h"

@@ -189,7 +189,7 @@ TEST_F(SafeSave, TheGuardedOpeningTakesRegularFilesAndNewNamesInTheGameFoldersOn
     Opened opened = Opened::kMissing;
     int fd = -1;
     EXPECT_TRUE(EndsWithoutBlocking([&] { fd = vemo::OpenUserFile(name, c.opening, &opened); },
-                                    c.link[0] == '\0'   ? name
+                                    c.link[0] == '\0'    ? name
                                     : c.target[0] == '/' ? c.target
                                                          : Hidden(c.target)));
     EXPECT_EQ(opened, c.opened);

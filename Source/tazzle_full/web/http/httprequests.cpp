@@ -286,7 +286,8 @@ curl_mime* BuildForm(CURL* handle, const CFormFields& fields, const CFormFields&
     curl_mime_name(part, file.first.c_str());
     curl_mime_data(part, bytes.data(), bytes.size());
     const std::string::size_type slash = file.second.rfind('/');
-    curl_mime_filename(part, file.second.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+    curl_mime_filename(part,
+                       file.second.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
   }
   return form;
 }
@@ -299,12 +300,14 @@ std::string RunTextTransfer(const std::string& url, CRequest request, const CFor
   if (handle == nullptr) return std::string();
   if (fields != nullptr) {
     std::string unreadable;
-    request.form = BuildForm(handle, *fields, files != nullptr ? *files : CFormFields(), &unreadable);
+    request.form =
+        BuildForm(handle, *fields, files != nullptr ? *files : CFormFields(), &unreadable);
     if (request.form == nullptr) {
       curl_easy_cleanup(handle);
       ReportFailure(CURLE_READ_ERROR,
-                    unreadable.empty() ? std::string("Could not build the form")
-                                       : "Could not read " + vemo::EscapeControlCharacters(unreadable),
+                    unreadable.empty()
+                        ? std::string("Could not build the form")
+                        : "Could not read " + vemo::EscapeControlCharacters(unreadable),
                     error);
       return std::string();
     }

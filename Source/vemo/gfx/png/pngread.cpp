@@ -131,11 +131,10 @@ EOutsideRead ReadPngFile(const std::string& fileName, long long maxBytes,
   bytes->clear();
   if (maxBytes < 0) return EOutsideRead::kTooLarge;
   std::string read;
-  const EOutsideRead result =
-      ReadOutsideFile(fileName, static_cast<std::size_t>(maxBytes), &read);
+  const EOutsideRead result = ReadOutsideFile(fileName, static_cast<std::size_t>(maxBytes), &read);
   if (result == EOutsideRead::kNotRegular || result == EOutsideRead::kLinkOutside) {
-    CLog::GetSingletonPtr()->Warning() << "Picture refused, " << DescribeOutsideRead(result)
-                                       << ": " << EscapeControlCharacters(fileName) << std::endl;
+    CLog::GetSingletonPtr()->Warning() << "Picture refused, " << DescribeOutsideRead(result) << ": "
+                                       << EscapeControlCharacters(fileName) << std::endl;
   }
   if (result == EOutsideRead::kRead) bytes->assign(read.begin(), read.end());
   return result;
@@ -164,9 +163,12 @@ int DecodePngFile(const std::string& fileName, PngImage* image, bool withPixels)
   *image = PngImage();
   std::vector<unsigned char> bytes;
   switch (ReadPngFile(fileName, kMaxPngFileBytes, &bytes)) {
-    case EOutsideRead::kRead: break;
-    case EOutsideRead::kTooLarge: return kPngErrorTooLarge;
-    default: return kPngErrorFileRead;
+    case EOutsideRead::kRead:
+      break;
+    case EOutsideRead::kTooLarge:
+      return kPngErrorTooLarge;
+    default:
+      return kPngErrorFileRead;
   }
   if (bytes.empty()) return kPngErrorSignature;
   return DecodePng(bytes, image, withPixels);

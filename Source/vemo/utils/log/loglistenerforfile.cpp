@@ -179,8 +179,8 @@ int CLogListenerForFile::OpenLogFile(UserFileOpening opening) {
   // per opening of the listener, while each later line tries again.
   if (why != nullptr && !m_file->refusalReported) {
     m_file->refusalReported = true;
-    const std::string line = "Refused to open the log file " +
-                             EscapeControlCharacters(m_file->path) + ": " + why + "\n";
+    const std::string line =
+        "Refused to open the log file " + EscapeControlCharacters(m_file->path) + ": " + why + "\n";
     WriteAll(STDERR_FILENO, line.data(), line.size());
   }
   return fd;
