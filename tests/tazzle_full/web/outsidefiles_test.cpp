@@ -218,6 +218,14 @@ TEST(OutsideFiles, NoFileWrittenInPlaceOrPictureReadLeavesTheGameFolders) {
   const std::string theirs = outside.Path() + "/theirs.png";
   const std::string theirsBytes(reinterpret_cast<const char*>(kOnePixelPng), sizeof kOnePixelPng);
   vemo_test::WriteFile(theirs, theirsBytes);
+  {
+    // The picture itself is one the reader takes, from inside the folders.
+    const std::string mine = env.UserFile("mine.png");
+    vemo_test::WriteFile(mine, theirsBytes);
+    vemo::PngImage image;
+    EXPECT_EQ(vemo::DecodePngFile(mine, &image), 0);
+    EXPECT_EQ(vemo::LoadPngFileBytes(mine).size(), theirsBytes.size());
+  }
   const std::vector<User> users = {
       {"log file", [&] { return env.UserFile("log/log.txt"); },
        [](const std::string& path) {
@@ -270,6 +278,10 @@ TEST(OutsideFiles, NoFileWrittenInPlaceOrPictureReadLeavesTheGameFolders) {
       SCOPED_TRACE(std::string(user.name) + ", " + Name(place));
       const std::string path = user.path();
       const std::string nothing = outside.Path() + "/nothing";
+      // Each row starts from the same outside folder.
+      std::error_code ignored;
+      fs::remove(nothing, ignored);
+      vemo_test::WriteFile(theirs, theirsBytes);
       fs::create_directories(fs::path(path).parent_path());
       switch (place) {
         case EPlace::kLinkToOutsideFile:
@@ -290,7 +302,6 @@ TEST(OutsideFiles, NoFileWrittenInPlaceOrPictureReadLeavesTheGameFolders) {
         ASSERT_EQ(::lstat(path.c_str(), &status), 0);
         EXPECT_EQ(S_ISFIFO(status.st_mode), place == EPlace::kFifo);
       }
-      std::error_code ignored;
       fs::remove(path, ignored);
     }
   }

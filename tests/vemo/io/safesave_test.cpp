@@ -256,10 +256,12 @@ TEST_F(SafeSave, NeitherASiblingOfTheHomeNorTheRootFolderIsAGameFolder) {
     EXPECT_LT(fd, 0);
     if (fd >= 0) ::close(fd);
     EXPECT_EQ(ReadFile(c.target), "theirs");
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_NE(log.lines[0].find("outside the game's folders"), std::string::npos) << log.lines[0];
-    const bool rootNamed = log.lines[1].find("folder of \"/\"") != std::string::npos;
-    EXPECT_EQ(rootNamed, c.home == "/" || c.work == "/") << log.lines[1];
+    EXPECT_EQ(log.lines.size(), 2u);
+    for (const std::string& line : log.lines) {
+      EXPECT_NE(line.find("outside the game's folders"), std::string::npos) << line;
+      const bool rootNamed = line.find("folder of \"/\"") != std::string::npos;
+      EXPECT_EQ(rootNamed, c.home == "/" || c.work == "/") << line;
+    }
   }
 }
 
