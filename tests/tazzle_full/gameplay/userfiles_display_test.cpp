@@ -119,22 +119,26 @@ TEST(UserFilesDisplay, TheGameStartsAndEndsWithItsFirstFilesAsFifosOrLinksOutsid
 
     EXPECT_EQ(vemo_test::ReadFile(theirs), "theirs\n");
     EXPECT_FALSE(fs::exists(fs::symlink_status(nothing)));
+    // Each entry is still what was placed; the options file, which the game
+    // could not read, may have been moved aside ("….broken") for a new one.
     for (const Placed& p : placed) {
       SCOPED_TRACE(p.path);
-      struct stat status;
-      ASSERT_EQ(::lstat(p.path.c_str(), &status), 0);
-      switch (p.entry) {
-        case EEntry::kRegular:
-          EXPECT_TRUE(S_ISREG(status.st_mode));
-          break;
-        case EEntry::kFifo:
-          EXPECT_TRUE(S_ISFIFO(status.st_mode));
-          break;
-        case EEntry::kLinkToTheirs:
-        case EEntry::kLinkToNothing:
-          EXPECT_TRUE(S_ISLNK(status.st_mode));
-          break;
-      }
+      const auto isPlaced = [&](const std::string& path) {
+        struct stat status;
+        if (::lstat(path.c_str(), &status) != 0) return false;
+        switch (p.entry) {
+          case EEntry::kRegular:
+            return S_ISREG(status.st_mode);
+          case EEntry::kFifo:
+            return S_ISFIFO(status.st_mode);
+          case EEntry::kLinkToTheirs:
+          case EEntry::kLinkToNothing:
+            return S_ISLNK(status.st_mode);
+        }
+        return false;
+      };
+      const bool options = p.path == placed[2].path;
+      EXPECT_TRUE(isPlaced(p.path) || (options && isPlaced(p.path + ".broken")));
     }
   }
 }
