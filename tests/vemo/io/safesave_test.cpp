@@ -53,6 +53,14 @@ class SafeSave : public ::testing::Test {
   std::string Hidden(const std::string& name) const { return m_home.Path() + "/.Tazzle/" + name; }
   std::string Work(const std::string& name) const { return m_work.Path() + "/" + name; }
   std::string Outside(const std::string& name) const { return m_outside.Path() + "/" + name; }
+  // Someone else's file outside, a FIFO in the hidden folder and one outside,
+  // and a folder in the hidden folder.
+  void PlaceTheirsPipesAndFolder() const {
+    WriteFile(Outside("theirs.txt"), "theirs");
+    ASSERT_EQ(::mkfifo(Hidden("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(Outside("pipe").c_str(), 0600), 0);
+    fs::create_directories(Hidden("folder"));
+  }
 
   vemo_test::CTempHome m_home;
   vemo_test::CTempFolder m_work;
@@ -73,11 +81,8 @@ mode_t ModeOf(const std::string& path) {
 TEST_F(SafeSave, LinksAreSavedThroughOnlyToRegularFilesOrNewNamesInTheGameFolders) {
   WriteFile(Hidden("kept.xml"), "old");
   WriteFile(Work("data/level.xml"), "old");
-  WriteFile(Outside("theirs.txt"), "theirs");
   WriteFile(m_home.Path() + "/mine.txt", "old");
-  ASSERT_EQ(::mkfifo(Hidden("pipe").c_str(), 0600), 0);
-  ASSERT_EQ(::mkfifo(Outside("pipe").c_str(), 0600), 0);
-  fs::create_directories(Hidden("folder"));
+  ASSERT_NO_FATAL_FAILURE(PlaceTheirsPipesAndFolder());
 
   struct Case {
     const char* link;    // made in the hidden folder, or empty: the name itself
@@ -148,11 +153,8 @@ TEST_F(SafeSave, TheGuardedOpeningTakesRegularFilesAndNewNamesInTheGameFoldersOn
   using Opening = vemo::UserFileOpening;
   using Opened = vemo::UserFileOpened;
   WriteFile(Hidden("kept.txt"), "kept");
-  WriteFile(Outside("theirs.txt"), "theirs");
-  ASSERT_EQ(::mkfifo(Hidden("pipe").c_str(), 0600), 0);
+  ASSERT_NO_FATAL_FAILURE(PlaceTheirsPipesAndFolder());
   ASSERT_EQ(::mkfifo(Hidden("pi\x01pe").c_str(), 0600), 0);
-  ASSERT_EQ(::mkfifo(Outside("pipe").c_str(), 0600), 0);
-  fs::create_directories(Hidden("folder"));
 
   struct Case {
     const char* link;    // made in the hidden folder, or empty: the name itself
