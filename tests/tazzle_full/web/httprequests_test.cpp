@@ -229,6 +229,25 @@ TEST_F(HttpRequests, ADownloadIsSavedSafelyWithTheUsualMode) {
   ::umask(mask);
 }
 
+// A form's file is read by the game, through the guarded opening: a FIFO or
+// a file that is not there fails the form at once, and nothing is sent.
+TEST_F(HttpRequests, AFormWhoseFileCannotBeReadIsNotSent) {
+  const std::string fifo = myHome.Path() + "/level.png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& file : {fifo, myHome.Path() + "/missing.png"}) {
+    SCOPED_TRACE(file);
+    tazzle::CErrorInfo error;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(tazzle::HttpPostFormWithFiles(myServer.Base() + "api_quillbarrow.php",
+                                            {{"file", file}}, {{"a", "1"}}, &error),
+              "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(error.failed);
+    EXPECT_EQ(error.message.rfind("Could not read " + file, 0), 0u) << error.message;
+  }
+  EXPECT_TRUE(myServer.Requests().empty());
+}
+
 TEST_F(HttpRequests, FaultyFormRepliesGiveNoReplyText) {
   const char* kModes[] = {"404", "500", "truncated", "huge", "redirect_file"};
   for (const char* mode : kModes) {
