@@ -275,8 +275,12 @@ class CProgramRun {
               const std::string& workingFolder = std::string())
       : m_home(home), m_suppressions(FindSuppressions()) {
     // A run in a home used before must not find the last run's log lines
-    // while its own log is not yet written.
-    std::remove((home + "/.Tazzle/log.txt").c_str());
+    // while its own log is not yet written. Only a regular file holds them: a
+    // FIFO or a link that a test put there stays.
+    const std::string lastLog = home + "/.Tazzle/log.txt";
+    struct stat lastLogStatus;
+    if (lstat(lastLog.c_str(), &lastLogStatus) == 0 && S_ISREG(lastLogStatus.st_mode))
+      std::remove(lastLog.c_str());
     m_pid = fork();
     if (m_pid == 0) {
       // The program's working folder: the temporary home unless given.

@@ -1,9 +1,9 @@
 #include "tazzle_full/options/cglobaloptions.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <ostream>
 
 #include "tazzle_full/options/coptionsdebug.h"
@@ -72,8 +72,10 @@ void ReadOrWriteDefaults(Record* record, const std::string& defaults, const std:
 }  // namespace
 
 bool FileExists(const std::string& path) {
-  std::ifstream file(path);
-  return file.is_open();
+  // Looked at, never opened: a FIFO in a file's place cannot hold the start.
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         ::access(path.c_str(), R_OK) == 0;
 }
 
 CGlobalOptions::CGlobalOptions()

@@ -30,7 +30,8 @@ class COptionsDebug;
 class COptionsGameplay;
 class COptionsGame;
 
-// True when the file can be opened for reading.
+// True when the file is a regular file (or a link to one) that may be read.
+// It is looked at, never opened.
 bool FileExists(const std::string& path);
 
 class CGlobalOptions : public vemo::CSingleton<CGlobalOptions> {

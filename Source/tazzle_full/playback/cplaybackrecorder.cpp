@@ -1,7 +1,9 @@
 #include "tazzle_full/playback/cplaybackrecorder.h"
 
+#include <unistd.h>
+
 #include <ctime>
-#include <fstream>
+#include <sstream>
 
 #include "tazzle_full/drawing/cmousepath.h"
 #include "tazzle_full/level/cphysicstask.h"
@@ -12,6 +14,7 @@
 #include "tazzle_full/utils/clevelstats.h"
 #include "tazzle_full/utils/csolutionmanager.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
+#include "vemo/io/safesave.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlfile.h"
@@ -50,6 +53,7 @@ std::string FilterSolutionName(const std::string& name) {
 CPlaybackRecorder::CPlaybackRecorder() = default;
 
 CPlaybackRecorder::~CPlaybackRecorder() {
+  CloseRecording();
   if (m_mouseController != nullptr && m_mouseController->listener == this)
     m_mouseController->listener = nullptr;
 }
@@ -65,19 +69,31 @@ void CPlaybackRecorder::SetMouseController(CMouseController* controller) {
 void CPlaybackRecorder::BeginLevel(const std::string& levelFile) {
   m_levelFileName = levelFile;
   m_recordingFileName = vemo::GetWritePath(kRecordingFile);
-  std::ofstream out(m_recordingFileName, std::ios::out | std::ios::trunc);
-  out << levelFile << '\n';
+  CloseRecording();
+  m_recordingFd = vemo::OpenUserFile(m_recordingFileName, vemo::UserFileOpening::kTruncate);
+  WriteRecordingLine(levelFile + '\n');
+}
+
+void CPlaybackRecorder::CloseRecording() {
+  if (m_recordingFd >= 0) ::close(m_recordingFd);
+  m_recordingFd = -1;
+}
+
+void CPlaybackRecorder::WriteRecordingLine(const std::string& line) {
+  if (m_recordingFd < 0) return;
+  if (!vemo::WriteAllBytes(m_recordingFd, line.data(), line.size())) CloseRecording();
 }
 
 void CPlaybackRecorder::RecordAction(int type, unsigned int frame,
                                      const vemo::CVector2<int>& position,
                                      const std::string& pathFile,
                                      const vemo::CColor<unsigned char>& color) {
-  if (m_recordingFileName.empty()) return;
-  std::ofstream out(m_recordingFileName, std::ios::out | std::ios::app);
+  if (m_recordingFd < 0) return;
+  std::ostringstream out;
   out << type << '|' << frame << '|' << position.x << '|' << position.y << '|' << pathFile;
   if (color.a != 0) out << '|' << PackPlaybackColor(color);
   out << '\n';
+  WriteRecordingLine(out.str());
 }
 
 void CPlaybackRecorder::OnStrokeFinished(const CMousePath& path,

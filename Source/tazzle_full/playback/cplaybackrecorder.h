@@ -12,8 +12,11 @@
 // - The gameplay owns the recorder (IPlayback); the recorder is its
 //   controller's listener while it lives and lets go of it when deleted.
 // - Every level (re)load starts a new attempt: Restart empties the recording.
-// - Each action line is appended and the file closed at once, so the
-//   recording on disk is complete up to the last action.
+// - The recording is opened once per attempt, through vemo::OpenUserFile (a
+//   FIFO or a link out of the game's folders there is refused with a log
+//   line, and nothing is recorded), and each action line is written to it
+//   with one call, so the recording on disk is complete up to the last
+//   action.
 // Main thread only.
 #pragma once
 
@@ -71,7 +74,12 @@ class CPlaybackRecorder : public IPlayback, public IMouseControllerListener {
   const std::string& GetLastSolutionFile() const { return m_lastSolutionFile; }
 
  private:
+  void CloseRecording();
+  // Writes the line to the open recording; a failed write closes it.
+  void WriteRecordingLine(const std::string& line);
+
   unsigned int m_frame = 0;
+  int m_recordingFd = -1;
   CMouseController* m_mouseController = nullptr;
   unsigned int m_strokeCounter = 0;
   std::string m_levelFileName;

@@ -1,16 +1,16 @@
 #include "tazzle_full/ui/cmainmenuwidget.h"
 
 #include <cstdio>
-#include <fstream>
 
-#include "tazzle_full/presentation/ccamera.h"
 #include "tazzle_full/options/localizedtexts.h"
+#include "tazzle_full/presentation/ccamera.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/gfx/externalanimator.h"
 #include "vemo/gfx/spritefactory.h"
 #include "vemo/gfx/spritemaskers.h"
 #include "vemo/gfx/textsprite.h"
+#include "vemo/io/safesave.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/ui/buttonwidget.h"
 #include "vemo/ui/desktopwidget.h"
@@ -265,10 +265,9 @@ void ClearUserDrawnMaps() {
     const std::string path = vemo::GetReadPath(name);
     // The installed drawing is read from its own name: no copy of the player's.
     if (path == name) continue;
-    {
-      std::ofstream file(path, std::ios::out | std::ios::trunc);
-      if (file.is_open()) file << " \n" << std::flush;
-    }
+    // Through the guarded opening: a link out of the game's folders or a FIFO
+    // in the player's place is refused, and only the entry itself goes.
+    vemo::WriteUserFile(path, " \n");
     std::remove(path.c_str());
   }
   RunConsoleCommand("Game::ClearUserDrawnMaps()");

@@ -2,22 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <ostream>
+#include <sstream>
 
-#include "tazzle_full/presentation/blackfader.h"
-#include "tazzle_full/presentation/ccamera.h"
-#include "tazzle_full/ui/ccheapmousecontroller.h"
-#include "tazzle_full/ui/ccheapwidget.h"
 #include "tazzle_full/drawing/cmousecursor.h"
 #include "tazzle_full/drawing/cstrokecanvas.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/drawing/drawingrenderer.h"
 #include "tazzle_full/gameplay/itazzlelevelcallback.h"
-#include "tazzle_full/presentation/numericfilter.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/presentation/blackfader.h"
+#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/presentation/numericfilter.h"
+#include "tazzle_full/ui/ccheapmousecontroller.h"
+#include "tazzle_full/ui/ccheapwidget.h"
 #include "tazzle_full/ui/cislandselector.h"
 #include "tazzle_full/ui/clevelboxclick.h"
 #include "tazzle_full/ui/clevelmapwidget.h"
@@ -26,6 +26,7 @@
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "tazzle_full/utils/cxmlresourcemanager.h"
 #include "vemo/input/mouse.h"
+#include "vemo/io/safesave.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/tasks/task.h"
 #include "vemo/utils/log/log.h"
@@ -517,9 +518,13 @@ void Impl::WriteIslandCameraReport(const std::vector<CLevelEntry>& entries, std:
 }
 
 void Impl::WriteIslandCameraReport() const {
-  std::ofstream out(vemo::GetWritePath(kIslandCameraReport), std::ios::trunc);
-  if (!out) return;
-  WriteIslandCameraReport(levelEntries, out);
+  SaveIslandCameraReport(levelEntries);
+}
+
+void Impl::SaveIslandCameraReport(const std::vector<CLevelEntry>& entries) {
+  std::ostringstream out;
+  WriteIslandCameraReport(entries, out);
+  vemo::WriteUserFile(vemo::GetWritePath(kIslandCameraReport), out.str());
 }
 
 void Impl::Update() {

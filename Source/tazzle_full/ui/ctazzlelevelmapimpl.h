@@ -83,6 +83,10 @@ class CTazzleLevelMap::CTazzleLevelMapImpl : public vemo::CMouseableImpl {
   // What CTazzleLevelMap::MillisecondsUntilWork asks of the screen.
   unsigned int MillisecondsUntilWork();
   void WriteIslandCameraReport() const;
+  // Writes the report of the entries to its per-user file in place, through
+  // vemo::WriteUserFile: a FIFO or a link out of the game's folders there is
+  // refused with a log line.
+  static void SaveIslandCameraReport(const std::vector<CLevelEntry>& entries);
   // The report's text for the entries: five lines for each island 0 to 8.
   static void WriteIslandCameraReport(const std::vector<CLevelEntry>& entries, std::ostream& out);
   // Whether an island is newly open: its star amount reached, the count at

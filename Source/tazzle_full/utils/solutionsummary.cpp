@@ -1,7 +1,9 @@
 #include "tazzle_full/utils/solutionsummary.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "tazzle_full/utils/clevelstats.h"
@@ -10,6 +12,7 @@
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "tazzle_full/utils/versiontext.h"
 #include "vemo/io/directorylisting.h"
+#include "vemo/io/filereading.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/string/stringutils.h"
 #include "vemo/xml/xmlfile.h"
@@ -61,13 +64,20 @@ int CountSolvedAllWays(Accept counts) {
 // regular file, gives the empty text.
 std::string ReadHead(const std::string& path, bool* cut) {
   *cut = false;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::string();
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::string();
+  // The guarded opening: no FIFO, device or link out of the game's folders.
+  vemo::EOutsideRead result = vemo::EOutsideRead::kMissing;
+  const int fd = vemo::OpenOutsideFile(path, &result);
+  if (fd < 0) return std::string();
   std::string head(kMaxSummaryHeadBytes + 1, '\0');
-  file.read(&head[0], static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(file.gcount()));
+  size_t used = 0;
+  while (used < head.size()) {
+    const ssize_t got = ::read(fd, &head[used], head.size() - used);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    used += static_cast<size_t>(got);
+  }
+  ::close(fd);
+  head.resize(used);
   if (head.size() > kMaxSummaryHeadBytes) {
     *cut = true;
     head.resize(kMaxSummaryHeadBytes);

@@ -1,7 +1,5 @@
 #include "tazzle_full/web/privatefile.h"
 
-#include <cctype>
-
 #include "vemo/io/safesave.h"
 
 namespace tazzle {
@@ -11,10 +9,7 @@ namespace {
 // Temporary files that earlier versions of the save made with mkostemp,
 // "<name>.tmpXXXXXX", left behind when the save was killed.
 bool IsOldTemporaryRest(const std::string& rest) {
-  if (rest.size() != 6) return false;
-  for (char c : rest)
-    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-  return true;
+  return vemo::IsMkstempRest(rest);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "vemo/input/playbackmouse.h"
 
+#include <stdio.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
 #include "vemo/input/playbacktimer.h"
+#include "vemo/io/filereading.h"
 #include "vemo/tasks/eventbridge.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/random/random.h"
@@ -103,18 +107,40 @@ bool CPlaybackMouse::ParseLine(const std::string& line, SMouseEventRecord* recor
 
 void CPlaybackMouse::Load() {
   if (m_path.empty()) return;
-  std::ifstream file(m_path);
-  if (!file) {
+  // The guarded opening: no FIFO, device or link out of the game's folders.
+  EOutsideRead opened = EOutsideRead::kMissing;
+  const int fd = OpenOutsideFile(m_path, &opened);
+  std::FILE* file = fd >= 0 ? ::fdopen(fd, "r") : nullptr;
+  if (file == nullptr) {
+    if (fd >= 0) ::close(fd);
     CLog::GetSingletonPtr()->Error() << "PlaybackInput: cannot open the recording file \""
                                      << EscapeControlCharacters(m_path)
                                      << "\"; nothing is played back" << std::endl;
     return;
   }
+  char* buffer = nullptr;
+  std::size_t capacity = 0;
+  // The next line without its line feed; false at the end, as std::getline.
   std::string line;
-  if (!std::getline(file, line)) return;
+  const auto nextLine = [&]() {
+    const ssize_t got = ::getline(&buffer, &capacity, file);
+    if (got < 0) return false;
+    line.assign(buffer, static_cast<std::size_t>(got));
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    return true;
+  };
+  struct SClose {
+    std::FILE* file;
+    char** buffer;
+    ~SClose() {
+      std::fclose(file);
+      std::free(*buffer);
+    }
+  } closing{file, &buffer};
+  if (!nextLine()) return;
   SetRandomSeed(static_cast<double>(NumberOf<long long>(line)));
   // The seed was line 1.
-  for (int number = 2; std::getline(file, line); ++number) {
+  for (int number = 2; nextLine(); ++number) {
     SMouseEventRecord record;
     std::string refusal;
     if (ParseLine(line, &record, &refusal)) {

@@ -1,9 +1,10 @@
 #include "vemo/input/recordmouse.h"
 
-#include <cstdio>
 #include <ctime>
 #include <ostream>
+#include <string>
 
+#include "vemo/io/safesave.h"
 #include "vemo/tasks/eventbridge.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/random/random.h"
@@ -15,12 +16,7 @@ namespace vemo {
 CRecordMouse::CRecordMouse(const std::string& path) : m_path(path) {
   CEventBridge::GetSingletonPtr()->AddMouseListener(this);
   const long long seed = static_cast<long long>(std::time(nullptr));
-  if (!m_path.empty()) {
-    if (std::FILE* file = std::fopen(m_path.c_str(), "w")) {
-      m_writing = std::fprintf(file, "%lld\n", seed) > 0;
-      m_writing = (std::fclose(file) == 0) && m_writing;
-    }
-  }
+  if (!m_path.empty()) m_writing = WriteUserFile(m_path, std::to_string(seed) + "\n");
   if (!m_writing) {
     CLog::GetSingletonPtr()->Error() << "RecordInput: cannot create the recording file \""
                                      << EscapeControlCharacters(m_path)
@@ -50,11 +46,7 @@ void CRecordMouse::OnMouseButtonUp(int buttonMask) {
 
 void CRecordMouse::AppendLine(const std::string& line) {
   if (!m_writing) return;
-  std::FILE* file = std::fopen(m_path.c_str(), "a");
-  if (file == nullptr) return;
-  std::fputs(line.c_str(), file);
-  std::fputc('\n', file);
-  std::fclose(file);
+  WriteUserFile(m_path, line + "\n", UserFileOpening::kAppend);
 }
 
 }  // namespace vemo

@@ -9,8 +9,10 @@
 //
 // What a caller must know:
 //  - The path is used as given; the debug task hands in the checked per-user
-//    path of a name. Construction creates (or empties) the file; when it
-//    cannot, an error line is written and the recorder writes nothing.
+//    path of a name. Construction creates (or empties) the file through
+//    WriteUserFile (vemo/io/safesave.h), so a FIFO or a link out of the
+//    game's folders there is refused; when it cannot, an error line is
+//    written and the recorder writes nothing.
 //  - The file is opened, appended to and closed for every event, so it is
 //    complete at any moment (a crash loses nothing already recorded).
 // Main thread only.

@@ -4,16 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 #include <vector>
 
+#include "vemo/io/safesave.h"
 #include "vemo/utils/log/log.h"
 
 namespace vemo {
@@ -23,17 +21,6 @@ namespace {
 void ReportUnreadable(const std::string& path) {
   CLog::GetSingletonPtr()->Error()
       << "Error! Could not open " << path << " for reading" << std::endl;
-}
-
-// A folder opens as a stream on Linux, but it has no bytes to read and its
-// "size" is whatever the file system says (often the largest offset): it counts
-// as a file that cannot be opened.
-bool OpenForReading(const std::string& path, std::ifstream& file) {
-  std::error_code error;
-  if (!std::filesystem::is_directory(path, error)) file.open(path, std::ios::binary);
-  if (file.is_open()) return true;
-  ReportUnreadable(path);
-  return false;
 }
 
 // The full length as a 64-bit count, or -1 when the stream cannot seek.
@@ -67,31 +54,43 @@ int GetStreamSize(std::istream& stream) {
 }
 
 int GetFileSize(const std::string& path) {
-  std::ifstream file;
-  if (!OpenForReading(path, file)) return 0;
-  return GetStreamSize(file);
+  EOutsideRead result = EOutsideRead::kMissing;
+  const int fd = OpenOutsideFile(path, &result);
+  if (fd < 0) {
+    ReportUnreadable(path);
+    return 0;
+  }
+  struct stat status;
+  const long long size = ::fstat(fd, &status) == 0 ? static_cast<long long>(status.st_size) : 0;
+  ::close(fd);
+  return size > INT_MAX ? INT_MAX : static_cast<int>(size);
 }
 
 void ReadFileToBuffer(const std::string& path, CByteBuffer& buffer, int mode) {
-  std::ifstream file;
-  if (!OpenForReading(path, file)) return;
-  const long long size = MeasureStream(file);
-  if (size < 0 || TooLarge(path, size)) return;
-
+  // Through the outside reader: a FIFO or a device is never read from.
+  std::string bytes;
+  const EOutsideRead result = ReadOutsideFile(path, static_cast<std::size_t>(INT_MAX), &bytes);
+  if (result == EOutsideRead::kTooLarge) {
+    struct stat status;
+    TooLarge(path, ::stat(path.c_str(), &status) == 0 ? status.st_size : INT_MAX + 1LL);
+    return;
+  }
+  if (result != EOutsideRead::kRead) {
+    ReportUnreadable(path);
+    return;
+  }
   if (mode == READ_RAW) {
-    buffer.Allocate(static_cast<int>(size));
-    file.read(reinterpret_cast<char*>(buffer.data), size);
+    buffer.Allocate(static_cast<int>(bytes.size()));
+    if (!bytes.empty()) std::memcpy(buffer.data, bytes.data(), bytes.size());
     return;
   }
 
   std::vector<unsigned char> kept;
   if (mode == READ_DROP_CR || mode == READ_LF_TO_CRLF) {
-    kept.reserve(static_cast<size_t>(size) + (mode == READ_LF_TO_CRLF ? size / 8 : 0));
-    std::istreambuf_iterator<char> at(file);
-    const std::istreambuf_iterator<char> end;
+    kept.reserve(bytes.size() + (mode == READ_LF_TO_CRLF ? bytes.size() / 8 : 0));
     int previous = -1;  // the byte before in the file, not an inserted CR
-    for (; at != end; ++at) {
-      const unsigned char byte = static_cast<unsigned char>(*at);
+    for (const char at : bytes) {
+      const unsigned char byte = static_cast<unsigned char>(at);
       if (mode == READ_DROP_CR) {
         if (byte != '\r') kept.push_back(byte);
       } else {
@@ -109,32 +108,26 @@ void ReadFileToBuffer(const std::string& path, CByteBuffer& buffer, int mode) {
 }
 
 int OpenOutsideFile(const std::string& path, EOutsideRead* result) {
-  *result = EOutsideRead::kMissing;
-  if (path.empty()) return -1;
-  struct stat status;
-  if (::stat(path.c_str(), &status) != 0) {
-    *result = errno == ENOENT || errno == ENOTDIR ? EOutsideRead::kMissing : EOutsideRead::kUnreadable;
-    // A link that leads nowhere is there, but holds nothing to read.
-    struct stat link;
-    if (*result == EOutsideRead::kMissing && ::lstat(path.c_str(), &link) == 0)
+  UserFileOpened opened = UserFileOpened::kMissing;
+  const int fd = OpenUserFileQuietly(path, UserFileOpening::kRead, &opened);
+  switch (opened) {
+    case UserFileOpened::kOpened:
+      *result = EOutsideRead::kRead;
+      break;
+    case UserFileOpened::kMissing:
+      *result = EOutsideRead::kMissing;
+      break;
+    case UserFileOpened::kUnopenable:
+      *result = EOutsideRead::kUnreadable;
+      break;
+    case UserFileOpened::kLinkOutside:
+      *result = EOutsideRead::kLinkOutside;
+      break;
+    case UserFileOpened::kNotRegular:
+    case UserFileOpened::kNoLinkEnd:
       *result = EOutsideRead::kNotRegular;
-    return -1;
+      break;
   }
-  if (!S_ISREG(status.st_mode)) {
-    *result = EOutsideRead::kNotRegular;
-    return -1;
-  }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    *result = errno == ENOENT ? EOutsideRead::kMissing : EOutsideRead::kUnreadable;
-    return -1;
-  }
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    *result = EOutsideRead::kNotRegular;
-    ::close(fd);
-    return -1;
-  }
-  *result = EOutsideRead::kRead;
   return fd;
 }
 
@@ -186,6 +179,8 @@ const char* DescribeOutsideRead(EOutsideRead result) {
     case EOutsideRead::kUnreadable: return "unreadable";
     case EOutsideRead::kNotRegular: return "not a regular file";
     case EOutsideRead::kTooLarge: return "too large";
+    case EOutsideRead::kLinkOutside:
+      return "a link out of the game's folders";
   }
   return "unreadable";
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -47,8 +48,7 @@ std::string RealPathOf(const std::string& path) {
 }
 
 bool IsWithin(const std::string& path, const std::string& root) {
-  if (root.empty()) return false;
-  if (root == "/") return true;
+  if (root.empty() || root == "/") return false;
   return path.compare(0, root.size(), root) == 0 &&
          (path.size() == root.size() || path[root.size()] == '/');
 }
@@ -56,12 +56,16 @@ bool IsWithin(const std::string& path, const std::string& root) {
 // Whether a link's target folder lies inside the game's folders: the home
 // folder that holds the two per-user roots, and the working folder, all by
 // their real paths, so a root reached through a link of its own counts as
-// where it leads.
-bool IsInGameFolders(const std::string& folder) {
+// where it leads. A root that is "/" itself holds every path and is no game
+// folder; `rootSkipped` tells that one was left out.
+bool IsInGameFolders(const std::string& folder, bool* rootSkipped) {
+  *rootSkipped = false;
   const std::string real = RealPathOf(folder);
   if (real.empty()) return false;
   for (const std::string& root : {GetFolderFromPath(GetHiddenRoot()), std::string(".")}) {
-    if (IsWithin(real, RealPathOf(root))) return true;
+    const std::string realRoot = RealPathOf(root.empty() ? std::string("/") : root);
+    if (realRoot == "/") *rootSkipped = true;
+    if (IsWithin(real, realRoot)) return true;
   }
   return false;
 }
@@ -91,22 +95,6 @@ bool FollowLinks(const std::string& fileName, std::string* target, bool* wasLink
   return false;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) return false;
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 // Makes a finished rename last: without it a crash soon after can bring the
 // folder back with its old entry.
 void SyncFolderOf(const std::string& fileName) {
@@ -116,41 +104,200 @@ void SyncFolderOf(const std::string& fileName) {
   ::close(fd);
 }
 
+// What the rules say of a name: where its chain of links ends, whether it
+// was a link, whether its end exists, and, when it is refused, why.
+struct STargetCheck {
+  std::string end;
+  bool wasLink = false;
+  bool exists = false;
+  int lookError = 0;  // errno of the look at the end when it does not exist
+  UserFileOpened refusal = UserFileOpened::kOpened;
+  const char* why = nullptr;
+};
+
+// The one check of a name before it is saved or opened: a name that is a
+// link leads to a regular file or to nothing, in the game's folders; a name
+// that is no link is a regular file, nothing, or (when `folderPasses`) a
+// folder.
+STargetCheck CheckTarget(const std::string& fileName, bool folderPasses) {
+  STargetCheck check;
+  if (!FollowLinks(fileName, &check.end, &check.wasLink)) {
+    check.refusal = UserFileOpened::kNoLinkEnd;
+    check.why = "its chain of links does not end";
+    return check;
+  }
+  struct stat status;
+  check.exists = ::lstat(check.end.c_str(), &status) == 0;
+  if (!check.exists) check.lookError = errno;
+  if (check.exists && !S_ISREG(status.st_mode) &&
+      !(S_ISDIR(status.st_mode) && folderPasses && !check.wasLink)) {
+    check.refusal = UserFileOpened::kNotRegular;
+    check.why = check.wasLink ? "its link leads to something that is not a regular file"
+                              : "it is not a regular file";
+    return check;
+  }
+  bool rootSkipped = false;
+  if (check.wasLink && !IsInGameFolders(FolderOf(check.end), &rootSkipped)) {
+    check.refusal = UserFileOpened::kLinkOutside;
+    check.why = rootSkipped ? "its link leads outside the game's folders (a home or working "
+                              "folder of \"/\" is not taken for one)"
+                            : "its link leads outside the game's folders";
+  }
+  return check;
+}
+
+void LogOpenRefusal(const std::string& fileName, const char* why) {
+  CLog::GetSingletonPtr()->Error()
+      << "Refused to open " << EscapeControlCharacters(fileName) << ": " << why << std::endl;
+}
+
 }  // namespace
 
 bool CheckSaveTarget(const std::string& fileName, std::string* target) {
   if (fileName.empty()) return false;
-  std::string end;
-  bool wasLink = false;
-  if (!FollowLinks(fileName, &end, &wasLink)) {
-    LogRefusal(fileName, "its chain of links does not end");
+  const STargetCheck check = CheckTarget(fileName, true);
+  if (check.why != nullptr) {
+    LogRefusal(fileName, check.why);
     return false;
+  }
+  if (target != nullptr) *target = check.end;
+  return true;
+}
+
+int OpenUserFileQuietly(const std::string& fileName, UserFileOpening opening,
+                        UserFileOpened* result, const char** why) {
+  const char* unused = nullptr;
+  if (why == nullptr) why = &unused;
+  *result = UserFileOpened::kMissing;
+  *why = nullptr;
+  if (fileName.empty()) return -1;
+  const STargetCheck check = CheckTarget(fileName, false);
+  if (check.why != nullptr) {
+    *result = check.refusal;
+    *why = check.why;
+    return -1;
+  }
+  const bool reading = opening == UserFileOpening::kRead;
+  if (reading && !check.exists) {
+    // A link that leads nowhere is there, but holds nothing to read.
+    if (check.wasLink) {
+      *result = UserFileOpened::kNotRegular;
+      *why = "its link leads nowhere";
+    } else if (check.lookError != ENOENT && check.lookError != ENOTDIR) {
+      *result = UserFileOpened::kUnopenable;
+    }
+    return -1;
+  }
+  // The end itself, never a link put there since: O_NOFOLLOW. Not blocking, so
+  // a FIFO put there meanwhile is refused rather than waited on.
+  int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (reading) {
+    flags |= O_RDONLY;
+  } else {
+    flags |= O_WRONLY | O_CREAT;
+    if (opening == UserFileOpening::kAppend) flags |= O_APPEND;
+  }
+  const int fd = ::open(check.end.c_str(), flags, 0666);
+  if (fd < 0) {
+    if (errno == ELOOP || errno == ENXIO) {
+      // A link or a FIFO without a reader put there since the look.
+      *result = UserFileOpened::kNotRegular;
+      *why = "it is not a regular file";
+    } else {
+      *result = reading && errno == ENOENT ? UserFileOpened::kMissing : UserFileOpened::kUnopenable;
+    }
+    return -1;
   }
   struct stat status;
-  const bool exists = ::lstat(end.c_str(), &status) == 0;
-  if (exists && !S_ISREG(status.st_mode) && !(S_ISDIR(status.st_mode) && !wasLink)) {
-    LogRefusal(fileName, wasLink ? "its link leads to something that is not a regular file"
-                                 : "it is not a regular file");
-    return false;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    *result = UserFileOpened::kNotRegular;
+    *why = "it is not a regular file";
+    return -1;
   }
-  if (wasLink && !IsInGameFolders(FolderOf(end))) {
-    LogRefusal(fileName, "its link leads outside the game's folders");
-    return false;
+  const int fileFlags = ::fcntl(fd, F_GETFL);
+  if (fileFlags < 0 || ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK) != 0 ||
+      (opening == UserFileOpening::kTruncate && ::ftruncate(fd, 0) != 0)) {
+    ::close(fd);
+    *result = UserFileOpened::kUnopenable;
+    return -1;
   }
-  if (target != nullptr) *target = end;
+  *result = UserFileOpened::kOpened;
+  return fd;
+}
+
+int OpenUserFile(const std::string& fileName, UserFileOpening opening, UserFileOpened* result) {
+  UserFileOpened opened = UserFileOpened::kMissing;
+  const char* why = nullptr;
+  const int fd = OpenUserFileQuietly(fileName, opening, &opened, &why);
+  if (why != nullptr) LogOpenRefusal(fileName, why);
+  if (result != nullptr) *result = opened;
+  return fd;
+}
+
+bool IsRefusal(UserFileOpened result) {
+  return result == UserFileOpened::kNotRegular || result == UserFileOpened::kLinkOutside ||
+         result == UserFileOpened::kNoLinkEnd;
+}
+
+const char* DescribeUserFileOpened(UserFileOpened result) {
+  switch (result) {
+    case UserFileOpened::kOpened:
+      return "opened";
+    case UserFileOpened::kMissing:
+      return "it does not exist";
+    case UserFileOpened::kUnopenable:
+      return "the system refused to open it";
+    case UserFileOpened::kNotRegular:
+      return "it is not a regular file, nor a link to one";
+    case UserFileOpened::kLinkOutside:
+      return "its link leads outside the game's folders";
+    case UserFileOpened::kNoLinkEnd:
+      return "its chain of links does not end";
+  }
+  return "it cannot be opened";
+}
+
+bool WriteAllBytes(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
   return true;
+}
+
+bool WriteUserFile(const std::string& fileName, const std::string& bytes, UserFileOpening opening) {
+  if (opening == UserFileOpening::kRead) return false;
+  const int fd = OpenUserFile(fileName, opening);
+  if (fd < 0) return false;
+  const bool written = WriteAllBytes(fd, bytes.data(), bytes.size());
+  return ::close(fd) == 0 && written;
 }
 
 std::string TemporaryFileNameFor(const std::string& target) {
   return target + ".tmp";
 }
 
+bool IsMkstempRest(const std::string& rest) {
+  if (rest.size() != 6) return false;
+  for (const char c : rest)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
 void RemoveOldTemporaryFiles(const std::string& target,
-                             const std::function<bool(const std::string& rest)>& isLeftover) {
+                             const std::function<bool(const std::string& rest)>& isLeftover,
+                             const std::string& mark) {
   const std::string folder = FolderOf(target);
   const std::string::size_type slash = target.rfind('/');
   const std::string prefix =
-      (slash == std::string::npos ? target : target.substr(slash + 1)) + ".tmp";
+      (slash == std::string::npos ? target : target.substr(slash + 1)) + mark;
   DIR* listing = ::opendir(folder.c_str());
   if (listing == nullptr) return;
   std::vector<std::string> leftovers;
@@ -173,7 +320,7 @@ std::string WriteTemporaryFile(const std::string& target, const std::string& byt
   const int fd =
       ::open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) return std::string();
-  bool written = WriteAll(fd, bytes);
+  bool written = WriteAllBytes(fd, bytes.data(), bytes.size());
   // The umask may only have taken bits away; a private file is exactly 0600.
   if (access == SavedFileAccess::kPrivate) {
     written = ::fchmod(fd, 0600) == 0 && written;

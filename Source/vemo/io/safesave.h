@@ -29,8 +29,23 @@
 //
 // SaveFileSafely serialises the saves of one process, which share a target's
 // temporary name; the lower-level steps leave that to their caller.
+//
+// Files that are read, or written in place (the log, a recording), go through
+// OpenUserFile under the same rules: only a regular file is opened (or, for a
+// write, a name that does not exist yet, which is made), a link is followed
+// only to a file whose folder lies inside the game's folders, and nothing is
+// opened in a way that can block: the end of the link chain is opened with
+// O_NOFOLLOW | O_NONBLOCK, looked at with fstat, and only then made blocking
+// again. A FIFO, a device, a socket or a folder is refused, and so is a link
+// that leads to one, out of the game's folders, or nowhere (for a read).
+// Links of folders on the way are followed as they stand: a per-user folder
+// the player moved elsewhere and linked back stays usable.
+//
+// A home or working folder that is the root folder "/" counts as no game
+// folder: with it every path would lie inside.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -47,14 +62,58 @@ enum class SavedFileAccess {
 // the name itself. False with an error line when refused.
 bool CheckSaveTarget(const std::string& fileName, std::string* target = nullptr);
 
+// How OpenUserFile opens a file.
+enum class UserFileOpening {
+  kRead,      // read only
+  kAppend,    // written at its end; made when missing
+  kTruncate,  // written from nothing; made when missing, emptied when there
+};
+
+// What came of an opening.
+enum class UserFileOpened {
+  kOpened,
+  kMissing,      // no such file, for a read (or an empty name)
+  kUnopenable,   // there (or its folder), but the system refused it
+  kNotRegular,   // refused: not a regular file, or a link to none (for a read)
+  kLinkOutside,  // refused: a link out of the game's folders
+  kNoLinkEnd,    // refused: a chain of links that does not end
+};
+
+// A descriptor on `fileName` opened as asked (close-on-exec, blocking), or -1.
+// Quiet: `result` says why not, `why` (when given) the words of a refusal
+// (null when it was none), and the caller speaks.
+int OpenUserFileQuietly(const std::string& fileName, UserFileOpening opening,
+                        UserFileOpened* result, const char** why = nullptr);
+// The same, with one error line "Refused to open <name>: <why>" when the file
+// is refused (kNotRegular, kLinkOutside or kNoLinkEnd); a missing or
+// unopenable file is left to the caller.
+int OpenUserFile(const std::string& fileName, UserFileOpening opening,
+                 UserFileOpened* result = nullptr);
+// Why a file was not opened, for a log line: "it is not a regular file"...
+const char* DescribeUserFileOpened(UserFileOpened result);
+// Whether the opening was refused by the rules above (not merely missing or
+// unopenable).
+bool IsRefusal(UserFileOpened result);
+// Writes all the bytes to the descriptor; false when the system refuses.
+bool WriteAllBytes(int fd, const char* data, std::size_t size);
+// Opens `fileName` with OpenUserFile (kAppend or kTruncate), writes the bytes
+// and closes it: for files written in place, such as reports and the lines of
+// a recording. True when all of them were written.
+bool WriteUserFile(const std::string& fileName, const std::string& bytes,
+                   UserFileOpening opening = UserFileOpening::kTruncate);
+
 // The temporary file of saves of `target`: the target's name plus ".tmp".
 std::string TemporaryFileNameFor(const std::string& target);
 
-// Removes the entries beside `target` named after it plus ".tmp" plus a rest
+// Removes the entries beside `target` named after it plus `mark` plus a rest
 // for which `isLeftover(rest)` holds: temporary files that earlier forms of a
 // save gave other names.
 void RemoveOldTemporaryFiles(const std::string& target,
-                             const std::function<bool(const std::string& rest)>& isLeftover);
+                             const std::function<bool(const std::string& rest)>& isLeftover,
+                             const std::string& mark = ".tmp");
+// Whether `rest` is what mkstemp puts in place of "XXXXXX": six letters or
+// digits.
+bool IsMkstempRest(const std::string& rest);
 
 // Writes and syncs `bytes` to TemporaryFileNameFor(target), made afresh with
 // the access's mode after a leftover of that name is removed. The name on

@@ -1,6 +1,7 @@
 // The level list read from the installed list and the player's copy, and its
 // progress written back through the per-user folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -119,20 +120,19 @@ TEST_F(LevelListTest, NoFilesGiveAnEmptyList) {
 }
 
 // A player's copy that cannot be read whole is kept beside the new one: a
-// garbage file, one cut short and a link to a device (refused at once, never
-// read) are each renamed to "….broken" with a warning before the list is
-// written anew.
+// garbage file, one cut short and a FIFO (refused at once, never opened) are
+// each renamed to "….broken" with a warning before the list is written anew.
 TEST_F(LevelListTest, AnUnreadablePlayersCopyIsMovedAsideBeforeANewOneIsWritten) {
   struct Case {
     const char* name;
-    const char* text;  // null: a link to /dev/zero
+    const char* text;  // null: a FIFO
   };
   const Case cases[] = {
       {"garbage", "\x01\x02 not a level list \xff"},
       {"cut short",
        "<LevelList version=\"2\">\n  <Level position=\"1\" filename=\"data/levels/a.xml\" "
        "completed=\"1\"/>\n  <Level position=\"2\" filen"},
-      {"link to /dev/zero", nullptr},
+      {"FIFO", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,7 +143,7 @@ TEST_F(LevelListTest, AnUnreadablePlayersCopyIsMovedAsideBeforeANewOneIsWritten)
     if (c.text != nullptr) {
       std::ofstream(PlayerCopy(), std::ios::binary) << c.text;
     } else {
-      std::filesystem::create_symlink("/dev/zero", PlayerCopy());
+      ASSERT_EQ(::mkfifo(PlayerCopy().c_str(), 0600), 0);
     }
     EXPECT_EQ(List()->GetLevelCount(), 4);
     EXPECT_EQ(log.Count("Unreadable file moved aside: " + PlayerCopy() + " -> " + PlayerCopy() + ".broken"), 1);
@@ -152,7 +152,8 @@ TEST_F(LevelListTest, AnUnreadablePlayersCopyIsMovedAsideBeforeANewOneIsWritten)
     if (c.text != nullptr) {
       EXPECT_EQ(ReadFile(PlayerCopy() + ".broken"), c.text);
     } else {
-      EXPECT_TRUE(std::filesystem::is_symlink(PlayerCopy() + ".broken"));
+      EXPECT_EQ(std::filesystem::symlink_status(PlayerCopy() + ".broken").type(),
+                std::filesystem::file_type::fifo);
     }
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(PlayerCopy())));
     EXPECT_NE(ReadFile(PlayerCopy()).find("<LevelList "), std::string::npos);

@@ -1,8 +1,11 @@
 #include "tazzle_full/web/http/httprequests.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -175,6 +178,77 @@ TEST_F(HttpRequests, ADownloadThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(error.message, "Could not write the downloaded file");
   EXPECT_TRUE(tazzle::HttpDownloadToFile(myServer.Base() + "update.bin", myHome.Path() + "/u.bin"));
   EXPECT_EQ(ReadWholeFile(myHome.Path() + "/u.bin"), "canned update");
+}
+
+// A download is saved as every file the game saves: under the one temporary
+// name beside it (and an earlier version's random "<name>.partXXXXXX" is
+// cleared), with the program's own mode, not the mode of an unreadable file
+// it replaces, and never through a FIFO or a link out of the game's folders.
+TEST_F(HttpRequests, ADownloadIsSavedSafelyWithTheUsualMode) {
+  const mode_t mask = ::umask(022);
+  const std::string folder = myHome.Path() + "/cache";
+  std::filesystem::create_directories(folder);
+  const std::string target = folder + "/u.bin";
+  WriteWholeFile(target, "EARLIER");
+  ASSERT_EQ(::chmod(target.c_str(), 0), 0);
+  WriteWholeFile(target + ".partAb12Cd", "half");
+  WriteWholeFile(target + ".tmp", "half");
+  WriteWholeFile(target + ".partial", "mine");
+  EXPECT_TRUE(tazzle::HttpDownloadToFile(myServer.Base() + "update.bin", target));
+  EXPECT_EQ(ReadWholeFile(target), "canned update");
+  struct stat status;
+  ASSERT_EQ(::stat(target.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0644u);
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"u.bin", "u.bin.partial"}));
+
+  tazzle_test::CScopedHome outside;
+  WriteWholeFile(outside.Path() + "/theirs.bin", "theirs");
+  ASSERT_EQ(::setenv("HOME", myHome.Path().c_str(), 1), 0);
+  struct Case {
+    const char* name;
+    std::string link;  // empty: a FIFO
+  };
+  const Case kCases[] = {
+      {"theirs.bin", outside.Path() + "/theirs.bin"},
+      {"nothing.bin", outside.Path() + "/nothing.bin"},
+      {"fifo.bin", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder + "/" + c.name;
+    if (c.link.empty()) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else {
+      ASSERT_EQ(::symlink(c.link.c_str(), path.c_str()), 0);
+    }
+    tazzle::CErrorInfo error;
+    EXPECT_FALSE(tazzle::HttpDownloadToFile(myServer.Base() + "update.bin", path, &error));
+    EXPECT_EQ(error.message, "Could not write the downloaded file");
+    ASSERT_EQ(::lstat(path.c_str(), &status), 0);
+    EXPECT_TRUE(c.link.empty() ? S_ISFIFO(status.st_mode) : S_ISLNK(status.st_mode));
+  }
+  EXPECT_EQ(ReadWholeFile(outside.Path() + "/theirs.bin"), "theirs");
+  EXPECT_FALSE(std::filesystem::exists(outside.Path() + "/nothing.bin"));
+  ::umask(mask);
+}
+
+// A form's file is read by the game, through the guarded opening: a FIFO or
+// a file that is not there fails the form at once, and nothing is sent.
+TEST_F(HttpRequests, AFormWhoseFileCannotBeReadIsNotSent) {
+  const std::string fifo = myHome.Path() + "/level.png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& file : {fifo, myHome.Path() + "/missing.png"}) {
+    SCOPED_TRACE(file);
+    tazzle::CErrorInfo error;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(tazzle::HttpPostFormWithFiles(myServer.Base() + "api_quillbarrow.php",
+                                            {{"file", file}}, {{"a", "1"}}, &error),
+              "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(error.failed);
+    EXPECT_EQ(error.message.rfind("Could not read " + file, 0), 0u) << error.message;
+  }
+  EXPECT_TRUE(myServer.Requests().empty());
 }
 
 TEST_F(HttpRequests, FaultyFormRepliesGiveNoReplyText) {

@@ -3,8 +3,14 @@
 // file, the temporary recording, a solution and a dropped file. Each one is
 // read only when it is a regular file within its bound: a link to a device, a
 // FIFO, a folder and a file of one 100 MB line are refused, promptly, and
-// what stood there is left as it was.
+// what stood there is left as it was. The files written in place (the log,
+// the temporary recording, the map's camera report, the clearing of the
+// map drawings, the input recording) and the level pictures, each as a link
+// to a file outside, a link that leads nowhere outside and a FIFO: nothing
+// outside changes or is made, and nothing blocks.
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,19 +19,24 @@
 #include <functional>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/recordingpixel.h"
 #include "tazzle_full/manager/ctazzlemanagertask.h"
+#include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/playback/cplaybackplayer.h"
 #include "tazzle_full/playback/cplaybackrecorder.h"
 #include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/ui/cmainmenuwidget.h"
+#include "tazzle_full/ui/ctazzlelevelmapimpl.h"
 #include "tazzle_full/web/updatedownload.h"
 #include "tazzle_full/web/userid.h"
+#include "vemo/gfx/png/pngread.h"
+#include "vemo/input/recordmouse.h"
 #include "vemo/io/temphome.h"
 #include "vemo/io/userfolders.h"
+#include "vemo/utils/log/loglistenerforfile.h"
 
 namespace {
 
@@ -91,16 +102,20 @@ void ExpectUntouched(EKind kind, const std::string& path) {
   }
 }
 
-// Runs the reader on a thread of its own. One that is still held after a
-// generous wait (an open of a FIFO waiting for a writer) is let go by opening
-// the FIFO's other end, with nothing written, and counts as a failure.
+// Runs the reader (or writer) on a thread of its own. One that is still held
+// after a generous wait (an open of a FIFO waiting for its other end) is let
+// go by opening both ends of the FIFO for a moment, with nothing written, and
+// counts as a failure.
 bool EndsWithoutBlocking(const std::function<void()>& reader, const std::string& path) {
   std::future<void> done = std::async(std::launch::async, reader);
   if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready) {
     done.get();
     return true;
   }
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  // A writer let go may write after the ends are closed again: no SIGPIPE.
+  ::signal(SIGPIPE, SIG_IGN);
+  const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   if (fd >= 0) ::close(fd);
   done.get();
   return false;
@@ -160,6 +175,134 @@ TEST(OutsideFiles, EveryReaderRefusesWhatIsNoRegularFileWithinItsBound) {
       }
       std::error_code ignored;
       fs::remove_all(path, ignored);
+    }
+  }
+}
+
+// A regular file in the game's folders holding a PNG picture of one pixel.
+const unsigned char kOnePixelPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+    0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+    0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78,
+    0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x00, 0x05, 0x00, 0x01, 0xff, 0x89, 0x99,
+    0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+enum class EPlace { kLinkToOutsideFile, kLinkToNothingOutside, kFifo };
+
+const char* Name(EPlace place) {
+  switch (place) {
+    case EPlace::kLinkToOutsideFile:
+      return "a link to a file outside";
+    case EPlace::kLinkToNothingOutside:
+      return "a link to nothing outside";
+    case EPlace::kFifo:
+      return "a FIFO";
+  }
+  return "?";
+}
+
+struct User {
+  const char* name;
+  std::function<std::string()> path;
+  std::function<void(const std::string& path)> use;
+  // The clearing of the drawings removes the player's entry itself (never
+  // what a link names).
+  bool removesEntry;
+};
+
+TEST(OutsideFiles, NoFileWrittenInPlaceOrPictureReadLeavesTheGameFolders) {
+  tazzle_test::CGameTestEnvironment env;
+  vemo_test::CRecordingGfx gfx;
+  tazzle_test::CLogRecorder log;
+  vemo_test::CTempFolder outside;
+  const std::string theirs = outside.Path() + "/theirs.png";
+  const std::string theirsBytes(reinterpret_cast<const char*>(kOnePixelPng), sizeof kOnePixelPng);
+  vemo_test::WriteFile(theirs, theirsBytes);
+  {
+    // The picture itself is one the reader takes, from inside the folders.
+    const std::string mine = env.UserFile("mine.png");
+    vemo_test::WriteFile(mine, theirsBytes);
+    vemo::PngImage image;
+    EXPECT_EQ(vemo::DecodePngFile(mine, &image), 0);
+    EXPECT_EQ(vemo::LoadPngFileBytes(mine).size(), theirsBytes.size());
+  }
+  const std::vector<User> users = {
+      {"log file", [&] { return env.UserFile("log/log.txt"); },
+       [](const std::string& path) {
+         vemo::CLogListenerForFile listener(path, "version", false);
+         listener.OnLog("line\n", 1);
+       },
+       false},
+      {"temporary recording",
+       [] { return vemo::GetWritePath(tazzle::CPlaybackRecorder::kRecordingFile); },
+       [](const std::string&) {
+         tazzle::CPlaybackRecorder recorder;
+         recorder.BeginLevel("data/levels/a.xml");
+         recorder.OnLeftClick(vemo::CVector2<int>(1, 2));
+         recorder.Restart();
+         recorder.OnRightClick(vemo::CVector2<int>(3, 4));
+       },
+       false},
+      {"camera report", [] { return vemo::GetWritePath(tazzle::kIslandCameraReport); },
+       [](const std::string&) {
+         tazzle::CTazzleLevelMap::CTazzleLevelMapImpl::SaveIslandCameraReport({});
+       },
+       false},
+      {"map drawing", [&] { return env.UserFile("data/map/island01_drawing.xml"); },
+       [](const std::string&) { tazzle::ClearUserDrawnMaps(); }, true},
+      {"input recording", [&] { return env.UserFile("input.txt"); },
+       [](const std::string& path) {
+         vemo::CRecordMouse recorder(path);
+         recorder.OnMouseMove(5, 6);
+       },
+       false},
+      {"level picture", [&] { return env.UserFile("data/levels/a.png"); },
+       [](const std::string& path) {
+         vemo::PngImage image;
+         EXPECT_NE(vemo::DecodePngFile(path, &image), 0);
+         EXPECT_TRUE(vemo::LoadPngFileBytes(path).empty());
+       },
+       false},
+      {"options check", [&] { return env.UserFile("data/dev/gameoptions.xml"); },
+       [](const std::string& path) {
+         // A link to a file outside is still a file there; it is only read.
+         struct stat status;
+         EXPECT_EQ(tazzle::FileExists(path), ::lstat(path.c_str(), &status) == 0 &&
+                                                 S_ISLNK(status.st_mode) &&
+                                                 ::stat(path.c_str(), &status) == 0);
+       },
+       false},
+  };
+  for (EPlace place : {EPlace::kLinkToOutsideFile, EPlace::kLinkToNothingOutside, EPlace::kFifo}) {
+    for (const User& user : users) {
+      SCOPED_TRACE(std::string(user.name) + ", " + Name(place));
+      const std::string path = user.path();
+      const std::string nothing = outside.Path() + "/nothing";
+      // Each row starts from the same outside folder.
+      std::error_code ignored;
+      fs::remove(nothing, ignored);
+      vemo_test::WriteFile(theirs, theirsBytes);
+      fs::create_directories(fs::path(path).parent_path());
+      switch (place) {
+        case EPlace::kLinkToOutsideFile:
+          ASSERT_EQ(::symlink(theirs.c_str(), path.c_str()), 0);
+          break;
+        case EPlace::kLinkToNothingOutside:
+          ASSERT_EQ(::symlink(nothing.c_str(), path.c_str()), 0);
+          break;
+        case EPlace::kFifo:
+          ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+          break;
+      }
+      EXPECT_TRUE(EndsWithoutBlocking([&] { user.use(path); }, path));
+      EXPECT_EQ(vemo_test::ReadFile(theirs), theirsBytes);
+      EXPECT_FALSE(fs::exists(fs::symlink_status(nothing)));
+      struct stat status;
+      if (!user.removesEntry) {
+        ASSERT_EQ(::lstat(path.c_str(), &status), 0);
+        EXPECT_EQ(S_ISFIFO(status.st_mode), place == EPlace::kFifo);
+      }
+      fs::remove(path, ignored);
     }
   }
 }

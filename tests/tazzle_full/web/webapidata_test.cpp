@@ -323,9 +323,11 @@ TEST_F(WebApiData, NoLogLineHoldsThePasswordItsDigestOrTheSession) {
   ASSERT_TRUE(PollUntilResult(myApi));
   ASSERT_TRUE(vemo::WaitForThreads(20000));
   EXPECT_GE(log.lines.size(), 2u);
-  // The service got the digest, never the typed password.
+  // The service got the digest, never the typed password. (The upload's
+  // second part is not sent: "PNG" is no picture, so no thumbnail is made,
+  // and a form whose file cannot be read is refused before it goes out.)
   const auto requests = myServer.Requests();
-  ASSERT_GE(requests.size(), 7u);
+  ASSERT_GE(requests.size(), 6u);
   EXPECT_TRUE(Holds(requests[0], tazzle::MD5Hex(kPassword)));
   for (const std::string& request : requests) EXPECT_FALSE(Holds(request, "s3cret")) << request;
   for (const std::string& line : log.Texts()) {

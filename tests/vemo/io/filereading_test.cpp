@@ -134,6 +134,9 @@ TEST(FileReading, OutsideFilesAreReadOnlyWhenRegularAndWithinTheBound) {
   std::filesystem::create_symlink(dir + "/ten", dir + "/link_to_ten");
   std::filesystem::create_symlink("/dev/zero", dir + "/zero");
   std::filesystem::create_symlink(dir + "/nowhere", dir + "/dangling");
+  vemo_test::CTempFolder outside;
+  WriteFile(outside.Path() + "/theirs", "theirs");
+  std::filesystem::create_symlink(outside.Path() + "/theirs", dir + "/link_outside");
   std::filesystem::create_directory(dir + "/folder");
   ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
   WriteFile(dir + "/line", "");
@@ -151,6 +154,7 @@ TEST(FileReading, OutsideFilesAreReadOnlyWhenRegularAndWithinTheBound) {
       {"link_to_ten", 64, R::kRead, "0123456789"},
       {"missing", 64, R::kMissing, ""},
       {"dangling", 64, R::kNotRegular, ""},
+      {"link_outside", 64, R::kLinkOutside, ""},
       {"zero", 64, R::kNotRegular, ""},
       {"folder", 64, R::kNotRegular, ""},
       {"fifo", 64, R::kNotRegular, ""},

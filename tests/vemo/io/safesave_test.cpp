@@ -1,18 +1,26 @@
-// The safe save: which targets it replaces and which it refuses (links to
-// something that is not a regular file, or out of the game's folders), the
-// mode of what it writes, and the one temporary name it leaves at most.
+// The safe save and the guarded opening: which targets they replace or open
+// and which they refuse (links to something that is not a regular file, or
+// out of the game's folders; FIFOs, promptly), what counts as a game folder,
+// the mode of what the save writes, and the one temporary name it leaves at
+// most.
 #include "vemo/io/safesave.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "vemo/io/temphome.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 
 namespace {
 
@@ -45,6 +53,14 @@ class SafeSave : public ::testing::Test {
   std::string Hidden(const std::string& name) const { return m_home.Path() + "/.Tazzle/" + name; }
   std::string Work(const std::string& name) const { return m_work.Path() + "/" + name; }
   std::string Outside(const std::string& name) const { return m_outside.Path() + "/" + name; }
+  // Someone else's file outside, a FIFO in the hidden folder and one outside,
+  // and a folder in the hidden folder.
+  void PlaceTheirsPipesAndFolder() const {
+    WriteFile(Outside("theirs.txt"), "theirs");
+    ASSERT_EQ(::mkfifo(Hidden("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(Outside("pipe").c_str(), 0600), 0);
+    fs::create_directories(Hidden("folder"));
+  }
 
   vemo_test::CTempHome m_home;
   vemo_test::CTempFolder m_work;
@@ -65,11 +81,8 @@ mode_t ModeOf(const std::string& path) {
 TEST_F(SafeSave, LinksAreSavedThroughOnlyToRegularFilesOrNewNamesInTheGameFolders) {
   WriteFile(Hidden("kept.xml"), "old");
   WriteFile(Work("data/level.xml"), "old");
-  WriteFile(Outside("theirs.txt"), "theirs");
   WriteFile(m_home.Path() + "/mine.txt", "old");
-  ASSERT_EQ(::mkfifo(Hidden("pipe").c_str(), 0600), 0);
-  ASSERT_EQ(::mkfifo(Outside("pipe").c_str(), 0600), 0);
-  fs::create_directories(Hidden("folder"));
+  ASSERT_NO_FATAL_FAILURE(PlaceTheirsPipesAndFolder());
 
   struct Case {
     const char* link;    // made in the hidden folder, or empty: the name itself
@@ -122,6 +135,136 @@ TEST_F(SafeSave, LinksAreSavedThroughOnlyToRegularFilesOrNewNamesInTheGameFolder
   for (const std::string& folder : {Hidden(""), Work("data"), Outside("")})
     for (const auto& entry : fs::directory_iterator(folder))
       EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// Runs the opening on a thread of its own; one still held after a generous
+// wait (an open of a FIFO waiting for its other end) is let go by opening that
+// end, and counts as blocked.
+bool EndsWithoutBlocking(const std::function<void()>& call, const std::string& fifo) {
+  std::future<void> done = std::async(std::launch::async, call);
+  if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready) return true;
+  const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  done.get();
+  if (fd >= 0) ::close(fd);
+  return false;
+}
+
+TEST_F(SafeSave, TheGuardedOpeningTakesRegularFilesAndNewNamesInTheGameFoldersOnly) {
+  using Opening = vemo::UserFileOpening;
+  using Opened = vemo::UserFileOpened;
+  WriteFile(Hidden("kept.txt"), "kept");
+  ASSERT_NO_FATAL_FAILURE(PlaceTheirsPipesAndFolder());
+  ASSERT_EQ(::mkfifo(Hidden("pi\x01pe").c_str(), 0600), 0);
+
+  struct Case {
+    const char* link;    // made in the hidden folder, or empty: the name itself
+    std::string target;  // what the link names (relative to the link's folder or absolute)
+    Opening opening;
+    Opened opened;
+    const char* logged;  // the escaped name in the refusal line, or null: no line
+  };
+  const Case kCases[] = {
+      {"", Hidden("kept.txt"), Opening::kRead, Opened::kOpened, nullptr},
+      {"", Hidden("made.txt"), Opening::kTruncate, Opened::kOpened, nullptr},
+      {"", Hidden("missing.txt"), Opening::kRead, Opened::kMissing, nullptr},
+      {"", Hidden("pipe"), Opening::kRead, Opened::kNotRegular, "pipe"},
+      {"", Hidden("pipe"), Opening::kAppend, Opened::kNotRegular, "pipe"},
+      {"", Hidden("pi\x01pe"), Opening::kTruncate, Opened::kNotRegular, "pi\\x01pe"},
+      {"", Hidden("folder"), Opening::kRead, Opened::kNotRegular, "folder"},
+      {"a.txt", "kept.txt", Opening::kAppend, Opened::kOpened, nullptr},
+      {"b.txt", "new.txt", Opening::kTruncate, Opened::kOpened, nullptr},
+      {"c.txt", "pipe", Opening::kAppend, Opened::kNotRegular, "c.txt"},
+      {"d.txt", "nowhere.txt", Opening::kRead, Opened::kNotRegular, "d.txt"},
+      {"e.txt", Outside("theirs.txt"), Opening::kTruncate, Opened::kLinkOutside, "e.txt"},
+      {"f.txt", Outside("theirs.txt"), Opening::kRead, Opened::kLinkOutside, "f.txt"},
+      {"g.txt", Outside("new.txt"), Opening::kAppend, Opened::kLinkOutside, "g.txt"},
+      {"h.txt", Outside("pipe"), Opening::kAppend, Opened::kNotRegular, "h.txt"},
+      {"i.txt", "i.txt", Opening::kTruncate, Opened::kNoLinkEnd, "i.txt"},
+  };
+  for (const Case& c : kCases) {
+    const std::string name = c.link[0] == '\0' ? c.target : Hidden(c.link);
+    SCOPED_TRACE(vemo::EscapeControlCharacters(name) + " -> " + c.target);
+    if (c.link[0] != '\0') {
+      ASSERT_EQ(::symlink(c.target.c_str(), name.c_str()), 0);
+    }
+    CLogLines log;
+    Opened opened = Opened::kMissing;
+    int fd = -1;
+    EXPECT_TRUE(EndsWithoutBlocking([&] { fd = vemo::OpenUserFile(name, c.opening, &opened); },
+                                    c.link[0] == '\0'    ? name
+                                    : c.target[0] == '/' ? c.target
+                                                         : Hidden(c.target)));
+    EXPECT_EQ(opened, c.opened);
+    EXPECT_EQ(fd >= 0, c.opened == Opened::kOpened);
+    if (fd >= 0) {
+      // Blocking again, and a regular file.
+      EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+      struct stat status;
+      ASSERT_EQ(::fstat(fd, &status), 0);
+      EXPECT_TRUE(S_ISREG(status.st_mode));
+      ::close(fd);
+    }
+    if (c.logged == nullptr) {
+      EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+    } else {
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_EQ(log.lines[0].rfind("Refused to open " + Hidden(c.logged) + ": ", 0), 0u)
+          << log.lines[0];
+    }
+  }
+  // What was refused is as it was.
+  EXPECT_EQ(ReadFile(Outside("theirs.txt")), "theirs");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Outside("new.txt"))));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Hidden("nowhere.txt"))));
+  EXPECT_EQ(TypeOf(Hidden("pipe")), fs::file_type::fifo);
+  EXPECT_EQ(TypeOf(Outside("pipe")), fs::file_type::fifo);
+  EXPECT_EQ(ReadFile(Hidden("kept.txt")), "kept");
+  EXPECT_TRUE(fs::exists(Hidden("made.txt")));
+  EXPECT_TRUE(fs::exists(Hidden("new.txt")));
+}
+
+// What counts as inside the game's folders: not a folder beside the home
+// whose name starts with the home's, and nothing at all for a home or a
+// working folder that is "/", which would hold every path.
+TEST_F(SafeSave, NeitherASiblingOfTheHomeNorTheRootFolderIsAGameFolder) {
+  const std::string base = m_home.Path();
+  fs::create_directories(base + "/h/.Tazzle");
+  WriteFile(base + "/h2/theirs.txt", "theirs");
+  WriteFile(Outside("theirs.txt"), "theirs");
+  struct Case {
+    const char* why;
+    std::string home;
+    std::string work;  // the working folder during the save
+    std::string link;
+    std::string target;
+  };
+  const Case kCases[] = {
+      {"a sibling of the home", base + "/h", Work(""), base + "/h/.Tazzle/a.txt",
+       base + "/h2/theirs.txt"},
+      {"the home is /", "/", Work(""), Work("b.txt"), Outside("theirs.txt")},
+      {"the working folder is /", base, "/", Hidden("c.txt"), Outside("theirs.txt")},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    ASSERT_EQ(::symlink(c.target.c_str(), c.link.c_str()), 0);
+    CLogLines log;
+    ::setenv("HOME", c.home.c_str(), 1);
+    fs::current_path(c.work);
+    const bool saved = vemo::SaveFileSafely(c.link, "new");
+    const int fd = vemo::OpenUserFile(c.link, vemo::UserFileOpening::kAppend);
+    fs::current_path(Work(""));
+    ::setenv("HOME", base.c_str(), 1);
+    EXPECT_FALSE(saved);
+    EXPECT_LT(fd, 0);
+    if (fd >= 0) ::close(fd);
+    EXPECT_EQ(ReadFile(c.target), "theirs");
+    EXPECT_EQ(log.lines.size(), 2u);
+    for (const std::string& line : log.lines) {
+      EXPECT_NE(line.find("outside the game's folders"), std::string::npos) << line;
+      const bool rootNamed = line.find("folder of \"/\"") != std::string::npos;
+      EXPECT_EQ(rootNamed, c.home == "/" || c.work == "/") << line;
+    }
+  }
 }
 
 TEST_F(SafeSave, TheSavedFileHasTheProgramsModeNotThatOfAnUnreadableFile) {

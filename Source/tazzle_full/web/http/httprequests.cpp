@@ -9,11 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "tazzle_full/buildsettings.h"
 #include "vemo/io/casttostring.h"
 #include "vemo/io/filereading.h"
+#include "vemo/io/safesave.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 
 namespace tazzle {
 
@@ -44,13 +48,11 @@ std::atomic<bool>& AbortFlag() {
 // Where a transfer's body goes and what it may hold.
 struct CSink {
   CURL* handle = nullptr;
-  std::string* reply = nullptr;  // the reply text, or
-  FILE* file = nullptr;          // the download's temporary file
+  std::string* reply = nullptr;  // the reply text or the download's body
   size_t limit = 0;
   size_t received = 0;
   long badStatus = 0;
   bool tooLarge = false;
-  bool writeFailed = false;
   // The scheme, host and port asked for; a redirect elsewhere is refused
   // before its request is sent.
   std::string origin;
@@ -74,13 +76,6 @@ size_t WriteToSink(char* data, size_t size, size_t count, void* userData) {
     return 0;
   }
   sink->received += bytes;
-  if (sink->file != nullptr) {
-    if (std::fwrite(data, 1, bytes, sink->file) != bytes) {
-      sink->writeFailed = true;
-      return 0;
-    }
-    return bytes;
-  }
   return HttpWriteCallback(data, size, count, sink->reply);
 }
 
@@ -254,10 +249,6 @@ bool Perform(CURL* handle, const std::string& url, const CRequest& request, CSin
     ReportFailure(CURLE_FILESIZE_EXCEEDED, "Reply too large", error);
     return false;
   }
-  if (sink->writeFailed) {
-    ReportFailure(CURLE_WRITE_ERROR, "Could not write the downloaded file", error);
-    return false;
-  }
   if (code != CURLE_OK) {
     const std::string text = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
     ReportFailure(code, text, error);
@@ -267,8 +258,23 @@ bool Perform(CURL* handle, const std::string& url, const CRequest& request, CSin
 }
 
 // The form's parts: the text fields, then the file parts, each only when its
-// name and value are both non-empty.
-curl_mime* BuildForm(CURL* handle, const CFormFields& fields, const CFormFields& files) {
+// name and value are both non-empty. A file part holds the file's bytes, read
+// here with ReadOutsideFile (only a regular file, at most the download bound,
+// never a FIFO or a link out of the game's folders) under the file's own
+// name; a file that cannot be read so gives no form and `unreadable` names it.
+curl_mime* BuildForm(CURL* handle, const CFormFields& fields, const CFormFields& files,
+                     std::string* unreadable) {
+  std::vector<std::string> contents;
+  for (const auto& file : files) {
+    if (file.first.empty() || file.second.empty()) continue;
+    contents.emplace_back();
+    const vemo::EOutsideRead result =
+        vemo::ReadOutsideFile(file.second, GetHttpSettings().maxDownloadBytes, &contents.back());
+    if (result != vemo::EOutsideRead::kRead) {
+      *unreadable = file.second + " (" + vemo::DescribeOutsideRead(result) + ")";
+      return nullptr;
+    }
+  }
   curl_mime* form = curl_mime_init(handle);
   if (form == nullptr) return nullptr;
   for (const auto& field : fields) {
@@ -277,11 +283,16 @@ curl_mime* BuildForm(CURL* handle, const CFormFields& fields, const CFormFields&
     curl_mime_name(part, field.first.c_str());
     curl_mime_data(part, field.second.data(), field.second.size());
   }
+  std::size_t next = 0;
   for (const auto& file : files) {
     if (file.first.empty() || file.second.empty()) continue;
+    const std::string& bytes = contents[next++];
     curl_mimepart* part = curl_mime_addpart(form);
     curl_mime_name(part, file.first.c_str());
-    curl_mime_filedata(part, file.second.c_str());
+    curl_mime_data(part, bytes.data(), bytes.size());
+    const std::string::size_type slash = file.second.rfind('/');
+    curl_mime_filename(part,
+                       file.second.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
   }
   return form;
 }
@@ -292,7 +303,20 @@ std::string RunTextTransfer(const std::string& url, CRequest request, const CFor
                             const CFormFields* files, CErrorInfo* error) {
   CURL* handle = curl_easy_init();
   if (handle == nullptr) return std::string();
-  if (fields != nullptr) request.form = BuildForm(handle, *fields, files != nullptr ? *files : CFormFields());
+  if (fields != nullptr) {
+    std::string unreadable;
+    request.form =
+        BuildForm(handle, *fields, files != nullptr ? *files : CFormFields(), &unreadable);
+    if (request.form == nullptr) {
+      curl_easy_cleanup(handle);
+      ReportFailure(CURLE_READ_ERROR,
+                    unreadable.empty()
+                        ? std::string("Could not build the form")
+                        : "Could not read " + vemo::EscapeControlCharacters(unreadable),
+                    error);
+      return std::string();
+    }
+  }
   request.upload = files != nullptr;
   std::string reply;
   CSink sink;
@@ -373,41 +397,27 @@ bool HttpDownloadToFile(const std::string& url, const std::string& localPath, CE
   if (localPath.empty()) return false;
   CURL* handle = curl_easy_init();
   if (handle == nullptr) return false;
-  // The body goes to a new file beside the target; only a complete download
-  // takes the target's place.
-  std::string temporaryName = localPath + ".partXXXXXX";
-  const int fd = ::mkostemp(&temporaryName[0], O_CLOEXEC);
-  FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-  if (file == nullptr) {
-    if (fd >= 0) ::close(fd);
-    if (fd >= 0) std::remove(temporaryName.c_str());
-    curl_easy_cleanup(handle);
-    vemo::CLog::GetSingletonPtr()->Error() << "Error: cannot write the download to " << localPath << "\n";
-    SetHttpError(CURLE_WRITE_ERROR, error, "Could not write the downloaded file");
-    return false;
-  }
+  // The body, at most the download bound, is kept until it is whole; only
+  // then the safe save puts it in the target's place, under its one
+  // temporary name and with the program's own mode.
+  std::string body;
   CSink sink;
-  sink.file = file;
+  sink.reply = &body;
   CRequest request;
   request.followRedirects = true;
   request.download = true;
   bool ok = Perform(handle, url, request, &sink, error);
   curl_easy_cleanup(handle);
-  // A file replaced keeps its mode; a new one is readable by all, as the
-  // program's other files are.
-  struct stat old;
-  const mode_t mode = ::stat(localPath.c_str(), &old) == 0 ? (old.st_mode & 0777) : 0644;
-  bool kept = ::fchmod(fd, mode) == 0;
-  kept = std::fflush(file) == 0 && kept;
-  kept = ::fsync(fd) == 0 && kept;
-  kept = std::fclose(file) == 0 && kept;
-  if (ok && (!kept || std::rename(temporaryName.c_str(), localPath.c_str()) != 0)) {
+  if (!ok) return false;
+  // Earlier versions of the download wrote "<name>.partXXXXXX" (mkostemp),
+  // which a kill left behind.
+  vemo::RemoveOldTemporaryFiles(localPath, vemo::IsMkstempRest, ".part");
+  if (!vemo::SaveFileSafely(localPath, body)) {
     vemo::CLog::GetSingletonPtr()->Error() << "Error: cannot write the download to " << localPath << "\n";
     SetHttpError(CURLE_WRITE_ERROR, error, "Could not write the downloaded file");
-    ok = false;
+    return false;
   }
-  if (!ok) std::remove(temporaryName.c_str());
-  return ok;
+  return true;
 }
 
 }  // namespace tazzle

@@ -4,12 +4,15 @@
 #include <SDL/SDL_image.h>
 
 #include <ostream>
+#include <string>
 
 #include "vemo/gfx/opengl/opengldriver.h"
 #include "vemo/gfx/opengl/pixelopengl.h"
 #include "vemo/gfx/opengl/screenword.h"
 #include "vemo/gfx/opengl/texturemanageropengl.h"
 #include "vemo/gfx/pixelnull.h"
+#include "vemo/io/filereading.h"
+#include "vemo/io/userfolders.h"
 #include "vemo/platform/globalopengl.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/string/stringutils.h"
@@ -17,6 +20,27 @@
 namespace vemo {
 
 namespace {
+
+// The largest picture file a texture is made from.
+constexpr std::size_t kMaxImageFileBytes = 64u * 1024 * 1024;
+
+// The picture of a file, read through ReadOutsideFile (a FIFO, a device or a
+// link out of the game's folders is refused, never waited on) and decoded by
+// SDL_image as its name's extension says; null when either fails.
+SDL_Surface* LoadImageFile(const std::string& fileName) {
+  std::string bytes;
+  const EOutsideRead result = ReadOutsideFile(fileName, kMaxImageFileBytes, &bytes);
+  if (result != EOutsideRead::kRead) {
+    if (result != EOutsideRead::kMissing)
+      CLog::GetSingletonPtr()->Warning() << "Picture refused, " << DescribeOutsideRead(result)
+                                         << ": " << EscapeControlCharacters(fileName) << std::endl;
+    return nullptr;
+  }
+  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (memory == nullptr) return nullptr;
+  const std::string extension = GetFileExtension(fileName);
+  return IMG_LoadTyped_RW(memory, 1, const_cast<char*>(extension.c_str()));
+}
 
 // Releases and re-creates every texture when the window task has made a new
 // OpenGL context.
@@ -127,7 +151,7 @@ uint32_t OpenGL_CreateBlankTexture(int width, int height) {
 }
 
 COpenGLTexture* OpenGL_LoadTexture(const std::string& fileName) {
-  SDL_Surface* loaded = IMG_Load(fileName.c_str());
+  SDL_Surface* loaded = LoadImageFile(fileName);
   if (loaded == nullptr) return nullptr;
   uint32_t name = 0;
   std::vector<float> coordinates;
@@ -198,7 +222,7 @@ void OpenGL_RecreateAllTextures() {
     if (!texture->fileName.empty()) {
       uint32_t name = 0;
       std::vector<float> coordinates;
-      if (SDL_Surface* loaded = IMG_Load(texture->fileName.c_str())) {
+      if (SDL_Surface* loaded = LoadImageFile(texture->fileName)) {
         if (!OpenGL_CreateTextureFromSurface(loaded, &name, &coordinates, &texture->opaque))
           name = 0;
         SDL_FreeSurface(loaded);
@@ -225,7 +249,7 @@ void OpenGL_RecreateAllTextures() {
 
 bool OpenGL_LoadRgba(const std::string& fileName, int* width, int* height,
                      std::vector<unsigned char>* rgba) {
-  SDL_Surface* loaded = IMG_Load(fileName.c_str());
+  SDL_Surface* loaded = LoadImageFile(fileName);
   if (loaded == nullptr) return false;
   SDL_Surface* converted = ConvertToRgba(loaded);
   SDL_FreeSurface(loaded);

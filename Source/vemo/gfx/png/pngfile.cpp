@@ -2,7 +2,6 @@
 
 #include <png.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -28,10 +27,7 @@ void FlushNothing(png_structp) {}
 // Temporary files that earlier versions of the save made with mkstemp,
 // "<name>.tmp-XXXXXX", left behind when the save was killed.
 bool IsOldTemporaryRest(const std::string& rest) {
-  if (rest.size() != 7 || rest[0] != '-') return false;
-  for (std::size_t i = 1; i < rest.size(); ++i)
-    if (!std::isalnum(static_cast<unsigned char>(rest[i]))) return false;
-  return true;
+  return !rest.empty() && rest[0] == '-' && IsMkstempRest(rest.substr(1));
 }
 
 // The libpng calls, behind setjmp. Only plain values live in this frame, so

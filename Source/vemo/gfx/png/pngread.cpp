@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <string>
+
+#include "vemo/io/filereading.h"
+#include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 
 namespace vemo {
 
@@ -119,17 +123,28 @@ bool DecodePixels(const std::vector<unsigned char>& bytes, PngImage* image) {
   return true;
 }
 
+// The bytes of a picture file, read through ReadOutsideFile: a FIFO, a
+// device or a link out of the game's folders in a picture's place is refused
+// with a log line, never opened in a way that blocks.
+EOutsideRead ReadPngFile(const std::string& fileName, long long maxBytes,
+                         std::vector<unsigned char>* bytes) {
+  bytes->clear();
+  if (maxBytes < 0) return EOutsideRead::kTooLarge;
+  std::string read;
+  const EOutsideRead result = ReadOutsideFile(fileName, static_cast<std::size_t>(maxBytes), &read);
+  if (result == EOutsideRead::kNotRegular || result == EOutsideRead::kLinkOutside) {
+    CLog::GetSingletonPtr()->Warning() << "Picture refused, " << DescribeOutsideRead(result) << ": "
+                                       << EscapeControlCharacters(fileName) << std::endl;
+  }
+  if (result == EOutsideRead::kRead) bytes->assign(read.begin(), read.end());
+  return result;
+}
+
 }  // namespace
 
 std::vector<unsigned char> LoadPngFileBytes(const std::string& fileName, long long maxBytes) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return {};
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size <= 0 || size > maxBytes) return {};
-  in.seekg(0, std::ios::beg);
-  std::vector<unsigned char> bytes(static_cast<size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
+  std::vector<unsigned char> bytes;
+  ReadPngFile(fileName, maxBytes, &bytes);
   return bytes;
 }
 
@@ -146,13 +161,16 @@ int DecodePng(const std::vector<unsigned char>& bytes, PngImage* image, bool wit
 
 int DecodePngFile(const std::string& fileName, PngImage* image, bool withPixels) {
   *image = PngImage();
-  std::ifstream in(fileName, std::ios::binary | std::ios::ate);
-  if (!in) return kPngErrorFileRead;
-  const std::streamoff size = in.tellg();
-  if (size > kMaxPngFileBytes) return kPngErrorTooLarge;
-  in.close();
-  const std::vector<unsigned char> bytes = LoadPngFileBytes(fileName);
-  if (bytes.empty()) return size == 0 ? kPngErrorSignature : kPngErrorFileRead;
+  std::vector<unsigned char> bytes;
+  switch (ReadPngFile(fileName, kMaxPngFileBytes, &bytes)) {
+    case EOutsideRead::kRead:
+      break;
+    case EOutsideRead::kTooLarge:
+      return kPngErrorTooLarge;
+    default:
+      return kPngErrorFileRead;
+  }
+  if (bytes.empty()) return kPngErrorSignature;
   return DecodePng(bytes, image, withPixels);
 }
 

@@ -34,7 +34,9 @@ struct PngImage {
   PngTexts texts;
 };
 
-// The file's bytes; empty when it cannot be read or is over `maxBytes`.
+// The file's bytes; empty when it cannot be read or is over `maxBytes`. Read
+// with ReadOutsideFile (vemo/io/filereading.h): a FIFO, a device or a link out
+// of the game's folders is refused with a log line, never waited on.
 std::vector<unsigned char> LoadPngFileBytes(const std::string& fileName,
                                             long long maxBytes = kMaxPngFileBytes);
 // Decodes `bytes`. With `withPixels` false only the chunks are walked (the

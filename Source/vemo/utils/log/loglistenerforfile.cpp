@@ -13,6 +13,8 @@
 #include <ctime>
 #include <mutex>
 
+#include "vemo/io/safesave.h"
+#include "vemo/utils/string/stringutils.h"
 #include "vemo/version.h"
 
 namespace vemo {
@@ -148,7 +150,10 @@ void CLogListenerForFile::Open(const std::string& path, const std::string& versi
     if (LastOpenedPath() == path) return;
     LastOpenedPath() = path;
   }
-  if (std::FILE* file = std::fopen(path.c_str(), "wb")) std::fclose(file);
+  // Emptied through the same guarded opening as every later line: a FIFO or
+  // a link out of the game's folders at the path is never opened.
+  const int fd = OpenLogFile(vemo::UserFileOpening::kTruncate);
+  if (fd >= 0) ::close(fd);
   WriteHeader();
 }
 
@@ -166,9 +171,24 @@ void CLogListenerForFile::CloseFile() {
   m_file->watchFd = -1;
 }
 
+int CLogListenerForFile::OpenLogFile(UserFileOpening opening) {
+  UserFileOpened result = UserFileOpened::kMissing;
+  const char* why = nullptr;
+  const int fd = OpenUserFileQuietly(m_file->path, opening, &result, &why);
+  // The log cannot log its own refusal: it goes to the standard error, once
+  // per opening of the listener, while each later line tries again.
+  if (why != nullptr && !m_file->refusalReported) {
+    m_file->refusalReported = true;
+    const std::string line =
+        "Refused to open the log file " + EscapeControlCharacters(m_file->path) + ": " + why + "\n";
+    WriteAll(STDERR_FILENO, line.data(), line.size());
+  }
+  return fd;
+}
+
 void CLogListenerForFile::OpenFile() {
   CloseFile();
-  const int fd = ::open(m_file->path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  const int fd = OpenLogFile(UserFileOpening::kAppend);
   if (fd < 0) return;
   struct stat status;
   if (::fstat(fd, &status) != 0) {

@@ -18,8 +18,14 @@
 // run); opening the same path again appends. With collection on, the warnings
 // and errors of the file are kept and written as a summary when it is closed.
 //
-// Failures are silent: a file that cannot be written loses its lines, and each
-// later line tries again. Not locked itself; the log calls it under its lock.
+// The file is opened through OpenUserFileQuietly (vemo/io/safesave.h): only a
+// regular file, or a new one, never a FIFO or a link out of the game's folders,
+// and never in a way that blocks, so a FIFO on the path cannot hold the
+// program's start, where the log is first used. A refusal is told once on the
+// standard error, since the log cannot hold it.
+//
+// Other failures are silent: a file that cannot be written loses its lines, and
+// each later line tries again. Not locked itself; the log calls it under its lock.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "vemo/io/safesave.h"
 #include "vemo/utils/log/loglistener.h"
 
 namespace vemo {
@@ -70,6 +77,8 @@ class CLogListenerForFile : public ILogListener {
     bool signalled = false;
     unsigned seenSignals = 0;
     unsigned linesUnread = 0;
+    // Whether a refusal of the path has been told on the standard error.
+    bool refusalReported = false;
   };
 
   // Appends the text to the file of the path, opening (or making) it first
@@ -78,6 +87,9 @@ class CLogListenerForFile : public ILogListener {
   void Append(const std::string& text) { Append(text.data(), text.size()); }
   // Whether anything happened that may have taken the path from the open file.
   bool PathMayHaveMoved();
+  // The path opened through OpenUserFileQuietly; -1 when it is missing or
+  // refused.
+  int OpenLogFile(UserFileOpening opening);
   void OpenFile();
   void WatchPath();
   void CloseFile();

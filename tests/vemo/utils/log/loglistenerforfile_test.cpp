@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -222,4 +223,64 @@ TEST(LogListenerForFile, ARemovalIsNoticedEvenWhileTheSignalIsBlocked) {
   ASSERT_EQ(pthread_sigmask(SIG_SETMASK, &before, nullptr), 0);
   EXPECT_LE(lines, 64);
   EXPECT_EQ(ReadFile(path), "( ) line " + std::to_string(lines) + "\n");
+}
+
+// The log's file as a FIFO or as a link out of the game's folders: nothing
+// blocks, nothing outside is written or made, and the refusal is told once
+// on the standard error. A link inside the home folder is written through.
+TEST(LogListenerForFile, AFifoOrALinkOutOfTheGameFoldersIsNeverOpened) {
+  CTempHome home;
+  vemo_test::CTempFolder outside;
+  vemo_test::WriteFile(outside.Path() + "/theirs.txt", "theirs");
+  const std::string fifo = home.Path() + "/fifo.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string mine = home.Path() + "/mine.txt";
+  vemo_test::WriteFile(mine, "old");
+  struct Case {
+    const char* name;
+    std::string target;  // of the link at the log's path; empty: the FIFO itself
+    bool written;
+  };
+  const Case kCases[] = {
+      {"fifo.txt", "", false},
+      {"theirs.txt", outside.Path() + "/theirs.txt", false},
+      {"new.txt", outside.Path() + "/new.txt", false},
+      {"pipe.txt", fifo, false},
+      {"mine.txt.link", mine, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = c.target.empty() ? fifo : home.Path() + "/" + c.name;
+    if (!c.target.empty()) {
+      ASSERT_EQ(::symlink(c.target.c_str(), path.c_str()), 0);
+    }
+    // A listener held by a FIFO is ended by the test's own alarm.
+    ::alarm(60);
+    testing::internal::CaptureStderr();
+    {
+      CLogListenerForFile listener(path, kVersion, false);
+      listener.OnLog("one\n", 1);
+      listener.OnLog("two\n", 1);
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    ::alarm(0);
+    if (c.written) {
+      EXPECT_EQ(Body(c.target), "( ) one\n( ) two\n");
+      EXPECT_EQ(told, "");
+    } else {
+      EXPECT_EQ(told, "Refused to open the log file " + path + ": " +
+                          (c.target.empty() || c.target == fifo
+                               ? std::string(c.target.empty()
+                                                 ? "it is not a regular file"
+                                                 : "its link leads to something that is not a "
+                                                   "regular file")
+                               : std::string("its link leads outside the game's folders")) +
+                          "\n");
+    }
+  }
+  EXPECT_EQ(ReadFile(outside.Path() + "/theirs.txt"), "theirs");
+  EXPECT_FALSE(std::filesystem::exists(outside.Path() + "/new.txt"));
+  struct stat status;
+  ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
