@@ -426,8 +426,8 @@ def main():
     for island, colour in ((1, (40, 90, 40)), (2, (120, 70, 30))):
         island_text(island, colour)
     write_text(ui("island_x_of_x_text.xml"), text_xml(
-        "An island's progress (done / total), shown 2.56 times larger.", 120, 32, 58, "sans_bold_24",
-        "left"))
+        "An island's progress (levels won and solved all ways, each of all), shown 2.56 times"
+        " larger.", 520, 32, 58, "sans_bold_24", "left"))
     solutions_background()
     counter_star()
     write_text(ui("star_counter_text.xml"), text_xml(
