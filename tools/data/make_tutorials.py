@@ -135,17 +135,7 @@ def icon_box(ctx, x, y):
         ctx.line_to(p[0] + rng.uniform(-1.2, 1.2), p[1] + rng.uniform(-1.2, 1.2))
     ctx.stroke()
     # The pencil that drew it.
-    ctx.save()
-    ctx.translate(x + 74, y + 26)
-    ctx.rotate(math.radians(40))
-    ctx.rectangle(-5, -34, 10, 28)
-    fill_and_outline(ctx, STAR, width=1.6)
-    ctx.move_to(-5, -6)
-    ctx.line_to(0, 4)
-    ctx.line_to(5, -6)
-    ctx.close_path()
-    fill_and_outline(ctx, PAPER, width=1.6)
-    ctx.restore()
+    pencil(ctx, x + 74, y + 26)
 
 
 def mouse_outline(ctx, x, y, lit):
@@ -204,15 +194,16 @@ def icon_box_ball(ctx, x, y):
 
 
 def pencil(ctx, x, y, degrees=40):
-    """The pencil that draws, its tip at (x, y)."""
+    """The pencil that draws, turned about (x, y); its tip lies 4 pixels
+    beyond that point."""
     ctx.save()
     ctx.translate(x, y)
     ctx.rotate(math.radians(degrees))
-    ctx.rectangle(-5, -38, 10, 28)
+    ctx.rectangle(-5, -34, 10, 28)
     fill_and_outline(ctx, STAR, width=1.6)
-    ctx.move_to(-5, -10)
-    ctx.line_to(0, 0)
-    ctx.line_to(5, -10)
+    ctx.move_to(-5, -6)
+    ctx.line_to(0, 4)
+    ctx.line_to(5, -6)
     ctx.close_path()
     fill_and_outline(ctx, PAPER, width=1.6)
     ctx.restore()
@@ -248,7 +239,7 @@ def icon_pin(ctx, x, y):
     ctx.arc(x + 20, y + 40, 14, 0, math.tau)
     fill_and_outline(ctx, BALL, BALL_DEEP, 1.6)
     pencil_circle(ctx, x + 58, y + 66, 7)
-    pencil(ctx, x + 63, y + 60)
+    pencil(ctx, x + 60, y + 57)
 
 
 def icon_pin_ledge(ctx, x, y):
