@@ -274,6 +274,9 @@ class Level:
     def frame(self):
         """The floor and the two side walls that keep the ball on the page."""
         self.box(-16.5, 4.5, 16.5, 6.5)
+        self.side_walls()
+
+    def side_walls(self):
         self.box(-17.5, -19.0, -15.6, 4.6)
         self.box(15.6, -19.0, 17.5, 4.6)
 
@@ -400,15 +403,20 @@ def up_arrow(x, top, bottom, wing=0.35):
 
 
 def level_06():
-    # The star hangs in the air beyond the edge. A line laid out over the edge
-    # tips into the depth; nailed to the edge with two of the player's pins
-    # it stays, and the ball rolls out along it to the star. A push alone
-    # drops the ball long before it gets there.
-    lv = Level("Pin the Plank", "Pin a line to the edge, then roll out on it.", 6)
-    lv.frame()
-    lv.box(-15.6, 0.5, -2.0, 4.5)
-    lv.ball(-8.0, 0.5 - BALL_RADIUS)
-    lv.star(4.5, -0.4)
+    # The star hangs in the air far beyond a short ledge under a low roof, and
+    # the pit below it has no bottom: a box drawn into it falls away, a line
+    # laid out over the edge tips into the depth, and the roof leaves no room
+    # for a weight on the line's end heavy enough to hold the ball out there.
+    # Pins drawn into the ledge near its edge hold a line drawn over them
+    # afterwards, and the ball rolls out along it to the star. A push alone
+    # drops the ball into the pit.
+    lv = Level("Pin the Plank", "Pin the ledge, then lay a line over the pins.", 6)
+    lv.events = [("event_startup", "Game::TutorialStart(data/tutorials/tutorial_pin_the_plank.xml)")]
+    lv.side_walls()
+    lv.box(-15.6, 0.5, -11.0, 6.5)
+    lv.box(-15.6, -3.0, -11.0, -1.3)
+    lv.ball(-14.0, 0.5 - BALL_RADIUS)
+    lv.star(-2.0, -0.4)
     return lv
 
 

@@ -431,8 +431,8 @@ def main():
             with language(code):
                 island_text(island, colour)
     write_text(ui("island_x_of_x_text.xml"), text_xml(
-        "An island's progress (done / total), shown 2.56 times larger.", 120, 32, 58, "sans_bold_24",
-        "left"))
+        "An island's progress (levels won and solved all ways, each of all), shown 2.56 times"
+        " larger.", 520, 32, 58, "sans_bold_24", "left"))
     solutions_background()
     counter_star()
     write_text(ui("star_counter_text.xml"), text_xml(

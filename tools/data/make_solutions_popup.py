@@ -40,7 +40,10 @@ LILAC_DEEP = (176, 150, 214)
 # and the rows (screen y 201 + 20 i with the popup at y 60).
 HEADERS = (("time", "Time", 55, 70), ("objects", "Objects", 125, 90), ("pins", "Pins", 215, 64),
            ("ropes", "Ropes", 279, 75), ("nudges", "Nudges", 354, 81))
-GRID_X, GRID_Y, GRID_W, GRID_H = 55, 85, 383, 427
+# The grid reaches left of the time column over the awesome column, whose
+# mark ("A") stands at x 35..55.
+AWESOME_X = 35
+GRID_X, GRID_Y, GRID_W, GRID_H = 33, 85, 405, 427
 FIRST_ROW_Y = 201 - 60 - GRID_Y
 ROW_PITCH, ROWS = 20, 17
 
@@ -205,7 +208,7 @@ def grid():
     ctx.stroke()
     ctx.set_source_rgba(*rgb(INK_SOFT, 0.45))
     ctx.set_line_width(1.0)
-    for _, _, x, _ in HEADERS[1:]:
+    for _, _, x, _ in HEADERS:
         ctx.move_to(x - GRID_X + 0.5, 8)
         ctx.line_to(x - GRID_X + 0.5, h - 8)
         ctx.stroke()
@@ -250,7 +253,7 @@ def row_items():
 
 
 def highlight():
-    w, h = 377, 18
+    w, h = GRID_W - 6, 18
     surface, ctx = new_surface(4 * w, h)
     for cell, colour, alpha in ((1, LILAC_DEEP, 0.35), (2, STAR, 0.65), (3, STAR, 0.85)):
         ctx.rectangle(cell * w + 2, 1, w - 4, h - 2)
@@ -258,7 +261,7 @@ def highlight():
         ctx.fill()
     save_png(to_image(surface), ui("solutions_select_highlight.png"))
     write_text(ui("solutions_select_highlight.xml"), looks_sprite(
-        "A table row: clear, pale under the pointer, yellow when selected; four 377 x 18 cells.",
+        "A table row: clear, pale under the pointer, yellow when selected; four %d x 18 cells." % w,
         ui_file("solutions_select_highlight.png"), w, h,
         (("mouse_out", 0), ("mouse_over", 1), ("mouse_button_up", 1), ("mouse_button_down", 1),
          ("select_mouse_out", 2), ("select_mouse_over", 3)), "mouse_out"))

@@ -8,12 +8,16 @@ game/data/fonts/, read as check_ogf.py reads them: sans_bold_24 for the
 heading, sans_16 for the line under it).
 
 Writes under game/data/tutorials/:
-- text_draw_a_box, text_use_right_click, text_use_esc_to,
-  text_use_spacebar_to (.png + .xml): the four pages of the first level's
-  tutorial. The last page names the key the shipped start-up script binds to
+- text_draw_a_box, text_click_the_ball, text_use_right_click,
+  text_use_esc_to, text_use_spacebar_to (.png + .xml): the five pages of the
+  first level's tutorial. The last page names the key the shipped start-up script binds to
   "Game::Reset()" (r).
 - tutorial_rope_bridge.xml with text_pin_it and text_rope_it (.png + .xml):
-  the generic tutorial that the rope bridge level starts.
+  the generic tutorial that the rope bridge level starts. Its pin page says
+  how small a pin's circle is: under userPinMaxWidths (1 m, 32 scene pixels),
+  which the ball (1.5 m across) shows at any window size.
+- tutorial_pin_the_plank.xml with text_pin_the_plank (.png + .xml): the note
+  of the pin the plank level.
 - map_hints.xml with text_map_first_level (.png + .xml): the map's hint for
   the first level, shown when the map first opens (the first level won, its
   one star collected).
@@ -133,17 +137,7 @@ def icon_box(ctx, x, y):
         ctx.line_to(p[0] + rng.uniform(-1.2, 1.2), p[1] + rng.uniform(-1.2, 1.2))
     ctx.stroke()
     # The pencil that drew it.
-    ctx.save()
-    ctx.translate(x + 74, y + 26)
-    ctx.rotate(math.radians(40))
-    ctx.rectangle(-5, -34, 10, 28)
-    fill_and_outline(ctx, STAR, width=1.6)
-    ctx.move_to(-5, -6)
-    ctx.line_to(0, 4)
-    ctx.line_to(5, -6)
-    ctx.close_path()
-    fill_and_outline(ctx, PAPER, width=1.6)
-    ctx.restore()
+    pencil(ctx, x + 74, y + 26)
 
 
 def mouse_outline(ctx, x, y, lit):
@@ -201,19 +195,95 @@ def icon_box_ball(ctx, x, y):
     pointer(ctx, x + 58, y + 62)
 
 
+def pencil(ctx, x, y, degrees=40):
+    """The pencil that draws, turned about (x, y); its tip lies 4 pixels
+    beyond that point."""
+    ctx.save()
+    ctx.translate(x, y)
+    ctx.rotate(math.radians(degrees))
+    ctx.rectangle(-5, -34, 10, 28)
+    fill_and_outline(ctx, STAR, width=1.6)
+    ctx.move_to(-5, -6)
+    ctx.line_to(0, 4)
+    ctx.line_to(5, -6)
+    ctx.close_path()
+    fill_and_outline(ctx, PAPER, width=1.6)
+    ctx.restore()
+
+
+def pencil_circle(ctx, cx, cy, r):
+    """A small circle drawn by hand, a little more than once round."""
+    ctx.set_source_rgba(*rgb(INK))
+    ctx.set_line_width(2.2)
+    steps = 20
+    for k in range(steps + 3):
+        a = -math.pi / 2 + math.tau * k / steps
+        wobble = 1.0 + 0.08 * math.sin(3 * a)
+        px, py = cx + r * wobble * math.cos(a), cy + r * wobble * math.sin(a)
+        if k == 0:
+            ctx.move_to(px, py)
+        else:
+            ctx.line_to(px, py)
+    ctx.stroke()
+
+
 def icon_pin(ctx, x, y):
-    # A drawn plank with a pin dot on it.
+    # A drawn plank, the ball beside it for size, and on the plank a little
+    # circle drawn by the pencil, half the ball across: it becomes a pin.
     ctx.set_source_rgba(*rgb(INK))
     ctx.set_line_width(3.0)
-    ctx.move_to(x + 10, y + 60)
-    ctx.line_to(x + 86, y + 54)
-    ctx.line_to(x + 87, y + 66)
-    ctx.line_to(x + 11, y + 72)
+    ctx.move_to(x + 6, y + 62)
+    ctx.line_to(x + 90, y + 56)
+    ctx.line_to(x + 91, y + 70)
+    ctx.line_to(x + 7, y + 76)
     ctx.close_path()
     ctx.stroke()
-    ctx.arc(x + 48, y + 63, 6, 0, math.tau)
-    fill_and_outline(ctx, BALL)
-    pointer(ctx, x + 52, y + 20)
+    ctx.arc(x + 20, y + 40, 14, 0, math.tau)
+    fill_and_outline(ctx, BALL, BALL_DEEP, 1.6)
+    pencil_circle(ctx, x + 58, y + 66, 7)
+    pencil(ctx, x + 60, y + 57)
+
+
+def icon_pin_ledge(ctx, x, y):
+    # The ledge at the pit's edge with two pins in it, and a line drawn over
+    # the pins out into the air.
+    ctx.rectangle(x + 4, y + 52, 46, 40)
+    fill_and_outline(ctx, PAPER, width=2.6)
+    ctx.set_source_rgba(*rgb(INK, 0.5))
+    ctx.set_line_width(1.0)
+    for k in range(0, 84, 9):
+        ctx.move_to(x + 4 + max(0, k - 40), y + 52 + min(40, k))
+        ctx.line_to(x + 4 + min(46, k), y + 52 + max(0, k - 46))
+    ctx.stroke()
+    for px in (x + 18, x + 40):
+        ctx.arc(px, y + 58, 5, 0, math.tau)
+        fill_and_outline(ctx, BALL, BALL_DEEP, 1.4)
+    ctx.set_source_rgba(*rgb(INK))
+    ctx.set_line_width(3.4)
+    ctx.move_to(x + 10, y + 50)
+    ctx.line_to(x + 92, y + 50)
+    ctx.stroke()
+    rounded_star(ctx, x + 80, y + 30, 10, 5)
+    fill_and_outline(ctx, STAR, STAR_DEEP, 1.4)
+
+
+def icon_kick(ctx, x, y):
+    # The ball, a pointer clicking it, and the way it rolls off.
+    ctx.arc(x + 40, y + 56, 20, 0, math.tau)
+    fill_and_outline(ctx, BALL, BALL_DEEP, 2.0)
+    ctx.set_source_rgba(*rgb(INK))
+    ctx.set_line_width(2.4)
+    for dy in (-8, 0, 8):
+        ctx.move_to(x + 66, y + 56 + dy)
+        ctx.line_to(x + 86 - abs(dy), y + 56 + dy)
+    ctx.move_to(x + 80, y + 48)
+    ctx.line_to(x + 90, y + 56)
+    ctx.line_to(x + 80, y + 64)
+    ctx.stroke()
+    ctx.move_to(x + 6, y + 76.5)
+    ctx.line_to(x + 92, y + 76.5)
+    ctx.stroke()
+    pointer(ctx, x + 34, y + 46)
 
 
 def pointer(ctx, x, y):
@@ -306,10 +376,13 @@ def make_first_level_pages(fonts):
     write_page(fonts, "text_draw_a_box", "The first tutorial page: draw a box.", 1, icon_box,
                "Draw a box!",
                "Hold the left mouse button down and draw a square. It turns into a real box.")
-    write_page(fonts, "text_use_right_click", "The second tutorial page: erase with a right click.",
+    write_page(fonts, "text_click_the_ball", "The second tutorial page: a click on the ball pushes it.",
+               10, icon_kick, "Push the ball",
+               "Click the ball to push it: the left button sends it right, the right button left.")
+    write_page(fonts, "text_use_right_click", "The third tutorial page: erase with a right click.",
                2, icon_right_click, "Rub it out",
                "Click a drawn shape with the right mouse button to erase it.")
-    write_page(fonts, "text_use_esc_to", "The third tutorial page: Esc opens the menu.", 3, None,
+    write_page(fonts, "text_use_esc_to", "The fourth tutorial page: Esc opens the menu.", 3, None,
                "The menu", "Press Esc to open the menu. Press it again to go back to the level.",
                key_label="Esc")
     write_page(fonts, "text_use_spacebar_to", "The last tutorial page: r starts the level again.",
@@ -319,13 +392,25 @@ def make_first_level_pages(fonts):
 
 def make_rope_bridge_tutorial(fonts):
     write_page(fonts, "text_pin_it", "The rope bridge tutorial: a pin.", 5, icon_pin,
-               "Pin it", "Draw a tiny circle on a shape to put a pin in it.")
+               "Pin it", "Draw a little circle on a shape, no wider than half the ball: it puts a pin in it.")
     write_page(fonts, "text_rope_it", "The rope bridge tutorial: a rope between pins.", 6, icon_rope,
                "Tie a rope", "Draw a line from one pin to another: it becomes a rope.")
     write_text(out_path("tutorials", "tutorial_rope_bridge.xml"), """<!-- The rope bridge level's tutorial: a pin, then a rope; each page also goes by itself after a while. -->
 <TutorialGeneric>
   <TutorialPage image_filename="data/tutorials/text_pin_it.xml" event_trigger="event_draw_pin" timeout="20000" use_timeout="1"/>
   <TutorialPage image_filename="data/tutorials/text_rope_it.xml" event_trigger="event_draw_rope" timeout="25000" use_timeout="1"/>
+</TutorialGeneric>
+""")
+
+
+def make_pin_the_plank_tutorial(fonts):
+    write_page(fonts, "text_pin_the_plank", "The pin the plank tutorial: pins first, then the line.", 11,
+               icon_pin_ledge, "Pin the plank",
+               "Pin the ledge with little circles near its edge, then draw a line over the pins out"
+               " over the pit.")
+    write_text(out_path("tutorials", "tutorial_pin_the_plank.xml"), """<!-- The pin the plank level's tutorial: its note stays until a line is drawn, or for 40 seconds. -->
+<TutorialGeneric>
+  <TutorialPage image_filename="data/tutorials/text_pin_the_plank.xml" event_trigger="event_draw_object" timeout="40000" use_timeout="1"/>
 </TutorialGeneric>
 """)
 
@@ -362,4 +447,5 @@ if __name__ == "__main__":
         with language(code):
             make_first_level_pages(fonts)
             make_rope_bridge_tutorial(fonts)
+            make_pin_the_plank_tutorial(fonts)
             make_map_files(fonts)

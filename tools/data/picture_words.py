@@ -58,6 +58,18 @@ WORDS = {
         "Pin it": "Nagel es fest",
         "Draw a tiny circle on a shape to put a pin in it.":
             "Zeichne einen winzigen Kreis auf eine Form, um einen Nagel hineinzuschlagen.",
+        "Draw a little circle on a shape, no wider than half the ball: it puts a pin in it.":
+            "Zeichne einen kleinen Kreis auf eine Form, höchstens halb so breit wie der Ball:"
+            " So schlägst du einen Nagel hinein.",
+        "Push the ball": "Schubs den Ball",
+        "Click the ball to push it: the left button sends it right, the right button left.":
+            "Klicke den Ball an, um ihn zu schubsen: Die linke Maustaste schickt ihn nach rechts,"
+            " die rechte nach links.",
+        "Pin the plank": "Nagel das Brett fest",
+        "Pin the ledge with little circles near its edge, then draw a line over the pins out"
+        " over the pit.":
+            "Nagel den Vorsprung mit kleinen Kreisen nahe seiner Kante fest und zeichne dann eine"
+            " Linie über die Nägel hinaus über die Grube.",
         "Tie a rope": "Spann ein Seil",
         "Draw a line from one pin to another: it becomes a rope.":
             "Zeichne eine Linie von einem Nagel zum anderen: Sie wird zum Seil.",

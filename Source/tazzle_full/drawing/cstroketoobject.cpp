@@ -225,7 +225,8 @@ bool CMouseController::CreateObjectFromPath(bool doubleClick, CMousePath& path,
     bridge->AddDrawingData(drawing);
     if (IsInEditMode()) bridge->SetSelectionHighlight(2);
   }
-  if (m_physics != nullptr) m_physics->UpdateUndoState();
+  // A rope records its own undo state (CreateRope): one stroke, one step.
+  if (m_physics != nullptr && !ropeStroke) m_physics->UpdateUndoState();
   if (sprite) {
     const int x = sprite->GetX();
     const int y = sprite->GetY();

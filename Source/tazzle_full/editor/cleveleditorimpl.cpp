@@ -17,6 +17,7 @@
 #include "tazzle_full/level/cwallpin.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/ui/errorbox.h"
 #include "tazzle_full/utils/clevelmetadata.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
@@ -30,6 +31,7 @@
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/random/random.h"
 #include "vemo/utils/string/stringutils.h"
+#include "vemo/utils/timer/timer.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
 #include "vemo/xml/xmlparser.h"
@@ -45,6 +47,11 @@ const Color kOpaqueBlack(0, 0, 0, 255);
 const char* const kBackgroundSprite = "data/gfx/editor/editor_background.xml";
 const char* const kBlackholeSprite = "data/gfx/editor/editor_blackhole.xml";
 const char* const kGamePinAtMouseSprite = "data/gfx/game_pin_01.xml";
+// The toolbar help text's look, near the top of the page, for 2.5 seconds.
+const char* const kSavedNoteFile = "data/gfx/editor/editor_alt_text.xml";
+constexpr int kSavedNoteX = 147;
+constexpr int kSavedNoteY = 12;
+constexpr unsigned kSavedNoteMs = 2500;
 constexpr int kLeft = 1;
 constexpr int kWheelUp = 8;
 constexpr int kWheelDown = 16;
@@ -281,6 +288,11 @@ void CLevelEditor::CLevelEditorImpl::Update() {
     gameplay->Update();
   if (toolbars) toolbars->Update();
   cameraAnimator.Update();
+  if (savedNoteShown &&
+      static_cast<int>(vemo::CTimer::GetGlobalTimer()->GetMilliseconds() - savedNoteUntil) >= 0) {
+    savedNoteShown = false;
+    if (savedNote) savedNote->SetVisible(false);
+  }
 }
 
 void CLevelEditor::CLevelEditorImpl::OnMouseMove(float x, float y) {
@@ -500,12 +512,16 @@ bool CLevelEditor::CLevelEditorImpl::LoadLevel(const std::string& fileName) {
 }
 
 bool CLevelEditor::CLevelEditorImpl::SaveLevel(const std::string& fileName) {
+  // What the mouse holds is put down first, as for a try-out: the file gets
+  // the level the player sees once the button is let go.
+  if (CEditorMouseController* controller = EditorController()) controller->LetGo();
   const std::string extension = vemo::GetFileExtension(fileName);
   if (extension == "xml") {
     // The level file as it is: the re-save tool rewrites installed levels
     // with it, and their meta data stays theirs.
     if (!physicsTask->SaveLevelToFile(fileName)) return false;
     levelFileName = fileName;
+    ShowSavedNote();
     return true;
   }
   const std::string pictureName = extension == "png" ? fileName : fileName + ".png";
@@ -515,10 +531,32 @@ bool CLevelEditor::CLevelEditorImpl::SaveLevel(const std::string& fileName) {
   log->Debug() << "Update meta data done" << std::endl;
   if (!SaveLevelToPng(physicsTask.get(), pictureName)) return false;
   levelFileName = pictureName;
+  ShowSavedNote();
   return true;
 }
 
+void CLevelEditor::CLevelEditorImpl::ShowSavedNote() {
+  const std::string::size_type slash = levelFileName.find_last_of('/');
+  const std::string name =
+      slash == std::string::npos ? levelFileName : levelFileName.substr(slash + 1);
+  vemo::CLog::GetSingletonPtr()->Debug()
+      << "Editor - level saved: " << vemo::EscapeControlCharacters(levelFileName) << std::endl;
+  savedNoteShown = true;
+  savedNoteUntil = vemo::CTimer::GetGlobalTimer()->GetMilliseconds() + kSavedNoteMs;
+  if (!savedNote) {
+    savedNote = vemo::CSmartPtr<vemo::CSprite>(
+        vemo::CSpriteFactory::GetSingletonPtr()->LoadSprite(kSavedNoteFile));
+    if (!savedNote) return;
+    savedNote->SetUseCamera(false);
+    savedNote->SetPosition(kSavedNoteX, kSavedNoteY);
+  }
+  savedNote->SetText(GetLocalizedText("LOL_LEVEL_SAVED") + " " +
+                     vemo::EscapeControlCharacters(name));
+  savedNote->SetVisible(true);
+}
+
 void CLevelEditor::CLevelEditorImpl::UploadLevel() {
+  if (CEditorMouseController* controller = EditorController()) controller->LetGo();
   FillMetaData();
   const std::string path = vemo::GetTempPath(RandomString(kUploadNameLength) + "tzl.png");
   if (!SaveLevelToPng(physicsTask.get(), path)) return;

@@ -118,6 +118,10 @@ class CLevelEditor::CLevelEditorImpl : public ILevelEditorCommandSet {
   CColorCollection colors;
   XmlTreeHandle savedLevel;
   std::unique_ptr<CUndoQueue> undoQueue;
+  // "Level saved" and the file's name, shown for a while after each save.
+  vemo::CSmartPtr<vemo::CSprite> savedNote;
+  bool savedNoteShown = false;
+  unsigned savedNoteUntil = 0;
   // The clock of DateCreated (tests set a fixed one).
   std::time_t (*clock)(std::time_t*) = &std::time;
 
@@ -128,6 +132,7 @@ class CLevelEditor::CLevelEditorImpl : public ILevelEditorCommandSet {
   // next press is not tested against the toolbars.
   void DragOut(const std::function<void()>& make);
   void ApplyColor();
+  void ShowSavedNote();
   // The editor's mouse is in the middle of something that refers to the
   // level's things (a thing or the selection held, a stroke drawn, drawings
   // being rubbed out): reading a snapshot now would take them away under it,

@@ -12,8 +12,9 @@ constexpr int kFadeEvery = 2;
 }  // namespace
 
 CTutorialDrawABox::CTutorialDrawABox()
-    : myPageFiles{"data/tutorials/text_draw_a_box.xml", "data/tutorials/text_use_right_click.xml",
-                  "data/tutorials/text_use_esc_to.xml", "data/tutorials/text_use_spacebar_to.xml"},
+    : myPageFiles{"data/tutorials/text_draw_a_box.xml", "data/tutorials/text_click_the_ball.xml",
+                  "data/tutorials/text_use_right_click.xml", "data/tutorials/text_use_esc_to.xml",
+                  "data/tutorials/text_use_spacebar_to.xml"},
       myTiming(this, kFadeEvery) {
   vemo::CLog::GetSingletonPtr()->Debug() << "Tutorial started: draw a box" << std::endl;
 }
@@ -37,18 +38,26 @@ void CTutorialDrawABox::OnDrawObject(int) {
   EndPage(0);
 }
 
+void CTutorialDrawABox::OnBallClickLeft() {
+  EndPage(kKickPage);
+}
+
+void CTutorialDrawABox::OnBallClickRight() {
+  EndPage(kKickPage);
+}
+
 void CTutorialDrawABox::OnEraseObject() {
-  EndPage(1);
+  EndPage(kKickPage + 1);
 }
 
 void CTutorialDrawABox::OnAccessMenu() {
-  if (myPage != 2) return;
+  if (myPage != kKickPage + 2) return;
   NextPage();
   myAutoAdvance = true;
 }
 
 void CTutorialDrawABox::OnResetLevel() {
-  if (myPage != 3) return;
+  if (myPage != kKickPage + 3) return;
   NextPage();
   myAutoAdvance = true;
 }

@@ -1,9 +1,10 @@
-// CTutorialDrawABox: the built-in first tutorial, four fixed text pages in
-// order: draw a box (ended by any drawn object), use the right button to
-// erase (ended by erasing), press escape for the menu (ended by opening it)
-// and reset the level (ended by a reset). Once the menu or a reset ended a
-// page, every later page also ends by itself 15000 ms after it began. The
-// page timing is CTutorialPageTiming's. Main thread only.
+// CTutorialDrawABox: the built-in first tutorial, five fixed text pages in
+// order: draw a box (ended by any drawn object), click the ball to push it
+// (ended by a push either way), use the right button to erase (ended by
+// erasing), press escape for the menu (ended by opening it) and reset the
+// level (ended by a reset). Once the menu or a reset ended a page, every
+// later page also ends by itself 15000 ms after it began. The page timing is
+// CTutorialPageTiming's. Main thread only.
 #pragma once
 
 #include <string>
@@ -17,6 +18,8 @@ namespace tazzle {
 class CTutorialDrawABox : public ITutorialRunner, private CTutorialPageTiming::IPages {
  public:
   static constexpr unsigned int kAutoAdvanceAfter = 15000;
+  // The page that teaches the push, after the first box.
+  static constexpr int kKickPage = 1;
 
   CTutorialDrawABox();
   ~CTutorialDrawABox() override;
@@ -28,6 +31,8 @@ class CTutorialDrawABox : public ITutorialRunner, private CTutorialPageTiming::I
   void NextPage() override;
   void OnDrawObject(int shapeType) override;
   void OnEraseObject() override;
+  void OnBallClickLeft() override;
+  void OnBallClickRight() override;
   void OnResetLevel() override;
   void OnAccessMenu() override;
 

@@ -38,7 +38,11 @@ CIslandLock GetIslandLock(int starAmount, int stars, int starsAtLastReveal, bool
 }
 
 std::string GetIslandProgressText(int completedLevels, int solvedAllWays, int levels) {
-  return std::to_string(completedLevels + solvedAllWays) + " / " + std::to_string(2 * levels);
+  // Both counts the progress is made of, each out of the island's levels and
+  // named, so that it does not read as levels out of twice as many.
+  const std::string of = "/" + std::to_string(levels) + " ";
+  return std::to_string(completedLevels) + of + GetLocalizedText("LOL_ISLAND_LEVELS_WON") + ", " +
+         std::to_string(solvedAllWays) + of + GetLocalizedText("LOL_ISLAND_SOLVED_ALL_WAYS");
 }
 
 CMessageBoxTexts GetNotEnoughStarsMessage(int starAmount, int stars) {

@@ -50,8 +50,8 @@ struct CIslandLock {
 };
 CIslandLock GetIslandLock(int starAmount, int stars, int starsAtLastReveal, bool animate);
 
-// done " / " total: done = completed + solved all ways, total = twice the
-// levels.
+// The island's progress with its two parts named: completed "/" levels
+// "won", then solved all ways "/" levels "all ways" (localised words).
 std::string GetIslandProgressText(int completedLevels, int solvedAllWays, int levels);
 
 // The message box of an island that needs more stars than the player has.

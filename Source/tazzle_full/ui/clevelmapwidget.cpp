@@ -540,6 +540,9 @@ void CLevelMapWidget::OnLevelBoxClicked(int index) {
     }
   }
   if (click.openSolutions) {
+    // The map stands still behind the popup: the box lets its thumbnail go
+    // first, or it would stay beside the popup.
+    LeaveHoveredBox(&boxes);
     auto* handler = new CPopUpHandler;
     SetMapPopUpHandler(handler);
     auto* popup = new CLevelSolutionsWidget(this, levelEntries[index].LevelFilename);

@@ -43,6 +43,10 @@ const RowColumn kRowColumns[] = {
     {"solutions_item_objects.xml", 395}, {"solutions_item_pins.xml", 485},
     {"solutions_item_ropes.xml", 549},   {"solutions_item_nudges.xml", 624},
 };
+// The table reaches over the awesome column (screen x 305, left of the
+// time column) as well: its grid and the row highlights start there.
+constexpr int kGridX = 33;
+constexpr int kGridWidth = 405;
 constexpr int kFirstRowY = 201;
 constexpr int kRowPitch = 20;
 
@@ -211,8 +215,8 @@ void CLevelSolutionsWidget::CreateSolutionsLayout() {
   delete m_solutionsPage;
   m_solutionsPage = new CSolutionsPage;
   CSolutionsPage& page = *m_solutionsPage;
-  page.grid =
-      MakeButton(CRect<int>(55, 85, 383, 427), kDecoration, Art("solutions_grid.png"), "");
+  page.grid = MakeButton(CRect<int>(kGridX, 85, kGridWidth, 427), kDecoration,
+                         Art("solutions_grid.png"), "");
   for (int column = 0; column < kColumns; ++column) {
     auto* header = new CModifiedButtonWidget(this, kHeaders[column].rect, true, kDecoration,
                                              Art(kHeaders[column].art), column);
@@ -357,7 +361,7 @@ void CLevelSolutionsWidget::AddSolutionRow(const CLevelStats& record, int row) {
   }
   for (const auto& sprite : sprites) page.rowSprites.push_back(sprite);
   auto* highlight = new CModifiedButtonWidget(
-      this, CRect<int>(55, y - kTop, 377, 18), true, kDecoration,
+      this, CRect<int>(kGridX + 2, y - kTop, kGridWidth - 6, 18), true, kDecoration,
       Art("solutions_select_highlight.xml"), static_cast<int>(page.highlights.size()));
   highlight->SetDoubleClickEnabled(false);
   highlight->SetDraggable(false);

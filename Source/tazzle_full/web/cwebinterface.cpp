@@ -101,9 +101,11 @@ bool CWebInterface::KeepDownloadedLevel(const std::string& cacheKey, const std::
   }
   vemo::CLog::GetSingletonPtr()->Warning()
       << "The downloaded level is no level picture: " << vemo::EscapeControlCharacters(localPath) << std::endl;
-  // The player is told when the level is a newer game's; other faults are
-  // a failed download.
-  if (error.failed && vemo::StartsWith(kNewerGameMessage, error.message)) *why = error.message;
+  // The player is told when the level is a newer game's, also when its
+  // checksum fails too (a newer game may carry its level otherwise); other
+  // faults are a failed download.
+  const std::string newer = NewerGameVersionOfPng(localPath);
+  if (!newer.empty()) *why = kNewerGameMessage + newer;
   std::error_code ignored;
   std::filesystem::remove(localPath, ignored);
   return false;

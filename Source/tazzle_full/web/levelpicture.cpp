@@ -162,8 +162,7 @@ std::string LoadLevelTextFromPng(const std::string& fileName, CErrorInfo* error)
     if (key.first == "Checksum") checksum = key.second;
     if (key.first == "TazzleVersion") version = key.second;
   }
-  // Byte by byte; the longer of two texts that start alike is the greater.
-  if (version.compare(kTazzleVersion) > 0) {
+  if (IsNewerGameVersion(version)) {
     const std::string newer = kNewerGameMessage + version;
     Log()->Error() << "error: " << Escaped(newer) << std::endl;
     if (error != nullptr) {
@@ -195,12 +194,28 @@ vemo::CXmlNode* LoadLevelXmlFromPng(CPhysicsTask*, const std::string& fileName) 
   return LoadLevelXmlFromPng(fileName, nullptr);
 }
 
+bool IsNewerGameVersion(const std::string& version) {
+  // Byte by byte; the longer of two texts that start alike is the greater.
+  return version.compare(kTazzleVersion) > 0;
+}
+
 std::string ReadWebIdFromPng(const std::string& fileName) {
   vemo::PngImage image;
   if (DecodeTexts(fileName, &image) != 0) return std::string();
   for (const auto& key : image.texts)
     if (key.first == "WebId") return key.second;
   return std::string();
+}
+
+std::string NewerGameVersionOfPng(const std::string& fileName) {
+  std::string version;
+  vemo::PngImage image;
+  // The level reader has logged a file that does not decode.
+  if (vemo::DecodePngFile(fileName, &image, false) != 0) return std::string();
+  // As the level reader, the last value counts.
+  for (const auto& key : image.texts)
+    if (key.first == "TazzleVersion") version = key.second;
+  return IsNewerGameVersion(version) ? version : std::string();
 }
 
 std::string ExtractLevelText(const std::string& fileName) {

@@ -60,6 +60,11 @@ vemo::CXmlNode* LoadLevelXmlFromPng(CPhysicsTask* physicsTask, const std::string
 // The first "WebId" key's value; empty when there is none or the file cannot
 // be decoded (logged as "error: " and the number).
 std::string ReadWebIdFromPng(const std::string& fileName);
+// True when a "TazzleVersion" value names a newer game than this one.
+bool IsNewerGameVersion(const std::string& version);
+// The picture's "TazzleVersion" when it names a newer game, whatever else is
+// wrong with the file; empty otherwise (also when it cannot be decoded).
+std::string NewerGameVersionOfPng(const std::string& fileName);
 // The rescue reader: the bytes from the first "<Level version=\"" up to the
 // first "</Level>" after it, with "</Level>"; empty when either is missing.
 std::string ExtractLevelText(const std::string& fileName);

@@ -122,3 +122,46 @@ TEST(EditorDisplay, ABallAndAFloorAreBuiltTriedOutUndoneAndPlayed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The note of a save, near the top of the page in the 1024 x 768 layout.
+const int kNoteX0 = 147 * 640 / 1024, kNoteX1 = (147 + 300) * 640 / 1024;
+const int kNoteY0 = 12 * 480 / 768, kNoteY1 = (12 + 26) * 480 / 768;
+
+// ctrl+s on a level of the player's own: the file is written, and a short
+// note at the top of the page says so and goes again.
+TEST(EditorDisplay, ASaveShowsABriefNote) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
+  const std::string mine = home.Path() + "/mine.xml";
+  vemo_test::WriteFile(mine, vemo_test::ReadWholeFile(std::string(TAZZLE_SHIPPED_GAME_DIR) +
+                                                      "/data/editor/empty_level.xml"));
+  vemo_test::WriteFile(
+      home.Path() + "/edit.txt",
+      tazzle_test::EditorStartLines() + "starttask(tazzle, Game, 50, Editor, \"" + mine + "\")\n");
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/edit.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
+  Sleep(2.0);
+  const vemo_test::CScreenshot before = xvfb.Screenshot("before_save");
+  xvfb.Xdotool("mousemove " + ScreenPoint(300, 300) + " sleep 0.3 key b");
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 1", 60.0)) << run.Log();
+  xvfb.Xdotool("mousemove " + ScreenPoint(950, 100) + " sleep 0.3 key ctrl+s");
+  ASSERT_TRUE(run.WaitForLogLine("Editor - level saved: " + mine, 60.0)) << run.Log();
+  Sleep(0.5);
+  const vemo_test::CScreenshot saved = xvfb.Screenshot("saved_note");
+  EXPECT_GT(InkPixels(saved, kNoteX0, kNoteX1, kNoteY0, kNoteY1),
+            InkPixels(before, kNoteX0, kNoteX1, kNoteY0, kNoteY1) + 40)
+      << "the note's words stand there";
+  EXPECT_NE(vemo_test::ReadWholeFile(mine).find("da_ball"), std::string::npos);
+  Sleep(4.0);
+  const vemo_test::CScreenshot later = xvfb.Screenshot("note_gone");
+  EXPECT_LT(RegionDifference(before, later, kNoteX0, kNoteX1, kNoteY0, kNoteY1), 3.0);
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+  EXPECT_EQ(Occurrences(run.Log(), "(e) "), 0) << run.Log();
+}
+
+}  // namespace

@@ -25,6 +25,8 @@
 #include "tazzle_full/level/cwallpin.h"
 #include "tazzle_full/editor/ceditortoolbar.h"
 #include "tazzle_full/editor/ceditortoolbars.h"
+#include "tazzle_full/options/cglobaloptions.h"
+#include "tazzle_full/options/coptionsgameplay.h"
 #include "vemo/io/temphome.h"
 
 namespace tazzle_test {
@@ -520,6 +522,74 @@ TEST_F(EditorTest, TryingTheLevelOutOrReloadingItPutsTheHeldThingDownFirst) {
     // The rest of the gesture reaches nothing of the earlier level.
     DragTo(660, 420, 3);
     EXPECT_EQ(Task()->FindBodyByName("da_ball") != nullptr ? 1 : 0, c.balls);
+  }
+}
+
+}  // namespace
+}  // namespace tazzle_test
+
+namespace tazzle_test {
+namespace {
+
+TEST_F(EditorTest, ARopeStrokeFromPinToPinIsOneUndoStep) {
+  tazzle::CGlobalOptions::GetSingletonPtr()->gameplayOptions->ropeInUse = true;
+  for (float x : {400.0f, 600.0f}) {
+    Move(x, 300.0f);
+    editor->AddGamePinAtMouse();
+  }
+  const std::string before = LevelText(Task());
+  const size_t snapshots = Snapshots();
+  editor->SetRopeTool(true);
+  Press(402, 300);
+  for (int i = 1; i <= 20; ++i)
+    Move(402.0f + 10.0f * i - (i == 20 ? 4.0f : 0.0f), 300.0f + (i % 2) * 3.0f);
+  editor->OnMouseButtonUp(1);
+  ASSERT_NE(LevelText(Task()).find("da_rope"), std::string::npos) << "the stroke is a rope";
+  EXPECT_EQ(Snapshots(), snapshots + 1);
+  editor->Undo();
+  EXPECT_EQ(LevelText(Task()), before) << "one undo takes the rope away";
+}
+
+TEST_F(EditorTest, ASaveWhileAThingIsHeldPutsItDownFirstAndSavesWhatTheLevelHolds) {
+  enum class Held { kBallFromItsButton, kStar };
+  const struct {
+    const char* what;
+    Held held;
+  } kCases[] = {{"a ball dragged out of its button", Held::kBallFromItsButton},
+                {"a star picked up", Held::kStar}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Impl()->levelFileName.clear();
+    Task()->ClearLevel();
+    editor->ReloadLevel();
+    if (c.held == Held::kBallFromItsButton) {
+      Move(600, 300);
+      Impl()->AddBallOnDrag(600, 300);
+    } else {
+      Task()->AddCollectable(rbVec2(0.0f, 3.0f));  // scene (512, 680)
+      Press(512, 680);
+    }
+    Move(640, 400);
+    ASSERT_TRUE(Controller()->IsDragging());
+    ASSERT_TRUE(editor->SaveLevel("held.xml"));
+    EXPECT_FALSE(Controller()->IsDragging()) << "the save put it down";
+    // The rest of the gesture drops nothing on the toolbars below the
+    // scene, where a held thing goes away.
+    DragTo(640, 780, 3);
+    // The level and the file hold the same: the thing, where it was put down.
+    for (bool fromFile : {false, true}) {
+      SCOPED_TRACE(fromFile ? "the file" : "the level");
+      if (fromFile) {
+        ASSERT_TRUE(editor->LoadLevel("held.xml"));
+      }
+      const rbBody* ball = Task()->FindBodyByName("da_ball");
+      EXPECT_EQ(ball != nullptr, c.held == Held::kBallFromItsButton);
+      // Scene x 640 is world x 4.
+      if (ball != nullptr) {
+        EXPECT_NEAR(ball->m_position.x, 4.0f, 0.5f);
+      }
+      EXPECT_EQ(Stars(), c.held == Held::kStar ? 1u : 0u);
+    }
   }
 }
 

@@ -10,7 +10,8 @@ leaves the world to do the rest. World points are metres (y down), turned
 into pixels as the game camera does: (x * 32 + 512, y * 32 + 584).
 
 Writes recordings/tutorial_draw_a_box.txt (the first level) and
-level_02.txt .. level_10.txt beside this script.
+level_02.txt .. level_10.txt beside this script, and the attempts that must
+not win their level (level_06_box_in_the_pit.txt, level_06_line_and_weight.txt).
 """
 
 import math
@@ -149,14 +150,34 @@ def level_05():
 
 
 def level_06():
-    # Two pins in the edge, a line laid over them and out into the air, then
-    # a push.
+    # Two pins in the ledge near its edge, a line drawn over them and out
+    # into the air, then a push.
     rec = Recording(4000)
-    rec.dot(-2.6, 0.7, r=0.15)
-    rec.dot(-5.0, 0.7, r=0.15)
-    rec.line((-5.6, 0.42), (4.0, 0.42))
+    rec.dot(-11.6, 0.75, r=0.15)
+    rec.dot(-12.9, 0.75, r=0.15)
+    rec.line((-13.1, 0.42), (-2.8, 0.42))
     rec.wait(1500)
-    rec.click(-8.0, -0.25)
+    rec.click(-14.0, -0.25)
+    return rec
+
+
+def level_06_box_in_the_pit():
+    # A box as tall as the ledge drawn into the pit under the star (the test
+    # adds the pushes): the pit has no bottom, and the box falls away.
+    rec = Recording(4000)
+    rec.box(-1.8, 0.6, 8.0, 4.4)
+    return rec
+
+
+def level_06_line_and_weight():
+    # The line without pins, held down by the heaviest box the roof leaves
+    # room for on the ledge once the ball has rolled off it.
+    rec = Recording(4000)
+    rec.line((-13.1, 0.42), (-2.8, 0.42))
+    rec.wait(1500)
+    rec.click(-14.0, -0.25)
+    rec.wait(600)
+    rec.box(-15.4, -1.15, -11.2, 0.25)
     return rec
 
 
@@ -202,6 +223,10 @@ def level_10():
 LEVELS = [level_01, level_02, level_03, level_04, level_05, level_06, level_07, level_08,
           level_09, level_10]
 
+# Attempts that must not win their level, by file name.
+FAILS = {"level_06_box_in_the_pit": level_06_box_in_the_pit,
+         "level_06_line_and_weight": level_06_line_and_weight}
+
 
 def main():
     folder = os.path.join(HERE, "recordings")
@@ -211,6 +236,9 @@ def main():
         name = "tutorial_draw_a_box" if index == 1 else "level_%02d" % index
         path = os.path.join(folder, name + ".txt")
         with open(path, "w", encoding="ascii", newline="\n") as f:
+            f.write(make().text())
+    for name, make in FAILS.items():
+        with open(os.path.join(folder, name + ".txt"), "w", encoding="ascii", newline="\n") as f:
             f.write(make().text())
 
 

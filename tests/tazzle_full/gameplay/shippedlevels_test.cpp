@@ -101,7 +101,8 @@ class ShippedLevelsTest : public ::testing::Test {
 
   // Plays the level for `seconds` with the recording's events (times on the
   // program's clock); with `kickMask` set the pointer also clicks the ball
-  // with that button every 1.5 s. The game time of the win, or -1.
+  // with that button every 1.5 s once the recording is over. The game time
+  // of the win, or -1.
   double Play(int level, const Recording& recording, double seconds, int kickMask = 0) {
     vemo::SetRandomSeed(recording.seed);
     // The level's drawings appear at once: without the graphics their
@@ -119,7 +120,7 @@ class ShippedLevelsTest : public ::testing::Test {
         if (e.kind == "md") impl->OnMouseButtonDown(e.a);
         if (e.kind == "mu") impl->OnMouseButtonUp(e.a);
       }
-      if (kickMask != 0 && Now() - lastKick > 1500) {
+      if (kickMask != 0 && next == recording.events.size() && Now() - lastKick > 1500) {
         lastKick = Now();
         const vemo::CVector2<float> ball = tazzle::CCamera::GetSingletonPtr()->WorldToScreen(
             vemo::CVector2<float>(Ball().x, Ball().y));
@@ -161,6 +162,22 @@ TEST_F(ShippedLevelsTest, TheToolLevelsAreNotWonWithoutTheirTool) {
       SCOPED_TRACE("level " + std::to_string(level) + ", kicks " + std::to_string(kick));
       EXPECT_LT(Play(level, Recording(), 30.0, kick), 0.0)
           << "ball at " << Ball().x << ", " << Ball().y;
+      impl.reset();
+    }
+  }
+}
+
+// Level 6 needs its pins: a box drawn into the pit under the star falls
+// away, and a line laid out over the edge without pins tips even with the
+// heaviest weight the roof leaves room for; pushes either way do not help.
+TEST_F(ShippedLevelsTest, ThePinLevelIsNotWonWithABoxOrAnUnpinnedLine) {
+  for (const char* attempt : {"level_06_box_in_the_pit", "level_06_line_and_weight"}) {
+    const Recording recording =
+        ReadRecording(std::string(TAZZLE_RECORDINGS_DIR) + "/" + attempt + ".txt");
+    ASSERT_FALSE(recording.events.empty()) << attempt;
+    for (const int kick : {0, 1, 4}) {
+      SCOPED_TRACE(std::string(attempt) + ", kicks " + std::to_string(kick));
+      EXPECT_LT(Play(6, recording, 30.0, kick), 0.0) << "ball at " << Ball().x << ", " << Ball().y;
       impl.reset();
     }
   }

@@ -9,7 +9,9 @@
 //   the page goes;
 // - once it is due, the yellow note of "text_draw_a_box" fades in there;
 // - a box drawn with xdotool well after that ends the page, and the second
-//   page ("text_use_right_click", the mouse with its right key lit) follows.
+//   page ("text_click_the_ball", the red ball under the pointer) follows;
+// - a click on the ball ends it, and the third page ("text_use_right_click",
+//   the mouse with its right key lit) follows.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -25,7 +27,8 @@
 namespace {
 
 const char kFirstPage[] = "data/tutorials/text_draw_a_box.xml";
-const char kSecondPage[] = "data/tutorials/text_use_right_click.xml";
+const char kSecondPage[] = "data/tutorials/text_click_the_ball.xml";
+const char kThirdPage[] = "data/tutorials/text_use_right_click.xml";
 
 // The first level: the first entry of the shipped level list.
 std::string FirstLevel() {
@@ -68,15 +71,23 @@ bool ShowsBarePaper(const vemo_test::CScreenshot& shot) {
          shot.MostlyColour(WindowX(232 + 140), WindowX(232 + 520), WindowY(64 + 104),
                            WindowY(64 + 112), {236, 228, 208}, 30);
 }
-// The second page's mouse has its right key lit in the ball's red.
-int RedKeyPixels(const vemo_test::CScreenshot& shot) {
+// The pixels of the ball's red in a region of a page (page pixels).
+int RedPixels(const vemo_test::CScreenshot& shot, int x0, int x1, int y0, int y1) {
   int red = 0;
-  for (int y = WindowY(64 + 36); y < WindowY(64 + 58); ++y)
-    for (int x = WindowX(232 + 67); x < WindowX(232 + 88); ++x) {
+  for (int y = WindowY(64 + y0); y < WindowY(64 + y1); ++y)
+    for (int x = WindowX(232 + x0); x < WindowX(232 + x1); ++x) {
       const auto p = shot.At(x, y);
       if (p.r > 170 && p.g < 140 && p.b < 120) ++red;
     }
   return red;
+}
+// The right-click page's mouse has its right key lit in the ball's red.
+int RedKeyPixels(const vemo_test::CScreenshot& shot) {
+  return RedPixels(shot, 67, 88, 36, 58);
+}
+// The push page's ball, left of the pointer on it.
+int RedBallPixels(const vemo_test::CScreenshot& shot) {
+  return RedPixels(shot, 42, 51, 68, 86);
 }
 
 bool Has(const vemo_test::CProgramRun& run, const std::string& line) {
@@ -166,17 +177,55 @@ TEST(TutorialDisplay, TheFirstLevelShowsItsPagesInTurn) {
   const vemo_test::CScreenshot second = ShotUntil(
       xvfb, "second_page",
       [](const vemo_test::CScreenshot& shot) {
-        return ShowsANote(shot) && RedKeyPixels(shot) >= 20;
+        return ShowsANote(shot) && RedBallPixels(shot) >= 20;
       },
       60.0);
   EXPECT_TRUE(ShowsANote(second)) << second.path;
-  EXPECT_GE(RedKeyPixels(second), 20) << second.path;
+  EXPECT_GE(RedBallPixels(second), 20) << second.path;
+  EXPECT_LT(RedKeyPixels(second), 5) << second.path;
+
+  // A click on the ball (scene (256, 576)), as the page says, pushes it.
+  vemo_test::WaitUntil([] { return false; }, 2.0);
+  xvfb.Xdotool("mousemove " + std::to_string(WindowX(256)) + " " + std::to_string(WindowY(576)) +
+               " sleep 0.3 mousemove " + std::to_string(WindowX(257)) + " " +
+               std::to_string(WindowY(576)) + " sleep 0.3 click 1");
+  ASSERT_TRUE(run.WaitForLogLine(std::string("Tutorial page ended: ") + kSecondPage, 120.0))
+      << run.Log();
+  ASSERT_TRUE(run.WaitForLogLine(std::string("Tutorial page shown: ") + kThirdPage, 120.0))
+      << run.Log();
+  const vemo_test::CScreenshot third = ShotUntil(
+      xvfb, "third_page",
+      [](const vemo_test::CScreenshot& shot) {
+        return ShowsANote(shot) && RedKeyPixels(shot) >= 20;
+      },
+      60.0);
+  EXPECT_TRUE(ShowsANote(third)) << third.path;
+  EXPECT_GE(RedKeyPixels(third), 20) << third.path;
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+}
+
+// The pin level's note shows when the level starts, and stays until the
+// player has drawn (the pins alone leave it).
+TEST(TutorialDisplay, ThePinLevelShowsItsNote) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  const std::string level = "data/levels/level_06.xml";
+  vemo_test::WriteFile(home.Path() + "/play.txt", Script(level));
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + level, 120.0)) << run.Log();
+  ASSERT_TRUE(
+      run.WaitForLogLine("Tutorial page shown: data/tutorials/text_pin_the_plank.xml", 120.0))
+      << run.Log();
+  const vemo_test::CScreenshot note = ShotUntil(xvfb, "pin_the_plank_page", ShowsANote, 60.0);
+  EXPECT_TRUE(ShowsANote(note)) << note.path;
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 }
 
 // The rope bridge level's tutorial, under the shipped start-up script and
-// key bindings. Its first page ("text_pin_it") says: draw a tiny circle on a
-// shape to put a pin in it.
+// key bindings. Its first page ("text_pin_it") says: draw a little circle on
+// a shape, no wider than half the ball, to put a pin in it.
 // - "r" (the shipped reset) while the page shows: the level starts again and
 //   the page stays; it is not shown a second time.
 // - A tiny circle drawn on the wall right of the gap, as the page says, makes
@@ -211,7 +260,8 @@ TEST(TutorialDisplay, TheRopeBridgeNoteStaysOverAResetAndItsWordsMakeAPin) {
   EXPECT_EQ(run.LogCount(pinPage), 1) << run.Log();
   EXPECT_EQ(run.LogCount("Tutorial page ended: data/tutorials/text_pin_it.xml"), 0) << run.Log();
 
-  // A tiny circle, 16 scene pixels across, on the wall right of the gap.
+  // A little circle, 16 scene pixels across (the ball is 48), on the wall
+  // right of the gap.
   const int cx = 820, cy = 640, r = 8;
   std::string stroke = "mousemove " + std::to_string(WindowX(cx + r)) + " " +
                        std::to_string(WindowY(cy)) + " sleep 0.3 mousedown 1";

@@ -5,8 +5,11 @@
 // page whose picture is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tazzle_full/tutorials/ctutorialdrawabox.h"
 #include "tazzle_full/tutorials/ctutorialgeneric.h"
@@ -21,8 +24,8 @@ using tazzle::CTutorialDrawABox;
 using tazzle::CTutorialGeneric;
 using tazzle::ITutorialRunner;
 
-const char* const kBoxPages[] = {"text_draw_a_box", "text_use_right_click", "text_use_esc_to",
-                                 "text_use_spacebar_to"};
+const char* const kBoxPages[] = {"text_draw_a_box", "text_click_the_ball", "text_use_right_click",
+                                 "text_use_esc_to", "text_use_spacebar_to"};
 
 class TutorialTest : public ::testing::Test {
  protected:
@@ -145,54 +148,57 @@ TEST_F(TutorialTest, ThePageClockStandsStillWhileTheWindowHasNoFocus) {
 }
 
 TEST_F(TutorialTest, DrawABoxPagesEndOnlyByTheirOwnEvent) {
-  CTutorialDrawABox box;
-  // Page 0 by a drawn object, 1 by erasing, 2 by the menu, 3 by a reset; each
-  // asked after its picture has been shown for a while, so it ends at once.
+  // Page 0 by a drawn object, 1 by a push of the ball either way, 2 by
+  // erasing, 3 by the menu, 4 by a reset; each asked after its picture has
+  // been shown for a while, so it ends at once.
   using Action = void (*)(CTutorialDrawABox&);
-  const struct {
-    Action wrong;
-    Action right;
-  } kPages[] = {
-      {[](CTutorialDrawABox& b) { b.OnEraseObject(); },
-       [](CTutorialDrawABox& b) { b.OnDrawObject(2); }},
-      {[](CTutorialDrawABox& b) { b.OnDrawObject(0); },
-       [](CTutorialDrawABox& b) { b.OnEraseObject(); }},
-      {[](CTutorialDrawABox& b) { b.OnResetLevel(); },
-       [](CTutorialDrawABox& b) { b.OnAccessMenu(); }},
-      {[](CTutorialDrawABox& b) { b.OnAccessMenu(); },
-       [](CTutorialDrawABox& b) { b.OnResetLevel(); }},
+  const Action kEvents[] = {
+      [](CTutorialDrawABox& b) { b.OnDrawObject(2); },
+      [](CTutorialDrawABox& b) { b.OnBallClickLeft(); },
+      [](CTutorialDrawABox& b) { b.OnBallClickRight(); },
+      [](CTutorialDrawABox& b) { b.OnEraseObject(); },
+      [](CTutorialDrawABox& b) { b.OnAccessMenu(); },
+      [](CTutorialDrawABox& b) { b.OnResetLevel(); },
+      [](CTutorialDrawABox& b) { b.OnDrawRope(); },
+      [](CTutorialDrawABox& b) { b.OnDrawPin(); },
   };
-  for (int page = 0; page < 4; ++page) {
-    SCOPED_TRACE(page);
-    StepTo(&box, 4005);
-    ASSERT_NE(box.GetPageSprite(), nullptr);
-    EXPECT_EQ(box.GetPageSprite()->GetName(),
-              std::string("data/tutorials/") + kBoxPages[page] + ".xml");
-    kPages[page].wrong(box);
-    box.OnDrawRope();
-    box.OnDrawPin();
-    box.OnBallClickLeft();
-    box.OnBallClickRight();
-    EXPECT_EQ(box.GetPage(), page);
-    kPages[page].right(box);
-    EXPECT_EQ(box.GetPage(), page + 1);
+  // The events (indices into kEvents) that end each page; the first of them
+  // is sent.
+  const std::vector<std::vector<int>> kEnding = {{0}, {1, 2}, {3}, {4}, {5}};
+  for (int leftOrRight : {1, 2}) {
+    SCOPED_TRACE(leftOrRight == 1 ? "pushed right" : "pushed left");
+    CTutorialDrawABox box;
+    for (int page = 0; page < 5; ++page) {
+      SCOPED_TRACE(page);
+      StepTo(&box, 4005);
+      ASSERT_NE(box.GetPageSprite(), nullptr);
+      EXPECT_EQ(box.GetPageSprite()->GetName(),
+                std::string("data/tutorials/") + kBoxPages[page] + ".xml");
+      const std::vector<int>& ending = kEnding[page];
+      for (int e = 0; e < static_cast<int>(std::size(kEvents)); ++e)
+        if (std::find(ending.begin(), ending.end(), e) == ending.end()) kEvents[e](box);
+      EXPECT_EQ(box.GetPage(), page);
+      kEvents[page == 1 ? leftOrRight : ending.front()](box);
+      EXPECT_EQ(box.GetPage(), page + 1);
+    }
+    EXPECT_TRUE(box.IsDone());
   }
-  EXPECT_TRUE(box.IsDone());
 }
 
 TEST_F(TutorialTest, AfterTheMenuTheLastPageEndsByItselfAfterFifteenSeconds) {
   CTutorialDrawABox box;
   EndWhenShown(&box, [](CTutorialDrawABox& b) { b.OnDrawObject(0); });
+  EndWhenShown(&box, [](CTutorialDrawABox& b) { b.OnBallClickLeft(); });
   EndWhenShown(&box, [](CTutorialDrawABox& b) { b.OnEraseObject(); });
-  ASSERT_EQ(box.GetPage(), 2);
+  ASSERT_EQ(box.GetPage(), 3);
   // Pending, then it ends after 3500 ms.
   EndWhenShown(&box, [](CTutorialDrawABox& b) { b.OnAccessMenu(); });
-  ASSERT_EQ(box.GetPage(), 3);
+  ASSERT_EQ(box.GetPage(), 4);
   StepTo(&box, 15000);
-  EXPECT_EQ(box.GetPage(), 3);
+  EXPECT_EQ(box.GetPage(), 4);
   EXPECT_FALSE(box.IsDone());
   scene.Frames(1, [&box] { box.Update(); });
-  EXPECT_EQ(box.GetPage(), 4);
+  EXPECT_EQ(box.GetPage(), 5);
   EXPECT_TRUE(box.IsDone());
 }
 
@@ -306,7 +312,7 @@ TEST_F(TutorialTest, APageWithAMissingPictureIsSkippedWithOneLogLine) {
 }
 
 TEST_F(TutorialTest, DrawABoxWithoutItsPicturesGetsDone) {
-  std::filesystem::remove("data/tutorials/text_use_right_click.xml");
+  std::filesystem::remove("data/tutorials/text_click_the_ball.xml");
   CTutorialDrawABox box;
   EndWhenShown(&box, [](CTutorialDrawABox& b) { b.OnDrawObject(0); });
   Steps(&box, 134);  // page 1 cannot be shown: skipped

@@ -40,9 +40,12 @@ TEST(IslandSelector, LocksAndTheirOpening) {
   }
 }
 
-TEST(IslandSelector, ProgressCountsLevelsTwice) {
-  EXPECT_EQ(tazzle::GetIslandProgressText(4, 2, 5), "6 / 10");
-  EXPECT_EQ(tazzle::GetIslandProgressText(0, tazzle::CountSolvedAllWaysOnIsland(1), 0), "0 / 0");
+TEST(IslandSelector, ProgressNamesBothOfItsCounts) {
+  // Without locale files the words are their keys.
+  EXPECT_EQ(tazzle::GetIslandProgressText(4, 2, 5),
+            "4/5 LOL_ISLAND_LEVELS_WON, 2/5 LOL_ISLAND_SOLVED_ALL_WAYS");
+  EXPECT_EQ(tazzle::GetIslandProgressText(0, tazzle::CountSolvedAllWaysOnIsland(1), 0),
+            "0/0 LOL_ISLAND_LEVELS_WON, 0/0 LOL_ISLAND_SOLVED_ALL_WAYS");
 }
 
 class IslandClickTest : public ::testing::Test {

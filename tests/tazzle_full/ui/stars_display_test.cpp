@@ -46,6 +46,7 @@ using tazzle_test::Near;
 using tazzle_test::Rgb;
 
 const Rgb kLilac{226, 214, 242};
+const Rgb kWhite{255, 255, 255};
 const Rgb kTick{122, 160, 96};
 
 // Strongly yellow pixels away from the counter's corner: the big star.
@@ -279,6 +280,11 @@ TEST_F(StarsDisplay, TheSolutionsPopupShowsTheWaysAndASortableMarkableTable) {
   ASSERT_TRUE(shown) << run.Log();
   // Above the popup's top edge (y 60 in the scene) the map shows.
   EXPECT_FALSE(popup.MostlyColour(200, 440, 20, 34, kLilac, 12));
+  // The box's hover thumbnail (a white card left of the popup) went when the
+  // popup came.
+  EXPECT_LT(Find(popup, kWhite, 20, 100, 120, 170, 260).count,
+            Find(map, kWhite, 20, 100, 120, 170, 260).count + 60)
+      << popup.path;
   // The ways: elegant and awesome ticked, old-school not.
   const int elegant = Find(popup, kTick, 25, 210, 245, 241, 281).count;
   const int oldSchool = Find(popup, kTick, 25, 207, 278, 238, 313).count;
@@ -322,8 +328,11 @@ TEST_F(StarsDisplay, TheSolutionsPopupShowsTheWaysAndASortableMarkableTable) {
   xvfb.Xdotool(ClickAt(508, 586));
   vemo_test::WaitUntil([] { return false; }, 1.5);
   const vemo_test::CScreenshot marked = xvfb.Screenshot("solutions_marked");
-  EXPECT_GT(Find(marked, kInk, 60, 190, 150, 204, 162).count, 3);
-  EXPECT_LT(Find(byTime, kInk, 60, 190, 150, 204, 162).count, 3);
+  // (Inside the column's rules.)
+  EXPECT_GT(Find(marked, kInk, 80, 192, 150, 202, 162).count, 3);
+  EXPECT_LT(Find(byTime, kInk, 80, 192, 150, 202, 162).count, 3);
+  // The mark's column is the table's own, not the popup's lilac beside it.
+  EXPECT_FALSE(marked.MostlyColour(192, 202, 200, 320, kLilac, 12)) << marked.path;
 
   EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
   const std::string written =

@@ -313,10 +313,18 @@ class ShippedTutorialsTest : public ::testing::Test {
 
 TEST_F(ShippedTutorialsTest, EveryPictureTheTutorialsNameExists) {
   for (const char* page :
-       {"data/tutorials/text_draw_a_box.xml", "data/tutorials/text_use_right_click.xml",
-        "data/tutorials/text_use_esc_to.xml", "data/tutorials/text_use_spacebar_to.xml",
-        CMapHints::kHintTextFile})
+       {"data/tutorials/text_draw_a_box.xml", "data/tutorials/text_click_the_ball.xml",
+        "data/tutorials/text_use_right_click.xml", "data/tutorials/text_use_esc_to.xml",
+        "data/tutorials/text_use_spacebar_to.xml", CMapHints::kHintTextFile})
     ExpectPicture(page);
+
+  // The pin level's note stays until a line is drawn over the pins.
+  tazzle::CTutorialGeneric pinThePlank;
+  pinThePlank.LoadFromFile("data/tutorials/tutorial_pin_the_plank.xml");
+  ASSERT_EQ(pinThePlank.GetPages().size(), 1u);
+  EXPECT_EQ(pinThePlank.GetPages().front().eventTrigger,
+            tazzle::ITutorialRunner::event_draw_object);
+  ExpectPicture(pinThePlank.GetPages().front().imageFile);
 
   tazzle::CTutorialGeneric ropeBridge;
   ropeBridge.LoadFromFile("data/tutorials/tutorial_rope_bridge.xml");

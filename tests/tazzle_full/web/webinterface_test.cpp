@@ -314,27 +314,42 @@ TEST_F(WebInterfaceTest, ALevelIsDownloadedOnceAndThenOpenedFromTheCache) {
 
 // Level pictures made by the service itself, with its checksums: one of
 // this game, one saved by a newer game (it opens all the same), and a newer
-// one whose level does not read (the box tells why).
+// one whose level does not read or whose checksum fails (the box tells why).
 TEST_F(WebInterfaceTest, SharedLevelsOfTheServiceOpenAndANewerOneSaysWhyItCannot) {
   LogIn();
   const std::string level = "<Level version=\"1.8.0\"><World><Bodies/></World></Level>";
+  const std::string newerBox =
+      Box("The level requires newer version of the game: 00.01.00", "Game::ClosePopUp()");
+  const std::string failedBox = Box("LOL_SORRY,_DOWNLOAD_FAILED", "Game::ClosePopUp()");
   const struct {
     const char* id;
     std::string xml;
     const char* version;
+    bool wrongChecksum;
     bool opens;
     std::string box;
   } kCases[] = {
-      {"same", level, "00.00.55", true, ""},
-      {"newer", level, "00.00.56", true, ""},
-      {"newer_broken", "no level here", "00.01.00", false,
-       Box("The level requires newer version of the game: 00.01.00", "Game::ClosePopUp()")},
-      {"same_broken", "no level here", "00.00.55", false, Box("LOL_SORRY,_DOWNLOAD_FAILED", "Game::ClosePopUp()")},
+      {"same", level, "00.00.55", false, true, ""},
+      {"newer", level, "00.00.56", false, true, ""},
+      {"newer_broken", "no level here", "00.01.00", false, false, newerBox},
+      {"same_broken", "no level here", "00.00.55", false, false, failedBox},
+      {"newer_corrupted", level, "00.01.00", true, false, newerBox},
+      {"same_corrupted", level, "00.00.55", true, false, failedBox},
   };
   tazzle::CWebFileCache* cache = tazzle::CWebFileCache::Get();
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.id);
-    server.PutSharedLevel(c.id, c.xml, c.version);
+    if (c.wrongChecksum) {
+      const unsigned char clear[4] = {0, 0, 0, 0};
+      const std::string file = scene.env.Path() + "/corrupted.png";
+      vemo::WritePngFile(file, 1, 1, clear,
+                         {{"TazzleLevel", c.xml},
+                          {"Checksum", std::string(32, 'x')},
+                          {"TazzleVersion", c.version}});
+      server.PutLevel(c.id, tazzle_test::ReadWholeFile(file));
+    } else {
+      server.PutSharedLevel(c.id, c.xml, c.version);
+    }
     tazzle_test::RoutedLines().clear();
     web->DownloadAndPlayLevel(c.id);
     ASSERT_TRUE(StepUntilIdle());
