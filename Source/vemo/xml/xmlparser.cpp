@@ -367,6 +367,22 @@ void CXmlParser::Scan(std::string_view text) {
               lineEnd = nullptr;
               m_state = 1;
               p = SkipBlanks(next + 1, end);
+            } else if (next < end && *next != '\n') {
+              // A content line of its own before the next tag, as the writer
+              // writes an element's content: sent as the general reading
+              // would send it, without collecting it first.
+              const char* lineFeed = FindAny<'<', '\n', '>'>(next, end);
+              if (lineFeed < end && *lineFeed == '\n') {
+                const std::string_view content = TrimEnd(next, lineFeed);
+                const char* tag = SkipBlanks(lineFeed + 1, end);
+                if (!content.empty() && tag < end && *tag == '<') {
+                  FlushContent(content);
+                  lineStart = lineFeed + 1;
+                  lineEnd = nullptr;
+                  m_state = 1;
+                  p = SkipBlanks(tag + 1, end);
+                }
+              }
             }
           }
           continue;

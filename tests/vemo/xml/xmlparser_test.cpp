@@ -135,6 +135,18 @@ TEST_F(XmlParser, WrittenTagsAndNearMissesGiveTheSameTrees) {
       // Line ends and indentation between tags, and content on lines of its own.
       {"<a>\n  <b>\n    hello\n  </b>\n</a>", "a(b{hello})"},
       {"<a><b/> \n\t <c/>\nx\n</a>", "a{x}(b c)"},
+      // A content line of its own after a tag, trimmed, before an end tag or
+      // a start tag; and lines that only look like one.
+      {"<a>\n  <b>\n    x y \t\r\n  </b>\n</a>", "a(b{x y})"},
+      {"<a>\n  x\n  <b/>\n</a>", "a{x}(b)"},
+      {"<b>\n  &lt;z&gt;\n</b>", "b{<z>}"},
+      {"<a>\n  x > y\n</a>", "a{x > y}"},
+      {"<a>\n  x<b/>\n</a>", "a{x}(b)"},
+      {"<a>\n  x\n\n  </a>", "a{x}"},
+      {"<a>\n  x\n  y\n</a>", "a{xy}"},
+      {"<a>\n \t\n  </a>", "a"},
+      {"<a>\n  x\n  </a", "a{x}"},
+      {"<a>\n  x", "a"},
   };
   for (const CParseCase& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -346,6 +358,42 @@ TEST_F(XmlParser, HostileInputEndsWithoutLeaksOrDeepRecursion) {
   junk += "<<<a=\"=\"'>>/=<\"";
   CXmlNode::DeleteNode(vemo::XmlParseStringToTree(junk));
   CXmlNode::DeleteNode(vemo::XmlParseStringToTree(std::string(1 << 20, '=')));
+}
+
+// A text cut anywhere (inside a tag, a value, an entity, a comment, character
+// data or a content line) reads alike whether the tree is built straight from
+// the text or through the events; so do content lines far longer than a line
+// is read whole and a deep tree of them.
+TEST_F(XmlParser, ATextCutAnywhereReadsAlikeStraightAndThroughEvents) {
+  const std::string written =
+      "<Level name=\"a &amp; b\" version=\"3\" >\n  <Body id=\"1\" >\n"
+      "    <Position x=\"1.5\" y=\"-2\" />\n    <Script>\n      Game::PlaySound(hit) &lt;1&gt;\n"
+      "    </Script>\n    <!-- a > b -->\n    <![CDATA[ <x> ]]>\n    <Friction>\n      0.3\n"
+      "    </Friction>\n  </Body>\n</Level>\n";
+  for (std::size_t cut = 0; cut <= written.size(); ++cut) {
+    const std::string text = written.substr(0, cut);
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ParseStringDump(text), ParseStringDumpThroughEvents(text));
+  }
+  const std::string kLongContent[] = {
+      "<a>\n  " + std::string(5000, 'x') + "\n</a>",
+      "<a>\n  " + std::string(300, 'x') + " > " + std::string(300, 'y') + "  \n  </a>\n",
+      "<a>\n  " + std::string(300, '>') + "\n  <b/>\n</a>",
+  };
+  for (const std::string& text : kLongContent)
+    EXPECT_EQ(ParseStringDump(text), ParseStringDumpThroughEvents(text));
+
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += "<e>\n  c\n";
+  CXmlNode* root = vemo::XmlParseStringToTree(deep);
+  ASSERT_NE(root, nullptr);
+  int depth = 1;
+  for (const CXmlNode* node = root; node->GetChildCount() == 1; node = node->GetChild(0)) {
+    EXPECT_EQ(node->GetContent(), "c");
+    ++depth;
+  }
+  EXPECT_EQ(depth, 20000);
+  CXmlNode::DeleteNode(root);
 }
 
 TEST_F(XmlParser, AttributeWithoutElementNameStillParses) {
