@@ -4,12 +4,14 @@
 - gfx/ui/small_display_star: the counter's star at the top left of the
   screen, 48 x 48 at (16, 12), in the star counter's yellow;
 - gfx/ui/small_display_text: the count ("x N") beside it, in the bold font;
+- gfx/ui/small_display_backing: the paper plaque under both on the level
+  map, 196 x 60 at (6, 4), so that no shoreline or path runs through them;
 - gfx/big_star: the big star that flies into the counter or rises where a
   star was collected, and flashes over the counter's star: 66 x 63, a warm
   yellow star with an ink outline and a light rim, drawn above everything.
 """
 
-from tazzle_art import INK, WHITE, new_surface, out_path, rgb, rounded_star, save_png, \
+from tazzle_art import INK, PAPER, WHITE, new_surface, out_path, rgb, rounded_rect, rounded_star, save_png, \
     soft_shadow, to_image, write_text
 
 COUNTER_STAR = (250, 190, 20)
@@ -20,6 +22,8 @@ BIG_STAR_DEEP = (240, 160, 30)
 STAR_X, STAR_Y = 16, 12
 TEXT_X, TEXT_Y = 72, 22
 DEPTH = 12
+# The plaque under both on the map: x, y, w, h.
+BACKING = (6, 4, 196, 60)
 
 
 def counter_star():
@@ -37,6 +41,23 @@ def counter_star():
         "<Sprite type=\"sprite_base\">\n  <ImageFilename>data/gfx/ui/small_display_star.png</ImageFilename>\n"
         "  <ImageRect x=\"%d\" y=\"%d\" w=\"%d\" h=\"%d\"/>\n  <Z>%d</Z>\n  <Alpha>255</Alpha>\n"
         "</Sprite>\n") % (STAR_X, STAR_Y, w, h, DEPTH))
+
+
+def counter_backing():
+    x, y, w, h = BACKING
+    surface, ctx = new_surface(w, h)
+    rounded_rect(ctx, 2, 2, w - 6, h - 7, 14)
+    ctx.set_source_rgba(*rgb(PAPER, 0.94))
+    ctx.fill_preserve()
+    ctx.set_line_width(2.0)
+    ctx.set_source_rgba(*rgb(INK))
+    ctx.stroke()
+    save_png(soft_shadow(to_image(surface)), out_path("gfx", "ui", "small_display_backing.png"))
+    write_text(out_path("gfx", "ui", "small_display_backing.xml"), (
+        "<!-- The paper plaque under the star counter on the level map: %d x %d. -->\n"
+        "<Sprite type=\"sprite_base\">\n  <ImageFilename>data/gfx/ui/small_display_backing.png</ImageFilename>\n"
+        "  <ImageRect x=\"%d\" y=\"%d\" w=\"%d\" h=\"%d\"/>\n  <Z>%d</Z>\n  <Alpha>255</Alpha>\n"
+        "</Sprite>\n") % (w, h, x, y, w, h, DEPTH + 1))
 
 
 def counter_text():
@@ -78,6 +99,7 @@ def big_star():
 def main():
     counter_star()
     counter_text()
+    counter_backing()
     big_star()
 
 

@@ -18,6 +18,8 @@
 //   it) and in a second run; the island's drawing file in the player's
 //   folder holds it. A right-button drag over it rubs it out, and once the
 //   map closes the file holds the erased points no more.
+// - A player who has won island 1, or both islands: the star counter stands
+//   on its plaque, clear of the shore, and the pause menu dims it too.
 // The map's sprites have a colour each (tools/data/make_map_sprites.py), so
 // each is found by its colour wherever the camera looks.
 #include <gtest/gtest.h>
@@ -320,6 +322,49 @@ TEST_F(MapDisplay, AStrokeOnTheMapStaysFromOneVisitAndOneRunToTheNextAndRubsOut)
     EXPECT_TRUE(vemo_test::WaitUntil(
         [&] { return InkPointsInDrawingFile(vemo_test::ReadFile(drawingFile)) == 0; }, 30.0));
     EXPECT_TRUE(std::filesystem::exists(drawingFile));
+    EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
+  }
+}
+
+// A player who has won every level of island 1 (the map opens on its last
+// box) or of both islands (the map opens on island 2): the star counter
+// stands on its paper plaque, so neither island's shore nor the sea runs
+// through it, and the pause menu's darkening dims it with the map.
+TEST_F(MapDisplay, TheStarCounterStandsOnItsPlaqueAndDimsWithTheMap) {
+  const Rgb paper{246, 238, 218};
+  // The plaque's inside in the window (the 196 x 60 scene pixels at (6, 4)).
+  const int x0 = 8, y0 = 6, x1 = 118, y1 = 34;
+  struct Case {
+    int completed;
+    const char* last;
+    const char* name;
+  };
+  for (const Case& c : {Case{5, "data/levels/level_05.xml", "island1_won"},
+                        Case{10, "data/levels/level_10.xml", "island2_won"}}) {
+    SCOPED_TRACE(c.name);
+    std::string list = PlayerList(c.completed, 10);
+    const std::string first = std::string("<LastPlayedLevel>") + kFirst;
+    list.replace(list.find(first), first.size(), std::string("<LastPlayedLevel>") + c.last);
+    vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml", list);
+    WriteScript("");
+    vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt",
+                               true, TAZZLE_SHIPPED_GAME_DIR);
+    ASSERT_TRUE(run.WaitForLogLine(std::string("Map opened at: ") + c.last, 90.0)) << run.Log();
+    xvfb.Xdotool("mousemove 320 240");
+    WaitForMap(kCompleted);
+    vemo_test::WaitUntil([] { return false; }, 3.0);
+    const vemo_test::CScreenshot shot = xvfb.Screenshot(c.name);
+    ASSERT_TRUE(shot.IsValid());
+    EXPECT_GT(Find(shot, kCounterStar, 20, 0, 0, 60, 50).count, 50);
+    EXPECT_GT(Find(shot, paper, 16, x0, y0, x1, y1).count, 1200);
+    EXPECT_LT(Find(shot, kSea, 16, x0, y0, x1, y1).count, 10);
+    xvfb.Xdotool("key Escape");
+    ASSERT_TRUE(run.WaitForLogLine("Menu opened", 30.0)) << run.Log();
+    vemo_test::WaitUntil([] { return false; }, 3.0);
+    const vemo_test::CScreenshot paused = xvfb.Screenshot(std::string(c.name) + "_paused");
+    ASSERT_TRUE(paused.IsValid());
+    EXPECT_LT(Find(paused, kCounterStar, 20, 0, 0, 60, 50).count, 10);
+    EXPECT_LT(Find(paused, paper, 16, x0, y0, x1, y1).count, 100);
     EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
   }
 }
