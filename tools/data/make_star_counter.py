@@ -26,38 +26,40 @@ DEPTH = 12
 BACKING = (6, 4, 196, 60)
 
 
-def counter_star():
-    w = h = 48
+def outlined_sprite(name, comment, rect, depth, shape, fill, line_width):
+    """A shape filled and outlined in ink with a soft shadow, saved as
+    gfx/ui/NAME.png with its sprite file at rect = (x, y, w, h)."""
+    x, y, w, h = rect
     surface, ctx = new_surface(w, h)
-    rounded_star(ctx, w / 2.0, h / 2.0 + 2, 21, 9.5)
-    ctx.set_source_rgba(*rgb(COUNTER_STAR))
+    shape(ctx, w, h)
+    ctx.set_source_rgba(*fill)
     ctx.fill_preserve()
-    ctx.set_line_width(2.5)
+    ctx.set_line_width(line_width)
     ctx.set_source_rgba(*rgb(INK))
     ctx.stroke()
-    save_png(soft_shadow(to_image(surface)), out_path("gfx", "ui", "small_display_star.png"))
-    write_text(out_path("gfx", "ui", "small_display_star.xml"), (
-        "<!-- The star counter's star at the top left of the screen: 48 x 48. -->\n"
-        "<Sprite type=\"sprite_base\">\n  <ImageFilename>data/gfx/ui/small_display_star.png</ImageFilename>\n"
+    save_png(soft_shadow(to_image(surface)), out_path("gfx", "ui", name + ".png"))
+    write_text(out_path("gfx", "ui", name + ".xml"), (
+        "<!-- %s -->\n"
+        "<Sprite type=\"sprite_base\">\n  <ImageFilename>data/gfx/ui/%s.png</ImageFilename>\n"
         "  <ImageRect x=\"%d\" y=\"%d\" w=\"%d\" h=\"%d\"/>\n  <Z>%d</Z>\n  <Alpha>255</Alpha>\n"
-        "</Sprite>\n") % (STAR_X, STAR_Y, w, h, DEPTH))
+        "</Sprite>\n") % (comment, name, x, y, w, h, depth))
+
+
+def counter_star():
+    outlined_sprite("small_display_star",
+                    "The star counter's star at the top left of the screen: 48 x 48.",
+                    (STAR_X, STAR_Y, 48, 48), DEPTH,
+                    lambda ctx, w, h: rounded_star(ctx, w / 2.0, h / 2.0 + 2, 21, 9.5),
+                    rgb(COUNTER_STAR), 2.5)
 
 
 def counter_backing():
-    x, y, w, h = BACKING
-    surface, ctx = new_surface(w, h)
-    rounded_rect(ctx, 2, 2, w - 6, h - 7, 14)
-    ctx.set_source_rgba(*rgb(PAPER, 0.94))
-    ctx.fill_preserve()
-    ctx.set_line_width(2.0)
-    ctx.set_source_rgba(*rgb(INK))
-    ctx.stroke()
-    save_png(soft_shadow(to_image(surface)), out_path("gfx", "ui", "small_display_backing.png"))
-    write_text(out_path("gfx", "ui", "small_display_backing.xml"), (
-        "<!-- The paper plaque under the star counter on the level map: %d x %d. -->\n"
-        "<Sprite type=\"sprite_base\">\n  <ImageFilename>data/gfx/ui/small_display_backing.png</ImageFilename>\n"
-        "  <ImageRect x=\"%d\" y=\"%d\" w=\"%d\" h=\"%d\"/>\n  <Z>%d</Z>\n  <Alpha>255</Alpha>\n"
-        "</Sprite>\n") % (w, h, x, y, w, h, DEPTH + 1))
+    w, h = BACKING[2], BACKING[3]
+    outlined_sprite("small_display_backing",
+                    "The paper plaque under the star counter on the level map: %d x %d." % (w, h),
+                    BACKING, DEPTH + 1,
+                    lambda ctx, w, h: rounded_rect(ctx, 2, 2, w - 6, h - 7, 14),
+                    rgb(PAPER, 0.94), 2.0)
 
 
 def counter_text():
