@@ -4,12 +4,14 @@
 - gfx/ui/small_display_star: the counter's star at the top left of the
   screen, 48 x 48 at (16, 12), in the star counter's yellow;
 - gfx/ui/small_display_text: the count ("x N") beside it, in the bold font;
+- gfx/ui/small_display_backing: the paper plaque under both on the level
+  map, 196 x 60 at (6, 4), so that no shoreline or path runs through them;
 - gfx/big_star: the big star that flies into the counter or rises where a
   star was collected, and flashes over the counter's star: 66 x 63, a warm
   yellow star with an ink outline and a light rim, drawn above everything.
 """
 
-from tazzle_art import INK, WHITE, new_surface, out_path, rgb, rounded_star, save_png, \
+from tazzle_art import INK, PAPER, WHITE, new_surface, out_path, rgb, rounded_rect, rounded_star, save_png, \
     soft_shadow, to_image, write_text
 
 COUNTER_STAR = (250, 190, 20)
@@ -20,23 +22,44 @@ BIG_STAR_DEEP = (240, 160, 30)
 STAR_X, STAR_Y = 16, 12
 TEXT_X, TEXT_Y = 72, 22
 DEPTH = 12
+# The plaque under both on the map: x, y, w, h.
+BACKING = (6, 4, 196, 60)
+
+
+def outlined_sprite(name, comment, rect, depth, shape, fill, line_width):
+    """A shape filled and outlined in ink with a soft shadow, saved as
+    gfx/ui/NAME.png with its sprite file at rect = (x, y, w, h)."""
+    x, y, w, h = rect
+    surface, ctx = new_surface(w, h)
+    shape(ctx, w, h)
+    ctx.set_source_rgba(*fill)
+    ctx.fill_preserve()
+    ctx.set_line_width(line_width)
+    ctx.set_source_rgba(*rgb(INK))
+    ctx.stroke()
+    save_png(soft_shadow(to_image(surface)), out_path("gfx", "ui", name + ".png"))
+    write_text(out_path("gfx", "ui", name + ".xml"), (
+        "<!-- %s -->\n"
+        "<Sprite type=\"sprite_base\">\n  <ImageFilename>data/gfx/ui/%s.png</ImageFilename>\n"
+        "  <ImageRect x=\"%d\" y=\"%d\" w=\"%d\" h=\"%d\"/>\n  <Z>%d</Z>\n  <Alpha>255</Alpha>\n"
+        "</Sprite>\n") % (comment, name, x, y, w, h, depth))
 
 
 def counter_star():
-    w = h = 48
-    surface, ctx = new_surface(w, h)
-    rounded_star(ctx, w / 2.0, h / 2.0 + 2, 21, 9.5)
-    ctx.set_source_rgba(*rgb(COUNTER_STAR))
-    ctx.fill_preserve()
-    ctx.set_line_width(2.5)
-    ctx.set_source_rgba(*rgb(INK))
-    ctx.stroke()
-    save_png(soft_shadow(to_image(surface)), out_path("gfx", "ui", "small_display_star.png"))
-    write_text(out_path("gfx", "ui", "small_display_star.xml"), (
-        "<!-- The star counter's star at the top left of the screen: 48 x 48. -->\n"
-        "<Sprite type=\"sprite_base\">\n  <ImageFilename>data/gfx/ui/small_display_star.png</ImageFilename>\n"
-        "  <ImageRect x=\"%d\" y=\"%d\" w=\"%d\" h=\"%d\"/>\n  <Z>%d</Z>\n  <Alpha>255</Alpha>\n"
-        "</Sprite>\n") % (STAR_X, STAR_Y, w, h, DEPTH))
+    outlined_sprite("small_display_star",
+                    "The star counter's star at the top left of the screen: 48 x 48.",
+                    (STAR_X, STAR_Y, 48, 48), DEPTH,
+                    lambda ctx, w, h: rounded_star(ctx, w / 2.0, h / 2.0 + 2, 21, 9.5),
+                    rgb(COUNTER_STAR), 2.5)
+
+
+def counter_backing():
+    w, h = BACKING[2], BACKING[3]
+    outlined_sprite("small_display_backing",
+                    "The paper plaque under the star counter on the level map: %d x %d." % (w, h),
+                    BACKING, DEPTH + 1,
+                    lambda ctx, w, h: rounded_rect(ctx, 2, 2, w - 6, h - 7, 14),
+                    rgb(PAPER, 0.94), 2.0)
 
 
 def counter_text():
@@ -78,6 +101,7 @@ def big_star():
 def main():
     counter_star()
     counter_text()
+    counter_backing()
     big_star()
 
 

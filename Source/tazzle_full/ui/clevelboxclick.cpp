@@ -69,6 +69,17 @@ void AddAcceptedNeighbours(const Entries& entries, const Connections& connection
   }
 }
 
+// Every ordinary level of the island is won (and it has one at least).
+bool IsIslandWon(const Entries& entries, int island) {
+  bool any = false;
+  for (const CLevelEntry& entry : entries) {
+    if (entry.island_id != island || IsSeaMapBox(entry.type)) continue;
+    if (!entry.completed) return false;
+    any = true;
+  }
+  return any;
+}
+
 }  // namespace
 
 bool IsBoxOnIsland(const CLevelEntry& entry, int currentIsland) {
@@ -112,6 +123,9 @@ CLevelBoxLook GetLevelBoxLook(const Entries& entries, const Connections& connect
     look.spriteFile = kBoxSeaStuffSprite;
     look.rocking = true;
     if (look.open && type == kLevelEntrySeaMapExit) look.arrow = true;
+    // Once the island's levels are all won, the harbour is the box to play
+    // next: the arrow points there on every island.
+    if (look.open && IsIslandWon(entries, entry.island_id)) look.arrow = true;
     look.thumbnailPicture = kSeaThumbnail;
   }
   look.thumbnail = entry.completed || look.open;

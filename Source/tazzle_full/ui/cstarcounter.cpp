@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "tazzle_full/ui/ccheapwidget.h"
 #include "tazzle_full/effects/soundeffects.h"
+#include "tazzle_full/ui/ccheapwidget.h"
 #include "tazzle_full/ui/clevelmapwidget.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "vemo/io/casttostring.h"
@@ -33,6 +33,11 @@ constexpr unsigned int kFlashLead = 75;
 // The sounds of a new and of a known star.
 constexpr int kNewStarSound = 1;
 constexpr int kKnownStarSound = 2;
+// On the map the counter lies over everything of the map (the ball, at 30,
+// is its nearest sprite) and behind the in-game menu's darkening (26 and 27),
+// which dims it with the map; its plaque lies just behind it.
+constexpr int kMapCounterDepth = 28;
+constexpr int kMapBackingDepth = 29;
 
 bool IsMissing(const vemo::CSmartPtr<vemo::CSprite>& sprite) {
   return sprite.Get() == nullptr;
@@ -57,6 +62,7 @@ CStarCounter::CStarCounter()
 CStarCounter::~CStarCounter() {
   myStarSprite.Release();
   myTextSprite.Release();
+  myBackingSprite.Release();
   DeleteSimpleUpdatables(myAnimations);
 }
 
@@ -93,6 +99,7 @@ void CStarCounter::FadeSprites(bool fadeOut) {
   // The star first, the text second; a fade that runs turns round.
   FadeListSprite(&myAnimations, myStarSprite, fadeOut, static_cast<int>(kFadeMilliseconds), 255);
   FadeListSprite(&myAnimations, myTextSprite, fadeOut, static_cast<int>(kFadeMilliseconds), 255);
+  FadeListSprite(&myAnimations, myBackingSprite, fadeOut, static_cast<int>(kFadeMilliseconds), 255);
 }
 
 void CStarCounter::FadeIn() {
@@ -114,10 +121,16 @@ void CStarCounter::FadeOut() {
 }
 
 void CStarCounter::ShowOnMap() {
+  // The plaque keeps the island's shore and paths from running through the
+  // counter wherever the camera looks.
+  if (IsMissing(myBackingSprite)) {
+    LoadScreenSprite(&myBackingSprite, kStarCounterBackingSprite);
+    if (!IsMissing(myBackingSprite)) myBackingSprite->SetZ(kMapBackingDepth);
+  }
   FadeIn();
   myHideTime = 0;
-  if (!IsMissing(myStarSprite)) myStarSprite->SetZ(1);
-  if (!IsMissing(myTextSprite)) myTextSprite->SetZ(1);
+  if (!IsMissing(myStarSprite)) myStarSprite->SetZ(kMapCounterDepth);
+  if (!IsMissing(myTextSprite)) myTextSprite->SetZ(kMapCounterDepth);
 }
 
 void CStarCounter::ShowOnHover() {
@@ -154,8 +167,8 @@ bool CStarCounter::IsAnimating() {
   return GetMilliseconds() < myAnimationEndTime;
 }
 
-void CStarCounter::Append(const vemo::CSmartPtr<vemo::CSprite>& sprite,
-                          ISimpleAnimation* animation, unsigned int length) {
+void CStarCounter::Append(const vemo::CSmartPtr<vemo::CSprite>& sprite, ISimpleAnimation* animation,
+                          unsigned int length) {
   auto* entry = new CSimpleUpdatable(sprite);
   myAnimations.push_back(entry);
   entry->SetAnimation(animation, static_cast<int>(length));
@@ -209,8 +222,8 @@ void CStarCounter::AnimateKnownStar(const vemo::CVector2<float>& point) {
          kKnownStarMilliseconds);
   myAnimationEndTime = std::max(myAnimationEndTime, GetMilliseconds() + kKnownStarMilliseconds);
   myArrivalPending = true;
-  vemo::CLog::GetSingletonPtr()->Debug() << "Star counter - a known star rises at (" << point.x
-                                         << ", " << point.y << ")" << std::endl;
+  vemo::CLog::GetSingletonPtr()->Debug()
+      << "Star counter - a known star rises at (" << point.x << ", " << point.y << ")" << std::endl;
   PlaySoundEffectById(kKnownStarSound);
 }
 
@@ -243,7 +256,8 @@ void CStarCounter::PulseCounterStar(unsigned int delay, unsigned int duration) {
          new animations::CResizerWithScale(fw, fh, fw * kFlashGrowth, fh * kFlashGrowth,
                                            &myPulseFilter),
          length);
-  Append(flash, new animations::CAlphaSetter(255, 0, &myPulseFilter), length > 100 ? length - 100 : 0);
+  Append(flash, new animations::CAlphaSetter(255, 0, &myPulseFilter),
+         length > 100 ? length - 100 : 0);
   Append(flash, new animations::CAlphaSetter(0, 255, &myWaitFilter), wait);
 }
 

@@ -36,6 +36,8 @@ namespace tazzle {
 
 inline constexpr const char* kStarCounterTextSprite = "data/gfx/ui/small_display_text.xml";
 inline constexpr const char* kStarCounterSprite = "data/gfx/ui/small_display_star.xml";
+// The paper plaque under the counter on the level map.
+inline constexpr const char* kStarCounterBackingSprite = "data/gfx/ui/small_display_backing.xml";
 inline constexpr const char* kBigStarSprite = "data/gfx/big_star.xml";
 
 class CStarCounter : public vemo::CTimer {
@@ -96,13 +98,14 @@ class CStarCounter : public vemo::CTimer {
   const SimpleUpdatableList& GetAnimations() const { return myAnimations; }
   const vemo::CSmartPtr<vemo::CSprite>& GetStarSprite() const { return myStarSprite; }
   const vemo::CSmartPtr<vemo::CSprite>& GetTextSprite() const { return myTextSprite; }
+  const vemo::CSmartPtr<vemo::CSprite>& GetBackingSprite() const { return myBackingSprite; }
   const CFilterWaitTill& GetPulseFilter() const { return myPulseFilter; }
 
  private:
   // A new entry on `sprite` at the end of the list, running `animation`.
   void Append(const vemo::CSmartPtr<vemo::CSprite>& sprite, ISimpleAnimation* animation,
               unsigned int length);
-  // The fades of both sprites, reversing a fade that runs.
+  // The fades of the sprites (the plaque's too, on the map), reversing a fade that runs.
   void FadeSprites(bool fadeOut);
   // A new big star with its middle on the point; (cx, cy) is where the
   // movers start.
@@ -122,6 +125,7 @@ class CStarCounter : public vemo::CTimer {
   CFilterWaitTill myPulseFilter;
   vemo::CSmartPtr<vemo::CSprite> myTextSprite;
   vemo::CSmartPtr<vemo::CSprite> myStarSprite;
+  vemo::CSmartPtr<vemo::CSprite> myBackingSprite;
 };
 
 }  // namespace tazzle

@@ -107,6 +107,19 @@ TEST(LevelBoxLook, SpriteArrowAndThumbnailFollowTheBoxState) {
     EXPECT_EQ(look.rocking, c.rocking) << c.index << " on " << c.island;
     EXPECT_EQ(look.thumbnailPicture.empty(), !c.rocking) << c.index;
   }
+  // Once every level of island 2 is won, its sea-map box (the harbour,
+  // which the map data counts as completed) gets the arrow too; one level left open, or an island
+  // of sea boxes alone, gives none.
+  for (const bool won : {true, false}) {
+    const std::vector<CLevelEntry> island2{
+        Box("?", true, tazzle::kLevelEntrySeaMap, 2), Box("g", true, tazzle::kLevelEntryLevel, 2),
+        Box("h", won, tazzle::kLevelEntryLevel, 2), Box("a", false)};
+    const std::vector<CLevelConnection> path{{0, 1}, {1, 2}};
+    EXPECT_EQ(tazzle::GetLevelBoxLook(island2, path, 0, 2).arrow, won);
+  }
+  const std::vector<CLevelEntry> seaOnly{Box("?", true, tazzle::kLevelEntrySeaMap, 3),
+                                         Box("?", true, tazzle::kLevelEntrySeaMap, 3)};
+  EXPECT_FALSE(tazzle::GetLevelBoxLook(seaOnly, {{0, 1}}, 1, 3).arrow);
   EXPECT_TRUE(tazzle::IsBoxOnIsland(entries[5], -1));
   EXPECT_FALSE(tazzle::IsBoxOnIsland(entries[5], 1));
   EXPECT_EQ(tazzle::GetEffectiveBoxType(entries[4], -1), tazzle::kLevelEntrySeaMap);

@@ -18,6 +18,9 @@
 //   it) and in a second run; the island's drawing file in the player's
 //   folder holds it. A right-button drag over it rubs it out, and once the
 //   map closes the file holds the erased points no more.
+// - A player who has won island 1, or both islands: the star counter stands
+//   on its plaque, clear of the shore, and the pause menu dims it too.
+//   Once island 2 is won, the arrow bobs over its harbour.
 // The map's sprites have a colour each (tools/data/make_map_sprites.py), so
 // each is found by its colour wherever the camera looks.
 #include <gtest/gtest.h>
@@ -30,8 +33,8 @@
 #include <vector>
 
 #include "support/xvfbsession.h"
-#include "tazzle_full/support/screenblobs.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
+#include "tazzle_full/support/screenblobs.h"
 #include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
@@ -113,7 +116,8 @@ class MapDisplay : public ::testing::Test {
           if (!shot.IsValid()) return false;
           const Blob star = FindBigStar(shot);
           if (stars != nullptr && star.count > 40) stars->push_back(star);
-          shown = shown || (Find(shot, kSea, 10).count > 2000 && Find(shot, colour, 10).count > 150);
+          shown =
+              shown || (Find(shot, kSea, 10).count > 2000 && Find(shot, colour, 10).count > 150);
           return shown && (stars == nullptr || star.count <= 40);
         },
         90.0);
@@ -162,11 +166,11 @@ TEST_F(MapDisplay, ANewPlayerWinsTheFirstLevelAndTheMapShowsIt) {
   EXPECT_GT(open.count, 300);
   EXPECT_GT(unreachable.count, 300);
   // The ball on the first box, the arrow over the second.
-  EXPECT_GT(Find(shot, kBall, 20, static_cast<int>(completed.x) - 40,
-                 static_cast<int>(completed.y) - 50, static_cast<int>(completed.x) + 40,
-                 static_cast<int>(completed.y) + 30)
-                .count,
-            50);
+  EXPECT_GT(
+      Find(shot, kBall, 20, static_cast<int>(completed.x) - 40, static_cast<int>(completed.y) - 50,
+           static_cast<int>(completed.x) + 40, static_cast<int>(completed.y) + 30)
+          .count,
+      50);
   EXPECT_GT(Find(shot, kArrow, 16, static_cast<int>(open.x) - 30, static_cast<int>(open.y) - 90,
                  static_cast<int>(open.x) + 40, static_cast<int>(open.y) - 10)
                 .count,
@@ -260,8 +264,8 @@ TEST_F(MapDisplay, AStrokeOnTheMapStaysFromOneVisitAndOneRunToTheNextAndRubsOut)
   const auto inkInBand = [&](const vemo_test::CScreenshot& shot) {
     return Find(shot, kMapInk, 40, x0 - 10, y - 15, x1 + 10, y + 15).count;
   };
-  std::string stroke = "mousemove " + std::to_string(x0) + " " + std::to_string(y) +
-                       " sleep 0.3 mousedown 1";
+  std::string stroke =
+      "mousemove " + std::to_string(x0) + " " + std::to_string(y) + " sleep 0.3 mousedown 1";
   for (int x = x0 + 10; x <= x1; x += 10)
     stroke += " sleep 0.05 mousemove " + std::to_string(x) + " " + std::to_string(y);
   stroke += " sleep 0.3 mouseup 1 sleep 0.3 mousemove 560 300";
@@ -322,6 +326,81 @@ TEST_F(MapDisplay, AStrokeOnTheMapStaysFromOneVisitAndOneRunToTheNextAndRubsOut)
     EXPECT_TRUE(std::filesystem::exists(drawingFile));
     EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
   }
+}
+
+// A player who has won every level of island 1 (the map opens on its last
+// box) or of both islands (the map opens on island 2): the star counter
+// stands on its paper plaque, so neither island's shore nor the sea runs
+// through it, and the pause menu's darkening dims it with the map.
+TEST_F(MapDisplay, TheStarCounterStandsOnItsPlaqueAndDimsWithTheMap) {
+  const Rgb paper{246, 238, 218};
+  // The plaque's inside in the window (the 196 x 60 scene pixels at (6, 4)).
+  const int x0 = 8, y0 = 6, x1 = 118, y1 = 34;
+  struct Case {
+    int completed;
+    const char* last;
+    const char* name;
+  };
+  for (const Case& c : {Case{5, "data/levels/level_05.xml", "island1_won"},
+                        Case{10, "data/levels/level_10.xml", "island2_won"}}) {
+    SCOPED_TRACE(c.name);
+    std::string list = PlayerList(c.completed, 10);
+    const std::string first = std::string("<LastPlayedLevel>") + kFirst;
+    list.replace(list.find(first), first.size(), std::string("<LastPlayedLevel>") + c.last);
+    vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml", list);
+    WriteScript("");
+    vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt",
+                               true, TAZZLE_SHIPPED_GAME_DIR);
+    ASSERT_TRUE(run.WaitForLogLine(std::string("Map opened at: ") + c.last, 90.0)) << run.Log();
+    xvfb.Xdotool("mousemove 320 240");
+    WaitForMap(kCompleted);
+    vemo_test::WaitUntil([] { return false; }, 3.0);
+    const vemo_test::CScreenshot shot = xvfb.Screenshot(c.name);
+    ASSERT_TRUE(shot.IsValid());
+    EXPECT_GT(Find(shot, kCounterStar, 20, 0, 0, 60, 50).count, 50);
+    EXPECT_GT(Find(shot, paper, 16, x0, y0, x1, y1).count, 1200);
+    EXPECT_LT(Find(shot, kSea, 16, x0, y0, x1, y1).count, 10);
+    xvfb.Xdotool("key Escape");
+    ASSERT_TRUE(run.WaitForLogLine("Menu opened", 30.0)) << run.Log();
+    vemo_test::WaitUntil([] { return false; }, 3.0);
+    const vemo_test::CScreenshot paused = xvfb.Screenshot(std::string(c.name) + "_paused");
+    ASSERT_TRUE(paused.IsValid());
+    EXPECT_LT(Find(paused, kCounterStar, 20, 0, 0, 60, 50).count, 10);
+    EXPECT_LT(Find(paused, paper, 16, x0, y0, x1, y1).count, 100);
+    EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
+  }
+}
+
+// A player who has won every level of both islands: on island 2 the arrow
+// bobs over the harbour, the box to play next (the pointer at the window's
+// left edge scrolls the map there).
+TEST_F(MapDisplay, AWonIslandsArrowPointsToItsHarbour) {
+  std::string list = PlayerList(10, 10);
+  const std::string first = std::string("<LastPlayedLevel>") + kFirst;
+  list.replace(list.find(first), first.size(), "<LastPlayedLevel>data/levels/level_10.xml");
+  vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml", list);
+  WriteScript("");
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Map opened at: data/levels/level_10.xml", 90.0)) << run.Log();
+  xvfb.Xdotool("mousemove 320 240");
+  WaitForMap(kCompleted);
+  // Island 2 has no other arrow: every other box is won.
+  xvfb.Xdotool("mousemove 1 300");
+  vemo_test::CScreenshot shot;
+  vemo_test::WaitUntil(
+      [&] {
+        shot = xvfb.QuickShot(home.Path() + "/map.xwd");
+        return shot.IsValid() && Find(shot, kArrow, 16).count > 30;
+      },
+      20.0);
+  shot = xvfb.Screenshot("island2_won_harbour");
+  ASSERT_TRUE(shot.IsValid());
+  const Blob arrow = Find(shot, kArrow, 16);
+  EXPECT_GT(arrow.count, 30);
+  // Over the harbour, the box nearest the island's west shore.
+  EXPECT_LT(arrow.x, 200.0);
+  EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
 }
 
 }  // namespace

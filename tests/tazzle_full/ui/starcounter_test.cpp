@@ -183,7 +183,12 @@ TEST_F(StarCounterTest, TheVisibilityStates) {
   // On the map it stays.
   counter->ShowOnMap();
   EXPECT_EQ(counter->GetHideTime(), 0u);
-  EXPECT_EQ(counter->GetStarSprite()->GetZ(), 1);
+  // Over the map's sprites (the ball at 30 the nearest), behind the in-game
+  // menu's darkening (26 and 27), its plaque just behind it.
+  EXPECT_EQ(counter->GetStarSprite()->GetZ(), 28);
+  EXPECT_EQ(counter->GetTextSprite()->GetZ(), 28);
+  ASSERT_TRUE(counter->GetBackingSprite());
+  EXPECT_EQ(counter->GetBackingSprite()->GetZ(), 29);
   Run(400);
   EXPECT_EQ(counter->GetVisibility(), 1);
   EXPECT_EQ(Alpha(counter->GetStarSprite()), 255);
