@@ -367,8 +367,6 @@ class Impl::CGameMenu : public vemo::CSlotHolder {
   static constexpr unsigned int kMapFadeIn = 1000;
 
   vemo::CSmartPtr<vemo::CSprite> LoadFullScreen(const char* fileName, int z);
-  void CreateDarkening(const std::vector<std::string>& files);
-  void UpdateDarkening();
   void DrawTargets();
   void AnimationStep();
 
@@ -376,17 +374,6 @@ class Impl::CGameMenu : public vemo::CSlotHolder {
   std::vector<vemo::CSmartPtr<vemo::CSprite>> m_faders;
   std::vector<int> m_targets;
   vemo::CSmartPtr<vemo::CSprite> m_overlay;
-  // The darkening: the overlay's and the images' pixels (in drawing order:
-  // the overlay first), their strengths when last mixed, and the one sprite
-  // that shows the mix.
-  std::vector<vemo::CArray2D<vemo::CColor<unsigned char>>> m_layerPixels;
-  // The same, pixel by pixel, each pixel's layers together: red, green,
-  // blue and alpha as floats.
-  std::vector<float> m_layerValues;
-  std::vector<int> m_mixedAlphas;
-  bool m_opaqueLayers = true;
-  vemo::CSmartPtr<vemo::CSprite> m_darkening;
-  vemo::IPixel* m_darkeningSurface = nullptr;
   vemo::CTimer m_stepTimer;
   int m_stepInterval = 17;
   int m_stepCounter = 0;
@@ -408,11 +395,6 @@ Impl::CGameMenu::CGameMenu(CTazzleTaskImpl* game, Kind kind) : m_game(game) {
   m_overlay = LoadFullScreen(kOverlayFile, 27);
   m_targets.assign(kFaderCount, 0);
   DrawTargets();
-  // The overlay lies farther (z 27) than the images (z 26), which were drawn
-  // in the order they were added.
-  std::vector<std::string> layers{kOverlayFile};
-  layers.insert(layers.end(), std::begin(kFaderFiles), std::end(kFaderFiles));
-  CreateDarkening(layers);
 
   vemo::ui::CDesktopWidget* desktop = vemo::ui::CDesktopWidget::GetSingletonPtr();
   // Without the UI task nobody has sized the desktop: it gets the size the
@@ -457,115 +439,6 @@ vemo::CSmartPtr<vemo::CSprite> Impl::CGameMenu::LoadFullScreen(const char* fileN
   sprite->SetAlpha(0);
   sprite->SetUseCamera(false);
   return sprite;
-}
-
-void Impl::CGameMenu::CreateDarkening(const std::vector<std::string>& files) {
-  for (const vemo::CSmartPtr<vemo::CSprite>& sprite : m_faders) sprite->SetVisible(false);
-  m_overlay->SetVisible(false);
-  int width = 0;
-  int height = 0;
-  for (const std::string& file : files) {
-    vemo::IPixel* image = Gfx::LoadImage(file, vemo::CColor<unsigned char>(255, 0, 255, 255));
-    m_layerPixels.push_back(image != nullptr ? image->GetImage()
-                                             : vemo::CArray2D<vemo::CColor<unsigned char>>());
-    Gfx::FreeImage(image);
-    const auto& pixels = m_layerPixels.back();
-    for (int y = 0; y < pixels.GetHeight() && m_opaqueLayers; ++y)
-      for (int x = 0; x < pixels.GetWidth(); ++x)
-        if (pixels.At(x, y).a != 255) m_opaqueLayers = false;
-    if (m_layerPixels.size() == 1 || pixels.GetWidth() < width) width = pixels.GetWidth();
-    if (m_layerPixels.size() == 1 || pixels.GetHeight() < height) height = pixels.GetHeight();
-  }
-  // Without pictures (no display) there is nothing to mix.
-  if (width <= 0 || height <= 0) return;
-  m_layerValues.reserve(static_cast<std::size_t>(width) * height * m_layerPixels.size() * 4);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      for (const auto& pixels : m_layerPixels) {
-        const vemo::CColor<unsigned char>& c = pixels.At(x, y);
-        m_layerValues.insert(m_layerValues.end(), {static_cast<float>(c.r), static_cast<float>(c.g),
-                                                   static_cast<float>(c.b), static_cast<float>(c.a)});
-      }
-  m_darkeningSurface = Gfx::NewBuffer(width, height);
-  m_darkeningSurface->Clean(vemo::CRect<int>(0, 0, width, height));
-  auto* sprite = new vemo::CSprite();
-  m_darkening = sprite;
-  sprite->SetBackgroundUsage(false);
-  sprite->SetImage(m_darkeningSurface);
-  sprite->Resize(1024, 768);
-  sprite->SetZ(26);
-  sprite->SetUseCamera(false);
-  sprite->SetLayer(vemo::CScreenLayer::GetSingletonPtr());
-  UpdateDarkening();
-}
-
-// Mixes the layers as blending them one over the other would: over a
-// picture L the layers leave L x (1 - A) + P, so one layer of colour P / A
-// and alpha A shows the same. Each layer's strength is its sprite's alpha
-// times its pixel's own.
-void Impl::CGameMenu::UpdateDarkening() {
-  if (m_darkeningSurface == nullptr) return;
-  std::vector<int> alphas{m_overlay->GetAlpha()};
-  for (const vemo::CSmartPtr<vemo::CSprite>& sprite : m_faders) alphas.push_back(sprite->GetAlpha());
-  if (alphas == m_mixedAlphas) return;
-  m_mixedAlphas = alphas;
-  const int width = m_darkeningSurface->GetWidth();
-  const int height = m_darkeningSurface->GetHeight();
-  // The first pixel makes the surface's pixel copy; the rest are written
-  // into it at once.
-  m_darkeningSurface->PutPixel(0, 0, vemo::CColor<unsigned char>(0, 0, 0, 0));
-  vemo::CPixelData* words = m_darkeningSurface->GetPixelBuffer(true);
-  std::vector<float> factors;
-  for (int alpha : alphas) factors.push_back(static_cast<float>(alpha) / (255.0f * 255.0f));
-  // Opaque pictures (the shipped ones) mix with the same weights at every
-  // pixel: layer i counts s_i times what the layers above it let through.
-  std::vector<float> weights(factors.size(), 0.0f);
-  float through = 1.0f;
-  for (std::size_t i = factors.size(); i-- > 0;) {
-    const float strength = factors[i] * 255.0f;
-    weights[i] = strength * through;
-    through *= 1.0f - strength;
-  }
-  const float uniformAlpha = 1.0f - through;
-  const std::size_t layers = m_layerPixels.size();
-  const float* values = m_layerValues.data();
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x, values += layers * 4) {
-      float mixed[3] = {0.0f, 0.0f, 0.0f};
-      float alpha = uniformAlpha;
-      if (m_opaqueLayers) {
-        for (std::size_t i = 0; i < layers; ++i) {
-          const float* c = values + i * 4;
-          mixed[0] += c[0] * weights[i];
-          mixed[1] += c[1] * weights[i];
-          mixed[2] += c[2] * weights[i];
-        }
-      } else {
-        float kept = 1.0f;
-        for (std::size_t i = 0; i < layers; ++i) {
-          const float* c = values + i * 4;
-          const float strength = factors[i] * c[3];
-          for (int k = 0; k < 3; ++k) mixed[k] = mixed[k] * (1.0f - strength) + c[k] * strength;
-          kept *= 1.0f - strength;
-        }
-        alpha = 1.0f - kept;
-      }
-      vemo::CColor<unsigned char> colour(0, 0, 0, 0);
-      if (alpha > 0.0f) {
-        const float scale = 1.0f / alpha;
-        auto channel = [scale](float value) {
-          return static_cast<unsigned char>(std::clamp(value * scale + 0.5f, 0.0f, 255.0f));
-        };
-        colour = vemo::CColor<unsigned char>(
-            channel(mixed[0]), channel(mixed[1]), channel(mixed[2]),
-            static_cast<unsigned char>(std::clamp(alpha * 255.0f + 0.5f, 0.0f, 255.0f)));
-      }
-      if (words != nullptr && x < words->width && y < words->height) {
-        words->At(x, y) = vemo::ColorToPixelWord(colour);
-      } else {
-        m_darkeningSurface->PutPixel(x, y, colour);
-      }
-    }
 }
 
 void Impl::CGameMenu::DrawTargets() {
@@ -624,7 +497,6 @@ void Impl::CGameMenu::AnimationStep() {
   } else if (overlay < kMaxOverlayAlpha) {
     m_overlay->SetAlpha(static_cast<unsigned char>(overlay + 1));
   }
-  UpdateDarkening();
   ++m_stepCounter;
   if (m_stepCounter > kCycleSteps - 1) {
     m_stepCounter = 0;

@@ -137,6 +137,10 @@ bool CMapTask::InitWithParameters(vemo::CParameterList*) {
   return true;
 }
 
+unsigned int CMapTask::MillisecondsUntilWork() const {
+  return m_map ? m_map->MillisecondsUntilWork() : kNoDeadline;
+}
+
 void CMapTask::Update() {
   if (m_map) m_map->Update();
   m_buttons->Step();

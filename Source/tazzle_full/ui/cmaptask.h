@@ -101,8 +101,8 @@ class CMapTask : public vemo::CTask {
   bool Init() override;
   bool InitWithParameters(vemo::CParameterList* parameters) override;
   void Update() override;
-  // Its screen runs on timers read in each Update.
-  unsigned int MillisecondsUntilWork() const override { return kEveryMillisecond; }
+  // The map's next step.
+  unsigned int MillisecondsUntilWork() const override;
   void Exit() override;
   void OnPause() override {}
   void OnResume() override {}

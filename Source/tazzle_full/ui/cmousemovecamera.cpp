@@ -8,6 +8,7 @@
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "tazzle_full/utils/cxmlresourcemanager.h"
 #include "vemo/input/mouse.h"
+#include "vemo/tasks/task.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
@@ -94,6 +95,10 @@ void CMouseMoveCamera::Update() {
   myVelocity.x = StepVelocity(myVelocity.x, bandX, Acceleration.x, myLimit.x, MaxSpeed.x);
   myVelocity.y = StepVelocity(myVelocity.y, bandY, Acceleration.y, myLimit.y, MaxSpeed.y);
   ApplyVelocity();
+}
+
+unsigned int CMouseMoveCamera::MillisecondsUntilStep() {
+  return vemo::CTask::UntilStep(myTimer.GetDeltaMilliseconds(), kStepMilliseconds);
 }
 
 Vec CMouseMoveCamera::Clamp(const Vec& p) const {
@@ -194,6 +199,10 @@ void CCameraManager::Update() {
   if (box.island_id != currentIsland) SetIsland(box.island_id, kMapGlideMilliseconds);
   const Vec where(static_cast<float>(box.GfxPosition.x), static_cast<float>(box.GfxPosition.y));
   camera.GlideTo(camera.GetTargetFor(where), kMapGlideMilliseconds);
+}
+
+unsigned int CCameraManager::MillisecondsUntilWork() {
+  return enabled ? camera.MillisecondsUntilStep() : vemo::CTask::kNoDeadline;
 }
 
 void CCameraManager::ReadIslandCameras(CXmlResourceManager* resources) {

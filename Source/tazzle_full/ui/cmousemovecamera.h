@@ -56,6 +56,8 @@ class CMouseMoveCamera : public vemo::CMouseableImpl {
 
   // One edge-scrolling step (glides advance here too).
   void Update();
+  // The wait until Update takes its next step.
+  unsigned int MillisecondsUntilStep();
   // Position := clamp(position - velocity) into the camera rectangle.
   void ApplyVelocity();
   void SetCameraPosition(float x, float y);
@@ -112,6 +114,8 @@ class CCameraManager {
   // The per-frame step: edge scrolling and following the ball, while
   // enabled.
   void Update();
+  // The wait until Update has something to do (kNoDeadline: nothing).
+  unsigned int MillisecondsUntilWork();
   // The map's input blocking: a blocked map disables the manager.
   void SetInputBlocked(bool blocked) { enabled = !blocked; }
   // Replaces the island camera entries by those of the resource manager's

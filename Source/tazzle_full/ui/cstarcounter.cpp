@@ -7,6 +7,7 @@
 #include "tazzle_full/ui/clevelmapwidget.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "vemo/io/casttostring.h"
+#include "vemo/tasks/task.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/timer/globalapptimer.h"
 
@@ -161,6 +162,10 @@ void CStarCounter::Update() {
     vemo::CLog::GetSingletonPtr()->Debug()
         << "Star counter - the last star has arrived, count " << myStarCount << std::endl;
   }
+}
+
+unsigned int CStarCounter::MillisecondsUntilStep() {
+  return vemo::CTask::UntilStep(GetMilliseconds() - myLastUpdate, kStepMilliseconds);
 }
 
 bool CStarCounter::IsAnimating() {

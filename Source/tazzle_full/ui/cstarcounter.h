@@ -77,6 +77,8 @@ class CStarCounter : public vemo::CTimer {
   void ShowOnHover();
   void HideAfterHover();
   void Update();
+  // The wait until Update takes its next step.
+  unsigned int MillisecondsUntilStep();
   bool IsAnimating();
   bool IsWaiting() const { return false; }
 

@@ -1,5 +1,7 @@
 #include "tazzle_full/ui/ctazzlelevelmap.h"
 
+#include <algorithm>
+
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/effects/soundeffects.h"
 #include "tazzle_full/options/coptionsdebug.h"
@@ -12,6 +14,7 @@
 #include "tazzle_full/utils/cmaphints.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "tazzle_full/utils/cxmlresourcemanager.h"
+#include "vemo/tasks/task.h"
 #include "vemo/ui/uistate.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlfile.h"
@@ -156,6 +159,13 @@ void CTazzleLevelMap::Update() {
       g_mapPopUpHandler->Update();
   }
   if (m_starCounter) m_starCounter->Update();
+}
+
+unsigned int CTazzleLevelMap::MillisecondsUntilWork() {
+  if (g_mapPopUpHandler != nullptr) return vemo::CTask::kEveryMillisecond;
+  unsigned int wait = m_screen ? m_screen->MillisecondsUntilWork() : vemo::CTask::kNoDeadline;
+  if (m_starCounter) wait = std::min(wait, m_starCounter->MillisecondsUntilStep());
+  return wait;
 }
 
 void CTazzleLevelMap::ReloadMapDrawings() {

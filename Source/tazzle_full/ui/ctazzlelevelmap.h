@@ -65,6 +65,10 @@ class CTazzleLevelMap : public ICollectableListener {
 
   // The per-frame step, also while the map is not shown.
   void Update();
+  // The wait until Update has something to do: the next step of a timer it
+  // reads, or at once while a popup, the ball or the leave is under way
+  // (they take a step at every pass). kNoDeadline: nothing.
+  unsigned int MillisecondsUntilWork();
   void OnMouseMove(const vemo::CVector2<int>& point);
   void ShowStarCounter();
   void HideStarCounter();

@@ -28,6 +28,7 @@
 #include "vemo/input/mouse.h"
 #include "vemo/io/safesave.h"
 #include "vemo/io/userfolders.h"
+#include "vemo/tasks/task.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/string/stringutils.h"
 #include "vemo/xml/xmlfile.h"
@@ -569,6 +570,38 @@ void Impl::Update() {
   } else {
     callback->LoadLevel(level);
   }
+}
+
+unsigned int Impl::MillisecondsUntilWork() {
+  constexpr unsigned int kAtOnce = vemo::CTask::kEveryMillisecond;
+  if (mapHints && mapHints->GetRunner() != nullptr) return kAtOnce;
+  if (ballRoller && ballRoller->moving) return kAtOnce;
+  unsigned int wait = vemo::CTask::kNoDeadline;
+  const auto since = [](vemo::CTimer& timer, int last) {
+    return static_cast<unsigned int>(std::max(static_cast<int>(timer.GetMilliseconds()) - last, 0));
+  };
+  if (mapStarCounter) wait = std::min(wait, mapStarCounter->MillisecondsUntilStep());
+  if (islandSelector) {
+    // The sea view, shown or about to switch islands, reads its clock at
+    // every pass; hidden, only at its steps.
+    CIslandSelector& sea = *islandSelector;
+    if (!sea.hidden || sea.pendingIsland != -1 || sea.destinationIsland != -1 ||
+        sea.chosenIsland != -1)
+      return kAtOnce;
+    wait = std::min(wait, vemo::CTask::UntilStep(since(sea.timer, sea.lastStep), kStep));
+  }
+  if (!levelMapWidget) return wait;
+  CLevelMapWidget& widget = *levelMapWidget;
+  if (widget.leaving) return kAtOnce;
+  if (GetMapPopUpHandler() != nullptr) return wait;
+  if (!widget.newPathSprite && widget.newPath && !widget.newPath->IsEmpty())
+    wait = std::min(
+        wait, vemo::CTask::UntilStep(since(widget.timer, 0),
+                                     static_cast<unsigned int>(std::max(widget.overlayDelay, 0))));
+  wait =
+      std::min(wait, vemo::CTask::UntilStep(since(widget.timer, widget.lastAnimationStep), kStep));
+  if (widget.cameraManager) wait = std::min(wait, widget.cameraManager->MillisecondsUntilWork());
+  return wait;
 }
 
 void Impl::UpdateBall() {

@@ -80,6 +80,8 @@ class CTazzleLevelMap::CTazzleLevelMapImpl : public vemo::CMouseableImpl {
   void BuildMapScreen(const std::vector<CLevelEntry>& entries,
                       const std::vector<CLevelConnection>& connections, bool starWon);
   void Update();
+  // What CTazzleLevelMap::MillisecondsUntilWork asks of the screen.
+  unsigned int MillisecondsUntilWork();
   void WriteIslandCameraReport() const;
   // Writes the report of the entries to its per-user file in place, through
   // vemo::WriteUserFile: a FIFO or a link out of the game's folders there is

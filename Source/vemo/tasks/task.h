@@ -65,6 +65,11 @@ class CTask {
   // loop that never waits would see.
   static constexpr unsigned int kEveryMillisecond = 1;
   virtual unsigned int MillisecondsUntilWork() const;
+  // For a step that runs once more than `step` ms have passed since the
+  // last: the wait until it runs, `elapsed` ms after the last.
+  static unsigned int UntilStep(unsigned int elapsed, unsigned int step) {
+    return elapsed > step ? 0 : step + 1 - elapsed;
+  }
 
  private:
   CTask(const CTask&) = delete;

@@ -3,7 +3,8 @@
 // view each): the island switch puts the ball on the island's harbour box,
 // the sea view's animation delay holds its clock, a pending island is shown
 // only after 1850 ms, the boat moves at most 20 units a step and its picture
-// at most 18; and the island camera report's clamps.
+// at most 18; the island camera report's clamps; and the waits the map asks
+// of the main loop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "tazzle_full/ui/clevelmapwidget.h"
 #include "tazzle_full/ui/ctazzlelevelmapimpl.h"
 #include "tazzle_full/ui/ccheapwidget.h"
+#include "vemo/tasks/task.h"
 
 namespace {
 
@@ -155,6 +157,51 @@ TEST_F(MapStepsTest, TheBoatMovesAtMost20AStepAndItsPictureAtMost18) {
 
 // The report's camera offsets stop at -2488 and -1865 (min, before the 1024
 // and 768 added when written) and at 2510 and 1884 (max).
+// At rest the map asks the loop to wake it at the next step of its clocks,
+// not in every millisecond: woken only then (and at the graphics task's
+// frames, every 16 ms), it takes its steps at the same moments as when it is
+// updated in every millisecond. While the ball rolls or the sea view shows,
+// it asks for every millisecond.
+TEST(MapWake, AtRestTheMapStepsAtTheSameMomentsWokenOnlyAtItsDeadlines) {
+  std::vector<unsigned int> steps[2];
+  int passes[2] = {0, 0};
+  for (int atDeadlines = 0; atDeadlines < 2; ++atDeadlines) {
+    SCOPED_TRACE(atDeadlines);
+    tazzle_test::CShippedMapScene scene;
+    Screen& screen = scene.OpenAt(kFirst);
+    ASSERT_NE(screen.levelMapWidget, nullptr);
+    tazzle::CLevelMapWidget& widget = *screen.levelMapWidget;
+    scene.Frames(100);
+    const unsigned int start = scene.clock->GetTicks();
+    int last = widget.lastAnimationStep;
+    while (scene.clock->GetTicks() - start < 1000) {
+      unsigned int wait = 1;
+      if (atDeadlines == 1) {
+        wait = std::min(scene.map->MillisecondsUntilWork(), 16u);
+        // Whatever was due has just run.
+        EXPECT_GE(wait, 1u) << "at " << scene.clock->GetTicks() - start;
+        wait = std::clamp(wait, 1u, 1000 - (scene.clock->GetTicks() - start));
+      }
+      scene.clock->Advance(wait);
+      scene.map->Update();
+      ++passes[atDeadlines];
+      if (widget.lastAnimationStep != last) {
+        last = widget.lastAnimationStep;
+        steps[atDeadlines].push_back(scene.clock->GetTicks() - start);
+      }
+    }
+    screen.ballRoller->moving = true;
+    EXPECT_EQ(scene.map->MillisecondsUntilWork(), vemo::CTask::kEveryMillisecond);
+    screen.ballRoller->moving = false;
+    screen.islandSelector->hidden = false;
+    EXPECT_EQ(scene.map->MillisecondsUntilWork(), vemo::CTask::kEveryMillisecond);
+    screen.islandSelector->hidden = true;
+  }
+  EXPECT_GT(steps[0].size(), 50u);
+  EXPECT_EQ(steps[0], steps[1]);
+  EXPECT_LT(passes[1] * 4, passes[0]);
+}
+
 TEST(IslandCameraReportClamps, FarBoxesStopTheCameraOffsetsAtTheirLimits) {
   const struct {
     int x, y;

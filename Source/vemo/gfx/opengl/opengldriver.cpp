@@ -66,6 +66,16 @@ struct SQueuedQuad {
 // The least side, in texels, of an opaque block worth drawing apart.
 constexpr int kLeastOpaqueSide = 8;
 
+// The least run of still quads at the top of a frame drawn into a layer.
+constexpr std::size_t kLeastTopRun = 4;
+
+// A frame redrawn where it differs from the one before in more boxes than
+// this is redrawn in one box round them all.
+constexpr std::size_t kMostDamageBoxes = 12;
+
+// The side, in pixels, of the tiles a layer is laid over the frame in.
+constexpr int kLayerTile = 16;
+
 // Frames the still part of a frame may grow past the copy before it is
 // copied again.
 constexpr int kFramesBeforeCopyingMore = 8;
@@ -80,8 +90,16 @@ constexpr int kFramesBeforeCopyingMore = 8;
 //    the frame starts with them. A quad is the same when its texture, the
 //    texture's content (every upload counts), its colour, corners, texture
 //    corners and blending are, so the copy never shows what has changed.
-//  - a translucent white layer over the whole window right after the copy
-//    (the menu's darkening) is mixed with it in the same pass.
+//  - translucent white layers over the whole window right after the copy
+//    (the menu's darkening and its drifting backdrops) are mixed with it in
+//    the same pass, as many as there are texture units for;
+//  - the trailing quads that are the same as in the frame before (the main
+//    menu's paper edges, buttons and texts above its drifting clouds; a
+//    menu's sheet over its backdrops), at least kLeastTopRun of them, are
+//    drawn into a layer of their own once (a framebuffer texture that keeps
+//    each pixel's cover) and laid over the frame from there, blended only
+//    over the pixels they may cover; what moves between the two still runs
+//    is drawn as it comes, so the order of the quads is kept.
 // And a blended quad blends only where it may show through: the part over
 // its texture's opaque interior (learnt from the uploads) is drawn without.
 // A texture that changes during a frame draws what came before at once, and
@@ -110,6 +128,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
     interior.height = height;
     interior.texels = OpaqueInterior(static_cast<const unsigned char*>(rgba), width, height);
     interior.visible = VisibleTexels(static_cast<const unsigned char*>(rgba), width, height);
+    interior.opaque = AllOpaque(static_cast<const unsigned char*>(rgba), width, height);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -197,7 +216,14 @@ class COpenGLDriverReal : public IOpenGLDriver {
     glLoadIdentity();
     gluOrtho2D(0, internalWidth, internalHeight, 0);
     // Without the extensions only the mixing over the copy is missed.
-    myMultitexture = glewInit() == GLEW_OK && GLEW_VERSION_1_3;
+    const bool glew = glewInit() == GLEW_OK;
+    myTextureUnits = 1;
+    if (glew && GLEW_VERSION_1_3) {
+      GLint units = 1;
+      glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+      myTextureUnits = static_cast<std::size_t>(std::clamp(units, 1, 8));
+    }
+    myLayers = glew && GLEW_VERSION_1_4 && (GLEW_ARB_framebuffer_object || GLEW_VERSION_3_0);
   }
 
   void ContextLost() override { ForgetCopy(); }
@@ -239,6 +265,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
   // Draws the queued quads as they came; the next frame then has nothing
   // to compare with.
   void DrawQueued() {
+    myPictureValid = false;
     for (const SQueuedQuad& quad : myFrame) Issue(quad);
     myLastFrame.clear();
     myFrame.clear();
@@ -247,6 +274,223 @@ class COpenGLDriverReal : public IOpenGLDriver {
   void FinishFrame() {
     if (!myQueueing) return;
     myQueueing = false;
+    std::vector<SPixelBox> damage;
+    const bool small = myLayers && Damage(&damage);
+    if (small && myPictureValid && BindPicture()) {
+      for (const SPixelBox& box : damage) Redraw(box);
+      ShowPicture();
+    } else if (small && BindPicture()) {
+      DrawWhole();
+      myPictureValid = true;
+      ShowPicture();
+    } else {
+      // Most of the window changes: drawn straight into it.
+      myPictureValid = false;
+      DrawWhole();
+    }
+    myLastFrame.swap(myFrame);
+    myFrame.clear();
+  }
+
+  // A rectangle of viewport pixels (left and bottom in, right and top out,
+  // rows from the bottom as OpenGL counts them).
+  struct SPixelBox {
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    int top = 0;
+    long Area() const { return static_cast<long>(right - left) * (top - bottom); }
+    bool Meets(const SPixelBox& o) const {
+      return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
+  };
+
+  // The viewport pixels a quad may cover, a pixel round it.
+  SPixelBox BoxOf(const SQueuedQuad& quad) const {
+    float x0 = quad.corners[0].x, x1 = x0, y0 = quad.corners[0].y, y1 = y0;
+    for (const SVertex& c : quad.corners) {
+      x0 = std::min(x0, c.x);
+      x1 = std::max(x1, c.x);
+      y0 = std::min(y0, c.y);
+      y1 = std::max(y1, c.y);
+    }
+    const float sx = static_cast<float>(myViewportWidth) / static_cast<float>(myInternalWidth);
+    const float sy = static_cast<float>(myViewportHeight) / static_cast<float>(myInternalHeight);
+    const auto clamp = [](float v, int high) {
+      return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(high)));
+    };
+    SPixelBox box;
+    box.left = clamp(std::floor(x0 * sx) - 1.0f, myViewportWidth);
+    box.right = clamp(std::ceil(x1 * sx) + 1.0f, myViewportWidth);
+    box.bottom =
+        clamp(static_cast<float>(myViewportHeight) - std::ceil(y1 * sy) - 1.0f, myViewportHeight);
+    box.top =
+        clamp(static_cast<float>(myViewportHeight) - std::floor(y0 * sy) + 1.0f, myViewportHeight);
+    return box;
+  }
+
+  // Where this frame differs from the one before: the places, before and
+  // now, of the quads that differ (by position in the frame when the two
+  // have as many quads, else all between the alike start and end). False
+  // when that is most of the window or the frame before is not known.
+  bool Damage(std::vector<SPixelBox>* damage) {
+    if (myViewportWidth <= 0 || myViewportHeight <= 0 || myInternalWidth <= 0 ||
+        myInternalHeight <= 0 || myLastFrame.empty() || myFrame.empty())
+      return false;
+    const std::vector<SQueuedQuad>& now = myFrame;
+    const std::vector<SQueuedQuad>& before = myLastFrame;
+    std::vector<SPixelBox> boxes;
+    const auto add = [&boxes, this](const SQueuedQuad& quad) {
+      const SPixelBox box = BoxOf(quad);
+      if (box.Area() > 0) boxes.push_back(box);
+    };
+    if (now.size() == before.size()) {
+      for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i] != before[i]) {
+          add(now[i]);
+          add(before[i]);
+        }
+    } else {
+      std::size_t head = 0;
+      while (head < now.size() && head < before.size() && now[head] == before[head]) ++head;
+      std::size_t tail = 0;
+      while (head + tail < now.size() && head + tail < before.size() &&
+             now[now.size() - 1 - tail] == before[before.size() - 1 - tail])
+        ++tail;
+      for (std::size_t i = head; i + tail < now.size(); ++i) add(now[i]);
+      for (std::size_t i = head; i + tail < before.size(); ++i) add(before[i]);
+    }
+    // Boxes that overlap are joined; too many make one (many at once, as in
+    // a frame of moving bodies, without looking for overlaps).
+    if (boxes.size() > 4 * kMostDamageBoxes) {
+      for (std::size_t i = 1; i < boxes.size(); ++i) boxes[0] = Join(boxes[0], boxes[i]);
+      boxes.resize(1);
+    }
+    for (bool joined = true; joined;) {
+      joined = false;
+      for (std::size_t i = 0; i < boxes.size() && !joined; ++i)
+        for (std::size_t j = i + 1; j < boxes.size() && !joined; ++j)
+          if (boxes[i].Meets(boxes[j])) {
+            boxes[i] = Join(boxes[i], boxes[j]);
+            boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+            joined = true;
+          }
+    }
+    if (boxes.size() > kMostDamageBoxes) {
+      for (std::size_t i = 1; i < boxes.size(); ++i) boxes[0] = Join(boxes[0], boxes[i]);
+      boxes.resize(1);
+    }
+    long area = 0;
+    for (const SPixelBox& box : boxes) area += box.Area();
+    if (area * 2 > static_cast<long>(myViewportWidth) * myViewportHeight) return false;
+    damage->swap(boxes);
+    return true;
+  }
+
+  static SPixelBox Join(const SPixelBox& a, const SPixelBox& b) {
+    SPixelBox j;
+    j.left = std::min(a.left, b.left);
+    j.bottom = std::min(a.bottom, b.bottom);
+    j.right = std::max(a.right, b.right);
+    j.top = std::max(a.top, b.top);
+    return j;
+  }
+
+  // Draws into the frame's picture from here (made or remade at the
+  // viewport's size); false when there can be none.
+  bool BindPicture() {
+    if (!myPicture.Fits(myViewportWidth, myViewportHeight)) {
+      myPictureValid = false;
+      if (!Ready(&myPicture, myViewportWidth, myViewportHeight, GL_NEAREST)) {
+        myLayers = false;
+        return false;
+      }
+    }
+    glGetIntegerv(GL_VIEWPORT, myWindowViewport);
+    glBindFramebuffer(GL_FRAMEBUFFER, myPicture.framebuffer);
+    glViewport(0, 0, myViewportWidth, myViewportHeight);
+    myTarget = myPicture.framebuffer;
+    return true;
+  }
+
+  // The picture into the window's viewport, which is drawn into again.
+  void ShowPicture() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, myPicture.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const GLint* v = myWindowViewport;
+    glBlitFramebuffer(0, 0, myViewportWidth, myViewportHeight, v[0], v[1], v[0] + v[2], v[1] + v[3],
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(v[0], v[1], v[2], v[3]);
+    myTarget = 0;
+    if (glGetError() != GL_NO_ERROR) {
+      myPicture.Delete();
+      myPictureValid = false;
+      myLayers = false;
+    }
+  }
+
+  // A texture drawn into through a framebuffer of its own.
+  struct SDrawnTexture {
+    GLuint framebuffer = 0;
+    GLuint texture = 0;
+    int width = 0;
+    int height = 0;
+    bool Fits(int w, int h) const { return framebuffer != 0 && width == w && height == h; }
+    void Delete() {
+      if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
+      if (texture != 0) glDeleteTextures(1, &texture);
+      Forget();
+    }
+    // Without an OpenGL call: its context may be gone.
+    void Forget() { *this = SDrawnTexture(); }
+  };
+
+  // Makes `drawn` of that size and filter (anew when its size differs);
+  // false, with nothing kept, when it cannot be drawn into. What is drawn
+  // into stays so.
+  bool Ready(SDrawnTexture* drawn, int width, int height, GLint filter) {
+    if (drawn->Fits(width, height)) return true;
+    drawn->Delete();
+    drawn->texture = NewTexture(filter);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &drawn->framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawn->framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, drawn->texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, myTarget);
+    if (!complete || glGetError() != GL_NO_ERROR) {
+      drawn->Delete();
+      return false;
+    }
+    drawn->width = width;
+    drawn->height = height;
+    return true;
+  }
+
+  // The part of the picture in the box drawn anew: cleared, then every
+  // quad of the frame that reaches into it, in order, cut to the box.
+  void Redraw(const SPixelBox& box) {
+    glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    myCut = &box;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < myFrame.size(); ++i)
+      if (!myFrame[i].blended && FillsWindow(myFrame[i])) start = i;
+    for (std::size_t i = start; i < myFrame.size(); ++i)
+      if (BoxOf(myFrame[i]).Meets(box)) Issue(myFrame[i]);
+    myCut = nullptr;
+    glDisable(GL_SCISSOR_TEST);
+  }
+
+  // The frame drawn whole, from its still parts' copies where they hold.
+  void DrawWhole() {
+    if (myTarget != 0) {
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     const std::vector<SQueuedQuad>& quads = myFrame;
     // Nothing under the last opaque quad that fills the window shows.
     std::size_t start = 0;
@@ -266,9 +510,9 @@ class COpenGLDriverReal : public IOpenGLDriver {
       if (myLongerFrames >= kFramesBeforeCopyingMore) {
         myLongerFrames = 0;
         next = DrawAndCopy(start, same);
-      } else if (next < quads.size() && CanMixOverCopy(quads[next])) {
-        DrawCopyUnder(quads[next]);
-        ++next;
+      } else if (const std::size_t mixed = MixableOverCopy(next)) {
+        DrawCopyUnder(next, mixed);
+        next += mixed;
       } else {
         DrawCopy();
       }
@@ -276,9 +520,123 @@ class COpenGLDriverReal : public IOpenGLDriver {
       myLongerFrames = 0;
       next = DrawAndCopy(start, same);
     }
-    for (std::size_t i = next; i < quads.size(); ++i) Issue(quads[i]);
-    myLastFrame.swap(myFrame);
-    myFrame.clear();
+    const std::size_t end = TopStart(next);
+    for (std::size_t i = next; i < end; ++i) Issue(quads[i]);
+    if (end < quads.size()) DrawTop();
+  }
+
+  // The still run at the top of the frame (the trailing quads alike in the
+  // frame before, none of them before `first`): where the layer of them
+  // holds, it stands for them; a long enough run gets a layer. Gives where
+  // the quads drawn as they come end.
+  std::size_t TopStart(std::size_t first) {
+    const std::vector<SQueuedQuad>& quads = myFrame;
+    const std::size_t n = quads.size();
+    std::size_t tail = 0;
+    while (first + tail < n && tail < myLastFrame.size() &&
+           quads[n - 1 - tail] == myLastFrame[myLastFrame.size() - 1 - tail])
+      ++tail;
+    if (TopHolds(first)) {
+      const std::size_t held = myTopQuads.size();
+      myLongerTops = tail > held ? myLongerTops + 1 : 0;
+      if (myLongerTops < kFramesBeforeCopyingMore) return n - held;
+      myLongerTops = 0;
+    }
+    if (!myLayers || tail < kLeastTopRun) {
+      myTopQuads.clear();
+      return n;
+    }
+    return BuildTop(n - tail) ? n - tail : n;
+  }
+
+  bool TopHolds(std::size_t first) const {
+    const std::size_t held = myTopQuads.size();
+    if (myTop.texture == 0 || held == 0 || first + held > myFrame.size()) return false;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (int i = 0; i < 4; ++i)
+      if (viewport[i] != myTopViewport[i]) return false;
+    return std::equal(myTopQuads.begin(), myTopQuads.end(),
+                      myFrame.end() - static_cast<std::ptrdiff_t>(held));
+  }
+
+  // Draws the frame's quads from `from` on into a layer of their own, over
+  // nothing: each pixel keeps its colour times its cover and the cover, so
+  // that laying the layer over the frame is what drawing them there gives.
+  bool BuildTop(std::size_t from) {
+    myTopQuads.clear();
+    myTopPatches.clear();
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0) return false;
+    if (!Ready(&myTop, viewport[2], viewport[3], GL_NEAREST)) {
+      myLayers = false;
+      return false;
+    }
+    for (int i = 0; i < 4; ++i) myTopViewport[i] = viewport[i];
+    glBindFramebuffer(GL_FRAMEBUFFER, myTop.framebuffer);
+    glViewport(0, 0, viewport[2], viewport[3]);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    myIntoLayer = true;
+    for (std::size_t i = from; i < myFrame.size(); ++i) Issue(myFrame[i]);
+    myIntoLayer = false;
+    // Where the layer is opaque it is laid over the frame without blending,
+    // where it is clear not at all.
+    std::vector<unsigned char> picture(static_cast<std::size_t>(viewport[2]) * viewport[3] * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+    myTopPatches = PicturePatches(picture.data(), viewport[2], viewport[3], kLayerTile);
+    glBindFramebuffer(GL_FRAMEBUFFER, myTarget);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (glGetError() != GL_NO_ERROR) {
+      DeleteTop();
+      return false;
+    }
+    myTopQuads.assign(myFrame.begin() + static_cast<std::ptrdiff_t>(from), myFrame.end());
+    return true;
+  }
+
+  // The layer over the frame: its opaque patches without blending, the
+  // translucent ones blended (its pixels keep their cover already).
+  void DrawTop() {
+    SOpenGLFrameStatistics& statistics = Statistics();
+    glBindTexture(GL_TEXTURE_2D, myTop.texture);
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    // Patch rows count from the viewport's bottom row.
+    const float ux = static_cast<float>(myInternalWidth) / myTopViewport[2];
+    const float uy = static_cast<float>(myInternalHeight) / myTopViewport[3];
+    const float h = static_cast<float>(myInternalHeight);
+    for (bool opaque : {true, false}) {
+      if (!opaque) glEnable(GL_BLEND);
+      for (const SOpenGLPatch& p : myTopPatches) {
+        if (p.opaque != opaque) continue;
+        ++statistics.quads;
+        if (!opaque) {
+          ++statistics.blendedQuads;
+          statistics.blendedPixels += static_cast<double>(p.right - p.left) * (p.bottom - p.top);
+        }
+        const float left = p.left * ux, right = p.right * ux;
+        const float top = h - p.bottom * uy, bottom = h - p.top * uy;
+        glBegin(GL_TRIANGLE_STRIP);
+        for (const SVertex& corner : {CopyCorner(left, top), CopyCorner(left, bottom),
+                                      CopyCorner(right, top), CopyCorner(right, bottom)}) {
+          glTexCoord2f(corner.u, corner.v);
+          glVertex2f(corner.x, corner.y);
+        }
+        glEnd();
+      }
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+  }
+
+  void DeleteTop() {
+    myTop.Delete();
+    myTopQuads.clear();
+    myTopPatches.clear();
   }
 
   // Whether the copy shows the frame's quads from `start` on, in the
@@ -354,56 +712,199 @@ class COpenGLDriverReal : public IOpenGLDriver {
     Issue(quad);
   }
 
-  // A translucent window-filling quad in plain white straight over the copy
-  // is mixed with it in one unblended pass of two textures: the copy, then
-  // the quad's texture interpolated over it by its alpha, which is what
-  // blending it over the copy gives.
-  bool CanMixOverCopy(const SQueuedQuad& quad) const {
-    if (!myMultitexture || !quad.blended || !FillsWindow(quad)) return false;
-    for (float c : quad.colour)
-      if (c != 1.0f) return false;
+  // Translucent window-filling quads in white straight over the copy (the
+  // menu's darkening, its backdrops) are mixed with it in one unblended pass
+  // of several textures: the copy, then each quad's texture interpolated
+  // over what comes before by the quad's strength, which is what blending
+  // them one over the other gives. A quad's strength is its texture's alpha
+  // when its colour is opaque, or its colour's alpha over an opaque texture.
+  // Gives how many of the quads from `first` on can be mixed so.
+  std::size_t MixableOverCopy(std::size_t first) const {
+    std::size_t count = 0;
+    while (first + count < myFrame.size() && count + 1 < myTextureUnits) {
+      const SQueuedQuad& quad = myFrame[first + count];
+      if (!quad.blended || !FillsWindow(quad)) break;
+      if (quad.colour[0] != 1.0f || quad.colour[1] != 1.0f || quad.colour[2] != 1.0f) break;
+      if (quad.colour[3] != 1.0f && !IsOpaque(quad.name)) break;
+      ++count;
+    }
+    return count;
+  }
+
+  bool IsOpaque(uint32_t name) const {
+    const auto found = myInteriors.find(name);
+    return found != myInteriors.end() && found->second.opaque;
+  }
+
+  // Opaque textures of one size, each shown whole over the window, in
+  // colours of their own strengths: their mix over any picture is the
+  // picture times what they let through, plus their colours weighted alike
+  // at every pixel. That sum is mixed once at the textures' size (a filtered
+  // sum is the sum of the filtered textures) and added over the copy in a
+  // pass of two textures. False when the quads are not such.
+  bool DrawCopyUnderMix(std::size_t first, std::size_t count) {
+    if (count < 2 || myTextureUnits < 2) return false;
+    const auto found = myInteriors.find(myFrame[first].name);
+    if (found == myInteriors.end()) return false;
+    const int width = found->second.width;
+    const int height = found->second.height;
+    if (width <= 0 || height <= 0) return false;
+    const float wholeU[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    const float wholeV[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    float through = 1.0f;
+    for (std::size_t i = first; i < first + count; ++i) {
+      const SQueuedQuad& quad = myFrame[i];
+      const auto interior = myInteriors.find(quad.name);
+      if (interior == myInteriors.end() || !interior->second.opaque ||
+          interior->second.width != width || interior->second.height != height)
+        return false;
+      for (int c = 0; c < 4; ++c)
+        if (quad.corners[c].u != wholeU[c] || quad.corners[c].v != wholeV[c]) return false;
+      through *= 1.0f - quad.colour[3];
+    }
+    if (!Ready(&myMix, width, height, GL_LINEAR)) return false;
+    SOpenGLFrameStatistics& statistics = Statistics();
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glBindFramebuffer(GL_FRAMEBUFFER, myMix.framebuffer);
+    glViewport(0, 0, width, height);
+    // In one pass of a unit for each texture: the first times its
+    // strength, then each over what comes before by its strength, which is
+    // what blending them one over the other over nothing gives. The mix's
+    // rows as the textures keep them: its first row is the viewport's bottom
+    // one, where the whole window's top is.
+    ++statistics.quads;
+    for (std::size_t i = 0; i < count; ++i) {
+      const SQueuedQuad& quad = myFrame[first + i];
+      const float a = quad.colour[3];
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+      glBindTexture(GL_TEXTURE_2D, quad.name);
+      glEnable(GL_TEXTURE_2D);
+      const GLfloat strength[4] = {a, a, a, a};
+      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, strength);
+      if (i == 0) {
+        CombineStep(GL_MODULATE, GL_TEXTURE, GL_CONSTANT, 0, GL_TEXTURE);
+      } else {
+        CombineStep(GL_INTERPOLATE, GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT, GL_PREVIOUS);
+      }
+    }
+    const float w = static_cast<float>(myInternalWidth);
+    const float h = static_cast<float>(myInternalHeight);
+    const SVertex whole[4] = {{0, h, 0, 0}, {0, 0, 0, 1}, {w, h, 1, 0}, {w, 0, 1, 1}};
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_TRIANGLE_STRIP);
+    for (const SVertex& corner : whole) {
+      for (std::size_t i = 0; i < count; ++i)
+        glMultiTexCoord2f(GL_TEXTURE0 + static_cast<GLenum>(i), corner.u, corner.v);
+      glVertex2f(corner.x, corner.y);
+    }
+    glEnd();
+    EndSteps(count);
+    glBindFramebuffer(GL_FRAMEBUFFER, myTarget);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    // The copy times what the mix lets through, plus the mix.
+    ++statistics.quads;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, myCopy);
+    glEnable(GL_TEXTURE_2D);
+    const GLfloat kept[4] = {through, through, through, 1.0f};
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, kept);
+    CombineStep(GL_MODULATE, GL_TEXTURE, GL_CONSTANT, 0, GL_TEXTURE);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, myMix.texture);
+    glEnable(GL_TEXTURE_2D);
+    CombineStep(GL_ADD, GL_PREVIOUS, GL_TEXTURE, 0, GL_PREVIOUS);
+    DrawCopyStrip(first, 1, [&wholeU, &wholeV](std::size_t, int c) {
+      return SVertex{0.0f, 0.0f, wholeU[c], wholeV[c]};
+    });
     return true;
   }
 
-  void DrawCopyUnder(const SQueuedQuad& quad) {
+  // The copy and the `count` quads from `first` on, in one pass.
+  void DrawCopyUnder(std::size_t first, std::size_t count) {
+    if (myLayers && DrawCopyUnderMix(first, count)) return;
     ++Statistics().quads;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, myCopy);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, quad.name);
-    glEnable(GL_TEXTURE_2D);
+    for (std::size_t i = 0; i < count; ++i) {
+      const SQueuedQuad& quad = myFrame[first + i];
+      glActiveTexture(GL_TEXTURE1 + static_cast<GLenum>(i));
+      glBindTexture(GL_TEXTURE_2D, quad.name);
+      glEnable(GL_TEXTURE_2D);
+      const bool byColour = quad.colour[3] != 1.0f;
+      const GLfloat strength[4] = {0.0f, 0.0f, 0.0f, quad.colour[3]};
+      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, strength);
+      CombineStep(GL_INTERPOLATE, GL_TEXTURE, GL_PREVIOUS, byColour ? GL_CONSTANT : GL_TEXTURE,
+                  GL_PREVIOUS);
+    }
+    DrawCopyStrip(first, count, [this, first](std::size_t unit, int c) {
+      return myFrame[first + unit].corners[c];
+    });
+  }
+
+  // The bound unit's step of a pass of several textures: `mode` of the
+  // colours of sources `a` and `b` (and the alpha of `c`, when not 0), with
+  // the alpha of `alpha`.
+  static void CombineStep(GLenum mode, GLenum a, GLenum b, GLenum c, GLenum alpha) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, mode);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, a);
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, b);
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
+    if (c != 0) {
+      glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, c);
+      glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
+    }
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, alpha);
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+  }
+
+  // The window-filling quad at `first` in one pass of the copy (unit 0) and
+  // `units` more texture units, whose texture corners `corner` gives (unit
+  // from 0, corner); then every unit back to modulating, and off.
+  template <typename Corner>
+  void DrawCopyStrip(std::size_t first, std::size_t units, Corner corner) {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(GL_TRIANGLE_STRIP);
-    for (const SVertex& corner : quad.corners) {
-      const SVertex copied = CopyCorner(corner.x, corner.y);
+    for (int c = 0; c < 4; ++c) {
+      const SVertex& at = myFrame[first].corners[c];
+      const SVertex copied = CopyCorner(at.x, at.y);
       glMultiTexCoord2f(GL_TEXTURE0, copied.u, copied.v);
-      glMultiTexCoord2f(GL_TEXTURE1, corner.u, corner.v);
-      glVertex2f(corner.x, corner.y);
+      for (std::size_t i = 0; i < units; ++i) {
+        const SVertex own = corner(i, c);
+        glMultiTexCoord2f(GL_TEXTURE1 + static_cast<GLenum>(i), own.u, own.v);
+      }
+      glVertex2f(at.x, at.y);
     }
     glEnd();
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTexture(GL_TEXTURE0);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glDisable(GL_TEXTURE_2D);
+    EndSteps(units + 1);
+  }
+
+  // Units [0, units) back to modulating, and off; unit 0 active.
+  static void EndSteps(std::size_t units) {
+    for (std::size_t i = units; i-- > 0;) {
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+      glDisable(GL_TEXTURE_2D);
+    }
   }
 
   // The copy and what the frames looked like are forgotten (without a call
   // on the texture: its context may be gone).
   void ForgetCopy() {
+    myMix.Forget();
+    myPicture.Forget();
+    myPictureValid = false;
+    myTarget = 0;
+    myTop.Forget();
+    myTopQuads.clear();
+    myTopPatches.clear();
+    myLongerTops = 0;
+    for (GLint& v : myTopViewport) v = 0;
     myCopy = 0;
     myCopiedQuads.clear();
     myLastFrame.clear();
@@ -417,7 +918,17 @@ class COpenGLDriverReal : public IOpenGLDriver {
     int height = 0;
     SOpenGLTexels texels;
     SOpenGLTexels visible;
+    // Every texel wholly opaque.
+    bool opaque = false;
   };
+
+  static bool AllOpaque(const unsigned char* rgba, int width, int height) {
+    if (rgba == nullptr || width <= 0 || height <= 0) return false;
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    for (std::size_t i = 0; i < count; ++i)
+      if (rgba[i * 4 + 3] != 255) return false;
+    return true;
+  }
 
   // Pixels replaced: a whole new picture has a new interior; a part keeps
   // it while it leaves the interior opaque.
@@ -428,8 +939,10 @@ class COpenGLDriverReal : public IOpenGLDriver {
     if (x == 0 && y == 0 && width == interior.width && height == interior.height) {
       interior.texels = OpaqueInterior(rgba, width, height);
       interior.visible = VisibleTexels(rgba, width, height);
+      interior.opaque = AllOpaque(rgba, width, height);
       return;
     }
+    interior.opaque = interior.opaque && AllOpaque(rgba, width, height);
     // The visible part only grows here: what the new pixels cleared may
     // still be counted visible, which costs pixels but shows the same.
     SOpenGLTexels added = VisibleTexels(rgba, width, height);
@@ -592,19 +1105,40 @@ class COpenGLDriverReal : public IOpenGLDriver {
     if (!IssueAroundInterior(*drawn)) IssueWhole(*drawn);
   }
 
+  // The window pixels a quad covers, inside the box it is cut to.
+  double CutPixels(const SQueuedQuad& quad) const {
+    if (myCut == nullptr)
+      return QuadWindowPixels(quad.corners, myViewportWidth, myViewportHeight, myInternalWidth,
+                              myInternalHeight);
+    const SPixelBox& box = *myCut;
+    const float ux = static_cast<float>(myInternalWidth) / static_cast<float>(myViewportWidth);
+    const float uy = static_cast<float>(myInternalHeight) / static_cast<float>(myViewportHeight);
+    const float dx = static_cast<float>(box.left) * ux;
+    const float dy = static_cast<float>(myViewportHeight - box.top) * uy;
+    SVertex moved[4];
+    for (int i = 0; i < 4; ++i) moved[i] = SVertex{quad.corners[i].x - dx, quad.corners[i].y - dy};
+    const int w = box.right - box.left;
+    const int h = box.top - box.bottom;
+    return QuadWindowPixels(moved, w, h, static_cast<int>(std::lround(w * ux)),
+                            static_cast<int>(std::lround(h * uy)));
+  }
+
   void IssueWhole(const SQueuedQuad& quad) {
     SOpenGLFrameStatistics& statistics = Statistics();
     ++statistics.quads;
     if (quad.blended) {
       ++statistics.blendedQuads;
-      statistics.blendedPixels += QuadWindowPixels(quad.corners, myViewportWidth, myViewportHeight,
-                                                   myInternalWidth, myInternalHeight);
+      statistics.blendedPixels += CutPixels(quad);
     }
     glBindTexture(GL_TEXTURE_2D, quad.name);
     glEnable(GL_TEXTURE_2D);
     if (quad.blended) {
       glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      if (myIntoLayer) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      } else {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      }
     }
     glColor4f(quad.colour[0], quad.colour[1], quad.colour[2], quad.colour[3]);
     glBegin(GL_TRIANGLE_STRIP);
@@ -630,7 +1164,31 @@ class COpenGLDriverReal : public IOpenGLDriver {
   GLint myCopyViewport[4] = {0, 0, 0, 0};
   // Frames in a row whose still part went past the copy.
   int myLongerFrames = 0;
-  bool myMultitexture = false;
+  // The layer of the still run at the top of the frame: its quads, the
+  // rectangles of window pixels it is laid over, its texture and
+  // framebuffer, and the viewport it was drawn for.
+  std::vector<SQueuedQuad> myTopQuads;
+  std::vector<SOpenGLPatch> myTopPatches;
+  SDrawnTexture myTop;
+  GLint myTopViewport[4] = {0, 0, 0, 0};
+  int myLongerTops = 0;
+  bool myIntoLayer = false;
+  // Framebuffers and separate alpha blending, which the layer needs.
+  bool myLayers = false;
+  // The frame's picture, kept between frames, where a frame that differs
+  // from the one before in a small part is drawn only there; then shown in
+  // the window's viewport. Whether it shows the frame before; the
+  // framebuffer drawn into (0: the window) and the window's viewport.
+  SDrawnTexture myPicture;
+  bool myPictureValid = false;
+  GLuint myTarget = 0;
+  GLint myWindowViewport[4] = {0, 0, 0, 0};
+  // The mix of window layers at their textures' size.
+  SDrawnTexture myMix;
+  // The box a redraw is cut to (null: none).
+  const SPixelBox* myCut = nullptr;
+  // Texture units the mixing over the copy may use (1: no mixing).
+  std::size_t myTextureUnits = 1;
   int myViewportWidth = 0;
   int myViewportHeight = 0;
   int myInternalWidth = 0;
@@ -772,6 +1330,56 @@ SOpenGLTexels VisibleTexels(const unsigned char* rgba, int width, int height) {
   if (right <= left) return SOpenGLTexels();
   return SOpenGLTexels{std::max(0, left - 1), std::max(0, top - 1), std::min(width, right + 1),
                        std::min(height, bottom + 1)};
+}
+
+std::vector<SOpenGLPatch> PicturePatches(const unsigned char* rgba, int width, int height,
+                                         int tile) {
+  std::vector<SOpenGLPatch> patches;
+  if (rgba == nullptr || width <= 0 || height <= 0 || tile < 1) return patches;
+  // The patches still open at the bottom of the tile row before.
+  std::vector<std::size_t> open;
+  for (int top = 0; top < height; top += tile) {
+    const int bottom = std::min(height, top + tile);
+    std::vector<SOpenGLPatch> row;
+    for (int left = 0; left < width; left += tile) {
+      const int right = std::min(width, left + tile);
+      bool opaque = true;
+      bool clear = true;
+      for (int y = top; y < bottom && (opaque || clear); ++y) {
+        const unsigned char* pixel = rgba + (static_cast<std::size_t>(y) * width + left) * 4 + 3;
+        for (int x = left; x < right; ++x, pixel += 4) {
+          opaque = opaque && *pixel == 255;
+          clear = clear && *pixel == 0;
+        }
+      }
+      if (clear) continue;
+      if (!row.empty() && row.back().right == left && row.back().opaque == opaque) {
+        row.back().right = right;
+      } else {
+        row.push_back(SOpenGLPatch{left, top, right, bottom, opaque});
+      }
+    }
+    std::vector<std::size_t> nowOpen;
+    for (const SOpenGLPatch& run : row) {
+      std::size_t joined = patches.size();
+      for (std::size_t i : open) {
+        const SOpenGLPatch& above = patches[i];
+        if (above.left == run.left && above.right == run.right && above.opaque == run.opaque &&
+            above.bottom == top) {
+          joined = i;
+          break;
+        }
+      }
+      if (joined < patches.size()) {
+        patches[joined].bottom = bottom;
+      } else {
+        patches.push_back(run);
+      }
+      nowOpen.push_back(joined);
+    }
+    open.swap(nowOpen);
+  }
+  return patches;
 }
 
 IOpenGLDriver* GetOpenGLDriver() {

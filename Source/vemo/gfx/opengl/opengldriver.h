@@ -17,13 +17,15 @@
 //    clipped to the viewport. On software OpenGL the blended pixels are what
 //    a frame costs.
 //  - The real driver draws a frame when it is presented and keeps a copy of
-//    its still part (the leading quads alike in the frame before, each
-//    texture's uploads counted) to draw from in the frames that start alike;
-//    ContextLost makes it forget the copy when the context goes.
+//    its still parts (the leading quads alike in the frame before, each
+//    texture's uploads counted, and the trailing ones) to draw from in the
+//    frames that start or end alike; ContextLost makes it forget the copies
+//    when the context goes.
 // Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace vemo {
 
@@ -110,6 +112,26 @@ SOpenGLTexels OpaqueInterior(const unsigned char* rgba, int width, int height);
 // blended quad draws nothing there. Empty when every texel is transparent;
 // the whole image when there are no pixels.
 SOpenGLTexels VisibleTexels(const unsigned char* rgba, int width, int height);
+
+// A rectangle of pixels of a picture (left and top in, right and bottom out,
+// rows as the picture keeps them) and whether each of its pixels is opaque.
+struct SOpenGLPatch {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool opaque = false;
+};
+
+// The parts of an RGBA picture (rows `width` apart) that are not wholly
+// transparent, in tiles of `tile` pixels a side (cut at the picture's right
+// and bottom edges): a tile whose every pixel is opaque is an opaque patch,
+// one with a pixel that is not wholly transparent a translucent one. Tiles
+// of one kind next to each other in a row join, and so do such runs of the
+// same columns in the rows below. The patches do not overlap. Nothing for
+// an empty picture or a tile side below one.
+std::vector<SOpenGLPatch> PicturePatches(const unsigned char* rgba, int width, int height,
+                                         int tile);
 
 // The installed driver (the real one unless a test installed its own).
 IOpenGLDriver* GetOpenGLDriver();

@@ -3,13 +3,16 @@
 // to it. The opaque interior of a texture, which the driver draws without
 // blending: opaque with the texels round it, about the centre. The visible
 // texels, outside which the driver draws nothing of a blended quad: every
-// texel that is not wholly transparent, with one more round them.
+// texel that is not wholly transparent, with one more round them. The
+// patches a layer is laid over the frame in: tiles that are not clear,
+// opaque ones apart, joined along rows and down columns, never overlapping.
 #include "vemo/gfx/opengl/opengldriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -142,6 +145,102 @@ TEST(OpenGLDriver, TheVisibleTexelsHoldEveryTexelNotWhollyClearAndOneMoreRound) 
   EXPECT_EQ((std::vector<int>{unknown.left, unknown.top, unknown.right, unknown.bottom}),
             (std::vector<int>{0, 0, 16, 8}))
       << "a texture without pixels counts visible as a whole";
+}
+
+using Patch = std::vector<int>;  // left, top, right, bottom, opaque
+
+std::vector<Patch> Patches(const std::vector<unsigned char>& alpha, int width, int height,
+                           int tile) {
+  std::vector<unsigned char> rgba;
+  for (unsigned char a : alpha) rgba.insert(rgba.end(), {10, 20, 30, a});
+  std::vector<Patch> patches;
+  for (const vemo::SOpenGLPatch& p :
+       vemo::PicturePatches(rgba.empty() ? nullptr : rgba.data(), width, height, tile))
+    patches.push_back({p.left, p.top, p.right, p.bottom, p.opaque ? 1 : 0});
+  return patches;
+}
+
+TEST(OpenGLDriver, PicturePatchesJoinTilesOfOneKindAlongRowsAndDownColumns) {
+  // 6 x 4 pixels in tiles of 2: "." clear, "#" opaque, "+" translucent.
+  const struct {
+    const char* what;
+    const char* rows[4];
+    std::vector<Patch> expected;
+  } cases[] = {
+      {"all clear", {"......", "......", "......", "......"}, {}},
+      {"all opaque: one patch", {"######", "######", "######", "######"}, {{0, 0, 6, 4, 1}}},
+      {"one translucent pixel makes its tile translucent",
+       {"######", "###+##", "######", "######"},
+       {{0, 0, 2, 2, 1}, {2, 0, 4, 2, 0}, {4, 0, 6, 2, 1}, {0, 2, 6, 4, 1}}},
+      {"a faint pixel in a clear tile",
+       {"......", "....+.", "......", "......"},
+       {{4, 0, 6, 2, 0}}},
+      {"runs of other columns below do not join",
+       {"####..", "####..", "..####", "..####"},
+       {{0, 0, 4, 2, 1}, {2, 2, 6, 4, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<unsigned char> alpha;
+    for (const char* row : c.rows)
+      for (const char* p = row; *p != 0; ++p) alpha.push_back(*p == '#' ? 255 : *p == '+' ? 90 : 0);
+    EXPECT_EQ(Patches(alpha, 6, 4, 2), c.expected);
+  }
+  // A picture whose sides are no multiple of the tile: the last tiles are cut.
+  EXPECT_EQ(Patches(std::vector<unsigned char>(5 * 3, 255), 5, 3, 4),
+            (std::vector<Patch>{{0, 0, 5, 3, 1}}));
+  for (int tile : {0, -3})
+    EXPECT_TRUE(Patches(std::vector<unsigned char>(4, 255), 2, 2, tile).empty());
+  EXPECT_TRUE(Patches({}, 0, 5, 4).empty());
+  EXPECT_TRUE(Patches({}, 5, 0, 4).empty());
+}
+
+// Random pictures of random sizes and tiles (clear, opaque and faint pixels
+// in blobs): every pixel that is not clear lies in exactly one patch, every
+// pixel of an opaque patch is opaque, and a translucent patch holds a pixel
+// that is not opaque.
+TEST(OpenGLDriver, PicturePatchesCoverEachVisiblePixelOnceWhateverThePicture) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    const int width = 1 + static_cast<int>(random() % 70);
+    const int height = 1 + static_cast<int>(random() % 50);
+    const int tile = 1 + static_cast<int>(random() % 20);
+    std::vector<unsigned char> alpha(static_cast<std::size_t>(width) * height, 0);
+    for (int blob = static_cast<int>(random() % 6); blob > 0; --blob) {
+      const int x0 = static_cast<int>(random() % width), y0 = static_cast<int>(random() % height);
+      const int x1 = std::min(width, x0 + 1 + static_cast<int>(random() % 40));
+      const int y1 = std::min(height, y0 + 1 + static_cast<int>(random() % 30));
+      const unsigned char value =
+          random() % 3 == 0 ? static_cast<unsigned char>(random() % 256) : 255;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) alpha[static_cast<std::size_t>(y) * width + x] = value;
+    }
+    SCOPED_TRACE(testing::Message() << width << " x " << height << " in tiles of " << tile);
+    std::vector<int> cover(alpha.size(), 0);
+    for (const Patch& p : Patches(alpha, width, height, tile)) {
+      ASSERT_TRUE(p[0] >= 0 && p[1] >= 0 && p[2] <= width && p[3] <= height && p[0] < p[2] &&
+                  p[1] < p[3]);
+      bool translucent = false;
+      for (int y = p[1]; y < p[3]; ++y)
+        for (int x = p[0]; x < p[2]; ++x) {
+          const unsigned char a = alpha[static_cast<std::size_t>(y) * width + x];
+          ++cover[static_cast<std::size_t>(y) * width + x];
+          if (p[4] == 1) {
+            ASSERT_EQ(a, 255) << "at " << x << ", " << y;
+          }
+          translucent = translucent || a != 255;
+        }
+      if (p[4] == 0) {
+        EXPECT_TRUE(translucent);
+      }
+    }
+    for (std::size_t i = 0; i < alpha.size(); ++i) {
+      ASSERT_LE(cover[i], 1) << "pixel " << i << " in two patches";
+      if (alpha[i] != 0) {
+        ASSERT_EQ(cover[i], 1) << "pixel " << i << " left out";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -326,3 +326,167 @@ TEST_F(FrameCopyDisplay, TurnedAndMirroredQuadsOverATransparentMarginShowAsDrawn
 }
 
 }  // namespace
+
+namespace {
+
+// Frames of flat quads (each texture one colour) checked against a model of
+// blending them one over the other, at window pixels well inside or outside
+// every quad.
+class FrameLayersDisplay : public FrameCopyDisplay {
+ protected:
+  struct SModelQuad {
+    SFlatQuad quad;
+    Rgb colour;  // the texture's
+    int alpha;   // the texture's
+  };
+
+  SModelQuad Make(const Rgb& colour, int alpha, float x, float y, float w, float h,
+                  float strength = 1.0f) {
+    const uint32_t name = Flat(colour[0], colour[1], colour[2], alpha);
+    names.push_back(name);
+    return SModelQuad{{name, x, y, w, h, {1.0f, 1.0f, 1.0f, strength}, true}, colour, alpha};
+  }
+
+  // What blending the quads one over the other shows at window pixel (x, y)
+  // of a `width` x `height` viewport.
+  static Rgb Model(const std::vector<SModelQuad>& quads, int x, int y, int width, int height) {
+    const float ix = (static_cast<float>(x) + 0.5f) * 1024.0f / static_cast<float>(width);
+    const float iy = (static_cast<float>(y) + 0.5f) * 768.0f / static_cast<float>(height);
+    Rgb shown{0, 0, 0};
+    for (const SModelQuad& m : quads) {
+      const SFlatQuad& q = m.quad;
+      if (ix < q.x || ix >= q.x + q.w || iy < q.y || iy >= q.y + q.h) continue;
+      shown = Blend(m.colour, static_cast<int>(m.alpha * q.colour[3] + 0.5f), shown);
+    }
+    return shown;
+  }
+
+  // Draws the frame and compares every sample pixel; gives how many differ.
+  int CheckFrame(const std::vector<SModelQuad>& quads, int width, int height) {
+    std::vector<SFlatQuad> flat;
+    for (const SModelQuad& m : quads) flat.push_back(m.quad);
+    std::vector<unsigned char> picture;
+    Frame(flat, 0, 0, &picture);
+    if (picture.size() != static_cast<std::size_t>(width) * height * 4) return -1;
+    int differing = 0;
+    for (int y = 2; y < height; y += 7)
+      for (int x = 3; x < width; x += 7) {
+        if (NearAnEdge(quads, x, y, width, height)) continue;
+        const std::size_t at = (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
+        const Rgb shown{picture[at], picture[at + 1], picture[at + 2]};
+        const Rgb expected = Model(quads, x, y, width, height);
+        for (int c = 0; c < 3; ++c)
+          if (std::abs(shown[c] - expected[c]) > 3) {
+            if (differing++ == 0)
+              ADD_FAILURE() << "at " << x << ", " << y << ": " << shown[0] << " " << shown[1] << " "
+                            << shown[2] << " for " << expected[0] << " " << expected[1] << " "
+                            << expected[2];
+            break;
+          }
+      }
+    return differing;
+  }
+
+  static bool NearAnEdge(const std::vector<SModelQuad>& quads, int x, int y, int width,
+                         int height) {
+    const float sx = 1024.0f / static_cast<float>(width);
+    const float sy = 768.0f / static_cast<float>(height);
+    const float ix = (static_cast<float>(x) + 0.5f) * sx;
+    const float iy = (static_cast<float>(y) + 0.5f) * sy;
+    for (const SModelQuad& m : quads) {
+      const SFlatQuad& q = m.quad;
+      const bool insideY = iy > q.y - 3 * sy && iy < q.y + q.h + 3 * sy;
+      const bool insideX = ix > q.x - 3 * sx && ix < q.x + q.w + 3 * sx;
+      if (insideY && (std::abs(ix - q.x) < 3 * sx || std::abs(ix - q.x - q.w) < 3 * sx))
+        return true;
+      if (insideX && (std::abs(iy - q.y) < 3 * sy || std::abs(iy - q.y - q.h) < 3 * sy))
+        return true;
+    }
+    return false;
+  }
+
+  void TearDown() override {
+    for (uint32_t name : names) driver->DeleteTexture(name);
+  }
+
+  std::vector<uint32_t> names;
+};
+
+// A backdrop, a translucent square that moves in every frame, and a still
+// run of translucent quads over it (drawn once into a layer and laid over
+// the frame from there): each frame shows what blending them all gives,
+// also when the still run changes, the mover goes above it and back, zero
+// sized quads come and go in both parts, or the window gets a new size.
+TEST_F(FrameLayersDisplay, AStillRunAtTheTopShowsAsBlendedOverWhatMovesUnderIt) {
+  enum Case { kStill, kTopChangesEveryFrame, kMoverCrossesTheRun, kZeroSizeQuads, kResize };
+  for (Case c : {kStill, kTopChangesEveryFrame, kMoverCrossesTheRun, kZeroSizeQuads, kResize}) {
+    SCOPED_TRACE(c);
+    int width = 640;
+    int height = 480;
+    driver->SetupDevice(0, 0, width, height, 1024, 768);
+    std::vector<SModelQuad> still{
+        Make({20, 40, 200}, 100, 0, 0, 512, 768), Make({0, 220, 40}, 80, 256, 100, 512, 400),
+        Make({250, 250, 250}, 60, 600, 50, 300, 300), Make({200, 30, 30}, 255, 900, 600, 100, 100),
+        Make({240, 200, 0}, 150, 80, 500, 200, 200, 0.5f)};
+    const SModelQuad backdrop = Make({40, 40, 40}, 255, 0, 0, 1024, 768);
+    SModelQuad mover = Make({200, 0, 0}, 128, 0, 200, 160, 160);
+    SModelQuad dot = Make({255, 255, 255}, 200, 300, 300, 0, 0);
+    for (int frame = 0; frame < 24; ++frame) {
+      SCOPED_TRACE(frame);
+      mover.quad.x = 40.0f + 30.0f * static_cast<float>(frame);
+      std::vector<SModelQuad> quads{backdrop};
+      quads.back().quad.blended = false;
+      const bool above = c == kMoverCrossesTheRun && frame % 6 >= 3;
+      if (!above) quads.push_back(mover);
+      if (c == kZeroSizeQuads && frame % 2 == 0) quads.push_back(dot);
+      if (c == kTopChangesEveryFrame) still[frame % 5].quad.colour[3] = frame % 2 ? 0.75f : 1.0f;
+      quads.insert(quads.end(), still.begin(), still.end());
+      if (c == kZeroSizeQuads && frame % 3 == 0) quads.insert(quads.end() - 2, dot);
+      if (above) quads.push_back(mover);
+      if (c == kResize && frame == 12) {
+        session.Execute("Window::Resize(800, 600)");
+        width = 800;
+        height = 600;
+      }
+      EXPECT_EQ(CheckFrame(quads, width, height), 0);
+    }
+    if (c == kResize) session.Execute("Window::Resize(640, 480)");
+    for (uint32_t name : names) driver->DeleteTexture(name);
+    names.clear();
+  }
+}
+
+// The in-game menu's darkening: a still level, then a black layer and four
+// textured backdrops over the whole window whose strengths change in every
+// frame (mixed over the copy of the level in one pass), then the menu's
+// sheet. A backdrop with translucent texels at a strength below one cannot
+// be mixed so and is blended: the picture is the same.
+TEST_F(FrameLayersDisplay, WindowLayersOfChangingStrengthOverTheCopyShowAsBlended) {
+  for (bool translucentBackdrop : {false, true}) {
+    SCOPED_TRACE(translucentBackdrop);
+    SModelQuad backdrop = Make({40, 60, 80}, 255, 0, 0, 1024, 768);
+    backdrop.quad.blended = false;
+    std::vector<SModelQuad> level{backdrop, Make({200, 200, 0}, 200, 100, 100, 300, 300),
+                                  Make({0, 100, 200}, 255, 500, 300, 200, 200)};
+    std::vector<SModelQuad> darkening{
+        Make({0, 0, 0}, 255, 0, 0, 1024, 768, 0.0f), Make({30, 32, 46}, 255, 0, 0, 1024, 768, 0.0f),
+        Make({34, 29, 29}, translucentBackdrop ? 128 : 255, 0, 0, 1024, 768, 0.0f),
+        Make({23, 34, 33}, 255, 0, 0, 1024, 768, 0.0f),
+        Make({16, 17, 25}, 255, 0, 0, 1024, 768, 0.0f)};
+    const SModelQuad sheet = Make({230, 220, 200}, 255, 300, 150, 400, 450);
+    for (int frame = 0; frame < 20; ++frame) {
+      SCOPED_TRACE(frame);
+      darkening[0].quad.colour[3] = std::min(1.0f, static_cast<float>(frame) * 0.05f);
+      for (int i = 1; i < 5; ++i)
+        darkening[i].quad.colour[3] = static_cast<float>((frame * 7 + i * 13) % 97) / 255.0f;
+      std::vector<SModelQuad> quads = level;
+      quads.insert(quads.end(), darkening.begin(), darkening.end());
+      quads.push_back(sheet);
+      EXPECT_EQ(CheckFrame(quads, 640, 480), 0);
+    }
+    for (uint32_t name : names) driver->DeleteTexture(name);
+    names.clear();
+  }
+}
+
+}  // namespace
