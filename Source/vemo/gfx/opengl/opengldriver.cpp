@@ -274,6 +274,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
   void FinishFrame() {
     if (!myQueueing) return;
     myQueueing = false;
+    FollowViewport();
     std::vector<SPixelBox> damage;
     const bool small = myLayers && Damage(&damage);
     if (small && myPictureValid && BindPicture()) {
@@ -290,6 +291,19 @@ class COpenGLDriverReal : public IOpenGLDriver {
     }
     myLastFrame.swap(myFrame);
     myFrame.clear();
+  }
+
+  // The window's viewport as it is when the frame is drawn: a new video
+  // mode sets it without a new device, and the frame's picture, the places
+  // of its quads and what the frame before drew there go by its size.
+  void FollowViewport() {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0) return;
+    if (viewport[2] == myViewportWidth && viewport[3] == myViewportHeight) return;
+    myViewportWidth = viewport[2];
+    myViewportHeight = viewport[3];
+    myPictureValid = false;
   }
 
   // A rectangle of viewport pixels (left and bottom in, right and top out,

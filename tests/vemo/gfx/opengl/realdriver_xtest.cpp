@@ -8,7 +8,9 @@
 // quad over a texture with an opaque interior, drawn in pieces, shows the
 // same pixels as one drawn whole, and so does a turned or mirrored quad over
 // a texture with a transparent margin, of which only the part over the
-// texture's visible texels is drawn.
+// texture's visible texels is drawn. After a new video mode that sets the
+// window's viewport without a new device, each frame, also one drawn again
+// only where it differs from the one before, shows at the window's size.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -454,6 +456,48 @@ TEST_F(FrameLayersDisplay, AStillRunAtTheTopShowsAsBlendedOverWhatMovesUnderIt) 
     for (uint32_t name : names) driver->DeleteTexture(name);
     names.clear();
   }
+}
+
+// A new video mode sets the window's viewport without a new device (the
+// game's device is not made again on a resize): the frames after it are
+// drawn at the window's size, so a 4 x 4 checkerboard shown texel for pixel
+// keeps its black and white texels, in the frames drawn whole and in those
+// drawn again only where a small square moves.
+TEST_F(FrameLayersDisplay, AfterANewVideoModeWithoutANewDeviceFramesShowAtTheWindowsSize) {
+  const uint32_t before = Flat(40, 40, 40, 255);
+  names.push_back(before);
+  for (int frame = 0; frame < 3; ++frame) Frame({{before, 0, 0, 1024, 768, kWhite, false}}, 0, 0);
+  session.Execute("Window::Resize(800, 600)");
+  std::vector<unsigned char> board;
+  for (int texel = 0; texel < 16; ++texel) {
+    const unsigned char v = (texel % 4 + texel / 4) % 2 != 0 ? 255 : 0;
+    board.insert(board.end(), {v, v, v, 255});
+  }
+  const uint32_t checker = driver->GenTexture();
+  names.push_back(checker);
+  driver->DefineTexture(checker, 4, 4, board.data());
+  SModelQuad backdrop = Make({40, 40, 40}, 255, 0, 0, 1024, 768);
+  backdrop.quad.blended = false;
+  // Window pixels 100..103 of 800 x 600 in the 1024 x 768 area.
+  const SFlatQuad board4{checker, 128.0f, 128.0f, 5.12f, 5.12f, kWhite, false};
+  SModelQuad mover = Make({200, 0, 0}, 255, 500, 300, 20, 20);
+  mover.quad.blended = false;
+  for (int frame = 0; frame < 6; ++frame) {
+    SCOPED_TRACE(frame);
+    mover.quad.x = 500.0f + 10.0f * static_cast<float>(frame);
+    std::vector<unsigned char> picture;
+    Frame({backdrop.quad, board4, mover.quad}, 0, 0, &picture);
+    ASSERT_EQ(picture.size(), 800u * 600u * 4u);
+    int differing = 0;
+    for (int texel = 0; texel < 16; ++texel) {
+      const int x = 100 + texel % 4;
+      const int y = 100 + texel / 4;
+      const std::size_t at = (static_cast<std::size_t>(599 - y) * 800 + x) * 4;
+      if (std::abs(picture[at] - board[static_cast<std::size_t>(texel) * 4]) > 2) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+  }
+  session.Execute("Window::Resize(640, 480)");
 }
 
 // The in-game menu's darkening: a still level, then a black layer and four
