@@ -187,8 +187,11 @@ void StartSlowDrawers(const CTazzleDrawingData* drawing, unsigned int time,
   brush->SetColor(drawing->Color.r, drawing->Color.g, drawing->Color.b, drawing->Color.a);
   new CSlowDrawer(drawing, points, sprite, std::move(brush), speed, usesStampPoints);
 
-  sprite->SetRotationCenterXY(drawing->CenterPoint.x + TruncToInt(offset.x) - sprite->GetX(),
-                              drawing->CenterPoint.y + TruncToInt(offset.y) - sprite->GetY());
+  // In doubles and saturated: a centre read from a file may be any int.
+  sprite->SetRotationCenterXY(TruncToInt(static_cast<double>(drawing->CenterPoint.x) +
+                                         TruncToInt(offset.x) - sprite->GetX()),
+                              TruncToInt(static_cast<double>(drawing->CenterPoint.y) +
+                                         TruncToInt(offset.y) - sprite->GetY()));
 }
 
 void FinishSlowDrawersOf(const CTazzleDrawingData* drawing) {

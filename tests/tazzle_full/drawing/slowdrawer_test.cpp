@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -230,6 +231,22 @@ TEST_F(SlowDrawerTest, SwitchMakesCreateDrawingStartEmptyAndCollectionsDrawEvery
   EXPECT_EQ(collection.Children.front()->DrawingPoints.front().x, 10.0f);
   vemo::CFakeThread::UpdateAll(0);
   EXPECT_FALSE(tazzle::IsSlowDrawingRunning());
+}
+
+TEST_F(SlowDrawerTest, ACentreAtTheIntsBoundsIsHeldThereNotWrappedAround) {
+  // A solution or level file may give the centre any int; the sprite lies left
+  // of and below zero here, so the centre relative to it passes the bounds.
+  std::unique_ptr<tazzle::CTazzleDrawingData> drawing = Stroke({Vec(-20, 40), Vec(40, 40)});
+  drawing->CenterPoint = vemo::CVector2<int>(std::numeric_limits<int>::max(),
+                                             std::numeric_limits<int>::min());
+  vemo::CSmartPtr<vemo::CSprite> sprite = tazzle::CreateSlowDrawing(drawing.get(), 2000);
+  ASSERT_TRUE(sprite);
+  ASSERT_LT(sprite->GetX(), 0);
+  ASSERT_GT(sprite->GetY(), 0);
+  const vemo::CSprite::CRotationCenter* centre = sprite->GetRotationCenter();
+  ASSERT_NE(centre, nullptr);
+  EXPECT_FLOAT_EQ(centre->cx, static_cast<float>(std::numeric_limits<int>::max()));
+  EXPECT_FLOAT_EQ(centre->cy, static_cast<float>(std::numeric_limits<int>::min()));
 }
 
 }  // namespace
