@@ -86,15 +86,14 @@ void CXmlHandler::ParsedStartElement(std::string_view name,
   }
   CXmlNode* node = nullptr;
   if (arena != nullptr) {
-    void* room = arena->Allocate(sizeof(CXmlNode), alignof(CXmlNode));
-    node = ::new (room) CXmlNode(name, arena);
+    node = CXmlNode::MakeParsedNode(arena, name, attributes, count);
   } else {
     // Below an element that came through the plain events: a pool node.
     node = CXmlNode::CreateNode();
     node->m_name.Assign(name, nullptr);
+    if (count > 0) node->AdoptParsedAttributes(attributes, count);
   }
   node->m_parent = m_current;
-  if (count > 0) node->AdoptParsedAttributes(attributes, count);
   if (m_current != nullptr) {
     m_parsedChildren.push_back(node);
   } else {
