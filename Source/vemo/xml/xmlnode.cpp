@@ -97,10 +97,6 @@ CXmlNode* CXmlNode::AddNewChild(const std::string& name) {
   return child;
 }
 
-CXmlNode::CXmlNode(std::string_view name, xml_detail::CXmlArena* arena) : m_arena(arena) {
-  m_name.Refer(name);
-}
-
 void CXmlNode::DeleteNode(CXmlNode* node) {
   if (node == nullptr) return;
   if (node->m_arena == nullptr) {
@@ -228,8 +224,9 @@ std::string CXmlNode::GetAttributeName(int index) const {
 }
 
 CAnyContainer* CXmlNode::MakeValueCell(CAnyContainer value) const {
-  static_assert(std::is_trivially_copyable_v<CAttribute>,
-                "attribute records hold nothing themselves: their value cells are given back apart");
+  static_assert(
+      std::is_trivially_copyable_v<CAttribute>,
+      "attribute records hold nothing themselves: their value cells are given back apart");
   void* room = xml_detail::AllocatePart(m_arena, sizeof(CAnyContainer), alignof(CAnyContainer));
   CAnyContainer* cell = ::new (room) CAnyContainer(std::move(value));
   NoteOutsideHolding();
@@ -338,21 +335,6 @@ void CXmlNode::AddAttribute(const std::string& name, const CAnyContainer& value)
     attribute.text.Assign(text, m_arena);
     attribute.hasText = true;
   }
-}
-
-CXmlNode* CXmlNode::MakeParsedNode(xml_detail::CXmlArena* arena, std::string_view name,
-                                   const xml_detail::CParsedAttribute* attributes,
-                                   std::size_t count) {
-  static_assert(sizeof(CXmlNode) % alignof(CAttribute) == 0, "records follow the node aligned");
-  void* room = arena->Allocate(sizeof(CXmlNode) + count * sizeof(CAttribute), alignof(CXmlNode));
-  CXmlNode* node = ::new (room) CXmlNode(name, arena);
-  if (count > 0) {
-    CAttribute* records = reinterpret_cast<CAttribute*>(node + 1);
-    for (std::size_t i = 0; i < count; ++i)
-      ::new (static_cast<void*>(records + i)) CAttribute(attributes[i].name, attributes[i].value);
-    node->m_attributes.Adopt(records, count);
-  }
-  return node;
 }
 
 void CXmlNode::AdoptParsedAttributes(const xml_detail::CParsedAttribute* attributes,
@@ -481,8 +463,7 @@ CXmlArena::~CXmlArena() {
     m_chunks = chunk->next;
     if (chunk->size == kChunkBytes) {
       if (t_kept.Keep(chunk)) continue;
-    } else if (!t_kept.closed && chunk->size <= kKeptBlockBytes &&
-               chunk->size > t_kept.blockSize) {
+    } else if (!t_kept.closed && chunk->size <= kKeptBlockBytes && chunk->size > t_kept.blockSize) {
       // The largest block up to the bound is kept.
       CleanUpKeptChunksAtThreadEnd();
       ::operator delete(t_kept.block);

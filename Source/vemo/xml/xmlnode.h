@@ -199,4 +199,24 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
   mutable bool m_holdsOutside = false;
 };
 
+// The parser's walk builds its nodes in line.
+inline CXmlNode::CXmlNode(std::string_view name, xml_detail::CXmlArena* arena) : m_arena(arena) {
+  m_name.Refer(name);
+}
+
+inline CXmlNode* CXmlNode::MakeParsedNode(xml_detail::CXmlArena* arena, std::string_view name,
+                                          const xml_detail::CParsedAttribute* attributes,
+                                          std::size_t count) {
+  static_assert(sizeof(CXmlNode) % alignof(CAttribute) == 0, "records follow the node aligned");
+  void* room = arena->Allocate(sizeof(CXmlNode) + count * sizeof(CAttribute), alignof(CXmlNode));
+  CXmlNode* node = ::new (room) CXmlNode(name, arena);
+  if (count > 0) {
+    CAttribute* records = reinterpret_cast<CAttribute*>(node + 1);
+    for (std::size_t i = 0; i < count; ++i)
+      ::new (static_cast<void*>(records + i)) CAttribute(attributes[i].name, attributes[i].value);
+    node->m_attributes.Adopt(records, count);
+  }
+  return node;
+}
+
 }  // namespace vemo
