@@ -323,7 +323,7 @@ __attribute__((always_inline)) inline const char* CXmlParser::ScanWrittenTag(con
     // The tree builder closes the open element whatever the end tag names.
     const char* close = FindAny<'>', '\n'>(p, end);
     if (close == end || *close != '>') return nullptr;
-    SendEndElement(std::string_view(p + 1, static_cast<std::size_t>(close - p - 1)));
+    m_treeHandler->ParsedEndElement();
     return close + 1;
   }
   if (*p == '!' || *p == '?') return nullptr;
