@@ -333,7 +333,10 @@ __attribute__((always_inline)) inline const char* CXmlParser::ScanWrittenTag(con
   while (kWrittenNameByte[static_cast<unsigned char>(*q)]) ++q;
   if (q == p || q == end) return nullptr;
   const std::string_view name(p, static_cast<std::size_t>(q - p));
-  m_attributes.clear();
+  // The attributes are written over the first `count` records of
+  // m_attributes, which only grows here: the records after them are left
+  // over from earlier tags (every other reading clears the list first).
+  std::size_t count = 0;
   bool selfClosing = false;
   // Whether the names came in order (the first byte of each above the one
   // before), so that they need no sorting.
@@ -362,20 +365,25 @@ __attribute__((always_inline)) inline const char* CXmlParser::ScanWrittenTag(con
     if (close == end || *close != '"') return nullptr;
     // Filled in place: a record built aside and copied in is read back
     // before its parts have been stored.
-    xml_detail::CParsedAttribute& attribute = m_attributes.emplace_back();
+    if (count == m_attributes.size()) m_attributes.resize(2 * count + 8);
+    xml_detail::CParsedAttribute& attribute = m_attributes[count++];
     attribute.name = std::string_view(attributeName, static_cast<std::size_t>(q - attributeName));
     attribute.value = std::string_view(value, static_cast<std::size_t>(close - value));
     // The writer writes names in order; most differ in their first byte.
-    if (inOrder && m_attributes.size() > 1)
+    if (inOrder && count > 1)
       inOrder =
           static_cast<unsigned char>(previousFirst) < static_cast<unsigned char>(*attributeName);
     previousFirst = *attributeName;
     q = close + 1;
     if (q == end) return nullptr;
   }
-  if (!inOrder) SortAttributes();
+  if (!inOrder) {
+    m_attributes.resize(count);
+    SortAttributes();
+    count = m_attributes.size();
+  }
   // Only the tree builder's tags are read here.
-  m_treeHandler->ParsedStartElement(name, m_attributes.data(), m_attributes.size());
+  m_treeHandler->ParsedStartElement(name, m_attributes.data(), count);
   if (selfClosing) m_treeHandler->ParsedEndElement();
   return q + 1;
 }
