@@ -463,7 +463,8 @@ CXmlArena::~CXmlArena() {
     m_chunks = chunk->next;
     if (chunk->size == kChunkBytes) {
       if (t_kept.Keep(chunk)) continue;
-    } else if (!t_kept.closed && chunk->size <= kKeptBlockBytes && chunk->size > t_kept.blockSize) {
+    } else if (!t_kept.closed && chunk->size <= kKeptBlockBytes &&
+               chunk->size > t_kept.blockSize) {
       // The largest block up to the bound is kept.
       CleanUpKeptChunksAtThreadEnd();
       ::operator delete(t_kept.block);

@@ -116,7 +116,7 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
   friend class xml_detail::CTreeTextWriter;
   friend class xml_detail::CXmlArena;
 
-  // One attribute: 48 bytes, plain data, so that a parse writes little per
+  // One attribute: small plain data, so that a parse writes little per
   // attribute. A parsed one holds its text until its value is first asked
   // for; then the value holds the text as a std::string. An added text or
   // number keeps its written text beside the value, for the writer, until

@@ -108,8 +108,8 @@ const char* SkipBlanks(const char* p, const char* end) {
   const __m128i tab = _mm_set1_epi8('\t');
   while (end - p >= 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int blanks =
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, blank), _mm_cmpeq_epi8(bytes, tab)));
+    const int blanks = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, blank), _mm_cmpeq_epi8(bytes, tab)));
     if (blanks != 0xffff) return p + __builtin_ctz(~static_cast<unsigned>(blanks));
     p += 16;
   }
@@ -317,77 +317,6 @@ void CXmlParser::ParseString(const std::string& text) {
   m_handler->EndDocument();
 }
 
-__attribute__((always_inline)) inline const char* CXmlParser::ScanWrittenTag(const char* p,
-                                                                             const char* end) {
-  if (*p == '/') {
-    // The tree builder closes the open element whatever the end tag names.
-    const char* close = FindAny<'>', '\n'>(p, end);
-    if (close == end || *close != '>') return nullptr;
-    m_treeHandler->ParsedEndElement();
-    return close + 1;
-  }
-  if (*p == '!' || *p == '?') return nullptr;
-  // The walks over names and values end at the latest at the byte after the
-  // text (kStopAfterText).
-  const char* q = p;
-  while (kWrittenNameByte[static_cast<unsigned char>(*q)]) ++q;
-  if (q == p || q == end) return nullptr;
-  const std::string_view name(p, static_cast<std::size_t>(q - p));
-  // The attributes are written over the first `count` records of
-  // m_attributes, which only grows here: the records after them are left
-  // over from earlier tags (every other reading clears the list first).
-  std::size_t count = 0;
-  bool selfClosing = false;
-  // Whether the names came in order (the first byte of each above the one
-  // before), so that they need no sorting.
-  bool inOrder = true;
-  char previousFirst = 0;
-  for (;;) {
-    // At the ">", the "/>" or the blank before an attribute or before "/>".
-    if (*q == '>') break;
-    if (*q == '/') {
-      if (end - q < 2 || q[1] != '>') return nullptr;
-      selfClosing = true;
-      ++q;
-      break;
-    }
-    if (*q != ' ' || ++q == end) return nullptr;
-    // The writer's blank before the end, which trimming takes off.
-    if (*q == '/' || *q == '>') continue;
-    const char* attributeName = q;
-    while (kWrittenNameByte[static_cast<unsigned char>(*q)]) ++q;
-    if (q == attributeName || end - q < 2 || q[0] != '=' || q[1] != '"') return nullptr;
-    // A ">" or a line's end in the value ends the tag or the line there: the
-    // general reading's case.
-    const char* value = q + 2;
-    const char* close = value;
-    while (!kWrittenValueEnd[static_cast<unsigned char>(*close)]) ++close;
-    if (close == end || *close != '"') return nullptr;
-    // Filled in place: a record built aside and copied in is read back
-    // before its parts have been stored.
-    if (count == m_attributes.size()) m_attributes.resize(2 * count + 8);
-    xml_detail::CParsedAttribute& attribute = m_attributes[count++];
-    attribute.name = std::string_view(attributeName, static_cast<std::size_t>(q - attributeName));
-    attribute.value = std::string_view(value, static_cast<std::size_t>(close - value));
-    // The writer writes names in order; most differ in their first byte.
-    if (inOrder && count > 1)
-      inOrder =
-          static_cast<unsigned char>(previousFirst) < static_cast<unsigned char>(*attributeName);
-    previousFirst = *attributeName;
-    q = close + 1;
-    if (q == end) return nullptr;
-  }
-  if (!inOrder) {
-    m_attributes.resize(count);
-    SortAttributes();
-    count = m_attributes.size();
-  }
-  // Only the tree builder's tags are read here.
-  m_treeHandler->ParsedStartElement(name, m_attributes.data(), count);
-  if (selfClosing) m_treeHandler->ParsedEndElement();
-  return q + 1;
-}
-
 void CXmlParser::Scan(std::string_view text) {
   // p is where the text now being read (content or tag) begins in the line;
   // the line's trailing blanks are cut when its end is reached.
@@ -581,7 +510,8 @@ void CXmlParser::ParseTag(std::string_view text) {
   if (selfClosing) SendEndElement(name);
 }
 
-bool CXmlParser::ParseWrittenTag(std::string_view text, std::string_view* name, bool* selfClosing) {
+bool CXmlParser::ParseWrittenTag(std::string_view text, std::string_view* name,
+                                 bool* selfClosing) {
   const char* p = text.data();
   const char* const end = p + text.size();
   if (p == end || IsBlank(*p) || IsTrailingBlank(end[-1])) return false;
@@ -610,8 +540,7 @@ bool CXmlParser::ParseWrittenTag(std::string_view text, std::string_view* name, 
     const char* close = q + 1;
     while (close < end && *close != '"') ++close;
     if (close == end) return false;
-    m_attributes.push_back(
-        {attribute, std::string_view(q + 1, static_cast<std::size_t>(close - q - 1))});
+    m_attributes.push_back({attribute, std::string_view(q + 1, static_cast<std::size_t>(close - q - 1))});
     q = close + 1;
     if (end - q == 1 && *q == '/') {
       *selfClosing = true;
@@ -626,6 +555,79 @@ bool CXmlParser::ParseWrittenTag(std::string_view text, std::string_view* name, 
   }
   SortAttributes();
   return true;
+}
+
+// Taken in line into Scan, its one caller: the call itself would cost about
+// a twentieth of a parse.
+__attribute__((always_inline)) inline const char* CXmlParser::ScanWrittenTag(const char* p,
+                                                                             const char* end) {
+  if (*p == '/') {
+    // The tree builder closes the open element whatever the end tag names.
+    const char* close = FindAny<'>', '\n'>(p, end);
+    if (close == end || *close != '>') return nullptr;
+    m_treeHandler->ParsedEndElement();
+    return close + 1;
+  }
+  if (*p == '!' || *p == '?') return nullptr;
+  // The walks over names and values end at the latest at the byte after the
+  // text (kStopAfterText).
+  const char* q = p;
+  while (kWrittenNameByte[static_cast<unsigned char>(*q)]) ++q;
+  if (q == p || q == end) return nullptr;
+  const std::string_view name(p, static_cast<std::size_t>(q - p));
+  // The attributes are written over the first `count` records of
+  // m_attributes, which only grows here: the records after them are left
+  // over from earlier tags (every other reading clears the list first).
+  std::size_t count = 0;
+  bool selfClosing = false;
+  // Whether the names came in order (the first byte of each above the one
+  // before), so that they need no sorting.
+  bool inOrder = true;
+  char previousFirst = 0;
+  for (;;) {
+    // At the ">", the "/>" or the blank before an attribute or before "/>".
+    if (*q == '>') break;
+    if (*q == '/') {
+      if (end - q < 2 || q[1] != '>') return nullptr;
+      selfClosing = true;
+      ++q;
+      break;
+    }
+    if (*q != ' ' || ++q == end) return nullptr;
+    // The writer's blank before the end, which trimming takes off.
+    if (*q == '/' || *q == '>') continue;
+    const char* attributeName = q;
+    while (kWrittenNameByte[static_cast<unsigned char>(*q)]) ++q;
+    if (q == attributeName || end - q < 2 || q[0] != '=' || q[1] != '"') return nullptr;
+    // A ">" or a line's end in the value ends the tag or the line there: the
+    // general reading's case.
+    const char* value = q + 2;
+    const char* close = value;
+    while (!kWrittenValueEnd[static_cast<unsigned char>(*close)]) ++close;
+    if (close == end || *close != '"') return nullptr;
+    // Filled in place: a record built aside and copied in is read back
+    // before its parts have been stored.
+    if (count == m_attributes.size()) m_attributes.resize(2 * count + 8);
+    xml_detail::CParsedAttribute& attribute = m_attributes[count++];
+    attribute.name = std::string_view(attributeName, static_cast<std::size_t>(q - attributeName));
+    attribute.value = std::string_view(value, static_cast<std::size_t>(close - value));
+    // The writer writes names in order; most differ in their first byte.
+    if (inOrder && count > 1)
+      inOrder =
+          static_cast<unsigned char>(previousFirst) < static_cast<unsigned char>(*attributeName);
+    previousFirst = *attributeName;
+    q = close + 1;
+    if (q == end) return nullptr;
+  }
+  if (!inOrder) {
+    m_attributes.resize(count);
+    SortAttributes();
+    count = m_attributes.size();
+  }
+  // Only the tree builder's tags are read here.
+  m_treeHandler->ParsedStartElement(name, m_attributes.data(), count);
+  if (selfClosing) m_treeHandler->ParsedEndElement();
+  return q + 1;
 }
 
 std::string_view CXmlParser::ParseAttributes(std::string_view tagText, std::string_view* tail) {

@@ -82,11 +82,11 @@ class CXmlParser {
   // ParseAttributes would give it; false for any other tag.
   bool ParseWrittenTag(std::string_view text, std::string_view* name, bool* selfClosing);
   // For the tree builder with trimming on, over a text that the parser put
-  // in the arena with kStopAfterText after it: the tag that begins at `p`
-  // (after its "<") read straight from the text and sent, when it is an end tag or
-  // a start tag as the writer writes it and ends in this line; the place
-  // after its ">". Null, with nothing sent, for any other tag, which the
-  // general reading takes.
+  // in the arena with a stop byte after it: the tag that begins at `p`
+  // (after its "<") read straight from the text and sent, when it is an end
+  // tag or a start tag as the writer writes it and ends in this line; the
+  // place after its ">". Null, with nothing sent, for any other tag, which
+  // the general reading takes.
   const char* ScanWrittenTag(const char* p, const char* end);
   // m_attributes in name order, the first of a name kept.
   void SortAttributes();

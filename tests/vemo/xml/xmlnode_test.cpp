@@ -259,8 +259,7 @@ TEST(XmlNodeDeathTest, TreesAreStillBuiltByObjectsDestroyedAtProgramExit) {
         // thread, which the thread's end gives back before `saver` goes.
         for (int round = 0; round < 2; ++round) {
           CXmlNode* tree = CXmlNode::CreateTree("Level");
-          for (int i = 0; i < 5000; ++i)
-            tree->AddNewChild("B")->AddAttribute("x", CAnyContainer(i));
+          for (int i = 0; i < 5000; ++i) tree->AddNewChild("B")->AddAttribute("x", CAnyContainer(i));
           CXmlNode::DeleteNode(tree);
         }
         std::exit(0);
