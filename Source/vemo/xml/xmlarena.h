@@ -194,15 +194,6 @@ class CNodeList {
     return *element;
   }
 
-  // Room for `count` more elements at the end, counted in the list at once:
-  // the caller constructs each of them there before the list is used again.
-  T* ExtendUninitialized(std::size_t count, CXmlArena* arena) {
-    Reserve(m_size + count, arena);
-    T* room = m_data + m_size;
-    m_size += static_cast<std::uint32_t>(count);
-    return room;
-  }
-
   // For lists of plain values: `value` at `index`, the later ones moved up.
   void Insert(std::size_t index, T value, CXmlArena* arena) {
     static_assert(std::is_trivially_copyable_v<T>, "only lists of plain values insert");

@@ -227,10 +227,12 @@ class CTreeTextWriter {
   std::size_t MakeText(const CXmlNode::CAttribute& attribute) {
     const std::size_t begin = m_madeTexts.size();
     char digits[kNumberTextRoom];
-    if (const char* end = FormatNumber(attribute.value, digits))
+    // A value without its text has been made (the parsed ones keep theirs).
+    const CAnyContainer& value = *attribute.value;
+    if (const char* end = FormatNumber(value, digits))
       m_madeTexts.append(digits, static_cast<std::size_t>(end - digits));
     else
-      m_madeTexts += attribute.value.ToString();
+      m_madeTexts += value.ToString();
     m_madeEnds.push_back(m_madeTexts.size());
     return m_madeTexts.size() - begin;
   }

@@ -1,8 +1,5 @@
 #include "vemo/xml/xmlhandler.h"
 
-#include <cstring>
-#include <new>
-
 namespace vemo {
 
 CXmlHandler::~CXmlHandler() {
@@ -66,66 +63,6 @@ void CXmlHandler::EndElement(const std::string& /*name*/) {
 
 void CXmlHandler::ParsedContent(std::string_view text) {
   if (m_current != nullptr) m_current->SetParsedContent(text);
-}
-
-void CXmlHandler::ParsedStartElement(std::string_view name,
-                                     const xml_detail::CParsedAttribute* attributes,
-                                     std::size_t count) {
-  xml_detail::CXmlArena* arena = nullptr;
-  if (m_current != nullptr) {
-    arena = m_current->m_arena;
-  } else {
-    arena = DocumentArena();
-    // A later top-level element replaces the root; one of this document
-    // stays in its arena and goes with it.
-    if (m_root != nullptr && m_root->m_arena == arena && !m_rootTaken) {
-      m_root = nullptr;
-    } else {
-      DropUntakenRoot();
-    }
-  }
-  CXmlNode* node = nullptr;
-  if (arena != nullptr) {
-    void* room = arena->Allocate(sizeof(CXmlNode), alignof(CXmlNode));
-    node = ::new (room) CXmlNode(name, arena);
-  } else {
-    // Below an element that came through the plain events: a pool node.
-    node = CXmlNode::CreateNode();
-    node->m_name.Assign(name, nullptr);
-  }
-  node->m_parent = m_current;
-  if (count > 0) node->AdoptParsedAttributes(attributes, count);
-  if (m_current != nullptr) {
-    m_parsedChildren.push_back(node);
-  } else {
-    arena->SetRoot(node);
-    m_root = node;
-  }
-  m_openStarts.push_back(m_parsedChildren.size());
-  m_current = node;
-}
-
-void CXmlHandler::ParsedEndElement() {
-  if (m_current == nullptr) return;
-  if (!m_openStarts.empty()) {
-    const std::size_t start = m_openStarts.back();
-    m_openStarts.pop_back();
-    const std::size_t count = m_parsedChildren.size() - start;
-    if (count > 0) {
-      CXmlNode** first = &m_parsedChildren[start];
-      if (m_current->m_arena != nullptr && m_current->m_children.empty()) {
-        // The usual case: the child list in one piece of the arena.
-        auto* block = static_cast<CXmlNode**>(
-            m_current->m_arena->Allocate(count * sizeof(CXmlNode*), alignof(CXmlNode*)));
-        std::memcpy(block, first, count * sizeof(CXmlNode*));
-        m_current->m_children.Adopt(block, count);
-      } else {
-        for (std::size_t i = 0; i < count; ++i) m_current->AddChild(first[i]);
-      }
-      m_parsedChildren.resize(start);
-    }
-  }
-  m_current = m_current->m_parent;
 }
 
 void CXmlHandler::CloseParsedElements() {

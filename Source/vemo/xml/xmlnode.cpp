@@ -1,6 +1,7 @@
 #include "vemo/xml/xmlnode.h"
 
 #include <cstring>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -96,10 +97,6 @@ CXmlNode* CXmlNode::AddNewChild(const std::string& name) {
   return child;
 }
 
-CXmlNode::CXmlNode(std::string_view name, xml_detail::CXmlArena* arena) : m_arena(arena) {
-  m_name.Refer(name);
-}
-
 void CXmlNode::DeleteNode(CXmlNode* node) {
   if (node == nullptr) return;
   if (node->m_arena == nullptr) {
@@ -162,6 +159,7 @@ void CXmlNode::ClearAttributes() {
   for (CAttribute& attribute : m_attributes) {
     attribute.name.Release(m_arena);
     attribute.text.Release(m_arena);
+    DropValueCell(attribute);
   }
   m_attributes.Clear();
   m_nameOrderApart = false;
@@ -174,7 +172,7 @@ void CXmlNode::NoteOutsideHolding() const {
 }
 
 void CXmlNode::ReleaseOutsideParts() {
-  for (CAttribute& attribute : m_attributes) attribute.value = CAnyContainer();
+  for (CAttribute& attribute : m_attributes) DropValueCell(attribute);
   for (CXmlNode*& child : m_children) {
     if (child->m_arena == m_arena) continue;
     DeleteNode(child);
@@ -225,14 +223,29 @@ std::string CXmlNode::GetAttributeName(int index) const {
   return std::string(name.data(), name.size());
 }
 
+CAnyContainer* CXmlNode::MakeValueCell(CAnyContainer value) const {
+  static_assert(
+      std::is_trivially_copyable_v<CAttribute>,
+      "attribute records hold nothing themselves: their value cells are given back apart");
+  void* room = xml_detail::AllocatePart(m_arena, sizeof(CAnyContainer), alignof(CAnyContainer));
+  CAnyContainer* cell = ::new (room) CAnyContainer(std::move(value));
+  NoteOutsideHolding();
+  return cell;
+}
+
+void CXmlNode::DropValueCell(CAttribute& attribute) {
+  if (attribute.value == nullptr) return;
+  attribute.value->~CAnyContainer();
+  xml_detail::FreePart(m_arena, attribute.value);
+  attribute.value = nullptr;
+}
+
 const CAnyContainer& CXmlNode::ValueAt(std::size_t position) const {
   const CAttribute& attribute = m_attributes[position];
-  if (attribute.pending) {
-    attribute.value = CAnyContainer(std::string(attribute.text.data(), attribute.text.size()));
-    attribute.pending = false;
-    NoteOutsideHolding();
-  }
-  return attribute.value;
+  if (attribute.value == nullptr)
+    attribute.value =
+        MakeValueCell(CAnyContainer(std::string(attribute.text.data(), attribute.text.size())));
+  return *attribute.value;
 }
 
 const CAnyContainer* CXmlNode::GetAttributeValue(int index) const {
@@ -246,7 +259,7 @@ CAnyContainer* CXmlNode::GetAttributeValue(int index) {
   const std::size_t position = static_cast<std::size_t>(index);
   ValueAt(position);
   m_attributes[position].hasText = false;
-  return &m_attributes[position].value;
+  return m_attributes[position].value;
 }
 
 std::size_t CXmlNode::LowerBoundInNameOrder(std::string_view name) const {
@@ -310,8 +323,7 @@ void CXmlNode::AddAttribute(const std::string& name, const CAnyContainer& value)
     m_attributes[rank].rankPosition = static_cast<std::uint32_t>(count);
   }
   attribute.name.Assign(name, m_arena);
-  attribute.value = value;
-  NoteOutsideHolding();
+  attribute.value = MakeValueCell(value);
   // The written text, made now while the value is at hand.
   char digits[kNumberTextRoom];
   if (const char* end = xml_detail::FormatNumber(value, digits)) {
@@ -327,20 +339,11 @@ void CXmlNode::AddAttribute(const std::string& name, const CAnyContainer& value)
 
 void CXmlNode::AdoptParsedAttributes(const xml_detail::CParsedAttribute* attributes,
                                      std::size_t count) {
-  if (m_arena != nullptr) {
-    // Built in place in one go: the list's size and block are not read back
-    // for every record.
-    CAttribute* room = m_attributes.ExtendUninitialized(count, m_arena);
-    for (std::size_t i = 0; i < count; ++i)
-      ::new (static_cast<void*>(room + i)) CAttribute(attributes[i].name, attributes[i].value);
-    return;
-  }
   m_attributes.Reserve(count, m_arena);
   for (std::size_t i = 0; i < count; ++i) {
     CAttribute& attribute = m_attributes.EmplaceBack(m_arena);
-    attribute.name.Assign(attributes[i].name, nullptr);
-    attribute.text.Assign(attributes[i].value, nullptr);
-    attribute.pending = true;
+    attribute.name.Assign(attributes[i].name, m_arena);
+    attribute.text.Assign(attributes[i].value, m_arena);
     attribute.hasText = true;
   }
 }

@@ -116,31 +116,24 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
   friend class xml_detail::CTreeTextWriter;
   friend class xml_detail::CXmlArena;
 
-  // One attribute. A parsed one holds its text until its container is first
-  // asked for; then the container holds the text as a std::string value. An
-  // added text or number keeps its written text beside the value, for the
-  // writer, until the value is handed out for change.
+  // One attribute: small plain data, so that a parse writes little per
+  // attribute. A parsed one holds its text until its value is first asked
+  // for; then the value holds the text as a std::string. An added text or
+  // number keeps its written text beside the value, for the writer, until
+  // the value is handed out for change.
   struct CAttribute {
     CAttribute() = default;
     // A parsed attribute of a node of an arena: views of the arena's bytes.
-    CAttribute(std::string_view parsedName, std::string_view parsedText)
-        : pending(true), hasText(true) {
+    CAttribute(std::string_view parsedName, std::string_view parsedText) : hasText(true) {
       name.Refer(parsedName);
       text.Refer(parsedText);
     }
-    CAttribute(CAttribute&& other) noexcept
-        : name(other.name),
-          text(other.text),
-          value(std::move(other.value)),
-          pending(other.pending),
-          hasText(other.hasText),
-          rankPosition(other.rankPosition) {}
 
     xml_detail::CNodeText name;
     xml_detail::CNodeText text;
-    mutable CAnyContainer value;
-    // The value is still to be made from the text.
-    mutable bool pending = false;
+    // The value in a cell of its own (of the node's arena, or of the heap for
+    // a node of the pool); null while it is still to be made from the text.
+    mutable CAnyContainer* value = nullptr;
     // The text is the value's text form.
     bool hasText = false;
     // While the node keeps its name order apart: the position of the
@@ -167,9 +160,19 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
     return m_nameOrderApart ? m_attributes[rank].rankPosition : rank;
   }
   const CAnyContainer& ValueAt(std::size_t position) const;
+  // A cell holding `value`, from the node's arena or the heap.
+  CAnyContainer* MakeValueCell(CAnyContainer value) const;
+  // Destroys and gives back the value cell of `attribute`, if it has one.
+  void DropValueCell(CAttribute& attribute);
+  // A node of a parsed document in `arena` with a parse's attributes (in
+  // name order without repeats), their records in the same block right
+  // after the node; the name and the attributes' texts are views of the
+  // arena's bytes.
+  static CXmlNode* MakeParsedNode(xml_detail::CXmlArena* arena, std::string_view name,
+                                  const xml_detail::CParsedAttribute* attributes,
+                                  std::size_t count);
   // Appends a parse's attributes, given in name order without repeats, to a
-  // node that has none. A node of an arena refers to their texts, which
-  // must be the arena's bytes; a node of the pool copies them.
+  // node of the pool that has none, as copies.
   void AdoptParsedAttributes(const xml_detail::CParsedAttribute* attributes, std::size_t count);
   // Drops the attributes (their texts and values) and keeps the list's block.
   void ClearAttributes();
@@ -195,5 +198,25 @@ class CXmlNode : public CMemoryPoolObject<CXmlNode, 5000> {
   // Listed with its arena as holding something outside it.
   mutable bool m_holdsOutside = false;
 };
+
+// The parser's walk builds its nodes in line.
+inline CXmlNode::CXmlNode(std::string_view name, xml_detail::CXmlArena* arena) : m_arena(arena) {
+  m_name.Refer(name);
+}
+
+inline CXmlNode* CXmlNode::MakeParsedNode(xml_detail::CXmlArena* arena, std::string_view name,
+                                          const xml_detail::CParsedAttribute* attributes,
+                                          std::size_t count) {
+  static_assert(sizeof(CXmlNode) % alignof(CAttribute) == 0, "records follow the node aligned");
+  void* room = arena->Allocate(sizeof(CXmlNode) + count * sizeof(CAttribute), alignof(CXmlNode));
+  CXmlNode* node = ::new (room) CXmlNode(name, arena);
+  if (count > 0) {
+    CAttribute* records = reinterpret_cast<CAttribute*>(node + 1);
+    for (std::size_t i = 0; i < count; ++i)
+      ::new (static_cast<void*>(records + i)) CAttribute(attributes[i].name, attributes[i].value);
+    node->m_attributes.Adopt(records, count);
+  }
+  return node;
+}
 
 }  // namespace vemo

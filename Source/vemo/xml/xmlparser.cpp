@@ -84,6 +84,21 @@ struct CWrittenNameBytes {
 };
 constexpr CWrittenNameBytes kWrittenNameByte;
 
+// The bytes that end an attribute value in a tag as the writer writes it: its
+// closing quote, or a ">" or a line's end, which the general reading takes.
+struct CWrittenValueEnds {
+  bool bytes[256];
+  constexpr CWrittenValueEnds() : bytes() {
+    for (unsigned char c : {'"', '>', '\n'}) bytes[c] = true;
+  }
+  bool operator[](unsigned char c) const { return bytes[c]; }
+};
+constexpr CWrittenValueEnds kWrittenValueEnd;
+
+// Put after the text by the parser where it may: it ends both the walk over a
+// name and the one over a value, so that neither looks for the text's end.
+constexpr char kStopAfterText = '"';
+
 // The first byte in [p, end) that is no blank or tab, or end.
 const char* SkipBlanks(const char* p, const char* end) {
   // Most places (after a bracket) hold no blank at all.
@@ -266,6 +281,11 @@ XmlReadResult CXmlParser::ParseFile(const std::string& fileName) {
           },
           &length);
       text = block;
+      // The read always leaves a byte free after the text.
+      if (result == XmlReadResult::kRead) {
+        block[length] = kStopAfterText;
+        m_stopAfterText = true;
+      }
     } else {
       result = ReadXmlFile(fileName, &read);
       text = read.data();
@@ -285,7 +305,15 @@ void CXmlParser::ParseString(const std::string& text) {
   m_handler->StartDocument();
   // The tree builder's texts are views of a copy of the text in the
   // document's arena; other handlers get copies of their own.
-  Scan(m_treeHandler != nullptr ? Keep(text) : std::string_view(text));
+  if (m_treeHandler == nullptr || text.empty()) {
+    Scan(text);
+  } else {
+    char* copy = static_cast<char*>(Arena()->Allocate(text.size() + 1, 1));
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = kStopAfterText;
+    m_stopAfterText = true;
+    Scan(std::string_view(copy, text.size()));
+  }
   m_handler->EndDocument();
 }
 
@@ -299,7 +327,7 @@ void CXmlParser::Scan(std::string_view text) {
   // The end of the current line, looked for only where it matters.
   const char* lineEnd = nullptr;
   // The tree builder's tags are read in one walk where they allow it.
-  const bool fastTags = m_trim && m_treeHandler != nullptr;
+  const bool fastTags = m_trim && m_treeHandler != nullptr && m_stopAfterText;
   if (m_trim) p = SkipBlanks(p, end);
   while (p < end) {
     const char* stop = nullptr;
@@ -529,20 +557,28 @@ bool CXmlParser::ParseWrittenTag(std::string_view text, std::string_view* name,
   return true;
 }
 
-const char* CXmlParser::ScanWrittenTag(const char* p, const char* end) {
+// Taken in line into Scan, its one caller: the call itself would cost about
+// a twentieth of a parse.
+__attribute__((always_inline)) inline const char* CXmlParser::ScanWrittenTag(const char* p,
+                                                                             const char* end) {
   if (*p == '/') {
     // The tree builder closes the open element whatever the end tag names.
     const char* close = FindAny<'>', '\n'>(p, end);
     if (close == end || *close != '>') return nullptr;
-    SendEndElement(std::string_view(p + 1, static_cast<std::size_t>(close - p - 1)));
+    m_treeHandler->ParsedEndElement();
     return close + 1;
   }
   if (*p == '!' || *p == '?') return nullptr;
+  // The walks over names and values end at the latest at the byte after the
+  // text (kStopAfterText).
   const char* q = p;
-  while (q < end && kWrittenNameByte[static_cast<unsigned char>(*q)]) ++q;
+  while (kWrittenNameByte[static_cast<unsigned char>(*q)]) ++q;
   if (q == p || q == end) return nullptr;
   const std::string_view name(p, static_cast<std::size_t>(q - p));
-  m_attributes.clear();
+  // The attributes are written over the first `count` records of
+  // m_attributes, which only grows here: the records after them are left
+  // over from earlier tags (every other reading clears the list first).
+  std::size_t count = 0;
   bool selfClosing = false;
   // Whether the names came in order (the first byte of each above the one
   // before), so that they need no sorting.
@@ -561,30 +597,35 @@ const char* CXmlParser::ScanWrittenTag(const char* p, const char* end) {
     // The writer's blank before the end, which trimming takes off.
     if (*q == '/' || *q == '>') continue;
     const char* attributeName = q;
-    while (q < end && kWrittenNameByte[static_cast<unsigned char>(*q)]) ++q;
+    while (kWrittenNameByte[static_cast<unsigned char>(*q)]) ++q;
     if (q == attributeName || end - q < 2 || q[0] != '=' || q[1] != '"') return nullptr;
     // A ">" or a line's end in the value ends the tag or the line there: the
     // general reading's case.
     const char* value = q + 2;
     const char* close = value;
-    while (close < end && *close != '"' && *close != '>' && *close != '\n') ++close;
+    while (!kWrittenValueEnd[static_cast<unsigned char>(*close)]) ++close;
     if (close == end || *close != '"') return nullptr;
     // Filled in place: a record built aside and copied in is read back
     // before its parts have been stored.
-    xml_detail::CParsedAttribute& attribute = m_attributes.emplace_back();
+    if (count == m_attributes.size()) m_attributes.resize(2 * count + 8);
+    xml_detail::CParsedAttribute& attribute = m_attributes[count++];
     attribute.name = std::string_view(attributeName, static_cast<std::size_t>(q - attributeName));
     attribute.value = std::string_view(value, static_cast<std::size_t>(close - value));
     // The writer writes names in order; most differ in their first byte.
-    if (inOrder && m_attributes.size() > 1)
+    if (inOrder && count > 1)
       inOrder =
           static_cast<unsigned char>(previousFirst) < static_cast<unsigned char>(*attributeName);
     previousFirst = *attributeName;
     q = close + 1;
     if (q == end) return nullptr;
   }
-  if (!inOrder) SortAttributes();
+  if (!inOrder) {
+    m_attributes.resize(count);
+    SortAttributes();
+    count = m_attributes.size();
+  }
   // Only the tree builder's tags are read here.
-  m_treeHandler->ParsedStartElement(name, m_attributes.data(), m_attributes.size());
+  m_treeHandler->ParsedStartElement(name, m_attributes.data(), count);
   if (selfClosing) m_treeHandler->ParsedEndElement();
   return q + 1;
 }

@@ -81,11 +81,12 @@ class CXmlParser {
   // end of an element that ends at once) read in one walk, with what
   // ParseAttributes would give it; false for any other tag.
   bool ParseWrittenTag(std::string_view text, std::string_view* name, bool* selfClosing);
-  // For the tree builder with trimming on: the tag that begins at `p` (after
-  // its "<") read straight from the text and sent, when it is an end tag or
-  // a start tag as the writer writes it and ends in this line; the place
-  // after its ">". Null, with nothing sent, for any other tag, which the
-  // general reading takes.
+  // For the tree builder with trimming on, over a text that the parser put
+  // in the arena with a stop byte after it: the tag that begins at `p`
+  // (after its "<") read straight from the text and sent, when it is an end
+  // tag or a start tag as the writer writes it and ends in this line; the
+  // place after its ">". Null, with nothing sent, for any other tag, which
+  // the general reading takes.
   const char* ScanWrittenTag(const char* p, const char* end);
   // m_attributes in name order, the first of a name kept.
   void SortAttributes();
@@ -107,6 +108,8 @@ class CXmlParser {
   void SendEndElement(std::string_view name);
 
   bool m_trim;
+  // The text being scanned has the stop byte after it (see ScanWrittenTag).
+  bool m_stopAfterText = false;
   int m_state = 0;  // 0: reading content, 1: reading a tag
   CXmlHandlerInterface* m_handler;
   // m_handler when it is a plain CXmlHandler, else null.

@@ -157,6 +157,40 @@ TEST(XmlNode, AParsedDocumentTakesChangesAndMadeNodesAndGoesWholeWithItsRoot) {
   EXPECT_EQ(NodePool::GetLiveCount(), before);
 }
 
+// A parsed element's attributes lie beside the next element's in the
+// document's memory: growing, changing and clearing them leaves every other
+// element's as it was, before and after the tree is written and read again.
+TEST(XmlNode, AParsedElementsAttributesChangeWithoutTouchingItsNeighbours) {
+  CXmlNode* root = vemo::XmlParseStringToTree(
+      "<r>\n  <a z=\"1\" y=\"2\" x=\"3\" >\n  </a>\n  <b k=\"v\" >\n  </b>\n  <c/>\n"
+      "  <d q=\"&amp;\" />\n</r>\n");
+  ASSERT_NE(root, nullptr);
+  CXmlNode* a = root->GetChild(0);
+  CXmlNode* b = root->GetChild(1);
+  EXPECT_EQ(a->GetAttributeName(0), "x");
+  *a->GetAttribute("y") = CAnyContainer(9);
+  for (int i = 9; i >= 0; --i) a->AddAttribute("v" + std::to_string(i), CAnyContainer(i));
+  a->AddAttribute("w", CAnyContainer(std::string(100, 'w')));
+  a->AddAttribute("x", CAnyContainer(0));  // a name present keeps its value
+  EXPECT_EQ(a->GetAttributeCount(), 14);
+  EXPECT_EQ(a->GetAttributeName(13), "w");
+  const std::string aDump =
+      "a[v0=0,v1=1,v2=2,v3=3,v4=4,v5=5,v6=6,v7=7,v8=8,v9=9,w=" + std::string(100, 'w') +
+      ",x=3,y=9,z=1]";
+  EXPECT_EQ(xmltest::Dump(root), "r(" + aDump + " b[k=v] c d[q=&amp;])");
+  b->Clear();
+  b->SetName("b");
+  b->AddAttribute("n", CAnyContainer(std::string("m")));
+  root->GetChild(2)->AddAttribute("e", CAnyContainer(1.5f));
+  const std::string expected = "r(" + aDump + " b[n=m] c[e=1.5] d[q=&amp;])";
+  EXPECT_EQ(xmltest::Dump(root), expected);
+
+  CXmlNode* again = vemo::XmlParseStringToTree(vemo::XmlTreeToString(root, false));
+  EXPECT_EQ(xmltest::Dump(again), expected);
+  CXmlNode::DeleteNode(again);
+  CXmlNode::DeleteNode(root);
+}
+
 TEST(XmlNode, ATreeBuiltInPlaceTakesMadeAndParsedNodesAndGoesWholeWithItsRoot) {
   const unsigned int before = NodePool::GetLiveCount();
   CXmlNode* level = CXmlNode::CreateTree("Level");

@@ -396,6 +396,48 @@ TEST_F(XmlParser, ATextCutAnywhereReadsAlikeStraightAndThroughEvents) {
   CXmlNode::DeleteNode(root);
 }
 
+// Tags as the writer writes them, with long names and values, an entity in a
+// value, names out of order and repeated, read from a text and from a file of
+// the same bytes, each cut at every byte: the tree is the one the events give,
+// and tags read after a tag with more attributes get none of its records.
+TEST_F(XmlParser, WrittenTagsCutAnywhereReadAlikeFromATextAFileAndTheEvents) {
+  const std::string longName(300, 'n');
+  const std::string longValue(600, 'v');
+  const std::string written =
+      "<Level " + longName + "=\"" + longValue +
+      "\" z=\"a &amp; b\" >\n  <B d=\"4\" c=\"3\" b=\"2\" a=\"1\" c=\"5\" >\n"
+      "    <P x=\"1.5\" />\n  </B>\n  <E />\n  <F k=\"&lt;\" >\n"
+      "    text\n  </F>\n</Level>\n";
+  EXPECT_EQ(ParseStringDump(written), "Level[" + longName + "=" + longValue +
+                                          ",z=a &amp; b](B[a=1,b=2,c=3,d=4](P[x=1.5]) E "
+                                          "F[k=&lt;]{text})");
+  const std::string path = m_home + "/cut.xml";
+  for (std::size_t cut = 0; cut <= written.size(); ++cut) {
+    const std::string text = written.substr(0, cut);
+    SCOPED_TRACE(cut);
+    const std::string events = ParseStringDumpThroughEvents(text);
+    EXPECT_EQ(ParseStringDump(text), events);
+    xmltest::WriteWholeFile(path, text);
+    CXmlNode* root = vemo::XmlParseFileToTree(path);
+    EXPECT_EQ(xmltest::Dump(root), events);
+    CXmlNode::DeleteNode(root);
+  }
+
+  // A deep tree of written tags, each with its attributes.
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += "<e b=\"" + std::to_string(i) + "\" a=\"x\" >\n";
+  CXmlNode* root = vemo::XmlParseStringToTree(deep);
+  ASSERT_NE(root, nullptr);
+  int depth = 0;
+  for (const CXmlNode* node = root; node != nullptr; node = node->GetChild(0), ++depth) {
+    ASSERT_EQ(node->GetAttributeCount(), 2);
+    EXPECT_EQ(node->GetAttribute("b")->Get<std::string>(), std::to_string(depth));
+    EXPECT_EQ(node->GetAttributeName(0), "a");
+  }
+  EXPECT_EQ(depth, 20000);
+  CXmlNode::DeleteNode(root);
+}
+
 TEST_F(XmlParser, AttributeWithoutElementNameStillParses) {
   // No defined reading: only that the parse ends with some tree.
   EXPECT_EQ(ParseStringDump(R"(<a="1"></a>)"), "[a=1]");
