@@ -337,11 +337,12 @@ bool FillFromCorners(TGrdCells& cells, TGrdNodeRef firstCorner, TGrdTri** queue,
       TGrdTri& next = cellAt[n];
       const int parity = cell.crossings ^ turn;
       const int had = next.crossings;
-      const bool fresh = had < 0;
-      next.crossings = fresh ? parity : had;
+      // All ones for a cell met for the first time, else zero.
+      const int fresh = -static_cast<int>(had < 0);
+      next.crossings = (parity & fresh) | (had & ~fresh);
       queue[queued] = &next;
-      queued += fresh ? 1 : 0;
-      clash |= !fresh && had != parity;
+      queued += static_cast<std::size_t>(fresh & 1);
+      clash |= (fresh == 0) & (had != parity);
     }
   }
   return !clash && queued == cells.size();
