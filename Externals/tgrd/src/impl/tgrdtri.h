@@ -13,14 +13,20 @@
 #include "impl/tgrdpoint.h"
 #include "impl/tgrdref.h"
 
+namespace tgrd_cell {
+struct SSideTest;
+}  // namespace tgrd_cell
+
 class TGrdTri {
  public:
   // The neighbour across the first side (0, 1, 2) that has P strictly beyond
   // it, or null when none has: the walk towards P stops in this cell. The side
-  // shared with `from`, the cell the walk came from, is not tested, since the
-  // test there is the exact negation of the one that crossed it (P lies on
-  // this side of it), so the answer is the same.
-  TGrdTriRef StepTowards(const TGrdNode* nodes, const TGrdPoint& p, TGrdTriRef from) const;
+  // shared with `from`, the cell the walk came from, is not stepped across,
+  // since the test there is the exact negation of the one that crossed it (P
+  // lies on this side of it), so the answer is the same. The side tests made
+  // go to sides[k]; when the walk stops here, all three are there.
+  TGrdTriRef StepTowards(const TGrdNode* nodes, const TGrdPoint& p, TGrdTriRef from,
+                         tgrd_cell::SSideTest* sides) const;
   // Whether P lies strictly inside the stored circumcircle.
   bool InCircle(const TGrdNode* nodes, const TGrdPoint& p) const;
   // This cell is a neighbour of the cavity cell c: false when P lies strictly
@@ -87,13 +93,12 @@ inline SSideTest SideTest(const TGrdNode& a, const TGrdNode& b, const TGrdPoint&
 
 }  // namespace tgrd_cell
 
-inline TGrdTriRef TGrdTri::StepTowards(const TGrdNode* nodes, const TGrdPoint& p,
-                                       TGrdTriRef from) const {
+inline TGrdTriRef TGrdTri::StepTowards(const TGrdNode* nodes, const TGrdPoint& p, TGrdTriRef from,
+                                       tgrd_cell::SSideTest* sides) const {
   for (int k = 0; k < 3; ++k) {
+    sides[k] = tgrd_cell::SideTest(nodes[node[k]], nodes[node[k == 2 ? 0 : k + 1]], p);
     if (neighbour[k] == kNoRef || neighbour[k] == from) continue;
-    const TGrdNode& a = nodes[node[k]];
-    const TGrdNode& b = nodes[node[k == 2 ? 0 : k + 1]];
-    if (tgrd_cell::SideTest(a, b, p).value < 0.0) return neighbour[k];
+    if (sides[k].value < 0.0) return neighbour[k];
   }
   return kNoRef;
 }

@@ -132,18 +132,14 @@ void TGrdGrid::ReadLoops(const std::vector<TGrdPoint>& points, const std::vector
     const TGrdPoint& p = points[i];
     if (exact) {
       const std::size_t mask = byValue.size() - 1;
-      for (std::size_t at = PositionHash(p, bits);; at = (at + 1) & mask) {
+      std::size_t at = PositionHash(p, bits);
+      for (; byValue[at] != kNoRef; at = (at + 1) & mask) {
         const TGrdNodeRef n = byValue[at];
-        if (n == kNoRef) break;
         if (nodes[At(n)].x == p.x && nodes[At(n)].y == p.y) return n;
       }
+      // A new position goes into the free place its search ended at.
       const TGrdNodeRef n = AddNode(p.x, p.y, static_cast<int>(i));
-      for (std::size_t at = PositionHash(p, bits);; at = (at + 1) & mask) {
-        if (byValue[at] == kNoRef) {
-          byValue[at] = n;
-          break;
-        }
-      }
+      byValue[at] = n;
       return n;
     }
     auto found = byPosition.find(p);
@@ -255,7 +251,8 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
   const TGrdNode* const at = nodes.data();
   TGrdTriRef c = LocateNear(p);
   if (c == kNoRef) {
-    c = WalkTowards(cells.First(), p);
+    tgrd_cell::SSideTest sides[3];
+    c = WalkTowards(cells.First(), p, sides);
     if (c == kNoRef) RaiseInter("Locate: no cell holds the node !!!", kLocateLine);
   }
 
@@ -327,7 +324,8 @@ void TGrdGrid::InsertNode(TGrdNodeRef node) {
   walkStart = nearNext != kNoRef ? nearNext : prevMade;
 }
 
-TGrdTriRef TGrdGrid::WalkTowards(TGrdTriRef start, const TGrdPoint& p) const {
+TGrdTriRef TGrdGrid::WalkTowards(TGrdTriRef start, const TGrdPoint& p,
+                                 tgrd_cell::SSideTest* sides) const {
   // In a Delaunay mesh this walk never enters a cell twice; the bound only
   // catches a mesh that floating-point error has spoilt.
   const TGrdNode* const at = nodes.data();
@@ -335,7 +333,7 @@ TGrdTriRef TGrdGrid::WalkTowards(TGrdTriRef start, const TGrdPoint& p) const {
   TGrdTriRef c = start;
   TGrdTriRef from = kNoRef;
   for (size_t steps = 0;; ++steps) {
-    const TGrdTriRef s = cells[c].StepTowards(at, p, from);
+    const TGrdTriRef s = cells[c].StepTowards(at, p, from, sides);
     if (s == kNoRef) return c;
     if (steps >= maxSteps) return kNoRef;
     from = c;
@@ -345,17 +343,14 @@ TGrdTriRef TGrdGrid::WalkTowards(TGrdTriRef start, const TGrdPoint& p) const {
 
 TGrdTriRef TGrdGrid::LocateNear(const TGrdPoint& p) const {
   if (walkStart == kNoRef || walkStart >= cells.Slots() || cells[walkStart].removed) return kNoRef;
-  const TGrdNode* const at = nodes.data();
-  const TGrdTriRef c = WalkTowards(walkStart, p);
+  tgrd_cell::SSideTest sides[3];
+  const TGrdTriRef c = WalkTowards(walkStart, p, sides);
   if (c == kNoRef) return kNoRef;
   // P lies inside the cell by far more than the rounding of the side tests,
   // so no other cell holds it and any walk that stops, stops here. Where P
   // lies on a side or near one, two cells may hold it, and the walk from the
   // first cell decides.
-  const TGrdTri& cell = cells[c];
-  for (int k = 0; k < 3; ++k) {
-    const tgrd_cell::SSideTest side =
-        tgrd_cell::SideTest(at[cell.node[k]], at[cell.node[k == 2 ? 0 : k + 1]], p);
+  for (const tgrd_cell::SSideTest& side : sides) {
     if (!(side.value > kClearlyInside * side.scale)) return kNoRef;
   }
   return c;

@@ -66,6 +66,15 @@ class TGrdGrid {
   // The cell after t along the outline edge s, crossing one of t's sides; null
   // when there is none. From null means t is a cell around s's start node.
   TGrdTriRef NextCell(TGrdTriRef t, const TGrdEdge& s, TGrdTriRef from) const;
+  // An outline edge's segment from a to b with its direction and length, which
+  // a walk along the edge tests against many cell edges.
+  struct SSegment {
+    SSegment(const TGrdPoint& a, const TGrdPoint& b);
+    TGrdPoint a;
+    double dx;
+    double dy;
+    double len;
+  };
 
   // A cell of the given nodes at the end of the list, with no neighbours and
   // no centre, for building meshes by hand (raises when there is no room).
@@ -135,13 +144,16 @@ class TGrdGrid {
   TGrdVector<SPair> pairs;
   // Forces one outline edge into the mesh; false when its walk ran out of cells.
   bool RecoverEdge(const TGrdEdge& s, NodeIndex& index);
+  // NextCell with the segment of s worked out once for the whole walk.
+  TGrdTriRef NextCellAlong(TGrdTriRef t, const TGrdEdge& s, const SSegment& segment,
+                           TGrdTriRef from) const;
 
   // The cell the walk from the first cell of the list would reach for P,
   // found by a shorter walk where that cell is certain; kNoRef where it is not.
   TGrdTriRef LocateNear(const TGrdPoint& p) const;
-  // The cell the walk towards P from `start` stops in; kNoRef when it takes
-  // more steps than a sound mesh allows.
-  TGrdTriRef WalkTowards(TGrdTriRef start, const TGrdPoint& p) const;
+  // The cell the walk towards P from `start` stops in, with its three side
+  // tests in `sides`; kNoRef when it takes more steps than a sound mesh allows.
+  TGrdTriRef WalkTowards(TGrdTriRef start, const TGrdPoint& p, tgrd_cell::SSideTest* sides) const;
 
   bool failed = false;
   unsigned searchSerial = 0;

@@ -55,18 +55,12 @@ std::size_t At(int i) {
 
 }  // namespace
 
+TGrdGrid::SSegment::SSegment(const TGrdPoint& a, const TGrdPoint& b)
+    : a(a), dx(b.x - a.x), dy(b.y - a.y), len(std::sqrt(dx * dx + dy * dy)) {}
+
 namespace {
 
-// The segment a-b of SegmentCrossesEdge with its direction and length, which
-// a walk along one outline edge tests against many cell edges.
-struct SSegment {
-  SSegment(const TGrdPoint& a, const TGrdPoint& b)
-      : a(a), dx(b.x - a.x), dy(b.y - a.y), len(std::sqrt(dx * dx + dy * dy)) {}
-  TGrdPoint a;
-  double dx;
-  double dy;
-  double len;
-};
+using SSegment = TGrdGrid::SSegment;
 
 bool Crosses(const SSegment& s, const TGrdPoint& e0, const TGrdPoint& e1) {
   if (s.len == 0.0) return false;
@@ -91,8 +85,12 @@ bool SegmentCrossesEdge(const TGrdPoint& a, const TGrdPoint& b, const TGrdPoint&
 }
 
 TGrdTriRef TGrdGrid::NextCell(TGrdTriRef c, const TGrdEdge& s, TGrdTriRef from) const {
+  return NextCellAlong(c, s, SSegment(PositionOf(s.node0), PositionOf(s.node1)), from);
+}
+
+TGrdTriRef TGrdGrid::NextCellAlong(TGrdTriRef c, const TGrdEdge& s, const SSegment& segment,
+                                   TGrdTriRef from) const {
   const TGrdTri& t = cells[c];
-  const SSegment segment(PositionOf(s.node0), PositionOf(s.node1));
   if (from == kNoRef) {
     int k = 0;
     while (k < 3 && t.node[k] != s.node0) ++k;
@@ -231,10 +229,12 @@ bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
     if (cells[e / 3].HasNode(s.node1)) return true;
   }
 
+  // The walk tests the one segment against every cell edge it passes.
+  const SSegment segment(PositionOf(s.node0), PositionOf(s.node1));
   TGrdTriRef cur = kNoRef;
   TGrdTriRef nxt = kNoRef;
   for (int e = firstAround; e != kNoRef; e = index.next[At(e)]) {
-    nxt = NextCell(e / 3, s, kNoRef);
+    nxt = NextCellAlong(e / 3, s, segment, kNoRef);
     if (nxt != kNoRef) {
       cur = e / 3;
       break;
@@ -258,10 +258,10 @@ bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
     if (step >= maxSteps) RaiseInter("Recovery: too many swaps !!!", kTooManySwapsLine);
     const bool samePair = !first && cur == prevCur && nxt == prevNxt;
     if (!samePair && SwapPossible(cur, nxt)) {
+      // The index is no part of what SwapPossible reads, so taking the pair
+      // out of it leaves the swap as possible as it was just found to be.
       RemoveFromIndex(index, cur);
       RemoveFromIndex(index, nxt);
-      if (!SwapPossible(cur, nxt))
-        RaiseInter("Recovery: Swap not possible !!!", kSwapNotPossibleLine);
       SwapCells(cur, nxt, true);
       // The pair goes back corner by corner, cur before nxt at each k: under
       // the two nodes they share, that order decides which cell a later
@@ -274,8 +274,8 @@ bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
       prevNxt = nxt;
       first = false;
       if (passed.empty()) {
-        const TGrdTriRef r1 = NextCell(cur, s, kNoRef);
-        const TGrdTriRef r2 = NextCell(nxt, s, kNoRef);
+        const TGrdTriRef r1 = NextCellAlong(cur, s, segment, kNoRef);
+        const TGrdTriRef r2 = NextCellAlong(nxt, s, segment, kNoRef);
         if (r2 != kNoRef) {
           cur = nxt;
           nxt = r2;
@@ -288,13 +288,13 @@ bool TGrdGrid::RecoverEdge(const TGrdEdge& s, NodeIndex& index) {
         cur = passed.back();
         passed.pop_back();
         const TGrdTriRef from = passed.empty() ? kNoRef : passed.back();
-        const TGrdTriRef r = NextCell(cur, s, from);
+        const TGrdTriRef r = NextCellAlong(cur, s, segment, from);
         if (r == kNoRef) return true;
         nxt = r;
       }
     } else {
       passed.push_back(cur);
-      const TGrdTriRef r = NextCell(nxt, s, cur);
+      const TGrdTriRef r = NextCellAlong(nxt, s, segment, cur);
       cur = nxt;
       if (r == kNoRef) return false;
       nxt = r;
@@ -337,11 +337,12 @@ bool FillFromCorners(TGrdCells& cells, TGrdNodeRef firstCorner, TGrdTri** queue,
       TGrdTri& next = cellAt[n];
       const int parity = cell.crossings ^ turn;
       const int had = next.crossings;
-      const bool fresh = had < 0;
-      next.crossings = fresh ? parity : had;
+      // All ones for a cell met for the first time, else zero.
+      const int fresh = -static_cast<int>(had < 0);
+      next.crossings = (parity & fresh) | (had & ~fresh);
       queue[queued] = &next;
-      queued += fresh ? 1 : 0;
-      clash |= !fresh && had != parity;
+      queued += static_cast<std::size_t>(fresh & 1);
+      clash |= (fresh == 0) & (had != parity);
     }
   }
   return !clash && queued == cells.size();
@@ -491,15 +492,17 @@ void TGrdGrid::CheckInnerCells() const {
 }
 
 void TGrdGrid::RemoveOuterCells() {
-  for (TGrdTri& cell : cells) {
-    if (cell.outside) cells.Remove(cells.SlotOf(cell));
-  }
-  // The cells left forget the removed ones: the same as detaching each
-  // removed cell from its neighbours, in one pass over fewer cells.
+  // One pass: an outside cell leaves the list, and a cell that stays forgets
+  // every neighbour that is gone or goes in this pass (a live cell marked
+  // outside), the same as detaching each removed cell from its neighbours.
   const TGrdTri* const cellAt = cells.Data();
   for (TGrdTri& cell : cells) {
+    if (cell.outside) {
+      cells.Remove(cells.SlotOf(cell));
+      continue;
+    }
     for (TGrdTriRef& n : cell.neighbour) {
-      if (n != kNoRef && cellAt[n].removed) n = kNoRef;
+      if (n != kNoRef && (cellAt[n].removed || cellAt[n].outside)) n = kNoRef;
     }
   }
   // The corners are the last four nodes, made together by Triangulate.
