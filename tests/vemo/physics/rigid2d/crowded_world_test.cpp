@@ -93,28 +93,14 @@ struct SWorld {
       world->CreateBody(&floorDef);
     }
     for (int i = 0; i < scene.boxes; ++i) {
-      rbBoxDef shape;
-      shape.extents.Set(1.0f, 1.0f);
-      shape.density = 1.0f;
-      shape.friction = 0.3f;
-      rbBodyDef body;
-      body.position.Set(scene.spacing * static_cast<float>(i % perRow),
-                        -2.0f * static_cast<float>(i / perRow));
-      body.AddShape(&shape);
-      world->CreateBody(&body);
+      AddBox(rbVec2(1.0f, 1.0f), rbVec2(scene.spacing * static_cast<float>(i % perRow),
+                                        -2.0f * static_cast<float>(i / perRow)));
     }
     for (int r = 0; r < scene.ropes; ++r) {
       const float y = -2.0f * static_cast<float>(rows) - 1.0f * static_cast<float>(r);
       rbBody* previous = nullptr;
       for (int i = 0; i < scene.links; ++i) {
-        rbBoxDef shape;
-        shape.extents.Set(0.5f, 0.25f);
-        shape.density = 1.0f;
-        shape.friction = 0.3f;
-        rbBodyDef body;
-        body.position.Set(static_cast<float>(i), y);
-        body.AddShape(&shape);
-        rbBody* link = world->CreateBody(&body);
+        rbBody* link = AddBox(rbVec2(0.5f, 0.25f), rbVec2(static_cast<float>(i), y));
         if (previous && i % 2 == 1) {
           rbRevoluteJointDef joint;
           joint.body1 = previous;
@@ -132,6 +118,17 @@ struct SWorld {
         previous = link;
       }
     }
+  }
+
+  rbBody* AddBox(const rbVec2& extents, const rbVec2& position) {
+    rbBoxDef shape;
+    shape.extents = extents;
+    shape.density = 1.0f;
+    shape.friction = 0.3f;
+    rbBodyDef body;
+    body.position = position;
+    body.AddShape(&shape);
+    return world->CreateBody(&body);
   }
 
   CDestroyingListener listener;
