@@ -3,14 +3,22 @@
 // on a floor or falling out of the bottom of the world box as in a level
 // without one (the listener then destroys each box that leaves, between the
 // step's two passes, while its neighbours still touch it), and large touching
-// piles. Stepped in the sanitizer build, the solver must keep every place it
-// reads inside the island's tables; every box left stays finite.
+// piles, and ropes of jointed links lying over such rows and piles, partly
+// outside the world box. Stepped in the sanitizer build, the solver must keep
+// every place it reads inside the island's tables; every box left stays
+// finite, no contact keeps the island flag past a step, and the same scene
+// steps to the same bits twice.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "Collision/Shapes/rbShapeDef.h"
+#include "Dynamics/Contacts/rbContact.h"
+#include "Dynamics/Joints/rbDistanceJoint.h"
+#include "Dynamics/Joints/rbRevoluteJoint.h"
 #include "Dynamics/rbBody.h"
 #include "Dynamics/rbWorld.h"
 #include "Dynamics/rbWorldCallbacks.h"
@@ -37,7 +45,31 @@ struct SScene {
   // A row without a floor falls out of the world box.
   bool floor;
   int steps;
+  // Ropes of 1 m links laid over the boxes from their left end, each a row
+  // higher than the one before; their links are joined alternately by
+  // revolute and distance joints. A rope longer than the boxes' row reaches
+  // out of the world box on the right.
+  int ropes = 0;
+  int links = 0;
 };
+
+int CountNonStatic(rbWorld* world) {
+  int count = 0;
+  for (rbBody* b = world->GetBodyList(); b; b = b->m_next) {
+    if (!b->IsStatic()) ++count;
+  }
+  return count;
+}
+
+// Every contact leaves a step without the island flag, however its islands
+// were built.
+int CountFlaggedContacts(rbWorld* world) {
+  int count = 0;
+  for (rbContact* c = world->GetContactList(); c; c = c->GetNext()) {
+    if (c->m_flags & rbContact::e_islandFlag) ++count;
+  }
+  return count;
+}
 
 // The game's axes (y grows downwards, gravity 10), its step and iterations;
 // the world box's floor 10 m below the boxes.
@@ -61,16 +93,42 @@ struct SWorld {
       world->CreateBody(&floorDef);
     }
     for (int i = 0; i < scene.boxes; ++i) {
-      rbBoxDef shape;
-      shape.extents.Set(1.0f, 1.0f);
-      shape.density = 1.0f;
-      shape.friction = 0.3f;
-      rbBodyDef body;
-      body.position.Set(scene.spacing * static_cast<float>(i % perRow),
-                        -2.0f * static_cast<float>(i / perRow));
-      body.AddShape(&shape);
-      world->CreateBody(&body);
+      AddBox(rbVec2(1.0f, 1.0f), rbVec2(scene.spacing * static_cast<float>(i % perRow),
+                                        -2.0f * static_cast<float>(i / perRow)));
     }
+    for (int r = 0; r < scene.ropes; ++r) {
+      const float y = -2.0f * static_cast<float>(rows) - 1.0f * static_cast<float>(r);
+      rbBody* previous = nullptr;
+      for (int i = 0; i < scene.links; ++i) {
+        rbBody* link = AddBox(rbVec2(0.5f, 0.25f), rbVec2(static_cast<float>(i), y));
+        if (previous && i % 2 == 1) {
+          rbRevoluteJointDef joint;
+          joint.body1 = previous;
+          joint.body2 = link;
+          joint.anchorPoint.Set(static_cast<float>(i) - 0.5f, y);
+          world->CreateJoint(&joint);
+        } else if (previous) {
+          rbDistanceJointDef joint;
+          joint.body1 = previous;
+          joint.body2 = link;
+          joint.anchorPoint1.Set(static_cast<float>(i) - 0.75f, y);
+          joint.anchorPoint2.Set(static_cast<float>(i) - 0.25f, y);
+          world->CreateJoint(&joint);
+        }
+        previous = link;
+      }
+    }
+  }
+
+  rbBody* AddBox(const rbVec2& extents, const rbVec2& position) {
+    rbBoxDef shape;
+    shape.extents = extents;
+    shape.density = 1.0f;
+    shape.friction = 0.3f;
+    rbBodyDef body;
+    body.position = position;
+    body.AddShape(&shape);
+    return world->CreateBody(&body);
   }
 
   CDestroyingListener listener;
@@ -87,18 +145,42 @@ void StepScenes(const SScene* scenes, size_t count) {
                   scene.spacing, scene.columns, scene.floor ? "on a floor" : "falling out");
     SCOPED_TRACE(name);
     SWorld w(scene);
-    for (int step = 0; step < scene.steps; ++step) w.world->Step(0.017f, 15);
+    const int bodies = CountNonStatic(w.world.get());
+    int flagged = 0;
+    for (int step = 0; step < scene.steps; ++step) {
+      w.world->Step(0.017f, 15);
+      flagged += CountFlaggedContacts(w.world.get());
+    }
+    EXPECT_EQ(flagged, 0);
     int left = 0;
     for (rbBody* b = w.world->GetBodyList(); b; b = b->m_next) {
       if (b->IsStatic()) continue;
       ++left;
       EXPECT_TRUE(b->m_position.IsValid() && rbIsValid(b->m_rotation));
     }
-    EXPECT_EQ(left + w.listener.destroyed, scene.boxes);
+    EXPECT_EQ(left + w.listener.destroyed, bodies);
     if (!scene.floor) {
       EXPECT_EQ(left, 0) << "every box fell out of the world box";
     }
   }
+}
+
+// Every body's pose and velocities, bit for bit, after the scene's steps.
+std::vector<unsigned char> FinalBits(const SScene& scene) {
+  SWorld w(scene);
+  for (int step = 0; step < scene.steps; ++step) w.world->Step(0.017f, 15);
+  std::vector<unsigned char> bits;
+  auto add = [&bits](const void* p, size_t n) {
+    const unsigned char* c = static_cast<const unsigned char*>(p);
+    bits.insert(bits.end(), c, c + n);
+  };
+  for (rbBody* b = w.world->GetBodyList(); b; b = b->m_next) {
+    add(&b->m_position, sizeof b->m_position);
+    add(&b->m_rotation, sizeof b->m_rotation);
+    add(&b->m_linearVelocity, sizeof b->m_linearVelocity);
+    add(&b->m_angularVelocity, sizeof b->m_angularVelocity);
+  }
+  return bits;
 }
 
 // Beyond the broad phase's proxies the boxes are frozen from the start and
@@ -119,6 +201,22 @@ TEST(CrowdedWorld, OverlappingRowsPushedApartOnAFloor) {
       {6000, 1.5f, 0, true, 100},
   };
   StepScenes(kScenes, sizeof kScenes / sizeof kScenes[0]);
+}
+
+// Ropes lying over overlapping rows and piles join them into islands with
+// joints (solved one island at a time); the links beyond the world box are
+// destroyed with their joints at the first step, while their neighbours still
+// hold them, and without a floor everything falls out. Beyond the broad
+// phase's proxies the links are frozen from the start, as the boxes are.
+TEST(CrowdedWorld, RopesOverRowsAndPilesPartlyOutOfTheWorldBox) {
+  const SScene kScenes[] = {
+      {20, 1.5f, 0, true, 150, 2, 90},  {20, 1.5f, 0, false, 150, 3, 40},
+      {200, 1.0f, 0, true, 40, 2, 260}, {300, 2.0f, 20, true, 60, 4, 40},
+      {500, 2.0f, 25, true, 40, 6, 60},
+  };
+  StepScenes(kScenes, sizeof kScenes / sizeof kScenes[0]);
+  for (const SScene& scene : {kScenes[1], kScenes[3]})
+    EXPECT_EQ(FinalBits(scene), FinalBits(scene));
 }
 
 TEST(CrowdedWorld, TouchingPilesOfOneIsland) {

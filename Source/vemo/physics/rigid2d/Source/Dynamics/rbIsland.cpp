@@ -53,11 +53,13 @@ rbIsland::rbIsland(int32_t bodyCapacity, int32_t contactCapacity, int32_t jointC
   m_bodies = AllocateArray<rbBody>(m_allocator, m_bodyCapacity);
   m_contacts = AllocateArray<rbContact>(m_allocator, m_contactCapacity);
   m_joints = AllocateArray<rbJoint>(m_allocator, m_jointCapacity);
+  m_contactPairs = AllocateArray<rbBody>(m_allocator, 2 * m_contactCapacity);
   m_contactBodies = AllocateScratch<int32_t>(m_allocator, 2 * m_contactCapacity);
 }
 
 rbIsland::~rbIsland() {
   m_allocator->Free(m_contactBodies);
+  m_allocator->Free(m_contactPairs);
   m_allocator->Free(m_joints);
   m_allocator->Free(m_contacts);
   m_allocator->Free(m_bodies);
@@ -70,15 +72,14 @@ void rbIsland::Clear() {
 }
 
 void rbIsland::LayOut() {
-  for (int32_t i = 0; i < m_bodyCount; ++i) m_bodies[i]->m_islandIndex = i;
   // Every place the solvers read is one of the island's own: a contact with
   // a body outside the island (which the island's solver cannot move) is
   // left out of it, in the order the others keep.
   int32_t kept = 0;
   for (int32_t i = 0; i < m_contactCount; ++i) {
     rbContact* c = m_contacts[i];
-    const int32_t place1 = PlaceIn(m_bodies, m_bodyCount, c->m_shape1->m_body);
-    const int32_t place2 = PlaceIn(m_bodies, m_bodyCount, c->m_shape2->m_body);
+    const int32_t place1 = PlaceIn(m_bodies, m_bodyCount, m_contactPairs[2 * i]);
+    const int32_t place2 = PlaceIn(m_bodies, m_bodyCount, m_contactPairs[2 * i + 1]);
     if (place1 < 0 || place2 < 0) continue;
     m_contacts[kept] = c;
     m_contactBodies[2 * kept] = place1;

@@ -1,7 +1,7 @@
 // rbIsland: a transient set of bodies, contacts and joints that the world
 // solves together in one pass of a step.
 //
-// Its three arrays come from the world's stack allocator, sized by the world
+// Its arrays come from the world's stack allocator, sized by the world
 // for every body, contact and joint the pass can reach (bodies marked for
 // destruction earlier in the same step included); an Add past a full array is
 // refused rather than written past the end. Islands live inside one pass and
@@ -9,11 +9,11 @@
 // allocation. The contact constraints come from the world's constraint store
 // when the world gives one.
 //
-// Once complete, an island is laid out (LayOut): every body gets its place in
-// the island and every contact the places of its two bodies (a contact with a
-// body that is not in the island is left out: no place the solvers read lies
-// outside the island's arrays), and the solver loops read the bodies'
-// velocities and poses packed in that order. Joints
+// Every body gets its place in the island as it is added. Once complete, an
+// island is laid out (LayOut): every contact gets the places of its two bodies
+// (a contact with a body that is not in the island is left out: no place the
+// solvers read lies outside the island's arrays), and the solver loops read
+// the bodies' velocities and poses packed in that order. Joints
 // still work on the bodies themselves, so the bodies they read are copied
 // out of and back into the packed arrays around the joints' turn.
 #pragma once
@@ -24,8 +24,8 @@
 #include "Common/rbMath.h"
 #include "Dynamics/Contacts/rbContactSchedule.h"
 #include "Dynamics/Contacts/rbContactSolver.h"
+#include "Dynamics/rbBody.h"
 
-class rbBody;
 class rbContact;
 class rbJoint;
 class rbStackAllocator;
@@ -42,9 +42,9 @@ class rbIsland {
 
   void Clear();
 
-  // Gives the bodies their places and the contacts their bodies' places,
-  // leaving out contacts with a body outside the island; run when the island
-  // is complete and before it is solved or batched.
+  // Gives the contacts their bodies' places, leaving out contacts with a body
+  // outside the island; run when the island is complete and before it is
+  // solved or batched.
   void LayOut();
 
   // Forces, contact and joint velocity constraints, then integration.
@@ -55,11 +55,21 @@ class rbIsland {
   // Puts the whole island to sleep once every body has rested long enough.
   void UpdateSleep(const rbTimeStep* step);
 
+  // A body gets its place in the island as it is added.
   void Add(rbBody* body) {
-    if (m_bodyCount < m_bodyCapacity) m_bodies[m_bodyCount++] = body;
+    if (m_bodyCount < m_bodyCapacity) {
+      body->m_islandIndex = m_bodyCount;
+      m_bodies[m_bodyCount++] = body;
+    }
   }
-  void Add(rbContact* contact) {
-    if (m_contactCount < m_contactCapacity) m_contacts[m_contactCount++] = contact;
+  // A contact with the bodies of its shape 1 and shape 2, as the walk over
+  // the bodies' contact lists meets them.
+  void Add(rbContact* contact, rbBody* body1, rbBody* body2) {
+    if (m_contactCount < m_contactCapacity) {
+      m_contactPairs[2 * m_contactCount] = body1;
+      m_contactPairs[2 * m_contactCount + 1] = body2;
+      m_contacts[m_contactCount++] = contact;
+    }
   }
   void Add(rbJoint* joint) {
     if (m_jointCount < m_jointCapacity) m_joints[m_jointCount++] = joint;
@@ -73,7 +83,8 @@ class rbIsland {
   rbBody** m_bodies;
   rbContact** m_contacts;
   rbJoint** m_joints;
-  // Two places per contact, filled by LayOut.
+  // Two bodies per contact, as added, and their two places, filled by LayOut.
+  rbBody** m_contactPairs;
   int32_t* m_contactBodies;
 
   int32_t m_bodyCount;

@@ -253,8 +253,9 @@ void rbWorld::SolveIslands(const rbTimeStep* step, rbPass pass) {
   rbIsland island(bodyCapacity, m_contactCount, m_jointCount, &m_stackAllocator);
   island.m_constraintStore = &m_islandBatch.m_constraints;
 
-  for (rbBody* b = m_bodyList; b; b = b->m_next) b->m_flags &= ~rbBody::e_islandFlag;
-  for (rbContact* c = m_contactList; c; c = c->m_next) c->m_flags &= ~rbContact::e_islandFlag;
+  // Contacts come out of every pass without the island flag (each island
+  // clears the flags of its own contacts), so only the bodies and joints
+  // are walked here.
   for (rbJoint* j = m_jointList; j; j = j->m_next) j->m_islandFlag = false;
 
   rbBody** stack = static_cast<rbBody**>(
@@ -265,7 +266,13 @@ void rbWorld::SolveIslands(const rbTimeStep* step, rbPass pass) {
   rbBody** seeds = static_cast<rbBody**>(
       m_stackAllocator.Allocate(m_bodyCount * static_cast<int32_t>(sizeof(rbBody*))));
   int32_t seedCount = 0;
-  for (rbBody* b = m_bodyList; b && seedCount < m_bodyCount; b = b->m_next) seeds[seedCount++] = b;
+  for (rbBody* b = m_bodyList; b; b = b->m_next) {
+    b->m_flags &= ~rbBody::e_islandFlag;
+    if (seedCount < m_bodyCount) seeds[seedCount++] = b;
+  }
+  // Set when an island had no room for a contact it reached: that contact
+  // keeps its flag until the walk at the end of the pass.
+  bool contactsLeftFlagged = false;
 
   const uint32_t notSeed = rbBody::e_staticFlag | rbBody::e_frozenFlag | rbBody::e_islandFlag |
                            rbBody::e_sleepFlag | rbBody::e_destroyFlag;
@@ -288,11 +295,16 @@ void rbWorld::SolveIslands(const rbTimeStep* step, rbPass pass) {
       if (b->m_flags & rbBody::e_staticFlag) continue;
 
       for (rbContactNode* cn = b->m_contactList; cn; cn = cn->next) {
-        if (cn->contact->m_flags & rbContact::e_islandFlag) continue;
-        island.Add(cn->contact);
-        cn->contact->m_flags |= rbContact::e_islandFlag;
-
+        rbContact* contact = cn->contact;
+        if (contact->m_flags & rbContact::e_islandFlag) continue;
         rbBody* other = cn->other;
+        // The contact's first node is the one in its shape 1's body's list.
+        if (cn == &contact->m_node1)
+          island.Add(contact, b, other);
+        else
+          island.Add(contact, other, b);
+        contact->m_flags |= rbContact::e_islandFlag;
+
         if (other->m_flags & rbBody::e_islandFlag) continue;
         if (stackCount < bodyCapacity) {
           stack[stackCount++] = other;
@@ -313,6 +325,13 @@ void rbWorld::SolveIslands(const rbTimeStep* step, rbPass pass) {
         }
       }
     }
+
+    // No contact of this island can be reached again in this pass (its bodies
+    // are either in the island, keeping their flag, or static and so not
+    // followed), so its contacts lose the flag now.
+    for (int32_t i = 0; i < island.m_contactCount; ++i)
+      island.m_contacts[i]->m_flags &= ~rbContact::e_islandFlag;
+    if (island.m_contactCount == island.m_contactCapacity) contactsLeftFlagged = true;
 
     island.LayOut();
 
@@ -358,6 +377,10 @@ void rbWorld::SolveIslands(const rbTimeStep* step, rbPass pass) {
   }
 
   SolveIslandBatch(step, pass);
+
+  if (contactsLeftFlagged) {
+    for (rbContact* c = m_contactList; c; c = c->m_next) c->m_flags &= ~rbContact::e_islandFlag;
+  }
 
   m_stackAllocator.Free(seeds);
   m_stackAllocator.Free(stack);

@@ -69,9 +69,15 @@ int32_t rbContactSchedule::Build(rbContactSolver* const* solvers, int32_t count,
       AtLeast(&m_levels, static_cast<size_t>(constraintCount) * static_cast<size_t>(maxRounds));
 
   // Each entry's level, round after round; where the first round alone is
-  // wide enough, it is the only one.
+  // wide enough, it is the only one. Each level's entries are counted as the
+  // levels are found (starts[l + 1] counts level l's; no level is more than
+  // one past the levels before it, and there are no more levels than
+  // entries).
   int32_t levelCount = 0;
   int32_t rounds = maxRounds;
+  int32_t* starts = AtLeast(
+      &m_levelStart, static_cast<size_t>(constraintCount) * static_cast<size_t>(maxRounds) + 1);
+  starts[0] = 0;
   {
     // m_lastLevel serves again below, grown for the levels: no pointer into
     // it outlives this block.
@@ -90,16 +96,14 @@ int32_t rbContactSchedule::Build(rbContactSolver* const* solvers, int32_t count,
         if (b1 >= 0) last[b1] = level;
         if (b2 >= 0) last[b2] = level;
         levels[n] = level;
-        levelCount = rbMax(levelCount, level + 1);
+        if (level == levelCount) starts[++levelCount] = 0;
+        ++starts[level + 1];
       }
       if (round == 0 && constraintCount >= e_wideEnough * levelCount) rounds = 1;
     }
   }
   m_entryCount = constraintCount * rounds;
   m_levelCount = levelCount;
-  int32_t* starts = AtLeast(&m_levelStart, static_cast<size_t>(levelCount) + 1);
-  for (int32_t l = 0; l <= levelCount; ++l) starts[l] = 0;
-  for (int32_t e = 0; e < m_entryCount; ++e) ++starts[levels[e] + 1];
   for (int32_t l = 1; l <= levelCount; ++l) starts[l] += starts[l - 1];
 
   // The entries by level, each level in round, solver and constraint order.
@@ -111,7 +115,7 @@ int32_t rbContactSchedule::Build(rbContactSolver* const* solvers, int32_t count,
       rbContactSolver* solver = m_solvers[k];
       for (int32_t i = 0; i < solver->m_constraintCount; ++i, ++n) {
         SEntry& entry = entries[next[levels[n]]++];
-        entry.constraint = solver->m_constraints + i;
+        entry.constraint = i;
         entry.solver = k;
       }
     }
@@ -419,14 +423,17 @@ void rbContactSchedule::SolveVelocities(rbSolverVelocity* const* packed) const {
     }
     return;
   }
+  rbContactConstraint* constraints[e_maxSolvers];
+  for (int32_t k = 0; k < m_solverCount; ++k) constraints[k] = m_solvers[k]->m_constraints;
   for (int32_t level = 0; level < m_levelCount; ++level) {
     rbContactConstraint* group[e_group];
     rbSolverVelocity* groupBodies[e_group];
     int32_t n = 0;
     const int32_t end = m_levelStart[level + 1];
     for (int32_t e = m_levelStart[level]; e < end; ++e) {
-      rbContactConstraint* c = m_entries[e].constraint;
-      rbSolverVelocity* bodies = packed[m_entries[e].solver];
+      const SEntry entry = m_entries[e];
+      rbContactConstraint* c = constraints[entry.solver] + entry.constraint;
+      rbSolverVelocity* bodies = packed[entry.solver];
       if (c->index1 == c->index2) {
         SolveVelocityOnBodies(c, bodies);
         continue;
@@ -758,16 +765,18 @@ void rbContactSchedule::SolvePositions(rbSolverPose* const* packed, const bool* 
     }
     return;
   }
-  {
+  rbContactConstraint* constraints[e_maxSolvers];
+  for (int32_t k = 0; k < m_solverCount; ++k) constraints[k] = m_solvers[k]->m_constraints;
   for (int32_t level = 0; level < m_levelCount; ++level) {
     rbContactConstraint* group[e_group];
     rbSolverPose* groupBodies[e_group];
     int32_t n = 0;
     const int32_t end = m_levelStart[level + 1];
     for (int32_t e = m_levelStart[level]; e < end; ++e) {
-      if (!active[m_entries[e].solver]) continue;
-      rbContactConstraint* c = m_entries[e].constraint;
-      rbSolverPose* bodies = packed[m_entries[e].solver];
+      const SEntry entry = m_entries[e];
+      if (!active[entry.solver]) continue;
+      rbContactConstraint* c = constraints[entry.solver] + entry.constraint;
+      rbSolverPose* bodies = packed[entry.solver];
       if (c->index1 == c->index2) {
         SolvePositionOnBodies(c, 0.0f, bodies);
         continue;
@@ -780,7 +789,6 @@ void rbContactSchedule::SolvePositions(rbSolverPose* const* packed, const bool* 
       }
     }
     SolvePositionFull(group, groupBodies, n);
-  }
   }
 
   // The smallest separation of each solver, taken in its own order as a

@@ -45,8 +45,9 @@ class rbContactSchedule {
   void SolvePositions(rbSolverPose* const* packed, const bool* active, bool* okay) const;
 
  private:
+  // A constraint by its place in its solver's constraints.
   struct SEntry {
-    rbContactConstraint* constraint;
+    int32_t constraint;
     int32_t solver;
   };
 
