@@ -67,8 +67,7 @@ void CCheapMouseController::CatchUpWithTheButton() {
 }
 
 unsigned int CCheapMouseController::MillisecondsUntilWork() const {
-  if (group == nullptr || group->animations.empty())
-    return vemo::CTask::kNoDeadline;
+  if (group == nullptr || group->animations.empty()) return vemo::CTask::kNoDeadline;
   const unsigned int elapsed = group->timer.GetDeltaMilliseconds();
   return elapsed > kAnimationStepMs ? 0 : kAnimationStepMs + 1 - elapsed;
 }
