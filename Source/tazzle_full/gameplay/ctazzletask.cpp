@@ -172,6 +172,10 @@ void CTazzleTask::Update() {
   }
 }
 
+unsigned int CTazzleTask::MillisecondsUntilWork() const {
+  return m_impl != nullptr ? m_impl->MillisecondsUntilWork() : kEveryMillisecond;
+}
+
 void CTazzleTask::Exit() {
   delete m_impl;
   m_impl = nullptr;
@@ -345,6 +349,8 @@ class Impl::CGameMenu : public vemo::CSlotHolder {
 
   // One frame; kRemove once the menu is to go.
   Action Update();
+  // Until the next animation step is due.
+  unsigned int MillisecondsUntilStep();
 
   void OnCloseClicked();
   void OnRestartClicked();
@@ -504,6 +510,13 @@ void Impl::CGameMenu::AnimationStep() {
   }
 }
 
+unsigned int Impl::CGameMenu::MillisecondsUntilStep() {
+  // A step runs when the timer shows more than the interval.
+  const unsigned int due = static_cast<unsigned int>(m_stepInterval) + 1;
+  const unsigned int elapsed = m_stepTimer.GetMilliseconds();
+  return elapsed >= due ? 0 : due - elapsed;
+}
+
 Impl::CGameMenu::Action Impl::CGameMenu::Update() {
   if (m_stepTimer.GetMilliseconds() > static_cast<unsigned int>(m_stepInterval)) AnimationStep();
   if (!m_closing) return kNothing;
@@ -521,6 +534,26 @@ Impl::CGameMenu::Action Impl::CGameMenu::Update() {
     m_game->m_quitRequest = true;
   }
   return t > kRemovalDelay ? kRemove : kNothing;
+}
+
+unsigned int Impl::MillisecondsUntilWork() const {
+  constexpr unsigned int kEvery = vemo::CTask::kEveryMillisecond;
+  // An open menu over a level that stands still: the frame runs the menu's
+  // step, the camera, the tutorial's timing and the two on-screen buttons'
+  // slides. While none of them but the menu's step and the tutorial's has
+  // anything to do, the loop is woken for the first of those two.
+  if (!m_menu || m_menu->IsClosing() || m_pauseCount == 0) return kEvery;
+  if (!m_deferredLines.empty() || m_watchingSlowDrawing || m_loadScreen != nullptr ||
+      m_levelMap->IsShown() || m_playback)
+    return kEvery;
+  if (!GetGameCameraAnimator()->IsFinished()) return kEvery;
+  if ((m_openMenuButton && !m_openMenuButton->IsSettled()) ||
+      (m_stopButton && !m_stopButton->IsSettled()))
+    return kEvery;
+  unsigned int wait = m_menu->MillisecondsUntilStep();
+  if (ITutorialRunner* tutorial = m_tutorialRunner.Get())
+    wait = std::min(wait, tutorial->MillisecondsUntilWork());
+  return std::max(wait, kEvery);
 }
 
 void Impl::OpenMenu() {

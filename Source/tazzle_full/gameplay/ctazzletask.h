@@ -47,8 +47,10 @@ class CTazzleTask : public vemo::CTask {
   bool Init() override;
   bool InitWithParameters(vemo::CParameterList* parameters) override;
   void Update() override;
-  // Its screen runs on timers read in each Update.
-  unsigned int MillisecondsUntilWork() const override { return kEveryMillisecond; }
+  // Its screen runs on timers read in each Update: every millisecond, but
+  // for the in-game menu standing open over the paused level, which asks
+  // for its next animation step.
+  unsigned int MillisecondsUntilWork() const override;
   void Exit() override;
   void OnPause() override;
   void OnResume() override;

@@ -53,6 +53,8 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   ~CTazzleTaskImpl() override;
 
   void Update();
+  // What CTazzleTask::MillisecondsUntilWork asks of the main loop.
+  unsigned int MillisecondsUntilWork() const;
   bool ExecuteCommand(const std::string& line);
   bool ExecuteKeyCommand(const std::string& line) { return m_keyCommands.Execute(line); }
 

@@ -28,6 +28,7 @@ class CTutorialDrawABox : public ITutorialRunner, private CTutorialPageTiming::I
   // Done once the last page has ended.
   bool IsDone() override { return !HasPage(); }
   void Update() override;
+  unsigned int MillisecondsUntilWork() override { return myTiming.MillisecondsUntilStep(); }
   void NextPage() override;
   void OnDrawObject(int shapeType) override;
   void OnEraseObject() override;

@@ -44,6 +44,7 @@ class CTutorialGeneric : public ITutorialRunner {
   // Parses the file (the name used as given) and reads its root's pages.
   void LoadFromFile(const std::string& file) override;
   void Update() override;
+  unsigned int MillisecondsUntilWork() override { return myTiming.MillisecondsUntilStep(); }
   void NextPage() override;
   void OnEvent(int event) override;
 

@@ -50,6 +50,11 @@ bool CTutorialPageTiming::Update() {
   return true;
 }
 
+unsigned int CTutorialPageTiming::MillisecondsUntilStep() {
+  const unsigned int since = myTimer.GetDeltaMilliseconds();
+  return since > kStepAfter ? 0 : kStepAfter + 1 - since;
+}
+
 void CTutorialPageTiming::LoadPicture() {
   const std::string name = myPages->GetPicture();
   // The current language's own note, when it has one.

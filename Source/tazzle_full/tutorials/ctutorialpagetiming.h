@@ -67,6 +67,8 @@ class CTutorialPageTiming {
   // does nothing more (the owner decides what that means); otherwise it shows
   // the picture when due and ends a pending or timed-out page.
   bool Update();
+  // Until Update takes its next step.
+  unsigned int MillisecondsUntilStep();
   // Asks the current page to end (the rules above).
   void NextPage();
 

@@ -37,6 +37,8 @@ class ITutorialRunner {
   virtual bool IsDone() = 0;
   virtual void LoadFromFile(const std::string& file) { (void)file; }
   virtual void Update() = 0;
+  // Until Update has something to do, by the runner's own clocks.
+  virtual unsigned int MillisecondsUntilWork() { return 1; }
   virtual void NextPage() = 0;
   // The picture shown at the moment, owned by the runner; null without one.
   virtual vemo::CSprite* GetPageSprite() const { return nullptr; }

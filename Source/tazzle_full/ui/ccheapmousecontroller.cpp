@@ -5,6 +5,7 @@
 #include "tazzle_full/ui/ccheapwidgetgroup.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/input/mouse.h"
+#include "vemo/tasks/task.h"
 #include "vemo/ui/desktopwidget.h"
 
 namespace tazzle {
@@ -63,6 +64,12 @@ void CCheapMouseController::CatchUpWithTheButton() {
     group->pressed = nullptr;
     widget->SetMouseDown(false);
   }
+}
+
+unsigned int CCheapMouseController::MillisecondsUntilWork() const {
+  if (group == nullptr || group->animations.empty()) return vemo::CTask::kNoDeadline;
+  const unsigned int elapsed = group->timer.GetDeltaMilliseconds();
+  return elapsed > kAnimationStepMs ? 0 : kAnimationStepMs + 1 - elapsed;
 }
 
 void CCheapMouseController::Update() {

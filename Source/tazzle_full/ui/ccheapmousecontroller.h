@@ -38,6 +38,9 @@ class CCheapMouseController : public vemo::CMouseableImpl {
 
   // One frame step.
   void Update();
+  // Until Update has something to do that no input brings: the next step
+  // of the group's running animations (none: vemo::CTask::kNoDeadline).
+  unsigned int MillisecondsUntilWork() const;
 
   bool enabled = true;
   CCheapWidgetGroup* group;

@@ -83,6 +83,8 @@ class CSlidingButton {
 
   CSlidingButtonWidget* GetWidget() const { return m_widget.get(); }
   bool IsHidden() const { return m_hidden; }
+  // No slide under way (or no widget).
+  bool IsSettled() const { return !m_widget || !m_widget->moving; }
   bool IsMouseOver() const { return m_mouseOver; }
   float GetHiddenY() const { return m_hiddenY; }
   float GetShownY() const { return m_shownY; }

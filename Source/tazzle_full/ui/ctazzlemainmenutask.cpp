@@ -163,6 +163,10 @@ void CTazzleMainMenuTask::Update() {
   RunConsoleCommand(kMusicGame);
 }
 
+unsigned int CTazzleMainMenuTask::MillisecondsUntilWork() const {
+  return m_impl ? m_impl->MillisecondsUntilWork() : kEveryMillisecond;
+}
+
 void CTazzleMainMenuTask::Exit() {
   m_impl.reset();
 }
@@ -388,6 +392,13 @@ void Impl::Update() {
       newGameMessageState = 3;
     }
   }
+}
+
+unsigned int Impl::MillisecondsUntilWork() const {
+  if (logoScreen || flightPending || chosen || newGameMessageState == 1 ||
+      newGameMessageState == 2 || !cameraAnimator.IsFinished())
+    return vemo::CTask::kEveryMillisecond;
+  return mouseController ? mouseController->MillisecondsUntilWork() : vemo::CTask::kNoDeadline;
 }
 
 void Impl::Choose() {

@@ -86,8 +86,10 @@ class CTazzleMainMenuTask : public vemo::CTask {
   bool Init() override;
   bool InitWithParameters(vemo::CParameterList* parameters) override;
   void Update() override;
-  // Its screen runs on timers read in each Update.
-  unsigned int MillisecondsUntilWork() const override { return kEveryMillisecond; }
+  // Its screen runs on timers read in each Update: every millisecond while
+  // the logo, the camera flight, the new game's message or a choice runs;
+  // else the next step of its buttons' animations.
+  unsigned int MillisecondsUntilWork() const override;
   void Exit() override;
   void OnPause() override {}
   void OnResume() override {}
@@ -141,6 +143,8 @@ class CTazzleMainMenuTask::CTazzleMainMenuTaskImpl {
   void StartCameraFlight();
   // One frame of the logo, or of the menu.
   void Update();
+  // What CTazzleMainMenuTask::MillisecondsUntilWork asks of the main loop.
+  unsigned int MillisecondsUntilWork() const;
   void Choose();
   // Chooses `command` when nothing is chosen yet.
   void ChooseCommand(const std::string& command);

@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include "vemo/gfx/opengl/opengldriver.h"
 #include "vemo/platform/cursorpictures.h"
 #include "vemo/platform/globalopengl.h"
 #include "vemo/platform/taskgfxopengl.h"
@@ -167,6 +168,9 @@ void CTaskEventOpenGL::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_VIDEORESIZE:
       myEventBridge->SendResize(event.resize.w, event.resize.h);
+      break;
+    case SDL_VIDEOEXPOSE:
+      GetOpenGLDriver()->RedrawNextFrame();
       break;
     default:
       break;

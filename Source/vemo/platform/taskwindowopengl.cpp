@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "vemo/gfx/opengl/opengldriver.h"
 #include "vemo/platform/globalopengl.h"
 #include "vemo/platform/xdnddroptarget.h"
 #include "vemo/tasks/applicationfactory.h"
@@ -316,6 +317,8 @@ bool CTaskWindowOpenGL::MakeVideoMode() {
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The window's pixels went with the old mode.
+    GetOpenGLDriver()->RedrawNextFrame();
     glScalef(1.0f, -1.0f, 1.0f);
     gluOrtho2D(0, 1024, 0, 768);
   }

@@ -2,7 +2,8 @@
 // is taken once however often the menu is asked for, Esc closes it and does
 // not reopen it while it slides out, the closing actions run in their order
 // and at their times, the button sets of the game, the playback and the map,
-// the overlay's rise and fall, and the cursor pushed and popped. The buttons
+// the overlay's rise and fall, the waits the open menu asks of the main loop,
+// and the cursor pushed and popped. The buttons
 // are clicked through their click signals; the end-to-end test clicks them
 // with the mouse.
 #include <gtest/gtest.h>
@@ -267,6 +268,39 @@ TEST_F(GameMenuTest, TheOverlayRisesTo175AndFallsByTwoWhileClosing) {
   Frames(38);
   ASSERT_TRUE(impl->HasMenu());
   EXPECT_LE(Menu()->GetRect().y + 565 + 54, 0);
+}
+
+// The open menu asks the main loop to wake it at its next step: woken only
+// then, it steps at the same moments as when woken every millisecond. The
+// level without a menu and a closing menu are woken every millisecond.
+TEST_F(GameMenuTest, WokenAtItsDeadlinesTheOpenMenuStepsAtTheSameMoments) {
+  std::vector<unsigned int> moments[2];
+  int passes[2] = {0, 0};
+  for (int deadlines = 0; deadlines < 2; ++deadlines) {
+    SCOPED_TRACE(deadlines);
+    Start();
+    EXPECT_EQ(impl->MillisecondsUntilWork(), 1u);
+    impl->OpenMenu();
+    vemo::CSprite* overlay = impl->GetMenuOverlay();
+    ASSERT_NE(overlay, nullptr);
+    int alpha = overlay->GetAlpha();
+    for (unsigned int t = 0; t < 1500; ++passes[deadlines]) {
+      const unsigned int wait = deadlines != 0 ? impl->MillisecondsUntilWork() : 1u;
+      ASSERT_GE(wait, 1u);
+      Frame(wait);
+      t += wait;
+      if (overlay->GetAlpha() != alpha && t <= 1500) {
+        alpha = overlay->GetAlpha();
+        moments[deadlines].push_back(t);
+      }
+    }
+    impl->ExecuteCommand("EscPressed()");
+    EXPECT_EQ(impl->MillisecondsUntilWork(), 1u);
+    impl.reset();
+  }
+  EXPECT_GT(moments[0].size(), 60u);
+  EXPECT_EQ(moments[0], moments[1]);
+  EXPECT_LT(passes[1] * 4, passes[0]);
 }
 
 TEST_F(GameMenuTest, TheSystemCursorShowsWhileTheMenuIsOpen) {

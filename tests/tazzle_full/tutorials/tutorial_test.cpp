@@ -1,8 +1,8 @@
 // The in-level tutorials on a hand-set clock with stub page pictures: the
 // page clock (15 ms a frame, picture after 2000 ms, no end before 3500 ms,
-// fades and the delayed release), the draw-a-box tutorial's four pages and
-// its auto-advance, generic tutorial files with and without time-outs, and a
-// page whose picture is missing.
+// fades and the delayed release, the waits it asks for), the draw-a-box
+// tutorial's four pages and its auto-advance, generic tutorial files with
+// and without time-outs, and a page whose picture is missing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +80,27 @@ TEST_F(TutorialTest, CreateNewMakesTheRunnerOfItsType) {
   EXPECT_EQ(generic->GetType(), 1);
   EXPECT_EQ(ITutorialRunner::CreateNew(2), nullptr);
   EXPECT_EQ(ITutorialRunner::CreateNew(-1), nullptr);
+}
+
+// A runner woken only when it asks keeps the page clock of one woken every
+// millisecond, its picture included.
+TEST_F(TutorialTest, WokenAtItsDeadlinesTheRunnerKeepsThePageClock) {
+  CTutorialDrawABox everyMillisecond;
+  CTutorialDrawABox atDeadlines;
+  unsigned int wait = atDeadlines.MillisecondsUntilWork();
+  int wakes = 0;
+  for (int ms = 0; ms < 3000; ++ms) {
+    scene.Advance(1);
+    everyMillisecond.Update();
+    if (--wait > 0) continue;
+    atDeadlines.Update();
+    ++wakes;
+    wait = std::max(atDeadlines.MillisecondsUntilWork(), 1u);
+    ASSERT_EQ(atDeadlines.GetPageTime(), everyMillisecond.GetPageTime()) << ms;
+  }
+  EXPECT_EQ(atDeadlines.GetPageTime(), everyMillisecond.GetPageTime());
+  EXPECT_NE(atDeadlines.GetPageSprite(), nullptr);
+  EXPECT_LT(wakes * 10, 3000);
 }
 
 TEST_F(TutorialTest, DrawABoxPageWaitsForItsPictureAndItsMinimumTime) {

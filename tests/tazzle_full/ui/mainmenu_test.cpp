@@ -1,10 +1,11 @@
 // The menu widget and the main-menu task on a hand-set clock: the buttons of
 // every menu at their places, the slide (19 steps over 768 pixels, at least
 // 16 ms apart), the top z, Clear maps on a temporary HOME, and the main
-// menu's logo switch, Esc, Continue, the choices carried out 1100 ms after
-// they are made, the new game's message sequence and reset, the welcome
-// panel, and a level file that cannot go into a console line. The console
-// lines the menus run are kept by recording tasks named "Game" and "Audio".
+// menu's logo switch, Esc, the waits it asks of the main loop, Continue, the
+// choices carried out 1100 ms after they are made, the new game's message
+// sequence and reset, the welcome panel, and a level file that cannot go
+// into a console line. The console lines the menus run are kept by
+// recording tasks named "Game" and "Audio".
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -332,6 +333,28 @@ TEST_F(MenuTest, EscEndsTheLogoOnTheNextFrameAndTheLogoEndsAlone) {
   task->ExecuteCommand("SkipRegisteration()");
   Frame(20);
   EXPECT_EQ(task->GetImpl()->logoScreen, nullptr);
+}
+
+// The main loop is woken every millisecond while the logo shows, the camera
+// flies in and once a choice is made; in between, with no button animation
+// running, the main menu has no deadline of its own.
+TEST_F(MenuTest, TheMainMenuWakesTheLoopEveryMillisecondOnlyWhileItsTimersRun) {
+  StartMenu(true);
+  EXPECT_EQ(task->MillisecondsUntilWork(), 1u);
+  task->ExecuteCommand("EscPressed()");
+  Frame(20);
+  ASSERT_EQ(task->GetImpl()->logoScreen, nullptr);
+  int flightFrames = 0;
+  while (task->MillisecondsUntilWork() == 1u && flightFrames < 2000) {
+    EXPECT_FALSE(task->GetImpl()->cameraAnimator.IsFinished());
+    Frame(20);
+    ++flightFrames;
+  }
+  EXPECT_GT(flightFrames, 10);
+  EXPECT_TRUE(task->GetImpl()->cameraAnimator.IsFinished());
+  EXPECT_EQ(task->MillisecondsUntilWork(), vemo::CTask::kNoDeadline);
+  Click(Window()->buttons[3]);
+  EXPECT_EQ(task->MillisecondsUntilWork(), 1u);
 }
 
 TEST_F(MenuTest, ContinueShowsOnlyOnceTheFirstLevelIsCompleted) {

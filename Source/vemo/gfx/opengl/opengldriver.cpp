@@ -165,26 +165,31 @@ class COpenGLDriverReal : public IOpenGLDriver {
     if (myQueueing) {
       myFrame.push_back(quad);
     } else {
+      DrawingBeyondTheQuads();
       Issue(quad);
     }
   }
 
   void ClearFrame() override {
     if (!myFrame.empty()) DrawQueued();
+    myUnchanged = false;
     myQueueing = true;
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Cleared when the frame is drawn: a frame like the one before is not.
+    myClearPending = true;
   }
 
   void DrawPolygons() override {
     FinishFrame();
     impl::CGlobalOpenGL::CPolygonQueue& queue =
         impl::CGlobalOpenGL::GetSingletonPtr()->myPolygonQueue;
-    if (!queue.IsEmpty()) queue.DrawAll();
+    if (queue.IsEmpty()) return;
+    DrawingBeyondTheQuads();
+    queue.DrawAll();
   }
 
   void DrawLineLoop(const float colour[4], const SVertex* points, int count) override {
     FinishFrame();
+    DrawingBeyondTheQuads();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(colour[0], colour[1], colour[2], colour[3]);
@@ -198,14 +203,26 @@ class COpenGLDriverReal : public IOpenGLDriver {
     FinishFrame();
     myQueueing = false;
     ++Statistics().frames;
+    if (myUnchanged) {
+      // The window shows this frame already.
+      myUnchanged = false;
+      ++Statistics().unchangedFrames;
+      return;
+    }
+    ClearIfPending();
     SDL_GL_SwapBuffers();
+    myWindowShowsLast = myBackShowsLast;
+    myBackShowsLast = false;
   }
+
+  void RedrawNextFrame() override { myWindowShowsLast = false; }
 
   void SetupDevice(int x, int y, int width, int height, int internalWidth,
                    int internalHeight) override {
     // A new device: the copy is of the old one (and its texture may be gone
     // with the old context).
     ForgetCopy();
+    myWindowShowsLast = false;
     myViewportWidth = width;
     myViewportHeight = height;
     myInternalWidth = internalWidth;
@@ -226,7 +243,10 @@ class COpenGLDriverReal : public IOpenGLDriver {
     myLayers = glew && GLEW_VERSION_1_4 && (GLEW_ARB_framebuffer_object || GLEW_VERSION_3_0);
   }
 
-  void ContextLost() override { ForgetCopy(); }
+  void ContextLost() override {
+    ForgetCopy();
+    myWindowShowsLast = false;
+  }
 
  private:
   // A new texture name, bound, with that filter and clamped edges.
@@ -265,6 +285,8 @@ class COpenGLDriverReal : public IOpenGLDriver {
   // Draws the queued quads as they came; the next frame then has nothing
   // to compare with.
   void DrawQueued() {
+    ClearIfPending();
+    myBackShowsLast = false;
     myPictureValid = false;
     for (const SQueuedQuad& quad : myFrame) Issue(quad);
     myLastFrame.clear();
@@ -275,6 +297,36 @@ class COpenGLDriverReal : public IOpenGLDriver {
     if (!myQueueing) return;
     myQueueing = false;
     FollowViewport();
+    // Every quad as in the frame the window shows: it draws the same
+    // pixels, unless something else is drawn over it before the swap.
+    if (myWindowShowsLast && myFrame == myLastFrame) {
+      myUnchanged = true;
+      myFrame.clear();
+      return;
+    }
+    DrawFrame();
+  }
+
+  // The frame's quads drawn after all: something else goes over them.
+  void DrawingBeyondTheQuads() {
+    if (myUnchanged) {
+      myUnchanged = false;
+      myFrame = myLastFrame;
+      DrawFrame();
+    }
+    ClearIfPending();
+    myBackShowsLast = false;
+  }
+
+  void ClearIfPending() {
+    if (!myClearPending) return;
+    myClearPending = false;
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  void DrawFrame() {
+    ClearIfPending();
     std::vector<SPixelBox> damage;
     const bool small = myLayers && Damage(&damage);
     if (small && myPictureValid && BindPicture()) {
@@ -291,6 +343,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
     }
     myLastFrame.swap(myFrame);
     myFrame.clear();
+    myBackShowsLast = true;
   }
 
   // The window's viewport as it is when the frame is drawn: a new video
@@ -304,6 +357,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
     myViewportWidth = viewport[2];
     myViewportHeight = viewport[3];
     myPictureValid = false;
+    myWindowShowsLast = false;
   }
 
   // A rectangle of viewport pixels (left and bottom in, right and top out,
@@ -1169,6 +1223,15 @@ class COpenGLDriverReal : public IOpenGLDriver {
   std::vector<SQueuedQuad> myLastFrame;
   std::vector<SQueuedQuad> myCopiedQuads;
   bool myQueueing = false;
+  // The back buffer is still to be cleared for the frame.
+  bool myClearPending = false;
+  // The frame is like the one the window shows and is neither drawn nor
+  // swapped (unless more is drawn over it).
+  bool myUnchanged = false;
+  // The back buffer, and the window, show the frame before as drawn from
+  // its quads alone.
+  bool myBackShowsLast = false;
+  bool myWindowShowsLast = false;
   std::unordered_map<uint32_t, uint64_t> myVersions;
   std::unordered_map<uint32_t, SInterior> myInteriors;
   uint64_t myVersionCounter = 0;

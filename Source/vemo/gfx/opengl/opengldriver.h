@@ -13,9 +13,12 @@
 //    bottom, tightly packed.
 //  - SetOpenGLDriver does not own the driver; null puts the real one back.
 //  - The real driver counts what it draws (GetOpenGLFrameStatistics): the
-//    frames swapped and the window pixels of the blended quads, each quad
+//    frames presented and the window pixels of the blended quads, each quad
 //    clipped to the viewport. On software OpenGL the blended pixels are what
 //    a frame costs.
+//  - A frame whose quads are all as in the frame the window shows (same
+//    texture and content, colour, corners, blending), with nothing else
+//    drawn over either, is neither drawn nor swapped: the window keeps it.
 //  - The real driver draws a frame when it is presented and keeps a copy of
 //    its still parts (the leading quads alike in the frame before, each
 //    texture's uploads counted, and the trailing ones) to draw from in the
@@ -73,11 +76,15 @@ class IOpenGLDriver {
   // The context has gone (a new video mode) or is going: whatever the
   // driver keeps of its own in it is forgotten without an OpenGL call.
   virtual void ContextLost() {}
+  // The window's pixels may be lost (it was covered or hidden): the next
+  // frame is drawn and swapped even when it is like the one before.
+  virtual void RedrawNextFrame() {}
 };
 
 // What the real driver has drawn since the program started.
 struct SOpenGLFrameStatistics {
-  unsigned long frames = 0;        // buffers swapped
+  unsigned long frames = 0;           // frames presented
+  unsigned long unchangedFrames = 0;  // of those, like the one the window showed: not swapped
   unsigned long quads = 0;         // quads drawn
   unsigned long blendedQuads = 0;  // of those, drawn with blending
   double blendedPixels = 0.0;      // window pixels covered by blended quads

@@ -1,6 +1,6 @@
 // The real OpenGL driver's copy of a frame's still part, on a real X server:
 // frames of flat-coloured quads go straight to the driver, and the picture is
-// read back before each swap. Whatever changes in a still part (its
+// read from the window after each swap. Whatever changes in a still part (its
 // texture's pixels, a quad's colour or place, a texture deleted and its name
 // given to another) shows from the frame it changes in; a translucent white
 // layer over the whole window mixed over the copy shows what blending it
@@ -12,11 +12,13 @@
 // window's viewport without a new device, each frame, also one drawn again
 // only where it differs from the one before, shows at the window's size.
 #include <GL/gl.h>
+#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -24,6 +26,14 @@
 #include "vemo/gfx/opengl/opengldriver.h"
 #include "vemo/gfx/opengl/opengltexture.h"
 #include "vemo/platform/platformsession.h"
+
+// Last: Xlib's macros would rename what the headers above declare.
+#include <SDL/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef None
+#undef Bool
+#undef Status
 
 namespace {
 
@@ -78,11 +88,65 @@ class FrameCopyDisplay : public ::testing::Test {
   }
 
   // One frame of the quads; the colour at the window pixel (x, y), rows
-  // from the top, as drawn before the swap (and the whole picture, rows
-  // from the bottom, when asked for).
+  // from the top, as the window shows it after the swap (and the whole
+  // picture, rows from the bottom, when asked for).
   Rgb Frame(const std::vector<SFlatQuad>& quads, int x, int y,
             std::vector<unsigned char>* picture = nullptr) {
     driver->ClearFrame();
+    Queue(quads);
+    driver->DrawPolygons();
+    driver->SwapBuffers();
+    int width = 0;
+    int height = 0;
+    const std::vector<unsigned char> shown = Shown(&width, &height);
+    if (picture != nullptr) *picture = shown;
+    if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};
+    const std::size_t at = (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
+    return {shown[at], shown[at + 1], shown[at + 2]};
+  }
+
+  // The window's pixels as the X server shows them, RGBA (alpha 255), rows
+  // from the bottom as OpenGL counts them.
+  static std::vector<unsigned char> Shown(int* width = nullptr, int* height = nullptr) {
+    std::vector<unsigned char> picture;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) return picture;
+    info.info.x11.lock_func();
+    Display* display = info.info.x11.display;
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, info.info.x11.window, &attributes);
+    XImage* image = XGetImage(display, info.info.x11.window, 0, 0, attributes.width,
+                              attributes.height, AllPlanes, ZPixmap);
+    info.info.x11.unlock_func();
+    if (image == nullptr) return picture;
+    const int w = attributes.width;
+    const int h = attributes.height;
+    picture.resize(static_cast<std::size_t>(w) * h * 4);
+    const auto channel = [](unsigned long pixel, unsigned long mask) {
+      int shift = 0;
+      while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+      }
+      return static_cast<unsigned char>((pixel >> shift) & mask);
+    };
+    for (int row = 0; row < h; ++row)
+      for (int x = 0; x < w; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, row);
+        unsigned char* out = &picture[(static_cast<std::size_t>(h - 1 - row) * w + x) * 4];
+        out[0] = channel(pixel, image->red_mask);
+        out[1] = channel(pixel, image->green_mask);
+        out[2] = channel(pixel, image->blue_mask);
+        out[3] = 255;
+      }
+    XDestroyImage(image);
+    if (width != nullptr) *width = w;
+    if (height != nullptr) *height = h;
+    return picture;
+  }
+
+  void Queue(const std::vector<SFlatQuad>& quads) {
     for (const SFlatQuad& q : quads) {
       vemo::IOpenGLDriver::SVertex corners[4] = {{q.x, q.y, 0.0f, 0.0f},
                                                  {q.x, q.y + q.h, 0.0f, 1.0f},
@@ -90,19 +154,6 @@ class FrameCopyDisplay : public ::testing::Test {
                                                  {q.x + q.w, q.y + q.h, 1.0f, 1.0f}};
       driver->DrawQuad(q.name, q.colour.data(), corners, q.blended);
     }
-    driver->DrawPolygons();
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    unsigned char pixel[4] = {0, 0, 0, 0};
-    glReadPixels(viewport[0] + x, viewport[1] + viewport[3] - 1 - y, 1, 1, GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixel);
-    if (picture != nullptr) {
-      picture->resize(static_cast<std::size_t>(viewport[2]) * viewport[3] * 4);
-      glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE,
-                   picture->data());
-    }
-    driver->SwapBuffers();
-    return {pixel[0], pixel[1], pixel[2]};
   }
 
   vemo_test::CPlatformSession session;
@@ -531,6 +582,128 @@ TEST_F(FrameLayersDisplay, WindowLayersOfChangingStrengthOverTheCopyShowAsBlende
     for (uint32_t name : names) driver->DeleteTexture(name);
     names.clear();
   }
+}
+
+// Frames shown in the window, read from the window after each swap; each
+// is drawn again afterwards as if it were new (RedrawNextFrame), which gives
+// what it draws. A frame whose quads are those of the frame the window shows
+// is not drawn, and the window then shows what drawing it would; one that
+// differs in anything is drawn: a strength one step of 255 away, a
+// texture's new pixels, a move of a quarter of a unit (a sixth of a pixel:
+// the filter makes it show) or of a whole pixel, a frame after lines were
+// drawn over the one before, after RedrawNextFrame, after a new video mode.
+class UnchangedFramesDisplay : public FrameCopyDisplay {
+ protected:
+  // Presents the frame; true when it was drawn and swapped.
+  bool Present(const std::vector<SFlatQuad>& quads) {
+    const unsigned long unchanged = vemo::GetOpenGLFrameStatistics().unchangedFrames;
+    Frame(quads, 0, 0);
+    return vemo::GetOpenGLFrameStatistics().unchangedFrames == unchanged;
+  }
+
+  // What the frame draws, as a new frame would.
+  std::vector<unsigned char> Drawn(const std::vector<SFlatQuad>& quads) {
+    driver->RedrawNextFrame();
+    std::vector<unsigned char> picture;
+    Frame(quads, 0, 0, &picture);
+    return picture;
+  }
+};
+
+TEST_F(UnchangedFramesDisplay, OnlyFramesLikeTheOneShownAreLeftOutAndTheWindowKeepsThem) {
+  enum Change { kNone, kStrengthStep, kPixels, kQuarterUnit, kWholePixel, kLinesOver, kRedraw };
+  const uint32_t backdrop = Flat(40, 60, 80, 255);
+  std::vector<unsigned char> stripes;
+  for (int i = 0; i < 16; ++i)
+    stripes.insert(stripes.end(), {static_cast<unsigned char>(i * 16), 200, 30, 255});
+  const uint32_t fader = driver->GenTexture();
+  driver->DefineTexture(fader, 4, 4, stripes.data());
+  std::vector<SFlatQuad> quads{
+      {backdrop, 0, 0, 1024, 768, kWhite, false},
+      {fader, 100, 100, 400, 300, {1.0f, 1.0f, 1.0f, 96.0f / 255.0f}, true}};
+  const struct {
+    Change change;
+    bool drawn;
+  } cases[] = {{kNone, false},     {kStrengthStep, true}, {kNone, false},      {kPixels, true},
+               {kNone, false},     {kQuarterUnit, true},  {kWholePixel, true}, {kNone, false},
+               {kLinesOver, true}, {kNone, true},         {kRedraw, true},     {kNone, false}};
+  Present(quads);
+  for (std::size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
+    SCOPED_TRACE(i);
+    bool linesOver = false;
+    switch (cases[i].change) {
+      case kNone:
+        break;
+      case kStrengthStep:
+        quads[1].colour[3] = 97.0f / 255.0f;
+        break;
+      case kPixels:
+        std::reverse(stripes.begin(), stripes.end());
+        driver->UploadRect(fader, 0, 0, 4, 4, stripes.data());
+        break;
+      case kQuarterUnit:
+        quads[1].x += 0.25f;
+        break;
+      case kWholePixel:
+        quads[1].x += 1.6f;
+        break;
+      case kLinesOver:
+        linesOver = true;
+        break;
+      case kRedraw:
+        driver->RedrawNextFrame();
+        break;
+    }
+    const std::vector<unsigned char> before = Shown();
+    const unsigned long unchanged = vemo::GetOpenGLFrameStatistics().unchangedFrames;
+    driver->ClearFrame();
+    Queue(quads);
+    driver->DrawPolygons();
+    if (linesOver) {
+      const vemo::IOpenGLDriver::SVertex line[2] = {{0, 300, 0, 0}, {1024, 300, 0, 0}};
+      driver->DrawLineLoop(kWhite.data(), line, 2);
+    }
+    driver->SwapBuffers();
+    const bool drawn = vemo::GetOpenGLFrameStatistics().unchangedFrames == unchanged;
+    const std::vector<unsigned char> shown = Shown();
+    EXPECT_EQ(drawn, cases[i].drawn);
+    if (!drawn) {
+      EXPECT_TRUE(shown == before);
+    }
+    if (cases[i].change == kWholePixel) {
+      EXPECT_FALSE(shown == before);
+    }
+    if (linesOver) continue;
+    // Drawn anew, the frame draws what the window shows.
+    EXPECT_TRUE(Drawn(quads) == shown);
+  }
+  driver->DeleteTexture(backdrop);
+  driver->DeleteTexture(fader);
+}
+
+// After a new video mode the same quads are drawn at the window's new size,
+// and the next frame like it is left out again.
+TEST_F(UnchangedFramesDisplay, AFrameAfterANewVideoModeIsDrawn) {
+  const uint32_t backdrop = Flat(40, 60, 80, 255);
+  const uint32_t square = Flat(200, 10, 10, 160);
+  const std::vector<SFlatQuad> quads{{backdrop, 0, 0, 1024, 768, kWhite, false},
+                                     {square, 100, 100, 400, 300, kWhite, true}};
+  for (int frame = 0; frame < 3; ++frame) Present(quads);
+  EXPECT_FALSE(Present(quads));
+  session.Execute("Window::Resize(800, 600)");
+  EXPECT_TRUE(Present(quads));
+  const std::vector<unsigned char> shown = Shown();
+  ASSERT_EQ(shown.size(), 800u * 600u * 4u);
+  EXPECT_FALSE(Present(quads));
+  EXPECT_TRUE(Shown() == shown);
+  EXPECT_TRUE(Drawn(quads) == shown);
+  // Inside the square: blended over the backdrop.
+  const std::size_t at = (static_cast<std::size_t>(599 - 200) * 800 + 300) * 4;
+  EXPECT_TRUE(
+      Near({shown[at], shown[at + 1], shown[at + 2]}, Blend({200, 10, 10}, 160, {40, 60, 80})));
+  session.Execute("Window::Resize(640, 480)");
+  driver->DeleteTexture(backdrop);
+  driver->DeleteTexture(square);
 }
 
 }  // namespace
