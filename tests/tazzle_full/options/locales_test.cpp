@@ -356,8 +356,12 @@ std::set<std::string> UsedTextKeys() {
     if (ext != ".cpp" && ext != ".h") continue;
     const std::string text = ReadFile(entry.path().string());
     for (auto it = std::sregex_iterator(text.begin(), text.end(), literal);
-         it != std::sregex_iterator(); ++it)
-      keys.insert((*it)[1]);
+         it != std::sregex_iterator(); ++it) {
+      // A literal that ends in an underscore is the start that keys are
+      // made from (the level names'), not a key.
+      const std::string key = (*it)[1];
+      if (key.back() != '_') keys.insert(key);
+    }
   }
   const std::regex spriteText("<Text>([^<]+)</Text>");
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kGame + "/data")) {
@@ -381,6 +385,44 @@ TEST_F(ShippedLocales, EveryTextKeyTheGameUsesHasAGermanText) {
     ASSERT_EQ(german.count(key), 1u) << key << " has no German entry";
     EXPECT_NE(german.at(key), key) << key;
   }
+}
+
+// The names of the shipped levels: the level list's and each level file's
+// own, which the map's box shows under the pointer.
+std::set<std::string> ShippedLevelNames() {
+  std::set<std::string> names;
+  const std::string list = ReadFile(kGame + "/data/level_list.xml");
+  const std::regex listed("level_name=\"([^\"]+)\"");
+  for (auto it = std::sregex_iterator(list.begin(), list.end(), listed);
+       it != std::sregex_iterator(); ++it)
+    names.insert((*it)[1]);
+  const std::regex own("<LevelName>([^<]+)</LevelName>");
+  for (const auto& entry : std::filesystem::directory_iterator(kGame + "/data/levels")) {
+    const std::string text = ReadFile(entry.path().string());
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), own);
+         it != std::sregex_iterator(); ++it)
+      names.insert((*it)[1]);
+  }
+  return names;
+}
+
+// Every shipped level's name reads in German in the German game, in one line
+// of the map's name sprite, and as itself in the English one.
+TEST_F(ShippedLocales, EveryShippedLevelNameHasAGermanNameThatFitsTheMap) {
+  const std::set<std::string> names = ShippedLevelNames();
+  ASSERT_EQ(names.count("Draw a Box"), 1u);
+  ASSERT_EQ(names.count("Pin the Plank"), 1u);
+  const LabelPlace place = ReadPlace("data/gfx/ui/map_alt_text.xml");
+  ASSERT_FALSE(place.font.empty());
+  const ShippedFont font = ReadFont(place.font);
+  Texts("de");
+  for (const std::string& name : names) {
+    const std::string german = tazzle::GetLocalizedLevelName(name);
+    EXPECT_NE(german, name) << name << " has no German name";
+    EXPECT_LE(TextWidth(font, german), place.width) << german;
+  }
+  Texts("en");
+  for (const std::string& name : names) EXPECT_EQ(tazzle::GetLocalizedLevelName(name), name);
 }
 
 // The file names that a description names as its picture or backdrop.
