@@ -184,6 +184,19 @@ class GermanShippedGame : public GermanGame {
     EXPECT_TRUE(xvfb.Screenshot(shot).IsValid());
   }
 
+  // Presses the key and waits for the log line.
+  void KeyUntil(const std::string& key, const std::string& logLine) {
+    xvfb.Xdotool(Key(key));
+    ASSERT_TRUE(run->WaitForLogLine(logLine, 30.0)) << run->Log();
+  }
+  // The same, then lets the screen stand and takes the picture.
+  void ShowByKey(const std::string& key, const std::string& logLine, const std::string& shot) {
+    SCOPED_TRACE(shot);
+    KeyUntil(key, logLine);
+    Pause(2.5);
+    EXPECT_TRUE(xvfb.Screenshot(shot).IsValid());
+  }
+
   // Nothing the German game names is missing: no locale file, no picture.
   void ExpectNothingMissing() {
     const std::string log = run->Log();
@@ -224,18 +237,11 @@ TEST_F(GermanShippedGame, TheFirstTutorialNoteAndTheUploadBoxAreGerman) {
       << run->Log();
   Pause(2.0);
   EXPECT_TRUE(xvfb.Screenshot("de_tutorial_note").IsValid());
-  xvfb.Xdotool(Key("Escape"));
-  ASSERT_TRUE(run->WaitForLogLine("Menu opened", 30.0)) << run->Log();
-  Pause(2.0);
-  EXPECT_TRUE(xvfb.Screenshot("de_pause_menu").IsValid());
-  xvfb.Xdotool(Key("Escape"));
-  ASSERT_TRUE(run->WaitForLogLine("Menu closed", 30.0)) << run->Log();
-  xvfb.Xdotool(Key("l"));
-  ASSERT_TRUE(run->WaitForLogLine("Load-level screen shown", 30.0)) << run->Log();
-  Pause(2.5);
-  EXPECT_TRUE(xvfb.Screenshot("de_load_level").IsValid());
-  xvfb.Xdotool(Key("Escape"));
-  ASSERT_TRUE(run->WaitForLogLine("Load-level screen closed", 30.0)) << run->Log();
+  ShowByKey("Escape", "Menu opened", "de_pause_menu");
+  KeyUntil("Escape", "Menu closed");
+  // The load-level screen numbers the levels; its title is a picture.
+  ShowByKey("l", "Load-level screen shown", "de_load_level");
+  KeyUntil("Escape", "Load-level screen closed");
   Pause(2.0);
   // The upload box's first input takes the keys.
   Show("Game::OpenPopUp(popup_upload)\n", "Opened popup: popup_upload (3)", "de_upload");

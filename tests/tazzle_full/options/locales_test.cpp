@@ -345,6 +345,13 @@ TEST_F(ShippedLocales, OneLineLabelsFitTheirPlaceInEveryLanguage) {
   }
 }
 
+// The first group of every match of `pattern` in `text`.
+void AddMatches(const std::string& text, const std::regex& pattern, std::set<std::string>* found) {
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
+       it != std::sregex_iterator(); ++it)
+    found->insert((*it)[1]);
+}
+
 // The text keys the game's code names ("LOL_" literals in its sources) and
 // the texts that its sprite descriptions hold, which text sprites look up.
 std::set<std::string> UsedTextKeys() {
@@ -368,9 +375,7 @@ std::set<std::string> UsedTextKeys() {
     if (entry.path().extension() != ".xml") continue;
     const std::string text = ReadFile(entry.path().string());
     if (text.find("sprite_text") == std::string::npos) continue;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), spriteText);
-         it != std::sregex_iterator(); ++it)
-      keys.insert((*it)[1]);
+    AddMatches(text, spriteText, &keys);
   }
   return keys;
 }
@@ -392,17 +397,10 @@ TEST_F(ShippedLocales, EveryTextKeyTheGameUsesHasAGermanText) {
 std::set<std::string> ShippedLevelNames() {
   std::set<std::string> names;
   const std::string list = ReadFile(kGame + "/data/level_list.xml");
-  const std::regex listed("level_name=\"([^\"]+)\"");
-  for (auto it = std::sregex_iterator(list.begin(), list.end(), listed);
-       it != std::sregex_iterator(); ++it)
-    names.insert((*it)[1]);
+  AddMatches(list, std::regex("level_name=\"([^\"]+)\""), &names);
   const std::regex own("<LevelName>([^<]+)</LevelName>");
-  for (const auto& entry : std::filesystem::directory_iterator(kGame + "/data/levels")) {
-    const std::string text = ReadFile(entry.path().string());
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), own);
-         it != std::sregex_iterator(); ++it)
-      names.insert((*it)[1]);
-  }
+  for (const auto& entry : std::filesystem::directory_iterator(kGame + "/data/levels"))
+    AddMatches(ReadFile(entry.path().string()), own, &names);
   return names;
 }
 
