@@ -293,13 +293,25 @@ TEST_F(ConsoleDisplay, At1024x768InTheMainMenuAClickedInputLineShowsWhatIsTyped)
   ASSERT_TRUE(run->WaitForLogLine("Setting screen mode: 1024, 768", 1.0)) << run->Log();
   Pause(3.0);
   ASSERT_EQ(xvfb.Xdotool("mousemove 700 600 key F12"), 0);
-  Pause(2.0);
+  // The window at its place: the slate-blue bar along its title row.
+  const auto barShown = [](const CScreenshot& s) {
+    for (int x = 120; x < 340; x += 4) {
+      const CScreenshot::SRgb p = s.At(x, 22);
+      if (!(p.b > p.r + 15 && p.b > 80 && p.r < 130)) return false;
+    }
+    return true;
+  };
+  const CScreenshot shown = ShotWhen("menu_console_shown", barShown);
+  ASSERT_TRUE(shown.IsValid() && barShown(shown)) << "the console opens";
+  Pause(1.0);
   const CScreenshot open = xvfb.Screenshot("menu_console_open");
+  ASSERT_TRUE(open.IsValid() && barShown(open));
   ASSERT_EQ(xvfb.Xdotool("mousemove 100 198 sleep 0.3 click 1 sleep 0.5"), 0);
   ASSERT_EQ(xvfb.Xdotool("type --delay 80 'Window'"), 0);
-  Pause(2.0);
-  const CScreenshot typed = xvfb.Screenshot("menu_console_typed");
-  ASSERT_TRUE(open.IsValid() && typed.IsValid());
+  const CScreenshot typed = ShotWhen("menu_console_typed", [&](const CScreenshot& s) {
+    return InkIn(s, 14, 400, 190, 207) > InkIn(open, 14, 400, 190, 207) + 20;
+  });
+  ASSERT_TRUE(typed.IsValid());
   // The input line: the bottom 20 rows of the client area (scene 188..208).
   EXPECT_GT(InkIn(typed, 14, 400, 190, 207), InkIn(open, 14, 400, 190, 207) + 20)
       << "the typed letters show in the input line";
