@@ -222,6 +222,27 @@ std::string GetLocalizedText(const std::string& key) {
   return Table()->GetText(key);
 }
 
+std::string LevelNameKey(const std::string& name) {
+  std::string key = "LOL_LEVEL_NAME_";
+  for (const char c : name) {
+    if (c >= 'a' && c <= 'z') {
+      key += static_cast<char>(c - 'a' + 'A');
+    } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+      key += c;
+    } else {
+      key += '_';
+    }
+  }
+  return key;
+}
+
+std::string GetLocalizedLevelName(const std::string& name) {
+  if (name.empty()) return name;
+  const std::string key = LevelNameKey(name);
+  const std::string text = GetLocalizedText(key);
+  return text == key ? name : text;
+}
+
 void ResetLocalesForTesting() {
   g_locales.clear();
   g_currentLanguage.clear();

@@ -35,6 +35,15 @@ const std::map<std::string, std::string>& GetLocales();
 // The text of `key` in the current language, or the key itself.
 std::string GetLocalizedText(const std::string& key);
 
+// The key under which the locale files hold a level name's text: "LOL_LEVEL_NAME_"
+// and the name with its letters a-z in capitals and every character other
+// than A-Z and 0-9 an underscore ("Mind the Gap": "LOL_LEVEL_NAME_MIND_THE_GAP").
+std::string LevelNameKey(const std::string& name);
+// A level's name as the player reads it: the text of its key in the current
+// language when the locale file has one (the shipped levels), else the name
+// itself (a player's own level, a downloaded one, a file name); "" stays "".
+std::string GetLocalizedLevelName(const std::string& name);
+
 // `utf8` in the fonts' code page (Windows-1252), one byte per character. A
 // character the code page lacks becomes "?"; a byte that does not start or
 // continue a UTF-8 sequence is kept as it is (a file saved in the code page

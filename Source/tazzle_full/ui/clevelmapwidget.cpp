@@ -407,8 +407,8 @@ void CLevelMapWidget::MakeThumbnail(CCheapWidget* box, const CLevelEntry& entry,
   }
   collection->SetVisible(false);
   box->hoverSprite = collection;
-  box->SetTextSprite(boxTextSprite, CTazzleLevelList::GetSingletonPtr()->GetLevelName(
-                                        entry.LevelFilename));
+  box->SetTextSprite(boxTextSprite,
+                     CTazzleLevelList::GetSingletonPtr()->GetShownLevelName(entry.LevelFilename));
 }
 
 void CLevelMapWidget::AddAwardFlags(const std::string& levelFile,

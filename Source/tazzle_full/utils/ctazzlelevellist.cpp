@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
@@ -183,6 +184,10 @@ std::string CTazzleLevelList::GetLevelName(const std::string& fileName) const {
   const int index = Find(fileName);
   if (index < 0) return std::string();
   return m_levels[index].levelName.empty() ? fileName : m_levels[index].levelName;
+}
+
+std::string CTazzleLevelList::GetShownLevelName(const std::string& fileName) const {
+  return GetLocalizedLevelName(GetLevelName(fileName));
 }
 
 void CTazzleLevelList::SetCompleted(const std::string& fileName, bool completed) {

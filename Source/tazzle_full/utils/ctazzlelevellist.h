@@ -80,6 +80,10 @@ class CTazzleLevelList : public vemo::CSingleton<CTazzleLevelList> {
   int GetLevelCount() const { return static_cast<int>(m_levels.size()); }
   int GetVersion() const { return m_version; }
   std::string GetLevelName(const std::string& fileName) const;
+  // GetLevelName in the player's language, as the game shows it: a shipped
+  // level's name has its text in the locale files, any other name reads as
+  // itself (see GetLocalizedLevelName).
+  std::string GetShownLevelName(const std::string& fileName) const;
   void SetCompleted(const std::string& fileName, bool completed);
   void AddLevel(const std::string& fileName);
   // Whether any level is completed or any star collected: what

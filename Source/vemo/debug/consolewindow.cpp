@@ -114,6 +114,8 @@ void AddTitle(ui::CWindowWidget* window) {
   auto* text = new CTextSprite(font, 1, 1);
   text->SetStartPosition(CVector2<int>(kTextInset, kTextTop));
   text->SetLayer(CScreenLayer::GetSingletonPtr());
+  // On the window, wherever the camera of the screen beneath looks.
+  text->SetUseCamera(false);
   text->SetText(window->GetName());
   title->SetSprite(CSmartPtr<CSprite>(text));
   title->SetLayout("parent.x + 2", "parent.y + 2", "parent.w - 60", "20");

@@ -226,6 +226,10 @@ void CTextSprite::SetFont(CFont* font) {
   MarkDirty();
   delete myFont;
   myFont = font;
+  // The new font's picture is drawn as the sprite is: a sprite in screen
+  // coordinates stays there with another font.
+  if (myFont != nullptr && myFont->GetImage() != nullptr)
+    myFont->GetImage()->SetProperty(IPixel::kPropertyUseCamera, CAnyContainer(myUseCamera));
   RenderText();
 }
 

@@ -6,7 +6,8 @@
 // star counter; a press on the window never reaches the level (no stroke is
 // drawn, no ball is kicked); the frame-rate box stands whole in the window.
 // In a 1024 x 768 window the keys typed after f12 reach the input line and
-// the log's top line is whole.
+// the log's top line is whole; in the main menu, whose camera looks away
+// from the scene's origin, the typed line and the title show too.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -281,6 +282,48 @@ TEST_F(ConsoleDisplay, At1024x768TheKeysGoToTheInputLineAndTheTopLineIsWhole) {
   }
   ASSERT_GE(first, 0) << "the log shows";
   EXPECT_GE(last - first + 1, 5) << "the top line is cut: only rows " << first << " to " << last;
+}
+
+// The shipped game's main menu, its window grown from 640 x 480 to the
+// stored 1024 x 768 and its camera at the end of its flight: a click on the
+// input line and the letters typed then show in the line, and the window's
+// title shows on its bar, whatever the camera beneath looks at.
+TEST_F(ConsoleDisplay, At1024x768InTheMainMenuAClickedInputLineShowsWhatIsTyped) {
+  Start("load(autoexec.txt)\nsetfocuslose(0)\n", "Main menu shown", 1024);
+  ASSERT_TRUE(run->WaitForLogLine("Setting screen mode: 1024, 768", 1.0)) << run->Log();
+  Pause(3.0);
+  ASSERT_EQ(xvfb.Xdotool("mousemove 700 600 key F12"), 0);
+  // The window at its place: the slate-blue bar along its title row.
+  const auto barShown = [](const CScreenshot& s) {
+    for (int x = 120; x < 340; x += 4) {
+      const CScreenshot::SRgb p = s.At(x, 22);
+      if (!(p.b > p.r + 15 && p.b > 80 && p.r < 130)) return false;
+    }
+    return true;
+  };
+  const CScreenshot shown = ShotWhen("menu_console_shown", barShown);
+  ASSERT_TRUE(shown.IsValid() && barShown(shown)) << "the console opens";
+  Pause(1.0);
+  const CScreenshot open = xvfb.Screenshot("menu_console_open");
+  ASSERT_TRUE(open.IsValid() && barShown(open));
+  ASSERT_EQ(xvfb.Xdotool("mousemove 100 198 sleep 0.3 click 1 sleep 0.5"), 0);
+  ASSERT_EQ(xvfb.Xdotool("type --delay 80 'Window'"), 0);
+  const CScreenshot typed = ShotWhen("menu_console_typed", [&](const CScreenshot& s) {
+    return InkIn(s, 14, 400, 190, 207) > InkIn(open, 14, 400, 190, 207) + 20;
+  });
+  ASSERT_TRUE(typed.IsValid());
+  // The input line: the bottom 20 rows of the client area (scene 188..208).
+  EXPECT_GT(InkIn(typed, 14, 400, 190, 207), InkIn(open, 14, 400, 190, 207) + 20)
+      << "the typed letters show in the input line";
+  // "Dev-tool" in white on the dark bar (scene rows 12..32), right of the
+  // bar's hatching at its left end.
+  int white = 0;
+  for (int y = 14; y < 30; ++y)
+    for (int x = 40; x < 120; ++x) {
+      const CScreenshot::SRgb p = open.At(x, y);
+      white += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+    }
+  EXPECT_GT(white, 30) << "the title shows";
 }
 
 TEST_F(ConsoleDisplay, APressOnTheConsoleNeverReachesTheLevel) {

@@ -13,13 +13,15 @@
 //   boxes and popups a player meets (options, a message box without a
 //   title, the new-star box, the credits, login; the pause menu and the
 //   upload box over the first level; the solutions popup and the pause menu
-//   over the map), the map, the sea map and the first level's tutorial
-//   note, each in a picture "de_..." to look at for English; the German
+//   over the map), the map, the sea map, the load-level screen and the
+//   first level's tutorial note, each in a picture "de_..." to look at for
+//   English; the map's boxes name the shipped levels in German; the German
 //   pictures are the ones loaded (no locale file or picture is missing from
 //   the log).
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -182,6 +184,19 @@ class GermanShippedGame : public GermanGame {
     EXPECT_TRUE(xvfb.Screenshot(shot).IsValid());
   }
 
+  // Presses the key and waits for the log line.
+  void KeyUntil(const std::string& key, const std::string& logLine) {
+    xvfb.Xdotool(Key(key));
+    ASSERT_TRUE(run->WaitForLogLine(logLine, 30.0)) << run->Log();
+  }
+  // The same, then lets the screen stand and takes the picture.
+  void ShowByKey(const std::string& key, const std::string& logLine, const std::string& shot) {
+    SCOPED_TRACE(shot);
+    KeyUntil(key, logLine);
+    Pause(2.5);
+    EXPECT_TRUE(xvfb.Screenshot(shot).IsValid());
+  }
+
   // Nothing the German game names is missing: no locale file, no picture.
   void ExpectNothingMissing() {
     const std::string log = run->Log();
@@ -222,12 +237,12 @@ TEST_F(GermanShippedGame, TheFirstTutorialNoteAndTheUploadBoxAreGerman) {
       << run->Log();
   Pause(2.0);
   EXPECT_TRUE(xvfb.Screenshot("de_tutorial_note").IsValid());
-  xvfb.Xdotool(Key("Escape"));
-  ASSERT_TRUE(run->WaitForLogLine("Menu opened", 30.0)) << run->Log();
+  ShowByKey("Escape", "Menu opened", "de_pause_menu");
+  KeyUntil("Escape", "Menu closed");
+  // The load-level screen numbers the levels; its title is a picture.
+  ShowByKey("l", "Load-level screen shown", "de_load_level");
+  KeyUntil("Escape", "Load-level screen closed");
   Pause(2.0);
-  EXPECT_TRUE(xvfb.Screenshot("de_pause_menu").IsValid());
-  xvfb.Xdotool(Key("Escape"));
-  ASSERT_TRUE(run->WaitForLogLine("Menu closed", 30.0)) << run->Log();
   // The upload box's first input takes the keys.
   Show("Game::OpenPopUp(popup_upload)\n", "Opened popup: popup_upload (3)", "de_upload");
   ExpectNothingMissing();
@@ -248,6 +263,70 @@ TEST_F(GermanShippedGame, TheMapIsGerman) {
   ASSERT_TRUE(run->WaitForLogLine("Menu opened", 30.0)) << run->Log();
   Pause(2.0);
   EXPECT_TRUE(xvfb.Screenshot("de_map_menu").IsValid());
+  ExpectNothingMissing();
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
+}
+
+// Under the pointer a level's box names its level at the bottom of the
+// screen: the shipped levels by their German names. The first two levels are
+// won. The name's ink (what the hover adds in the bottom rows) is as wide as
+// sans_16 draws the German name: "Zeichne eine Kiste" 145 pixels, "Vorsicht,
+// Lücke" 122 (the English "Draw a Box" 89, "Mind the Gap" 103).
+TEST_F(GermanShippedGame, TheMapNamesTheLevelsInGerman) {
+  ASSERT_TRUE(xvfb.IsRunning());
+  // The player's copy as the game writes it: the installed list with its
+  // names, the first two levels completed.
+  std::string list =
+      vemo_test::ReadFile(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/level_list.xml");
+  for (int i = 0; i < 2; ++i) {
+    const size_t at = list.find("completed=\"0\"");
+    ASSERT_NE(at, std::string::npos);
+    list.replace(at, 13, "completed=\"1\"");
+  }
+  std::filesystem::create_directories(home.Path() + "/.Tazzle/data");
+  vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml", list);
+  Start("?open_map?");
+  ASSERT_TRUE(run->WaitForLogLine("Map opened at:", 120.0)) << run->Log();
+  tazzle_test::Blob won;
+  vemo_test::WaitUntil(
+      [&] {
+        won = tazzle_test::Find(xvfb.QuickShot(home.Path() + "/map.xwd"), tazzle_test::kCompleted,
+                                10, 0, 0, 1024, 768);
+        return won.count > 600;
+      },
+      60.0);
+  Pause(3.0);
+  const vemo_test::CScreenshot before = xvfb.Screenshot("de_map_before_hover");
+  ASSERT_TRUE(before.IsValid());
+  // The won boxes, left and right of their middle: the hover goes to each.
+  const int widths[] = {145, 122};
+  for (const int side : {0, 1}) {
+    const tazzle_test::Blob box = side == 0
+                                      ? tazzle_test::Find(before, tazzle_test::kCompleted, 10, 0, 0,
+                                                          static_cast<int>(won.x), 768)
+                                      : tazzle_test::Find(before, tazzle_test::kCompleted, 10,
+                                                          static_cast<int>(won.x), 0, 1024, 768);
+    ASSERT_GT(box.count, 100) << side;
+    xvfb.Xdotool("mousemove " + std::to_string(static_cast<int>(box.x)) + " " +
+                 std::to_string(static_cast<int>(box.y)));
+    Pause(2.0);
+    const vemo_test::CScreenshot hover = xvfb.Screenshot("de_map_hover_" + std::to_string(side));
+    ASSERT_TRUE(hover.IsValid());
+    int left = -1;
+    int right = -1;
+    for (int x = 150; x < 874; ++x)
+      for (int y = 725; y < 760; ++y) {
+        const auto p = hover.At(x, y);
+        const auto q = before.At(x, y);
+        if (IsInk(p) && std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) {
+          if (left < 0) left = x;
+          right = x;
+          break;
+        }
+      }
+    ASSERT_GE(left, 0) << "no name under box " << side;
+    EXPECT_NEAR(right - left + 1, widths[side], 3) << "box " << side;
+  }
   ExpectNothingMissing();
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
 }

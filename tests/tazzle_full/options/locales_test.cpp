@@ -345,6 +345,13 @@ TEST_F(ShippedLocales, OneLineLabelsFitTheirPlaceInEveryLanguage) {
   }
 }
 
+// The first group of every match of `pattern` in `text`.
+void AddMatches(const std::string& text, const std::regex& pattern, std::set<std::string>* found) {
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
+       it != std::sregex_iterator(); ++it)
+    found->insert((*it)[1]);
+}
+
 // The text keys the game's code names ("LOL_" literals in its sources) and
 // the texts that its sprite descriptions hold, which text sprites look up.
 std::set<std::string> UsedTextKeys() {
@@ -356,17 +363,19 @@ std::set<std::string> UsedTextKeys() {
     if (ext != ".cpp" && ext != ".h") continue;
     const std::string text = ReadFile(entry.path().string());
     for (auto it = std::sregex_iterator(text.begin(), text.end(), literal);
-         it != std::sregex_iterator(); ++it)
-      keys.insert((*it)[1]);
+         it != std::sregex_iterator(); ++it) {
+      // A literal that ends in an underscore is the start that keys are
+      // made from (the level names'), not a key.
+      const std::string key = (*it)[1];
+      if (key.back() != '_') keys.insert(key);
+    }
   }
   const std::regex spriteText("<Text>([^<]+)</Text>");
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kGame + "/data")) {
     if (entry.path().extension() != ".xml") continue;
     const std::string text = ReadFile(entry.path().string());
     if (text.find("sprite_text") == std::string::npos) continue;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), spriteText);
-         it != std::sregex_iterator(); ++it)
-      keys.insert((*it)[1]);
+    AddMatches(text, spriteText, &keys);
   }
   return keys;
 }
@@ -381,6 +390,37 @@ TEST_F(ShippedLocales, EveryTextKeyTheGameUsesHasAGermanText) {
     ASSERT_EQ(german.count(key), 1u) << key << " has no German entry";
     EXPECT_NE(german.at(key), key) << key;
   }
+}
+
+// The names of the shipped levels: the level list's and each level file's
+// own, which the map's box shows under the pointer.
+std::set<std::string> ShippedLevelNames() {
+  std::set<std::string> names;
+  const std::string list = ReadFile(kGame + "/data/level_list.xml");
+  AddMatches(list, std::regex("level_name=\"([^\"]+)\""), &names);
+  const std::regex own("<LevelName>([^<]+)</LevelName>");
+  for (const auto& entry : std::filesystem::directory_iterator(kGame + "/data/levels"))
+    AddMatches(ReadFile(entry.path().string()), own, &names);
+  return names;
+}
+
+// Every shipped level's name reads in German in the German game, in one line
+// of the map's name sprite, and as itself in the English one.
+TEST_F(ShippedLocales, EveryShippedLevelNameHasAGermanNameThatFitsTheMap) {
+  const std::set<std::string> names = ShippedLevelNames();
+  ASSERT_EQ(names.count("Draw a Box"), 1u);
+  ASSERT_EQ(names.count("Pin the Plank"), 1u);
+  const LabelPlace place = ReadPlace("data/gfx/ui/map_alt_text.xml");
+  ASSERT_FALSE(place.font.empty());
+  const ShippedFont font = ReadFont(place.font);
+  Texts("de");
+  for (const std::string& name : names) {
+    const std::string german = tazzle::GetLocalizedLevelName(name);
+    EXPECT_NE(german, name) << name << " has no German name";
+    EXPECT_LE(TextWidth(font, german), place.width) << german;
+  }
+  Texts("en");
+  for (const std::string& name : names) EXPECT_EQ(tazzle::GetLocalizedLevelName(name), name);
 }
 
 // The file names that a description names as its picture or backdrop.

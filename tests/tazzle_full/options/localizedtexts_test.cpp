@@ -10,6 +10,7 @@
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/utils/ctazzlelevellist.h"
 
 namespace {
 
@@ -107,6 +108,63 @@ TEST_F(LocalizedTexts, TheShippedEnglishFileHoldsTheMenuTexts) {
     EXPECT_NE(tazzle::GetLocalizedText(key), key);
   }
   EXPECT_EQ(tazzle::GetLocales().at("en"), "English");
+}
+
+TEST_F(LocalizedTexts, ALevelNameKeyHasTheNameInCapitalsWithUnderscores) {
+  struct Case {
+    const char* name;
+    const char* key;
+  };
+  // "\xC3\xBC" is the two bytes of a UTF-8 u umlaut.
+  const Case cases[] = {{"Mind the Gap", "LOL_LEVEL_NAME_MIND_THE_GAP"},
+                        {"It's 2 \xC3\xBC!", "LOL_LEVEL_NAME_IT_S_2____"},
+                        {"data/levels/c.xml", "LOL_LEVEL_NAME_DATA_LEVELS_C_XML"},
+                        {"", "LOL_LEVEL_NAME_"}};
+  for (const Case& c : cases) EXPECT_EQ(tazzle::LevelNameKey(c.name), c.key) << c.name;
+}
+
+// The level list's names as the map shows them: a shipped name in the
+// player's language, every other name as the list holds it.
+TEST_F(LocalizedTexts, ALevelNameReadsInThePlayersLanguageOrAsItself) {
+  WriteLocale("en", "English", "  <Entry id=\"LOL_OK\">OK</Entry>\n");
+  WriteLocale("de", "Deutsch",
+              "  <Entry id=\"LOL_LEVEL_NAME_MIND_THE_GAP\">Vorsicht, L\xC3\xBC"
+              "cke</Entry>\n"
+              "  <Entry id=\"LOL_LEVEL_SAVED\">Level gespeichert:</Entry>\n"
+              "  <Entry id=\"LOL_OK\">Gut</Entry>\n");
+  std::ofstream("data/level_list.xml")
+      << "<LevelList version=\"2\" show_map=\"1\">\n"
+         "  <Level position=\"1\" filename=\"data/levels/a.xml\" level_name=\"Mind the Gap\"/>\n"
+         "  <Level position=\"2\" filename=\"data/levels/b.xml\" level_name=\"Saved\"/>\n"
+         "  <Level position=\"3\" filename=\"data/levels/c.xml\" level_name=\"\"/>\n"
+         "  <Level position=\"4\" filename=\"data/levels/d.xml\" level_name=\"LOL_OK\"/>\n"
+         "</LevelList>\n";
+  tazzle::CTazzleLevelList* list = tazzle::CTazzleLevelList::GetSingletonPtr();
+  struct Case {
+    const char* file;
+    const char* german;
+  };
+  const Case cases[] = {
+      // The table's text, in the fonts' code page (u umlaut 0xFC).
+      {"data/levels/a.xml",
+       "Vorsicht, L\xFC"
+       "cke"},
+      // A player's name is no key of the table, even where a text key
+      // starts alike or equals it.
+      {"data/levels/b.xml", "Saved"},
+      {"data/levels/d.xml", "LOL_OK"},
+      // No name: the file name, as the list gives it.
+      {"data/levels/c.xml", "data/levels/c.xml"},
+      // Not in the list: nothing.
+      {"data/levels/missing.xml", ""},
+  };
+  tazzle::GetLocalizedText("LOL_OK");
+  tazzle::SetLanguage("de");
+  for (const Case& c : cases) EXPECT_EQ(list->GetShownLevelName(c.file), c.german) << c.file;
+  // English has no entry for it: the name itself.
+  tazzle::SetLanguage("en");
+  EXPECT_EQ(list->GetShownLevelName("data/levels/a.xml"), "Mind the Gap");
+  tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
 }
 
 }  // namespace

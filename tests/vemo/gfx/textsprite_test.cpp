@@ -157,6 +157,20 @@ TEST_F(TextSpriteTest, BackdropFollowsPositionZAlphaAndSize) {
   EXPECT_EQ(second->GetRect().h, 20);
 }
 
+// A sprite drawn in screen coordinates stays there when it is given another
+// font; one drawn through the camera stays with the camera.
+TEST_F(TextSpriteTest, ANewFontIsDrawnAsTheSpriteIs) {
+  for (const bool useCamera : {false, true}) {
+    SCOPED_TRACE(useCamera);
+    CTextSprite sprite(vemo_test::MakeTestFont(&gfx), 120, 30);
+    sprite.SetUseCamera(useCamera);
+    sprite.SetFont(vemo_test::MakeTestFont(&gfx));
+    auto* fontImage = static_cast<vemo_test::CRecordingPixel*>(sprite.GetFont()->GetImage());
+    ASSERT_EQ(fontImage->properties.count(vemo::IPixel::kPropertyUseCamera), 1u);
+    EXPECT_EQ(fontImage->properties.at(vemo::IPixel::kPropertyUseCamera).Get<bool>(), useCamera);
+  }
+}
+
 TEST_F(TextSpriteTest, ResizeCarriesAFontRectangleOfTheSpritesSize) {
   auto sprite = Make();
   sprite->SetImage(gfx.factory.Make("plain", 200, 40));
