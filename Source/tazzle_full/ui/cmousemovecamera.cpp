@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/ui/clevelboxclick.h"
 #include "tazzle_full/utils/confinedfilename.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "tazzle_full/utils/cxmlresourcemanager.h"
@@ -18,8 +19,11 @@ namespace tazzle {
 namespace {
 
 using Vec = vemo::CVector2<float>;
+using Rect = vemo::CRect<float>;
 
 constexpr unsigned int kStepMilliseconds = 15;
+// Rounding room when a box's edge meets the window's.
+constexpr float kEdgeSlack = 0.01f;
 
 float ClampTo(float v, float low, float high) {
   return std::min(std::max(v, low), high);
@@ -62,6 +66,40 @@ float StepVelocity(float v, int band, float acceleration, float limit, float max
   v = 0.75f * ClampTo(v, -limit, limit) + 0.25f * v;
   return ClampTo(v, -maxSpeed, maxSpeed);
 }
+
+bool Inside(float low, float high, float viewLow, float viewHigh) {
+  return low >= viewLow - kEdgeSlack && high <= viewHigh + kEdgeSlack;
+}
+
+bool Overlaps(float low, float high, float viewLow, float viewHigh) {
+  return high > viewLow + kEdgeSlack && low < viewHigh - kEdgeSlack;
+}
+
+bool IsWhole(const Rect& box, const Rect& view) {
+  return Inside(box.x, box.x + box.w, view.x, view.x + view.w) &&
+         Inside(box.y, box.y + box.h, view.y, view.y + view.h);
+}
+
+bool IsCut(const Rect& box, const Rect& view) {
+  return !IsWhole(box, view) && Overlaps(box.x, box.x + box.w, view.x, view.x + view.w) &&
+         Overlaps(box.y, box.y + box.h, view.y, view.y + view.h);
+}
+
+// How well a camera position frames the boxes: the kept boxes shown whole
+// (an earlier one outweighs all later ones), then the boxes cut, then the
+// way from the preferred position.
+struct CFraming {
+  std::vector<bool> whole;
+  int cut = 0;
+  float distance = 0.0f;
+
+  bool IsBetterThan(const CFraming& other) const {
+    for (size_t i = 0; i < whole.size(); ++i)
+      if (whole[i] != other.whole[i]) return whole[i];
+    if (cut != other.cut) return cut < other.cut;
+    return distance < other.distance;
+  }
+};
 
 }  // namespace
 
@@ -116,11 +154,70 @@ void CMouseMoveCamera::SetCameraPosition(float x, float y) {
   CCamera::GetSingletonPtr()->SetPosition(Clamp(Vec(x, y)));
 }
 
+Vec CMouseMoveCamera::GetRectCentre() const {
+  return Vec(CameraRectLow.x + (CameraRectHigh.x - CameraRectLow.x) * 0.5f,
+             CameraRectLow.y + (CameraRectHigh.y - CameraRectLow.y) * 0.5f);
+}
+
 Vec CMouseMoveCamera::GetTargetFor(const Vec& p) const {
-  const Vec c(CameraRectLow.x + (CameraRectHigh.x - CameraRectLow.x) * 0.5f,
-              CameraRectLow.y + (CameraRectHigh.y - CameraRectLow.y) * 0.5f);
+  const Vec c = GetRectCentre();
   const float s = CameraScale;
   return Clamp(Vec(c.x + s * ((WindowSize.x - p.x) - c.x), c.y + s * ((WindowSize.y - p.y) - c.y)));
+}
+
+Rect CMouseMoveCamera::GetViewAt(const Vec& position) const {
+  const float zoom = CameraScale > 0.0f ? CameraScale : 1.0f;
+  return Rect(WindowSize.x * 0.5f - position.x / zoom, WindowSize.y * 0.5f - position.y / zoom,
+              WindowSize.x / zoom, WindowSize.y / zoom);
+}
+
+Vec CMouseMoveCamera::FrameBoxes(const Vec& preferred, const std::vector<Rect>& keep,
+                                 const std::vector<Rect>& boxes) const {
+  // Whether a box is whole, cut or outside changes only where one of its
+  // edges meets an edge of the window, so the best position is the
+  // preferred one or such a meeting, per axis.
+  const float zoom = CameraScale > 0.0f ? CameraScale : 1.0f;
+  const Vec start = Clamp(preferred);
+  const auto candidates = [&](float first, float low, float high, float window, bool isX) {
+    const float centre = window * 0.5f;
+    const float span = window / zoom;
+    std::vector<float> at = {first, low, high};
+    const auto addEdge = [&](float viewLow) {
+      at.push_back(ClampTo((centre - viewLow) * zoom, std::min(low, high), std::max(low, high)));
+    };
+    for (const std::vector<Rect>* list : {&keep, &boxes})
+      for (const Rect& box : *list) {
+        const float boxLow = isX ? box.x : box.y;
+        const float boxHigh = boxLow + (isX ? box.w : box.h);
+        for (float edge : {boxLow, boxHigh}) {
+          addEdge(edge);
+          addEdge(edge - span);
+        }
+      }
+    return at;
+  };
+  const std::vector<float> xs =
+      candidates(start.x, CameraRectLow.x, CameraRectHigh.x, WindowSize.x, true);
+  const std::vector<float> ys =
+      candidates(start.y, CameraRectLow.y, CameraRectHigh.y, WindowSize.y, false);
+  Vec best = start;
+  CFraming bestFraming;
+  bool first = true;
+  for (float y : ys)
+    for (float x : xs) {
+      const Vec at = Clamp(Vec(x, y));
+      const Rect view = GetViewAt(at);
+      CFraming framing;
+      for (const Rect& box : keep) framing.whole.push_back(IsWhole(box, view));
+      for (const Rect& box : boxes) framing.cut += IsCut(box, view) ? 1 : 0;
+      framing.distance = std::fabs(at.x - start.x) + std::fabs(at.y - start.y);
+      if (first || framing.IsBetterThan(bestFraming)) {
+        best = at;
+        bestFraming = framing;
+        first = false;
+      }
+    }
+  return best;
 }
 
 void CMouseMoveCamera::GlideTo(const Vec& position, unsigned int milliseconds) {
@@ -182,9 +279,51 @@ void CCameraManager::SetIsland(int island, int milliseconds) {
   if (island == currentIsland) return;
   currentIsland = island;
   camera.LoadSettings(FindCameraFile(island, GetStarCount()));
-  const Vec centre(camera.CameraRectLow.x + (camera.CameraRectHigh.x - camera.CameraRectLow.x) * 0.5f,
-                   camera.CameraRectLow.y + (camera.CameraRectHigh.y - camera.CameraRectLow.y) * 0.5f);
-  camera.GlideTo(centre, static_cast<unsigned int>(std::max(milliseconds, 0)));
+  const int ball = ballRoller.Get() != nullptr ? ballRoller->currentIndex : -1;
+  camera.GlideTo(Frame(camera.GetRectCentre(), ball),
+                 static_cast<unsigned int>(std::max(milliseconds, 0)));
+}
+
+Vec CCameraManager::GetTargetForBox(int index) const {
+  if (index < 0 || index >= LevelCount()) return Frame(camera.GetRectCentre(), -1);
+  const vemo::CVector2<int>& box = (*levels)[index].GfxPosition;
+  return Frame(camera.GetTargetFor(Vec(static_cast<float>(box.x), static_cast<float>(box.y))),
+               index);
+}
+
+Vec CCameraManager::Frame(const Vec& preferred, int index) const {
+  if (levels == nullptr) return camera.FrameBoxes(preferred, {}, {});
+  static const std::vector<CLevelConnection> kNoConnections;
+  const std::vector<CLevelConnection>& links =
+      ballRoller.Get() != nullptr ? ballRoller->connections : kNoConnections;
+  const bool ballHere =
+      index >= 0 && index < LevelCount() && IsBoxOnIsland((*levels)[index], currentIsland);
+  const Rect view = camera.GetViewAt(camera.Clamp(preferred));
+  const Vec from = ballHere ? Vec(static_cast<float>((*levels)[index].GfxPosition.x),
+                                  static_cast<float>((*levels)[index].GfxPosition.y))
+                            : Vec(view.x + view.w * 0.5f, view.y + view.h * 0.5f);
+  std::vector<Rect> boxes;
+  std::vector<Rect> keep;
+  std::vector<std::pair<float, Rect>> next;
+  for (int i = 0; i < LevelCount(); ++i) {
+    const CLevelEntry& entry = (*levels)[i];
+    if (!IsBoxOnIsland(entry, currentIsland)) continue;
+    const bool arrow = GetLevelBoxLook(*levels, links, i, currentIsland).arrow;
+    const float x = static_cast<float>(entry.GfxPosition.x);
+    const float y = static_cast<float>(entry.GfxPosition.y);
+    const float above = arrow ? kMapArrowReach : kMapBoxReach;
+    const Rect box(x - kMapBoxReach, y - above, 2.0f * kMapBoxReach, above + kMapBoxReach);
+    boxes.push_back(box);
+    if (i == index && ballHere) {
+      keep.insert(keep.begin(), box);
+    } else if (arrow) {
+      next.emplace_back((x - from.x) * (x - from.x) + (y - from.y) * (y - from.y), box);
+    }
+  }
+  std::stable_sort(next.begin(), next.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& box : next) keep.push_back(box.second);
+  return camera.FrameBoxes(preferred, keep, boxes);
 }
 
 void CCameraManager::Update() {
@@ -197,8 +336,7 @@ void CCameraManager::Update() {
   if (index < 0 || index >= LevelCount()) return;
   const CLevelEntry& box = (*levels)[index];
   if (box.island_id != currentIsland) SetIsland(box.island_id, kMapGlideMilliseconds);
-  const Vec where(static_cast<float>(box.GfxPosition.x), static_cast<float>(box.GfxPosition.y));
-  camera.GlideTo(camera.GetTargetFor(where), kMapGlideMilliseconds);
+  camera.GlideTo(GetTargetForBox(index), kMapGlideMilliseconds);
 }
 
 unsigned int CCameraManager::MillisecondsUntilWork() {
@@ -238,9 +376,7 @@ void UpdateCameraManager(vemo::CSmartPtr<CCameraManager>* manager,
   made->camera.LoadSettings(made->FindCameraFile(island, CCameraManager::GetStarCount()));
   made->camera.SetState(CMouseMoveCamera::Scrolling);
   if (index >= 0 && index < count) {
-    const vemo::CVector2<int>& box = (*levels)[index].GfxPosition;
-    const Vec target = made->camera.GetTargetFor(
-        Vec(static_cast<float>(box.x), static_cast<float>(box.y)));
+    const Vec target = made->GetTargetForBox(index);
     made->camera.SetCameraPosition(target.x, target.y);
   }
 }

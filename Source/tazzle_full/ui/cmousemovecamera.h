@@ -16,6 +16,13 @@
 // follows, and a running glide waits). Shared through
 // vemo::CSmartPtr<CCameraManager> by the map widget and the island selector.
 //
+// Where the camera comes to rest on an island (the map opens, the ball
+// reaches a box, the island changes), it frames the island's level boxes:
+// from the plain target it moves, within the camera rectangle, as little as
+// it must to show the ball's box and then the boxes to play next (with their
+// arrows) whole, and to leave no other box of the island cut at the window's
+// edge.
+//
 // Settings file names pass the confined-name check; a refused name behaves
 // like a missing file (the settings stay as they were). Main thread only.
 #pragma once
@@ -29,6 +36,7 @@
 #include "tazzle_full/ui/clevelmapdata.h"
 #include "vemo/input/mouseableimpl.h"
 #include "vemo/utils/math/vector2.h"
+#include "vemo/utils/rect/rect.h"
 #include "vemo/utils/smartptr/smartptr.h"
 #include "vemo/utils/timer/timer.h"
 
@@ -42,6 +50,11 @@ class CXmlResourceManager;
 
 inline constexpr const char* kIslandsAndCamerasFile = "data/map/islands_and_cameras.xml";
 inline constexpr unsigned int kMapGlideMilliseconds = 1500;
+// The room a level box takes on the map, from its centre: half the 72 pixel
+// box, its rocking and a little sea around it; an open box's arrow bobs up
+// to 125 pixels above the centre.
+inline constexpr float kMapBoxReach = 44.0f;
+inline constexpr float kMapArrowReach = 130.0f;
 
 class CMouseMoveCamera : public vemo::CMouseableImpl {
  public:
@@ -63,6 +76,16 @@ class CMouseMoveCamera : public vemo::CMouseableImpl {
   void SetCameraPosition(float x, float y);
   // The camera position that shows map point `p`, clamped into the rectangle.
   vemo::CVector2<float> GetTargetFor(const vemo::CVector2<float>& p) const;
+  // The map rectangle the window shows with the camera at `position`, at
+  // the zoom CameraScale and angle 0.
+  vemo::CRect<float> GetViewAt(const vemo::CVector2<float>& position) const;
+  // The camera position in the rectangle, nearest `preferred`, that shows as
+  // many of `keep` whole as it can, an earlier one before all later ones,
+  // and then cuts the fewest of `boxes` at the window's edge (a box wholly
+  // outside is not cut).
+  vemo::CVector2<float> FrameBoxes(const vemo::CVector2<float>& preferred,
+                                   const std::vector<vemo::CRect<float>>& keep,
+                                   const std::vector<vemo::CRect<float>>& boxes) const;
   // Starts a glide of `milliseconds` to angle 0, zoom CameraScale and
   // `position`, unfiltered; the state becomes Animating.
   void GlideTo(const vemo::CVector2<float>& position, unsigned int milliseconds);
@@ -85,9 +108,12 @@ class CMouseMoveCamera : public vemo::CMouseableImpl {
   vemo::CVector2<float> CameraRectHigh{1024.0f, 768.0f};
   float CameraScale = 1.0f;
 
- private:
+  // `p` clamped into the camera rectangle, per axis.
   vemo::CVector2<float> Clamp(const vemo::CVector2<float>& p) const;
+  // The centre of the camera rectangle.
+  vemo::CVector2<float> GetRectCentre() const;
 
+ private:
   State myState = Inactive;
   vemo::CVector2<float> myMouse{512.0f, 384.0f};
   vemo::CVector2<float> myVelocity{0.0f, 0.0f};
@@ -109,8 +135,14 @@ class CCameraManager {
   // star count; empty when none does.
   std::string FindCameraFile(int island, int stars) const;
   // Loads the island's settings and glides to the centre of its camera
-  // rectangle; nothing for the island already loaded.
+  // rectangle, framed (see GetTargetForBox; the ball's box kept whole when
+  // it is on the island); nothing for the island already loaded.
   void SetIsland(int island, int milliseconds);
+  // Where the camera rests for the ball on box `index`: GetTargetFor the
+  // box's centre, framed (FrameBoxes) with the box and the island's boxes
+  // that have an arrow, nearest first, kept whole. An index outside the
+  // boxes frames the rectangle's centre.
+  vemo::CVector2<float> GetTargetForBox(int index) const;
   // The per-frame step: edge scrolling and following the ball, while
   // enabled.
   void Update();
@@ -136,6 +168,9 @@ class CCameraManager {
 
  private:
   int LevelCount() const;
+  // `preferred` framed with the boxes of the current island; `index` (the
+  // ball's box, or -1) and the boxes with an arrow are kept whole.
+  vemo::CVector2<float> Frame(const vemo::CVector2<float>& preferred, int index) const;
 };
 
 // The map widget's camera step: makes the manager on the first call (and

@@ -47,6 +47,19 @@ inline std::string ShippedScriptInto(const std::string& start) {
   return "load(autoexec.txt)\nGame::StartSubTask( Game, \"" + start + "\");\nsetfocuslose(0)\n";
 }
 
+// The shipped start-up script with its window opened at width x height
+// instead of 640 x 480; empty when the script has no such window line.
+inline std::string ShippedScriptWithWindow(const std::string& gameDir, int width, int height) {
+  std::string script = vemo_test::ReadFile(gameDir + "/autoexec.txt");
+  const std::string window = "starttask(window, Window, 10, 640, 480,";
+  const size_t at = script.find(window);
+  if (at == std::string::npos) return std::string();
+  script.replace(at, window.size(),
+                 "starttask(window, Window, 10, " + std::to_string(width) + ", " +
+                     std::to_string(height) + ",");
+  return script;
+}
+
 // The file names of a level-list file, in its order.
 inline std::vector<std::string> ListedLevels(const std::string& listFile) {
   std::vector<std::string> levels;

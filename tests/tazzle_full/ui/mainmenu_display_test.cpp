@@ -30,6 +30,7 @@
 
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -366,15 +367,9 @@ TEST(PauseMenuDisplay, ThePauseMenuStandsOverTheFirstLevelsTutorialPage) {
 
 // The shipped start-up script with the window opened at width x height.
 std::string ScriptWithWindow(int width, int height) {
-  std::string script =
-      vemo_test::ReadWholeFile(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/autoexec.txt");
-  const std::string window = "starttask(window, Window, 10, 640, 480,";
-  const size_t at = script.find(window);
-  if (at == std::string::npos) return std::string();
-  script.replace(at, window.size(),
-                 "starttask(window, Window, 10, " + std::to_string(width) + ", " +
-                     std::to_string(height) + ",");
-  return script + "\nsetfocuslose(0)\n";
+  const std::string script =
+      tazzle_test::ShippedScriptWithWindow(TAZZLE_SHIPPED_GAME_DIR, width, height);
+  return script.empty() ? script : script + "\nsetfocuslose(0)\n";
 }
 
 // The name's star in the top half of a width x height window: the largest

@@ -21,6 +21,9 @@
 // - A player who has won island 1, or both islands: the star counter stands
 //   on its plaque, clear of the shore, and the pause menu dims it too.
 //   Once island 2 is won, the arrow bobs over its harbour.
+// - Wherever the ball stands, at 640 x 480, 1024 x 768 and 1280 x 960, the
+//   map opens with no box cut at the window's edge and with the ball and
+//   the box to play next in view.
 // The map's sprites have a colour each (tools/data/make_map_sprites.py), so
 // each is found by its colour wherever the camera looks.
 #include <gtest/gtest.h>
@@ -90,6 +93,14 @@ int InkPointsInDrawingFile(const std::string& text) {
 
 using tazzle_test::Click;
 using tazzle_test::PlayerList;
+
+// PlayerList(completed, 10) with `last` played last (the map opens on its box).
+std::string PlayerListAt(int completed, const std::string& last) {
+  std::string list = PlayerList(completed, 10);
+  const std::string first = std::string("<LastPlayedLevel>") + kFirst;
+  list.replace(list.find(first), first.size(), "<LastPlayedLevel>" + last);
+  return list;
+}
 
 class MapDisplay : public ::testing::Test {
  protected:
@@ -344,10 +355,8 @@ TEST_F(MapDisplay, TheStarCounterStandsOnItsPlaqueAndDimsWithTheMap) {
   for (const Case& c : {Case{5, "data/levels/level_05.xml", "island1_won"},
                         Case{10, "data/levels/level_10.xml", "island2_won"}}) {
     SCOPED_TRACE(c.name);
-    std::string list = PlayerList(c.completed, 10);
-    const std::string first = std::string("<LastPlayedLevel>") + kFirst;
-    list.replace(list.find(first), first.size(), std::string("<LastPlayedLevel>") + c.last);
-    vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml", list);
+    vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml",
+                         PlayerListAt(c.completed, c.last));
     WriteScript("");
     vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt",
                                true, TAZZLE_SHIPPED_GAME_DIR);
@@ -371,35 +380,155 @@ TEST_F(MapDisplay, TheStarCounterStandsOnItsPlaqueAndDimsWithTheMap) {
   }
 }
 
+// The shipped start-up script with the window opened at width x height (the
+// stored width too, which the game puts into effect at start), leaving its
+// main menu for the map at once.
+std::string MapScriptWithWindow(int width, int height) {
+  const std::string script =
+      tazzle_test::ShippedScriptWithWindow(TAZZLE_SHIPPED_GAME_DIR, width, height);
+  if (script.empty()) return script;
+  return script + "\nGame::StartSubTask( Game, \"?open_map?\");\nsetfocuslose(0)\n";
+}
+
+// The ball on the box of the level played last, on either island, for a
+// new player, one who has won a few levels and one who has won island 1:
+// once the map has settled, no box (completed, open, out of reach or a
+// harbour), arrow or ball touches the window's edge, so none is cut there,
+// and the ball and (where the two fit in the window) the arrow over the box
+// to play next show.
+class MapEdges : public MapDisplay {
+ protected:
+  void ExpectNoBoxCutAtTheEdges(int width, int height) {
+    struct Case {
+      int completed;
+      const char* last;
+      const char* name;
+      // The next box's arrow fits beside the ball; island 1's last box and
+      // its harbour lie wider apart than the window.
+      bool arrow;
+    };
+    const Case cases[] = {
+        {1, kFirst, "new_player", true},
+        {2, "data/levels/level_02.xml", "level2_won", true},
+        {5, "data/levels/level_05.xml", "island1_won", false},
+        {8, "data/levels/level_08.xml", "level8_won", true},
+    };
+    struct Colour {
+      Rgb rgb;
+      int tolerance;
+    };
+    const Colour atEdges[] = {{kCompleted, 16}, {kOpen, 16},  {kUnreachable, 6},
+                              {kBoat, 16},      {kArrow, 16}, {kBall, 16}};
+    // The pixels a sprite covers grow with the window's area.
+    const double area = (width / 640.0) * (width / 640.0);
+    const int ballPixels = static_cast<int>(50 * area);
+    const int arrowPixels = static_cast<int>(30 * area);
+    for (const Case& c : cases) {
+      const std::string name = std::string("map_edges_") + c.name + "_" + std::to_string(width) +
+                               "x" + std::to_string(height);
+      SCOPED_TRACE(name);
+      tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR, width);
+      vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml",
+                           PlayerListAt(c.completed, c.last));
+      const std::string script = MapScriptWithWindow(width, height);
+      ASSERT_FALSE(script.empty());
+      vemo_test::WriteFile(home.Path() + "/play.txt", script);
+      vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt",
+                                 true, TAZZLE_SHIPPED_GAME_DIR);
+      ASSERT_TRUE(run.WaitForLogLine(std::string("Map opened at: ") + c.last, 90.0)) << run.Log();
+      xvfb.Xdotool("mousemove " + std::to_string(width / 2) + " " + std::to_string(height / 2));
+      // Faded in: the sea and the ball show; then a moment for the fade's end.
+      vemo_test::WaitUntil(
+          [&] {
+            const vemo_test::CScreenshot quick = xvfb.QuickShot(home.Path() + "/map.xwd");
+            return quick.IsValid() && Find(quick, kSea, 10, 0, 0, width, height).count > 2000 &&
+                   Find(quick, kBall, 20, 0, 0, width, height).count > ballPixels;
+          },
+          90.0);
+      vemo_test::WaitUntil([] { return false; }, 3.0);
+      const vemo_test::CScreenshot shot = xvfb.Screenshot(name);
+      ASSERT_TRUE(shot.IsValid());
+      EXPECT_GT(Find(shot, kBall, 20, 0, 0, width, height).count, ballPixels);
+      if (c.arrow) {
+        EXPECT_GT(Find(shot, kArrow, 16, 0, 0, width, height).count, arrowPixels);
+      }
+      // The window's outermost three pixels all round.
+      const int band = 3;
+      for (const Colour& colour : atEdges) {
+        const auto count = [&](int x0, int y0, int x1, int y1) {
+          return Find(shot, colour.rgb, colour.tolerance, x0, y0, x1, y1).count;
+        };
+        const int atEdge = count(0, 0, band, height) + count(width - band, 0, width, height) +
+                           count(band, 0, width - band, band) +
+                           count(band, height - band, width - band, height);
+        EXPECT_LE(atEdge, 2) << static_cast<int>(colour.rgb.r) << ", "
+                             << static_cast<int>(colour.rgb.g) << ", "
+                             << static_cast<int>(colour.rgb.b);
+      }
+      EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
+    }
+  }
+};
+
+TEST_F(MapEdges, NoBoxIsCutAtTheWindowsEdgeAt640x480) {
+  ExpectNoBoxCutAtTheEdges(640, 480);
+}
+TEST_F(MapEdges, NoBoxIsCutAtTheWindowsEdgeAt1024x768) {
+  ExpectNoBoxCutAtTheEdges(1024, 768);
+}
+TEST_F(MapEdges, NoBoxIsCutAtTheWindowsEdgeAt1280x960) {
+  ExpectNoBoxCutAtTheEdges(1280, 960);
+}
+
 // A player who has won every level of both islands: on island 2 the arrow
-// bobs over the harbour, the box to play next (the pointer at the window's
-// left edge scrolls the map there).
+// bobs over the harbour, the box to play next (the pointer in the window's
+// bottom left corner scrolls the map there, however slowly the frames come).
 TEST_F(MapDisplay, AWonIslandsArrowPointsToItsHarbour) {
-  std::string list = PlayerList(10, 10);
-  const std::string first = std::string("<LastPlayedLevel>") + kFirst;
-  list.replace(list.find(first), first.size(), "<LastPlayedLevel>data/levels/level_10.xml");
-  vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml", list);
+  vemo_test::WriteFile(home.Path() + "/.Tazzle/data/player_level_list.xml",
+                       PlayerListAt(10, "data/levels/level_10.xml"));
   WriteScript("");
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
                              TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Map opened at: data/levels/level_10.xml", 90.0)) << run.Log();
   xvfb.Xdotool("mousemove 320 240");
   WaitForMap(kCompleted);
-  // Island 2 has no other arrow: every other box is won.
-  xvfb.Xdotool("mousemove 1 300");
+  // Island 2 has no other arrow: every other box is won. The pointer in the
+  // window's bottom left corner scrolls the map west and south, a step each
+  // frame, to the corner of the island's rectangle, which takes long on a
+  // loaded machine: pictures until the arrow and the harbour show and have
+  // stood still in three pictures in a row (the camera has stopped; the
+  // arrow bobs up and down only, the harbour rocks about its middle).
+  xvfb.Xdotool("mousemove 1 478");
   vemo_test::CScreenshot shot;
+  Blob arrow;
+  Blob harbour;
+  int still = 0;
   vemo_test::WaitUntil(
       [&] {
         shot = xvfb.QuickShot(home.Path() + "/map.xwd");
-        return shot.IsValid() && Find(shot, kArrow, 16).count > 30;
+        if (!shot.IsValid()) return false;
+        const Blob arrowNow = Find(shot, kArrow, 16);
+        const Blob harbourNow = Find(shot, kBoat);
+        const bool shown = arrowNow.count > 30 && harbourNow.count > 100;
+        const bool same = std::fabs(arrowNow.x - arrow.x) < 1.0 &&
+                          std::fabs(harbourNow.x - harbour.x) < 1.5 &&
+                          std::fabs(harbourNow.y - harbour.y) < 1.5;
+        still = shown && same ? still + 1 : 0;
+        arrow = arrowNow;
+        harbour = harbourNow;
+        return still >= 2;
       },
-      20.0);
-  shot = xvfb.Screenshot("island2_won_harbour");
+      240.0);
+  xvfb.Screenshot("island2_won_harbour");
   ASSERT_TRUE(shot.IsValid());
-  const Blob arrow = Find(shot, kArrow, 16);
   EXPECT_GT(arrow.count, 30);
-  // Over the harbour, the box nearest the island's west shore.
+  ASSERT_GT(harbour.count, 100);
+  // Over the harbour, the box nearest the island's west shore, and the
+  // harbour whole, clear of the window's bottom edge.
   EXPECT_LT(arrow.x, 200.0);
+  EXPECT_NEAR(arrow.x, harbour.x, 30.0);
+  EXPECT_LT(arrow.y, harbour.y);
+  EXPECT_LT(Find(shot, kBoat, 12, 0, 470, 640, 480).count, 3);
   EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
 }
 

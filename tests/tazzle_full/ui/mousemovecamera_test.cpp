@@ -2,7 +2,10 @@
 // the window edge and inside a band, the fall outside, the 16 ms pacing, the
 // clamp to the camera rectangle), glides that hold scrolling back until they
 // end, and the camera manager choosing island settings, following the ball
-// and resting while disabled.
+// and resting while disabled. Where the camera comes to rest it frames the
+// boxes: a hand-made row of boxes, and the shipped islands with the ball on
+// each box, their views against box rectangles worked out from the shipped
+// map data.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include "tazzle_full/presentation/ccamera.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/ui/cballroller.h"
+#include "tazzle_full/ui/clevelmapdata.h"
 #include "tazzle_full/ui/cmousemovecamera.h"
 #include "tazzle_full/utils/ctazzlelevellist.h"
 #include "tazzle_full/utils/cxmlresourcemanager.h"
@@ -152,6 +156,155 @@ TEST_F(MapCameraTest, TargetsCentreABoxByTheCameraScale) {
     const Vec target = camera.GetTargetFor(c.p);
     EXPECT_FLOAT_EQ(target.x, c.target.x) << c.scale;
     EXPECT_FLOAT_EQ(target.y, c.target.y) << c.scale;
+  }
+}
+
+// A row of 88 pixel boxes at the height of the window's middle; the camera
+// moves along x only, in [0, 400], so the view's left edge (512 - x at zoom
+// 1) lies in [112, 512] and its right edge 1024 further.
+TEST_F(MapCameraTest, FramingMovesTheLeastThatKeepsTheBoxesWholeInTheirOrder) {
+  CMouseMoveCamera camera;
+  camera.CameraRectLow = Vec(0.0f, 384.0f);
+  camera.CameraRectHigh = Vec(400.0f, 384.0f);
+  using Rect = vemo::CRect<float>;
+  const auto box = [](float left) { return Rect(left, 340.0f, 88.0f, 88.0f); };
+  struct Case {
+    const char* name;
+    float preferred;
+    std::vector<Rect> keep;
+    std::vector<Rect> boxes;
+    float x;
+  };
+  const Case cases[] = {
+      // A box cut at the left edge (312): 12 more pixels show it, 76 fewer
+      // would hide it.
+      {"cut box shown", 200.0f, {}, {box(300.0f)}, 212.0f},
+      // The ball's box and the next one fit: the right edge goes out to 1388.
+      {"next box shown", 400.0f, {box(600.0f), box(1300.0f)}, {}, 148.0f},
+      // They do not fit (1188 pixels): the ball's box stays whole, from the
+      // preferred view (left edge 262) the least way, and the next box is
+      // wholly outside, so not cut.
+      {"ball first", 250.0f, {box(200.0f), box(1300.0f)}, {box(200.0f), box(1300.0f)}, 312.0f},
+      // Two next boxes that do not fit together: the earlier one wins.
+      {"earlier next box", 300.0f, {box(500.0f), box(1200.0f), box(150.0f)}, {}, 248.0f},
+      {"earlier next box, swapped", 300.0f, {box(500.0f), box(150.0f), box(1200.0f)}, {}, 362.0f},
+      // Nothing cut: the preferred position stands.
+      {"nothing to do", 300.0f, {box(500.0f)}, {box(500.0f), box(1400.0f)}, 300.0f},
+      // Outside the rectangle: clamped first.
+      {"clamped", -80.0f, {}, {box(600.0f)}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    const Vec at = camera.FrameBoxes(Vec(c.preferred, 384.0f), c.keep, c.boxes);
+    EXPECT_FLOAT_EQ(at.x, c.x) << c.name;
+    EXPECT_FLOAT_EQ(at.y, 384.0f) << c.name;
+  }
+  // The view at zoom 2 is half as wide, about the same middle.
+  camera.CameraScale = 2.0f;
+  const Rect view = camera.GetViewAt(Vec(512.0f, 384.0f));
+  EXPECT_FLOAT_EQ(view.x, 256.0f);
+  EXPECT_FLOAT_EQ(view.w, 512.0f);
+  EXPECT_FLOAT_EQ(view.y, 192.0f);
+  EXPECT_FLOAT_EQ(view.h, 384.0f);
+}
+
+// The shipped islands: every box can be scrolled wholly into view; with the
+// ball on a box, where the map opens (and the camera comes to rest), each box of the island (72 x
+// 72 about its map position) lies wholly inside the 1024 x 768 view or wholly outside it, the
+// ball's box inside, and so is the box to play next with its arrow (40 x 48,
+// bobbing from 26 to 125 pixels above the box's centre) where the two fit.
+// The views were worked out by hand from the map data (map_data.xml) and the
+// camera files: on island 1 (x 86..512 before five stars, -64..512 after,
+// y 102..384) the view shows x 512 - cx .. 1536 - cx of the map.
+TEST_F(MapCameraTest, TheShippedIslandsOpenWithNoBoxCutAtTheEdge) {
+  for (const char* file : {"map_data.xml", "camera_island01_stars00.xml",
+                           "camera_island01_stars05.xml", "camera_island02.xml"}) {
+    std::filesystem::copy_file(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/map/" + file,
+                               std::string("data/map/") + file,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  tazzle::CLevelMapData data;
+  tazzle::LoadLevelMapData(&data, "data/map/map_data.xml");
+  ASSERT_EQ(data.levels.size(), 12u);
+  struct Case {
+    const char* name;
+    int completed;  // levels won, in play order (map boxes 1-5, 7-11)
+    int ball;       // the ball's box
+    const char* cameraFile;
+    int next;  // the open box whose arrow shows with the ball, or -1
+    Vec camera;
+  };
+  const Case cases[] = {
+      // Box 1 centred gives x 512 (view 0..1024), which cuts box 4 (1024..1096
+      // with its room to 1104): x 432 shows it.
+      {"new player", 1, 1, "data/map/camera_island01_stars00.xml", 2, {432.0f, 102.0f}},
+      // Box 2 centred: x 464 (view 48..1072) cuts box 4.
+      {"level 2 won", 2, 2, "data/map/camera_island01_stars00.xml", 3, {432.0f, 208.0f}},
+      // Box 3 centred: x 204 (view 308..1332) cuts box 1 (294..366) and box
+      // 5 (1264..1336, and at the top). Island 1's harbour has an arrow too
+      // (the way to the sea), and it fits beside box 4: x 376 (view
+      // 136..1160) shows it, box 1 whole and leaves box 5 out.
+      {"level 3 won", 3, 3, "data/map/camera_island01_stars00.xml", 4, {376.0f, 108.0f}},
+      {"level 4 won", 4, 4, "data/map/camera_island01_stars00.xml", 5, {86.0f, 288.0f}},
+      // Box 5 at the rectangle's end, x -64 (view 576..1600), cuts box 2
+      // (524..596); the harbour (its arrow) is too far to come along.
+      {"island 1 won", 5, 5, "data/map/camera_island01_stars05.xml", -1, {-4.0f, 384.0f}},
+      {"island 2 harbour", 5, 6, "data/map/camera_island02.xml", 7, {-1488.0f, 102.0f}},
+      // Box 9 centred: x -1826 (view 2338..3362) cuts box 7 (2324..2396) and
+      // box 11 (3324..3396); x -1780 shows box 7 and leaves box 11 out.
+      {"level 8 won", 8, 9, "data/map/camera_island02.xml", 10, {-1780.0f, 148.0f}},
+  };
+  // Each box, with an arrow over it, can be scrolled wholly into view
+  // within its island's rectangle: the view's left edge reaches from
+  // 512 - high.x to 512 - low.x, its top from 384 - high.y to 384 - low.y.
+  for (const char* file :
+       {"data/map/camera_island01_stars00.xml", "data/map/camera_island01_stars05.xml",
+        "data/map/camera_island02.xml"}) {
+    SCOPED_TRACE(file);
+    CMouseMoveCamera camera;
+    camera.LoadSettings(file);
+    const int island = std::string(file).find("island02") != std::string::npos ? 2 : 1;
+    for (const tazzle::CLevelEntry& entry : data.levels) {
+      if (entry.island_id != island) continue;
+      const float x = static_cast<float>(entry.GfxPosition.x);
+      const float y = static_cast<float>(entry.GfxPosition.y);
+      EXPECT_GE(x - 36.0f, 512.0f - camera.CameraRectHigh.x) << entry.id;
+      EXPECT_LE(x + 36.0f, 1536.0f - camera.CameraRectLow.x) << entry.id;
+      EXPECT_GE(y - 125.0f, 384.0f - camera.CameraRectHigh.y) << entry.id;
+      EXPECT_LE(y + 36.0f, 1152.0f - camera.CameraRectLow.y) << entry.id;
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t i = 0; i < data.levels.size(); ++i) {
+      tazzle::CLevelEntry& entry = data.levels[i];
+      const int order = static_cast<int>(i) < 6 ? static_cast<int>(i) : static_cast<int>(i) - 1;
+      entry.completed = entry.type != 0 || order <= c.completed;
+    }
+    vemo::CSmartPtr<tazzle::CBallRoller> roller(new tazzle::CBallRoller(data, c.ball));
+    CCameraManager manager(&data.levels, false);
+    manager.ballRoller = roller;
+    manager.currentIsland = data.levels[c.ball].island_id;
+    manager.camera.LoadSettings(c.cameraFile);
+    const Vec at = manager.GetTargetForBox(c.ball);
+    EXPECT_FLOAT_EQ(at.x, c.camera.x);
+    EXPECT_FLOAT_EQ(at.y, c.camera.y);
+    const float left = 512.0f - at.x, top = 384.0f - at.y;
+    const float right = left + 1024.0f, bottom = top + 768.0f;
+    for (size_t i = 0; i < data.levels.size(); ++i) {
+      const tazzle::CLevelEntry& entry = data.levels[i];
+      if (entry.island_id != manager.currentIsland) continue;
+      const float x = static_cast<float>(entry.GfxPosition.x);
+      const float y = static_cast<float>(entry.GfxPosition.y);
+      const float above = static_cast<int>(i) == c.next ? 125.0f : 36.0f;
+      const bool inside =
+          x - 36.0f >= left && x + 36.0f <= right && y - above >= top && y + 36.0f <= bottom;
+      const bool outside =
+          x + 36.0f <= left || x - 36.0f >= right || y + 36.0f <= top || y - 36.0f >= bottom;
+      EXPECT_TRUE(inside || outside) << "box " << i;
+      if (static_cast<int>(i) == c.ball || static_cast<int>(i) == c.next) {
+        EXPECT_TRUE(inside) << "box " << i;
+      }
+    }
   }
 }
 
