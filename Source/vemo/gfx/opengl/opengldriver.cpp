@@ -274,6 +274,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
   void FinishFrame() {
     if (!myQueueing) return;
     myQueueing = false;
+    myKeepState = true;
     FollowViewport();
     std::vector<SPixelBox> damage;
     const bool small = myLayers && Damage(&damage);
@@ -289,6 +290,8 @@ class COpenGLDriverReal : public IOpenGLDriver {
       myPictureValid = false;
       DrawWhole();
     }
+    EndQuads();
+    myKeepState = false;
     myLastFrame.swap(myFrame);
     myFrame.clear();
   }
@@ -550,16 +553,23 @@ class COpenGLDriverReal : public IOpenGLDriver {
     while (first + tail < n && tail < myLastFrame.size() &&
            quads[n - 1 - tail] == myLastFrame[myLastFrame.size() - 1 - tail])
       ++tail;
+    myStillTops = tail >= kLeastTopRun ? myStillTops + 1 : 0;
     if (TopHolds(first)) {
       const std::size_t held = myTopQuads.size();
       myLongerTops = tail > held ? myLongerTops + 1 : 0;
       if (myLongerTops < kFramesBeforeCopyingMore) return n - held;
       myLongerTops = 0;
-    }
-    if (!myLayers || tail < kLeastTopRun) {
+    } else if (!myTopQuads.empty()) {
+      // Something in the layer changed: a run that keeps changing now and
+      // then (an animated sprite among the still ones) is drawn as it comes
+      // until it has stood still for a while, rather than being drawn into
+      // a layer again and again.
       myTopQuads.clear();
-      return n;
+      myTopBroken = true;
     }
+    if (!myLayers || tail < kLeastTopRun) return n;
+    if (myTopBroken && myStillTops < kFramesBeforeCopyingMore) return n;
+    myTopBroken = false;
     return BuildTop(n - tail) ? n - tail : n;
   }
 
@@ -614,6 +624,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
   // The layer over the frame: its opaque patches without blending, the
   // translucent ones blended (its pixels keep their cover already).
   void DrawTop() {
+    EndQuads();
     SOpenGLFrameStatistics& statistics = Statistics();
     glBindTexture(GL_TEXTURE_2D, myTop.texture);
     glEnable(GL_TEXTURE_2D);
@@ -758,6 +769,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
   // pass of two textures. False when the quads are not such.
   bool DrawCopyUnderMix(std::size_t first, std::size_t count) {
     if (count < 2 || myTextureUnits < 2) return false;
+    EndQuads();
     const auto found = myInteriors.find(myFrame[first].name);
     if (found == myInteriors.end()) return false;
     const int width = found->second.width;
@@ -837,6 +849,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
   // The copy and the `count` quads from `first` on, in one pass.
   void DrawCopyUnder(std::size_t first, std::size_t count) {
     if (myLayers && DrawCopyUnderMix(first, count)) return;
+    EndQuads();
     ++Statistics().quads;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, myCopy);
@@ -918,6 +931,8 @@ class COpenGLDriverReal : public IOpenGLDriver {
     myTopQuads.clear();
     myTopPatches.clear();
     myLongerTops = 0;
+    myStillTops = 0;
+    myTopBroken = false;
     for (GLint& v : myTopViewport) v = 0;
     myCopy = 0;
     myCopiedQuads.clear();
@@ -1145,14 +1160,23 @@ class COpenGLDriverReal : public IOpenGLDriver {
       statistics.blendedPixels += CutPixels(quad);
     }
     glBindTexture(GL_TEXTURE_2D, quad.name);
-    glEnable(GL_TEXTURE_2D);
-    if (quad.blended) {
-      glEnable(GL_BLEND);
-      if (myIntoLayer) {
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (!myTextureOn) glEnable(GL_TEXTURE_2D);
+    myTextureOn = true;
+    const EBlend blend = !quad.blended ? EBlend::kOff
+                         : myIntoLayer ? EBlend::kIntoLayer
+                                       : EBlend::kOver;
+    if (blend != myBlend) {
+      if (blend == EBlend::kOff) {
+        glDisable(GL_BLEND);
       } else {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (myBlend == EBlend::kOff) glEnable(GL_BLEND);
+        if (blend == EBlend::kIntoLayer) {
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
       }
+      myBlend = blend;
     }
     glColor4f(quad.colour[0], quad.colour[1], quad.colour[2], quad.colour[3]);
     glBegin(GL_TRIANGLE_STRIP);
@@ -1161,12 +1185,26 @@ class COpenGLDriverReal : public IOpenGLDriver {
       glVertex2f(quad.corners[i].x, quad.corners[i].y);
     }
     glEnd();
-    if (quad.blended) glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
+    if (!myKeepState) EndQuads();
+  }
+
+  // Blending and texturing off again after quads drawn with them kept on.
+  void EndQuads() {
+    if (myBlend != EBlend::kOff) glDisable(GL_BLEND);
+    if (myTextureOn) glDisable(GL_TEXTURE_2D);
+    myBlend = EBlend::kOff;
+    myTextureOn = false;
   }
 
   std::vector<SQueuedQuad> myFrame;
   std::vector<SQueuedQuad> myLastFrame;
+  // While a frame is drawn in one go, the quads leave texturing and their
+  // blending on for the next (a state change costs software OpenGL a
+  // revalidation at the next quad); what draws otherwise ends them first.
+  enum class EBlend { kOff, kOver, kIntoLayer };
+  bool myKeepState = false;
+  bool myTextureOn = false;
+  EBlend myBlend = EBlend::kOff;
   std::vector<SQueuedQuad> myCopiedQuads;
   bool myQueueing = false;
   std::unordered_map<uint32_t, uint64_t> myVersions;
@@ -1186,6 +1224,10 @@ class COpenGLDriverReal : public IOpenGLDriver {
   SDrawnTexture myTop;
   GLint myTopViewport[4] = {0, 0, 0, 0};
   int myLongerTops = 0;
+  // Frames in a row that end in a still run long enough for a layer, and
+  // whether the last layer was given up because its run changed.
+  int myStillTops = 0;
+  bool myTopBroken = false;
   bool myIntoLayer = false;
   // Framebuffers and separate alpha blending, which the layer needs.
   bool myLayers = false;

@@ -417,11 +417,21 @@ class FrameLayersDisplay : public FrameCopyDisplay {
 // A backdrop, a translucent square that moves in every frame, and a still
 // run of translucent quads over it (drawn once into a layer and laid over
 // the frame from there): each frame shows what blending them all gives,
-// also when the still run changes, the mover goes above it and back, zero
-// sized quads come and go in both parts, or the window gets a new size.
+// also when the still run changes (in every frame, or now and then and then
+// no more, so that it is drawn as it comes for a while and then into a
+// layer again), the mover goes above it and back, zero sized quads come and
+// go in both parts, or the window gets a new size.
 TEST_F(FrameLayersDisplay, AStillRunAtTheTopShowsAsBlendedOverWhatMovesUnderIt) {
-  enum Case { kStill, kTopChangesEveryFrame, kMoverCrossesTheRun, kZeroSizeQuads, kResize };
-  for (Case c : {kStill, kTopChangesEveryFrame, kMoverCrossesTheRun, kZeroSizeQuads, kResize}) {
+  enum Case {
+    kStill,
+    kTopChangesEveryFrame,
+    kTopChangesNowAndThen,
+    kMoverCrossesTheRun,
+    kZeroSizeQuads,
+    kResize
+  };
+  for (Case c : {kStill, kTopChangesEveryFrame, kTopChangesNowAndThen, kMoverCrossesTheRun,
+                 kZeroSizeQuads, kResize}) {
     SCOPED_TRACE(c);
     int width = 640;
     int height = 480;
@@ -442,6 +452,8 @@ TEST_F(FrameLayersDisplay, AStillRunAtTheTopShowsAsBlendedOverWhatMovesUnderIt) 
       if (!above) quads.push_back(mover);
       if (c == kZeroSizeQuads && frame % 2 == 0) quads.push_back(dot);
       if (c == kTopChangesEveryFrame) still[frame % 5].quad.colour[3] = frame % 2 ? 0.75f : 1.0f;
+      if (c == kTopChangesNowAndThen && frame <= 9 && frame % 3 == 0)
+        still[1].quad.colour[3] = frame % 2 ? 0.75f : 1.0f;
       quads.insert(quads.end(), still.begin(), still.end());
       if (c == kZeroSizeQuads && frame % 3 == 0) quads.insert(quads.end() - 2, dot);
       if (above) quads.push_back(mover);
