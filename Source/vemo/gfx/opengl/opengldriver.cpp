@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "vemo/platform/globalopengl.h"
@@ -65,6 +66,11 @@ struct SQueuedQuad {
 
 // The least side, in texels, of an opaque block worth drawing apart.
 constexpr int kLeastOpaqueSide = 8;
+
+// The least window pixels the opaque part of a turned quad must cover for
+// the quad to be drawn in five pieces rather than blended whole: each piece
+// costs software OpenGL a draw of its own.
+constexpr double kLeastTurnedInteriorPixels = 4096.0;
 
 // The least run of still quads at the top of a frame drawn into a layer.
 constexpr std::size_t kLeastTopRun = 4;
@@ -1069,22 +1075,93 @@ class COpenGLDriverReal : public IOpenGLDriver {
     return true;
   }
 
-  // A blended quad (a parallelogram, as every sprite's is) over a texture
-  // that is transparent round a smaller part: only the part of the quad that
-  // shows that part is drawn, since blending the rest changes no pixel.
-  // False when the quad is drawn as it is; `cropped` is left with no area
-  // when nothing of it shows.
-  bool CropToVisible(const SQueuedQuad& quad, SQueuedQuad* cropped) {
-    if (!quad.blended) return false;
-    const SVertex* c = quad.corners;
-    // Texture coordinates: u along corners 0 -> 2, v along 0 -> 1.
+  // The corner's position and texture coordinates at (a, b) of a
+  // parallelogram quad, a along corners 0 -> 2 and b along 0 -> 1; its own
+  // corners at 0 and 1.
+  static SVertex ParallelogramPoint(const SVertex c[4], float a, float b) {
+    if ((a == 0.0f || a == 1.0f) && (b == 0.0f || b == 1.0f))
+      return c[(a == 1.0f ? 2 : 0) + (b == 1.0f ? 1 : 0)];
+    return SVertex{c[0].x + a * (c[2].x - c[0].x) + b * (c[1].x - c[0].x),
+                   c[0].y + a * (c[2].y - c[0].y) + b * (c[1].y - c[0].y),
+                   c[0].u + a * (c[2].u - c[0].u), c[0].v + b * (c[1].v - c[0].v)};
+  }
+
+  // Whether the quad is a parallelogram whose u goes along corners 0 -> 2
+  // and v along 0 -> 1 (a sprite's quad, turned, scaled or mirrored), with
+  // some extent in both.
+  static bool IsParallelogram(const SVertex c[4]) {
     if (c[0].u != c[1].u || c[2].u != c[3].u || c[0].v != c[2].v || c[1].v != c[3].v) return false;
     if (c[0].u == c[2].u || c[0].v == c[1].v) return false;
     const float ex = c[1].x + c[2].x - c[0].x;
     const float ey = c[1].y + c[2].y - c[0].y;
     const float extent = std::abs(c[2].x - c[0].x) + std::abs(c[2].y - c[0].y) +
                          std::abs(c[1].x - c[0].x) + std::abs(c[1].y - c[0].y);
-    if (std::abs(ex - c[3].x) + std::abs(ey - c[3].y) > extent * 1e-5f) return false;
+    return std::abs(ex - c[3].x) + std::abs(ey - c[3].y) <= extent * 1e-5f;
+  }
+
+  // A blended parallelogram quad in an opaque colour over a texture with an
+  // opaque interior, turned or otherwise not upright: the part over the
+  // interior (a parallelogram of its own, on the interior's lines in texture
+  // space) is drawn without blending, and the four pieces between its sides
+  // and the quad's with. Each piece runs from two corners of the quad to two
+  // of the interior, so the quad's own edges stay as they are and the
+  // pieces share every edge whole: each pixel is drawn once, as the whole
+  // quad draws it. Only where the interior lies inside the quad and covers
+  // enough pixels to pay for the extra draws; false when the quad is not
+  // drawn so.
+  bool IssueTurnedAroundInterior(const SQueuedQuad& quad) {
+    if (!quad.blended || quad.colour[3] < 1.0f || !IsParallelogram(quad.corners)) return false;
+    const auto found = myInteriors.find(quad.name);
+    if (found == myInteriors.end() || found->second.texels.IsEmpty()) return false;
+    const SInterior& interior = found->second;
+    const SVertex* c = quad.corners;
+    const float du = c[2].u - c[0].u;
+    const float dv = c[1].v - c[0].v;
+    // The interior's lines as fractions of the quad's sides, in order.
+    const auto along = [](float t0, float t1) {
+      return std::make_pair(std::min(t0, t1), std::max(t0, t1));
+    };
+    const auto [a0, a1] =
+        along((static_cast<float>(interior.texels.left) / interior.width - c[0].u) / du,
+              (static_cast<float>(interior.texels.right) / interior.width - c[0].u) / du);
+    const auto [b0, b1] =
+        along((static_cast<float>(interior.texels.top) / interior.height - c[0].v) / dv,
+              (static_cast<float>(interior.texels.bottom) / interior.height - c[0].v) / dv);
+    if (!(0.0f < a0 && a0 < a1 && a1 < 1.0f && 0.0f < b0 && b0 < b1 && b1 < 1.0f)) return false;
+    // The interior's corners in the quad's corner order.
+    const SVertex inner[4] = {ParallelogramPoint(c, a0, b0), ParallelogramPoint(c, a0, b1),
+                              ParallelogramPoint(c, a1, b0), ParallelogramPoint(c, a1, b1)};
+    if (QuadWindowPixels(inner, myViewportWidth, myViewportHeight, myInternalWidth,
+                         myInternalHeight) < kLeastTurnedInteriorPixels)
+      return false;
+    SQueuedQuad piece = quad;
+    piece.blended = false;
+    std::copy(inner, inner + 4, piece.corners);
+    IssueWhole(piece);
+    // Round the quad's outline (corners 0, 2, 3, 1): each side with the
+    // interior's side next to it.
+    piece.blended = true;
+    const int round[5] = {0, 2, 3, 1, 0};
+    for (int side = 0; side < 4; ++side) {
+      const int from = round[side];
+      const int to = round[side + 1];
+      piece.corners[0] = c[from];
+      piece.corners[1] = inner[from];
+      piece.corners[2] = c[to];
+      piece.corners[3] = inner[to];
+      IssueWhole(piece);
+    }
+    return true;
+  }
+
+  // A blended quad (a parallelogram, as every sprite's is) over a texture
+  // that is transparent round a smaller part: only the part of the quad that
+  // shows that part is drawn, since blending the rest changes no pixel.
+  // False when the quad is drawn as it is; `cropped` is left with no area
+  // when nothing of it shows.
+  bool CropToVisible(const SQueuedQuad& quad, SQueuedQuad* cropped) {
+    if (!quad.blended || !IsParallelogram(quad.corners)) return false;
+    const SVertex* c = quad.corners;
     const auto found = myInteriors.find(quad.name);
     if (found == myInteriors.end() || found->second.width <= 0 || found->second.height <= 0)
       return false;
@@ -1131,7 +1208,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
         return;
       drawn = &cropped;
     }
-    if (!IssueAroundInterior(*drawn)) IssueWhole(*drawn);
+    if (!IssueAroundInterior(*drawn) && !IssueTurnedAroundInterior(*drawn)) IssueWhole(*drawn);
   }
 
   // The window pixels a quad covers, inside the box it is cut to.
