@@ -562,20 +562,22 @@ class COpenGLDriverReal : public IOpenGLDriver {
     myStillTops = tail >= kLeastTopRun ? myStillTops + 1 : 0;
     if (TopHolds(first)) {
       const std::size_t held = myTopQuads.size();
+      ++myTopHeld;
       myLongerTops = tail > held ? myLongerTops + 1 : 0;
       if (myLongerTops < kFramesBeforeCopyingMore) return n - held;
       myLongerTops = 0;
     } else if (!myTopQuads.empty()) {
-      // Something in the layer changed: a run that keeps changing now and
-      // then (an animated sprite among the still ones) is drawn as it comes
+      // Something in the layer changed. A run that changes every few frames
+      // (an animated sprite among the still ones) is drawn as it comes
       // until it has stood still for a while, rather than being drawn into
-      // a layer again and again.
+      // a layer again and again; one that held for long gets one at once.
       myTopQuads.clear();
-      myTopBroken = true;
+      myTopBroken = myTopHeld < kFramesBeforeCopyingMore;
     }
     if (!myLayers || tail < kLeastTopRun) return n;
     if (myTopBroken && myStillTops < kFramesBeforeCopyingMore) return n;
     myTopBroken = false;
+    myTopHeld = 0;
     return BuildTop(n - tail) ? n - tail : n;
   }
 
@@ -938,6 +940,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
     myTopPatches.clear();
     myLongerTops = 0;
     myStillTops = 0;
+    myTopHeld = 0;
     myTopBroken = false;
     for (GLint& v : myTopViewport) v = 0;
     myCopy = 0;
@@ -1301,9 +1304,11 @@ class COpenGLDriverReal : public IOpenGLDriver {
   SDrawnTexture myTop;
   GLint myTopViewport[4] = {0, 0, 0, 0};
   int myLongerTops = 0;
-  // Frames in a row that end in a still run long enough for a layer, and
-  // whether the last layer was given up because its run changed.
+  // Frames in a row that end in a still run long enough for a layer, the
+  // frames the layer has held since it was drawn, and whether the last
+  // layer was given up soon after it was drawn.
   int myStillTops = 0;
+  int myTopHeld = 0;
   bool myTopBroken = false;
   bool myIntoLayer = false;
   // Framebuffers and separate alpha blending, which the layer needs.
