@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "vemo/platform/globalopengl.h"
@@ -65,6 +66,11 @@ struct SQueuedQuad {
 
 // The least side, in texels, of an opaque block worth drawing apart.
 constexpr int kLeastOpaqueSide = 8;
+
+// The least window pixels the opaque part of a turned quad must cover for
+// the quad to be drawn in five pieces rather than blended whole: each piece
+// costs software OpenGL a draw of its own.
+constexpr double kLeastTurnedInteriorPixels = 4096.0;
 
 // The least run of still quads at the top of a frame drawn into a layer.
 constexpr std::size_t kLeastTopRun = 4;
@@ -296,6 +302,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
   void FinishFrame() {
     if (!myQueueing) return;
     myQueueing = false;
+    myKeepState = true;
     FollowViewport();
     // Every quad as in the frame the window shows: it draws the same
     // pixels, unless something else is drawn over it before the swap.
@@ -341,6 +348,8 @@ class COpenGLDriverReal : public IOpenGLDriver {
       myPictureValid = false;
       DrawWhole();
     }
+    EndQuads();
+    myKeepState = false;
     myLastFrame.swap(myFrame);
     myFrame.clear();
     myBackShowsLast = true;
@@ -604,16 +613,25 @@ class COpenGLDriverReal : public IOpenGLDriver {
     while (first + tail < n && tail < myLastFrame.size() &&
            quads[n - 1 - tail] == myLastFrame[myLastFrame.size() - 1 - tail])
       ++tail;
+    myStillTops = tail >= kLeastTopRun ? myStillTops + 1 : 0;
     if (TopHolds(first)) {
       const std::size_t held = myTopQuads.size();
+      ++myTopHeld;
       myLongerTops = tail > held ? myLongerTops + 1 : 0;
       if (myLongerTops < kFramesBeforeCopyingMore) return n - held;
       myLongerTops = 0;
-    }
-    if (!myLayers || tail < kLeastTopRun) {
+    } else if (!myTopQuads.empty()) {
+      // Something in the layer changed. A run that changes every few frames
+      // (an animated sprite among the still ones) is drawn as it comes
+      // until it has stood still for a while, rather than being drawn into
+      // a layer again and again; one that held for long gets one at once.
       myTopQuads.clear();
-      return n;
+      myTopBroken = myTopHeld < kFramesBeforeCopyingMore;
     }
+    if (!myLayers || tail < kLeastTopRun) return n;
+    if (myTopBroken && myStillTops < kFramesBeforeCopyingMore) return n;
+    myTopBroken = false;
+    myTopHeld = 0;
     return BuildTop(n - tail) ? n - tail : n;
   }
 
@@ -668,6 +686,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
   // The layer over the frame: its opaque patches without blending, the
   // translucent ones blended (its pixels keep their cover already).
   void DrawTop() {
+    EndQuads();
     SOpenGLFrameStatistics& statistics = Statistics();
     glBindTexture(GL_TEXTURE_2D, myTop.texture);
     glEnable(GL_TEXTURE_2D);
@@ -812,6 +831,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
   // pass of two textures. False when the quads are not such.
   bool DrawCopyUnderMix(std::size_t first, std::size_t count) {
     if (count < 2 || myTextureUnits < 2) return false;
+    EndQuads();
     const auto found = myInteriors.find(myFrame[first].name);
     if (found == myInteriors.end()) return false;
     const int width = found->second.width;
@@ -891,6 +911,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
   // The copy and the `count` quads from `first` on, in one pass.
   void DrawCopyUnder(std::size_t first, std::size_t count) {
     if (myLayers && DrawCopyUnderMix(first, count)) return;
+    EndQuads();
     ++Statistics().quads;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, myCopy);
@@ -972,6 +993,9 @@ class COpenGLDriverReal : public IOpenGLDriver {
     myTopQuads.clear();
     myTopPatches.clear();
     myLongerTops = 0;
+    myStillTops = 0;
+    myTopHeld = 0;
+    myTopBroken = false;
     for (GLint& v : myTopViewport) v = 0;
     myCopy = 0;
     myCopiedQuads.clear();
@@ -1108,22 +1132,93 @@ class COpenGLDriverReal : public IOpenGLDriver {
     return true;
   }
 
-  // A blended quad (a parallelogram, as every sprite's is) over a texture
-  // that is transparent round a smaller part: only the part of the quad that
-  // shows that part is drawn, since blending the rest changes no pixel.
-  // False when the quad is drawn as it is; `cropped` is left with no area
-  // when nothing of it shows.
-  bool CropToVisible(const SQueuedQuad& quad, SQueuedQuad* cropped) {
-    if (!quad.blended) return false;
-    const SVertex* c = quad.corners;
-    // Texture coordinates: u along corners 0 -> 2, v along 0 -> 1.
+  // The corner's position and texture coordinates at (a, b) of a
+  // parallelogram quad, a along corners 0 -> 2 and b along 0 -> 1; its own
+  // corners at 0 and 1.
+  static SVertex ParallelogramPoint(const SVertex c[4], float a, float b) {
+    if ((a == 0.0f || a == 1.0f) && (b == 0.0f || b == 1.0f))
+      return c[(a == 1.0f ? 2 : 0) + (b == 1.0f ? 1 : 0)];
+    return SVertex{c[0].x + a * (c[2].x - c[0].x) + b * (c[1].x - c[0].x),
+                   c[0].y + a * (c[2].y - c[0].y) + b * (c[1].y - c[0].y),
+                   c[0].u + a * (c[2].u - c[0].u), c[0].v + b * (c[1].v - c[0].v)};
+  }
+
+  // Whether the quad is a parallelogram whose u goes along corners 0 -> 2
+  // and v along 0 -> 1 (a sprite's quad, turned, scaled or mirrored), with
+  // some extent in both.
+  static bool IsParallelogram(const SVertex c[4]) {
     if (c[0].u != c[1].u || c[2].u != c[3].u || c[0].v != c[2].v || c[1].v != c[3].v) return false;
     if (c[0].u == c[2].u || c[0].v == c[1].v) return false;
     const float ex = c[1].x + c[2].x - c[0].x;
     const float ey = c[1].y + c[2].y - c[0].y;
     const float extent = std::abs(c[2].x - c[0].x) + std::abs(c[2].y - c[0].y) +
                          std::abs(c[1].x - c[0].x) + std::abs(c[1].y - c[0].y);
-    if (std::abs(ex - c[3].x) + std::abs(ey - c[3].y) > extent * 1e-5f) return false;
+    return std::abs(ex - c[3].x) + std::abs(ey - c[3].y) <= extent * 1e-5f;
+  }
+
+  // A blended parallelogram quad in an opaque colour over a texture with an
+  // opaque interior, turned or otherwise not upright: the part over the
+  // interior (a parallelogram of its own, on the interior's lines in texture
+  // space) is drawn without blending, and the four pieces between its sides
+  // and the quad's with. Each piece runs from two corners of the quad to two
+  // of the interior, so the quad's own edges stay as they are and the
+  // pieces share every edge whole: each pixel is drawn once, as the whole
+  // quad draws it. Only where the interior lies inside the quad and covers
+  // enough pixels to pay for the extra draws; false when the quad is not
+  // drawn so.
+  bool IssueTurnedAroundInterior(const SQueuedQuad& quad) {
+    if (!quad.blended || quad.colour[3] < 1.0f || !IsParallelogram(quad.corners)) return false;
+    const auto found = myInteriors.find(quad.name);
+    if (found == myInteriors.end() || found->second.texels.IsEmpty()) return false;
+    const SInterior& interior = found->second;
+    const SVertex* c = quad.corners;
+    const float du = c[2].u - c[0].u;
+    const float dv = c[1].v - c[0].v;
+    // The interior's lines as fractions of the quad's sides, in order.
+    const auto along = [](float t0, float t1) {
+      return std::make_pair(std::min(t0, t1), std::max(t0, t1));
+    };
+    const auto [a0, a1] =
+        along((static_cast<float>(interior.texels.left) / interior.width - c[0].u) / du,
+              (static_cast<float>(interior.texels.right) / interior.width - c[0].u) / du);
+    const auto [b0, b1] =
+        along((static_cast<float>(interior.texels.top) / interior.height - c[0].v) / dv,
+              (static_cast<float>(interior.texels.bottom) / interior.height - c[0].v) / dv);
+    if (!(0.0f < a0 && a0 < a1 && a1 < 1.0f && 0.0f < b0 && b0 < b1 && b1 < 1.0f)) return false;
+    // The interior's corners in the quad's corner order.
+    const SVertex inner[4] = {ParallelogramPoint(c, a0, b0), ParallelogramPoint(c, a0, b1),
+                              ParallelogramPoint(c, a1, b0), ParallelogramPoint(c, a1, b1)};
+    if (QuadWindowPixels(inner, myViewportWidth, myViewportHeight, myInternalWidth,
+                         myInternalHeight) < kLeastTurnedInteriorPixels)
+      return false;
+    SQueuedQuad piece = quad;
+    piece.blended = false;
+    std::copy(inner, inner + 4, piece.corners);
+    IssueWhole(piece);
+    // Round the quad's outline (corners 0, 2, 3, 1): each side with the
+    // interior's side next to it.
+    piece.blended = true;
+    const int round[5] = {0, 2, 3, 1, 0};
+    for (int side = 0; side < 4; ++side) {
+      const int from = round[side];
+      const int to = round[side + 1];
+      piece.corners[0] = c[from];
+      piece.corners[1] = inner[from];
+      piece.corners[2] = c[to];
+      piece.corners[3] = inner[to];
+      IssueWhole(piece);
+    }
+    return true;
+  }
+
+  // A blended quad (a parallelogram, as every sprite's is) over a texture
+  // that is transparent round a smaller part: only the part of the quad that
+  // shows that part is drawn, since blending the rest changes no pixel.
+  // False when the quad is drawn as it is; `cropped` is left with no area
+  // when nothing of it shows.
+  bool CropToVisible(const SQueuedQuad& quad, SQueuedQuad* cropped) {
+    if (!quad.blended || !IsParallelogram(quad.corners)) return false;
+    const SVertex* c = quad.corners;
     const auto found = myInteriors.find(quad.name);
     if (found == myInteriors.end() || found->second.width <= 0 || found->second.height <= 0)
       return false;
@@ -1170,7 +1265,7 @@ class COpenGLDriverReal : public IOpenGLDriver {
         return;
       drawn = &cropped;
     }
-    if (!IssueAroundInterior(*drawn)) IssueWhole(*drawn);
+    if (!IssueAroundInterior(*drawn) && !IssueTurnedAroundInterior(*drawn)) IssueWhole(*drawn);
   }
 
   // The window pixels a quad covers, inside the box it is cut to.
@@ -1199,14 +1294,23 @@ class COpenGLDriverReal : public IOpenGLDriver {
       statistics.blendedPixels += CutPixels(quad);
     }
     glBindTexture(GL_TEXTURE_2D, quad.name);
-    glEnable(GL_TEXTURE_2D);
-    if (quad.blended) {
-      glEnable(GL_BLEND);
-      if (myIntoLayer) {
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (!myTextureOn) glEnable(GL_TEXTURE_2D);
+    myTextureOn = true;
+    const EBlend blend = !quad.blended ? EBlend::kOff
+                         : myIntoLayer ? EBlend::kIntoLayer
+                                       : EBlend::kOver;
+    if (blend != myBlend) {
+      if (blend == EBlend::kOff) {
+        glDisable(GL_BLEND);
       } else {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (myBlend == EBlend::kOff) glEnable(GL_BLEND);
+        if (blend == EBlend::kIntoLayer) {
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
       }
+      myBlend = blend;
     }
     glColor4f(quad.colour[0], quad.colour[1], quad.colour[2], quad.colour[3]);
     glBegin(GL_TRIANGLE_STRIP);
@@ -1215,12 +1319,26 @@ class COpenGLDriverReal : public IOpenGLDriver {
       glVertex2f(quad.corners[i].x, quad.corners[i].y);
     }
     glEnd();
-    if (quad.blended) glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
+    if (!myKeepState) EndQuads();
+  }
+
+  // Blending and texturing off again after quads drawn with them kept on.
+  void EndQuads() {
+    if (myBlend != EBlend::kOff) glDisable(GL_BLEND);
+    if (myTextureOn) glDisable(GL_TEXTURE_2D);
+    myBlend = EBlend::kOff;
+    myTextureOn = false;
   }
 
   std::vector<SQueuedQuad> myFrame;
   std::vector<SQueuedQuad> myLastFrame;
+  // While a frame is drawn in one go, the quads leave texturing and their
+  // blending on for the next (a state change costs software OpenGL a
+  // revalidation at the next quad); what draws otherwise ends them first.
+  enum class EBlend { kOff, kOver, kIntoLayer };
+  bool myKeepState = false;
+  bool myTextureOn = false;
+  EBlend myBlend = EBlend::kOff;
   std::vector<SQueuedQuad> myCopiedQuads;
   bool myQueueing = false;
   // The back buffer is still to be cleared for the frame.
@@ -1249,6 +1367,12 @@ class COpenGLDriverReal : public IOpenGLDriver {
   SDrawnTexture myTop;
   GLint myTopViewport[4] = {0, 0, 0, 0};
   int myLongerTops = 0;
+  // Frames in a row that end in a still run long enough for a layer, the
+  // frames the layer has held since it was drawn, and whether the last
+  // layer was given up soon after it was drawn.
+  int myStillTops = 0;
+  int myTopHeld = 0;
+  bool myTopBroken = false;
   bool myIntoLayer = false;
   // Framebuffers and separate alpha blending, which the layer needs.
   bool myLayers = false;

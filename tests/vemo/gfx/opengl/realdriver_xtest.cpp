@@ -6,8 +6,9 @@
 // layer over the whole window mixed over the copy shows what blending it
 // would; and after a new video mode each picture shows as drawn. A blended
 // quad over a texture with an opaque interior, drawn in pieces, shows the
-// same pixels as one drawn whole, and so does a turned or mirrored quad over
-// a texture with a transparent margin, of which only the part over the
+// same pixels as one drawn whole, also turned, mirrored, stretched or
+// partly off the window (and then blends fewer), and so does a turned or
+// mirrored quad over a texture with a transparent margin, of which only the part over the
 // texture's visible texels is drawn. After a new video mode that sets the
 // window's viewport without a new device, each frame, also one drawn again
 // only where it differs from the one before, shows at the window's size.
@@ -263,26 +264,30 @@ TEST_F(FrameCopyDisplay, AfterANewVideoModeEachPictureShowsAsDrawn) {
   for (uint32_t name : names) driver->DeleteTexture(name);
 }
 
+// 32 x 32 texels of many colours, opaque within a translucent border two
+// texels wide; `holed` makes the middle texel transparent, so that the
+// texture has no opaque interior and its quads are drawn whole.
+std::vector<unsigned char> Bordered(bool holed) {
+  std::vector<unsigned char> rgba;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const bool border = x < 2 || y < 2 || x >= 30 || y >= 30;
+      const bool hole = holed && x == 16 && y == 16;
+      rgba.insert(rgba.end(), {static_cast<unsigned char>(x * 8), static_cast<unsigned char>(y * 8),
+                               static_cast<unsigned char>((x + y) % 3 * 100),
+                               static_cast<unsigned char>(border ? 90
+                                                          : hole ? 0
+                                                                 : 255)});
+    }
+  return rgba;
+}
+
 // A 32 x 32 picture of stripes with a clear border two texels wide, once
 // with an opaque centre (drawn in pieces) and once with one clear texel in
 // the middle (drawn whole), stretched and placed off the pixel grid: away
 // from the middle the two pictures are the same to the pixel.
 TEST_F(FrameCopyDisplay, AQuadDrawnAroundItsOpaqueInteriorShowsAsDrawnWhole) {
-  const auto pixels = [](bool holed) {
-    std::vector<unsigned char> rgba;
-    for (int y = 0; y < 32; ++y)
-      for (int x = 0; x < 32; ++x) {
-        const bool border = x < 2 || y < 2 || x >= 30 || y >= 30;
-        const bool hole = holed && x == 16 && y == 16;
-        rgba.insert(rgba.end(),
-                    {static_cast<unsigned char>(x * 8), static_cast<unsigned char>(y * 8),
-                     static_cast<unsigned char>((x + y) % 3 * 100),
-                     static_cast<unsigned char>(border ? 90
-                                                : hole ? 0
-                                                       : 255)});
-      }
-    return rgba;
-  };
+  const auto pixels = Bordered;
   const uint32_t backdrop = Flat(40, 60, 80, 255);
   std::vector<unsigned char> shown[2];
   for (int holed = 0; holed < 2; ++holed) {
@@ -311,6 +316,81 @@ TEST_F(FrameCopyDisplay, AQuadDrawnAroundItsOpaqueInteriorShowsAsDrawnWhole) {
   driver->DeleteTexture(backdrop);
 }
 
+// Turned quads (mirrored, stretched, small, partly off the window) over a
+// texture with an opaque interior show the pixels they show drawn whole,
+// and the large ones blend fewer pixels. Each is drawn over the same
+// texture with a hole in its middle texel, which is drawn whole.
+TEST_F(FrameCopyDisplay, TurnedQuadsDrawnAroundTheirOpaqueInteriorShowAsDrawnWhole) {
+  struct SCase {
+    float cx, cy, w, h, angle;
+    bool mirrored;
+    bool large;
+  };
+  const SCase cases[] = {{480, 380, 500, 500, 0.5f, false, true},
+                         {500, 400, 300, 560, 2.0f, true, true},
+                         {300, 300, 100, 100, 1.0f, false, false},
+                         {980, 60, 600, 400, -0.3f, false, true}};
+  const uint32_t backdrop = Flat(40, 60, 80, 255);
+  for (const SCase& k : cases) {
+    SCOPED_TRACE(k.angle);
+    std::vector<unsigned char> shown[2];
+    double blended[2] = {0.0, 0.0};
+    for (int holed = 0; holed < 2; ++holed) {
+      const uint32_t bordered = driver->GenTexture();
+      driver->DefineTexture(bordered, 32, 32, Bordered(holed != 0).data());
+      driver->ClearFrame();
+      const vemo::IOpenGLDriver::SVertex whole[4] = {
+          {0, 0, 0, 0}, {0, 768, 0, 1}, {1024, 0, 1, 0}, {1024, 768, 1, 1}};
+      driver->DrawQuad(backdrop, kWhite.data(), whole, false);
+      const float c = std::cos(k.angle), sn = std::sin(k.angle);
+      const float offsets[4][2] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}};
+      vemo::IOpenGLDriver::SVertex turned[4];
+      for (int i = 0; i < 4; ++i) {
+        const float x = offsets[i][0] * k.w, y = offsets[i][1] * k.h;
+        const float u = offsets[i][0] + 0.5f;
+        turned[i] = {k.cx + x * c - y * sn, k.cy + x * sn + y * c, k.mirrored ? 1.0f - u : u,
+                     offsets[i][1] + 0.5f};
+      }
+      const double before = vemo::GetOpenGLFrameStatistics().blendedPixels;
+      const float colour[4] = {1.0f, 0.9f, 0.8f, 1.0f};
+      driver->DrawQuad(bordered, colour, turned, true);
+      driver->DrawPolygons();
+      blended[holed] = vemo::GetOpenGLFrameStatistics().blendedPixels - before;
+      GLint viewport[4] = {0, 0, 0, 0};
+      glGetIntegerv(GL_VIEWPORT, viewport);
+      shown[holed].resize(static_cast<std::size_t>(viewport[2]) * viewport[3] * 4);
+      glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE,
+                   shown[holed].data());
+      driver->SwapBuffers();
+      driver->DeleteTexture(bordered);
+    }
+    ASSERT_EQ(shown[0].size(), shown[1].size());
+    ASSERT_EQ(shown[0].size(), 640u * 480u * 4u);
+    // Left out: the hole, the quad's middle, and the texels round it, in
+    // window pixels (the window shows 0.625 of the internal units); the
+    // pieces may round a texture coordinate apart.
+    const float hx = k.cx * 0.625f, hy = k.cy * 0.625f;
+    const float reach = 3.0f * std::max(k.w, k.h) / 32.0f * 0.625f + 2.0f;
+    int differing = 0;
+    for (int row = 0; row < 480; ++row)
+      for (int x = 0; x < 640; ++x) {
+        const int y = 479 - row;
+        if (std::hypot(static_cast<float>(x) + 0.5f - hx, static_cast<float>(y) + 0.5f - hy) <
+            reach)
+          continue;
+        const std::size_t at = (static_cast<std::size_t>(row) * 640 + x) * 4;
+        for (int ch = 0; ch < 3; ++ch)
+          if (std::abs(shown[0][at + ch] - shown[1][at + ch]) > 2) ++differing;
+      }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(blended[1], 0.0);
+    if (k.large) {
+      EXPECT_LT(blended[0], 0.6 * blended[1]);
+    }
+  }
+  driver->DeleteTexture(backdrop);
+}
+
 TEST_F(FrameCopyDisplay, TurnedAndMirroredQuadsOverATransparentMarginShowAsDrawnWhole) {
   // A ring off the texture's centre in a wide transparent margin; `marked`
   // adds a barely visible texel of the backdrop's colour in each corner, so
@@ -325,8 +405,9 @@ TEST_F(FrameCopyDisplay, TurnedAndMirroredQuadsOverATransparentMarginShowAsDrawn
         if (corner) {
           rgba.insert(rgba.end(), {40, 60, 80, 1});
         } else {
-          rgba.insert(rgba.end(), {static_cast<unsigned char>(x * 4), static_cast<unsigned char>(y * 4),
-                                   200, static_cast<unsigned char>(ring ? (d2 < 90 ? 255 : 128) : 0)});
+          rgba.insert(rgba.end(),
+                      {static_cast<unsigned char>(x * 4), static_cast<unsigned char>(y * 4), 200,
+                       static_cast<unsigned char>(ring ? (d2 < 90 ? 255 : 128) : 0)});
         }
       }
     return rgba;
@@ -468,11 +549,21 @@ class FrameLayersDisplay : public FrameCopyDisplay {
 // A backdrop, a translucent square that moves in every frame, and a still
 // run of translucent quads over it (drawn once into a layer and laid over
 // the frame from there): each frame shows what blending them all gives,
-// also when the still run changes, the mover goes above it and back, zero
-// sized quads come and go in both parts, or the window gets a new size.
+// also when the still run changes (in every frame, or now and then and then
+// no more, so that it is drawn as it comes for a while and then into a
+// layer again), the mover goes above it and back, zero sized quads come and
+// go in both parts, or the window gets a new size.
 TEST_F(FrameLayersDisplay, AStillRunAtTheTopShowsAsBlendedOverWhatMovesUnderIt) {
-  enum Case { kStill, kTopChangesEveryFrame, kMoverCrossesTheRun, kZeroSizeQuads, kResize };
-  for (Case c : {kStill, kTopChangesEveryFrame, kMoverCrossesTheRun, kZeroSizeQuads, kResize}) {
+  enum Case {
+    kStill,
+    kTopChangesEveryFrame,
+    kTopChangesNowAndThen,
+    kMoverCrossesTheRun,
+    kZeroSizeQuads,
+    kResize
+  };
+  for (Case c : {kStill, kTopChangesEveryFrame, kTopChangesNowAndThen, kMoverCrossesTheRun,
+                 kZeroSizeQuads, kResize}) {
     SCOPED_TRACE(c);
     int width = 640;
     int height = 480;
@@ -493,6 +584,8 @@ TEST_F(FrameLayersDisplay, AStillRunAtTheTopShowsAsBlendedOverWhatMovesUnderIt) 
       if (!above) quads.push_back(mover);
       if (c == kZeroSizeQuads && frame % 2 == 0) quads.push_back(dot);
       if (c == kTopChangesEveryFrame) still[frame % 5].quad.colour[3] = frame % 2 ? 0.75f : 1.0f;
+      if (c == kTopChangesNowAndThen && frame <= 9 && frame % 3 == 0)
+        still[1].quad.colour[3] = frame % 2 ? 0.75f : 1.0f;
       quads.insert(quads.end(), still.begin(), still.end());
       if (c == kZeroSizeQuads && frame % 3 == 0) quads.insert(quads.end() - 2, dot);
       if (above) quads.push_back(mover);
