@@ -1,11 +1,12 @@
 # The start that run.sh and test.sh share; sourced, not run. It moves to the
-# repository root, installs the packages that are missing, and sets `root`,
+# repository root, installs the packages of the set named in `deps` (game or
+# test) that are missing, and sets `root`,
 # `jobs` (parallel build jobs, JOBS when set) and `generator` (Ninja when it is there).
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh "${deps:-test}"
 
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 generator=()

@@ -1,27 +1,45 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Tazzle needs to build, test and run, and only
-# those that are missing. Runs as root, or through sudo when it is there.
+# Installs the Debian 12 packages of one set, and only those that are missing:
+#   install-deps.sh game   what building and running the game needs (run.sh)
+#   install-deps.sh test   all of that, the test tools and the benchmark peers
+#                          (test.sh; also the set when none is named)
+# Runs as root, or through sudo when it is there.
 set -euo pipefail
 
+# What building and running the game needs ("game"); "test" adds the test
+# tools, the fuzzers' compiler and the benchmark-only peers of benchmarks/peers/.
+set_name=${1:-test}
 packages=(
   build-essential cmake ninja-build pkg-config git
   ccache  # only speeds up rebuilds
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
   libgl1-mesa-dev libglu1-mesa-dev libglew-dev libgl1-mesa-dri
   libx11-dev
   libcurl4-openssl-dev libpng-dev
   qt6-base-dev
-  xvfb xauth x11-apps imagemagick
-  xdotool  # pointer and key input in the display tests
-  file  # tells what a saved level picture is, in the level picture tests
-  fonts-dejavu-core
-  python3
-  openssl  # the test server's throwaway certificates (tests/webserver)
-  # Benchmark-only peers of benchmarks/peers/; nothing of the game links them.
-  libpugixml-dev libtinyxml2-dev libcgal-dev libchipmunk-dev
+  xvfb xauth  # run.sh starts the game under Xvfb when there is no display
 )
+case "$set_name" in
+  game) ;;
+  test)
+    packages+=(
+      libgtest-dev libgmock-dev libbenchmark-dev
+      clang libclang-rt-14-dev
+      x11-apps imagemagick
+      xdotool  # pointer and key input in the display tests
+      file  # tells what a saved level picture is, in the level picture tests
+      fonts-dejavu-core
+      python3
+      openssl  # the test server's throwaway certificates (tests/webserver)
+      # Benchmark-only peers of benchmarks/peers/; nothing of the game links them.
+      libpugixml-dev libtinyxml2-dev libcgal-dev libchipmunk-dev
+    )
+    ;;
+  *)
+    echo "install-deps: unknown set '$set_name' (game or test)" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

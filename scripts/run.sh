@@ -5,6 +5,7 @@
 # "autoexec.txt" when there is none). Without a display the game runs under Xvfb.
 set -euo pipefail
 
+deps=game
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 build=${TAZZLE_RUN_BUILD:-$root/build/release}

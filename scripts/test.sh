@@ -6,6 +6,7 @@
 # Its exit code is the suite's verdict.
 set -euo pipefail
 
+deps=test
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 build=${TAZZLE_TEST_BUILD:-$root/build/test}
