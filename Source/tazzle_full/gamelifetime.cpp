@@ -3,7 +3,7 @@
 #include "tazzle_full/drawing/drawingrenderer.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/localizedtexts.h"
-#include "tazzle_full/utils/ctazzlelevellist.h"
+#include "tazzle_full/progress/ctazzlelevellist.h"
 
 namespace tazzle {
 

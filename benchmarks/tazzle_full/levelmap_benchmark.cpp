@@ -15,11 +15,11 @@
 #include <string>
 
 #include "gfx/openglbenchwindow.h"
-#include "tazzle_full/ui/cislandselector.h"
-#include "tazzle_full/ui/clevelmapwidget.h"
-#include "tazzle_full/ui/ctazzlelevelmap.h"
-#include "tazzle_full/ui/ctazzlelevelmapimpl.h"
-#include "tazzle_full/utils/ctazzlelevellist.h"
+#include "tazzle_full/map/cislandselector.h"
+#include "tazzle_full/map/clevelmapwidget.h"
+#include "tazzle_full/map/ctazzlelevelmap.h"
+#include "tazzle_full/map/ctazzlelevelmapimpl.h"
+#include "tazzle_full/progress/ctazzlelevellist.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/opengl/gfxfactoryopengl.h"
 #include "vemo/gfx/opengl/opengltexture.h"

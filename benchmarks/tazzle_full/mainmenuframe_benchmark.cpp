@@ -19,7 +19,7 @@
 #include "benchsupport.h"
 #include "gfx/openglbenchwindow.h"
 #include "tazzle_full/options/cglobaloptions.h"
-#include "tazzle_full/ui/ctazzlemainmenutask.h"
+#include "tazzle_full/menus/ctazzlemainmenutask.h"
 #include "vemo/gfx/opengl/opengltexture.h"
 #include "vemo/gfx/screenlayer.h"
 #include "vemo/tasks/fakethread.h"

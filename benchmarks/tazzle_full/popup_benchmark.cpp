@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "benchsupport.h"
-#include "tazzle_full/ui/cpopuphandler.h"
+#include "tazzle_full/menus/cpopuphandler.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/screenlayer.h"
 #include "vemo/gfx/sprite.h"

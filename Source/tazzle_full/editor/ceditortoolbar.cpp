@@ -1,7 +1,7 @@
 #include "tazzle_full/editor/ceditortoolbar.h"
 
-#include "tazzle_full/ui/ccheapwidget.h"
-#include "tazzle_full/ui/ccheapwidgetgroup.h"
+#include "tazzle_full/menus/ccheapwidget.h"
+#include "tazzle_full/menus/ccheapwidgetgroup.h"
 #include "tazzle_full/editor/ileveleditorcommandset.h"
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/utils/scriptutils.h"

@@ -1,7 +1,7 @@
 #include "tazzle_full/editor/ceditortoolbars.h"
 
-#include "tazzle_full/ui/ccheapmousecontroller.h"
-#include "tazzle_full/ui/ccheapwidget.h"
+#include "tazzle_full/menus/ccheapmousecontroller.h"
+#include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/editor/ceditortoolbar.h"
 #include "tazzle_full/editor/cleveleditorstopmenuwindow.h"
 #include "tazzle_full/utils/truncation.h"

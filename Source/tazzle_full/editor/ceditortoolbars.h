@@ -22,7 +22,7 @@
 
 #include <memory>
 
-#include "tazzle_full/ui/ccheapwidgetgroup.h"
+#include "tazzle_full/menus/ccheapwidgetgroup.h"
 #include "vemo/utils/math/vector2.h"
 #include "vemo/utils/timer/timer.h"
 

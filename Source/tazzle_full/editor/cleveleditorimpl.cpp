@@ -18,7 +18,7 @@
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/options/localizedtexts.h"
-#include "tazzle_full/ui/errorbox.h"
+#include "tazzle_full/menus/errorbox.h"
 #include "tazzle_full/utils/clevelmetadata.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "tazzle_full/web/levelpicture.h"

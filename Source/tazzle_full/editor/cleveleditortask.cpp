@@ -13,7 +13,7 @@
 #include "tazzle_full/editor/leveldialogs.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
-#include "tazzle_full/ui/errorbox.h"
+#include "tazzle_full/menus/errorbox.h"
 #include "vemo/input/mouse.h"
 #include "vemo/input/mouseableimpl.h"
 #include "tazzle_full/utils/confinedfilename.h"

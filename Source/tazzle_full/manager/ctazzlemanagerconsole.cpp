@@ -8,7 +8,7 @@
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/coptionsgameplay.h"
-#include "tazzle_full/ui/cpopuphandler.h"
+#include "tazzle_full/menus/cpopuphandler.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/taskfactory.h"

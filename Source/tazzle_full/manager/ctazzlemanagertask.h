@@ -109,9 +109,9 @@ class CTazzleManagerTask : public vemo::CTask, public vemo::IWindowListener {
 // (solutionsummary.h).
 class CSolutionManager;
 void LoadSolutionsFromDirectory(CSolutionManager* manager, const std::string& folder);
-// The level thumbnails and drawing-data cache (utils/levelthumbnails.h).
+// The level thumbnails and drawing-data cache (progress/levelthumbnails.h).
 void CreateLevelThumbnails();
-// The map data rebuild tool (ui/updatelevelmapdata.h).
+// The map data rebuild tool (map/updatelevelmapdata.h).
 void UpdateLevelMapData();
 // The shared-level id stored in a PNG; empty when there is none (defined
 // with the level pictures, web/levelpicture.cpp).

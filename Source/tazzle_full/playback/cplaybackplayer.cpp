@@ -16,7 +16,7 @@
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/playback/playbackchecksum.h"
-#include "tazzle_full/utils/clevelstats.h"
+#include "tazzle_full/progress/clevelstats.h"
 #include "tazzle_full/utils/confinedfilename.h"
 #include "tazzle_full/web/levelpicture.h"
 #include "tazzle_full/utils/levelxmlvalues.h"

@@ -30,7 +30,7 @@
 
 #include "tazzle_full/effects/cparticlesystem.h"
 #include "tazzle_full/tutorials/itutorialrunner.h"
-#include "tazzle_full/utils/clevelstats.h"
+#include "tazzle_full/progress/clevelstats.h"
 #include "vemo/utils/math/vector2.h"
 #include "vemo/utils/smartptr/smartptr.h"
 

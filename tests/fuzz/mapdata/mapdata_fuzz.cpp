@@ -24,13 +24,13 @@
 #include <vector>
 
 #include "../fuzzsupport.h"
-#include "tazzle_full/ui/cislandselector.h"
-#include "tazzle_full/ui/clevelmapdata.h"
-#include "tazzle_full/ui/cmousemovecamera.h"
-#include "tazzle_full/ui/ctazzlelevelmap.h"
-#include "tazzle_full/ui/ctazzlelevelmapimpl.h"
+#include "tazzle_full/map/cislandselector.h"
+#include "tazzle_full/map/clevelmapdata.h"
+#include "tazzle_full/map/cmousemovecamera.h"
+#include "tazzle_full/map/ctazzlelevelmap.h"
+#include "tazzle_full/map/ctazzlelevelmapimpl.h"
 #include "tazzle_full/utils/confinedfilename.h"
-#include "tazzle_full/utils/cxmlresourcemanager.h"
+#include "tazzle_full/progress/cxmlresourcemanager.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/xml/xmlfile.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "../fuzzsupport.h"
-#include "tazzle_full/utils/csolutionmanager.h"
-#include "tazzle_full/utils/ctazzlelevellist.h"
-#include "tazzle_full/utils/solutionsummary.h"
+#include "tazzle_full/progress/csolutionmanager.h"
+#include "tazzle_full/progress/ctazzlelevellist.h"
+#include "tazzle_full/progress/solutionsummary.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"

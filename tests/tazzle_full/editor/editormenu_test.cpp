@@ -17,7 +17,7 @@
 #include "tazzle_full/editor/leveldialogs.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/support/popupscene.h"
-#include "tazzle_full/ui/cmainmenuwidget.h"
+#include "tazzle_full/menus/cmainmenuwidget.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/task.h"

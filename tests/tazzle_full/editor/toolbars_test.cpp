@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/ui/ccheapmousecontroller.h"
-#include "tazzle_full/ui/ccheapwidget.h"
+#include "tazzle_full/menus/ccheapmousecontroller.h"
+#include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/editor/ceditormousecontroller.h"
 #include "tazzle_full/editor/ceditortoolbar.h"
 #include "tazzle_full/editor/ceditortoolbars.h"

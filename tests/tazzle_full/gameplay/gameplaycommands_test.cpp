@@ -25,7 +25,7 @@
 #include "tazzle_full/gameplay/ctazzletaskimpl.h"
 #include "tazzle_full/playback/iplayback.h"
 #include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/utils/ctazzlelevellist.h"
+#include "tazzle_full/progress/ctazzlelevellist.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"

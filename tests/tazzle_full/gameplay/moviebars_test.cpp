@@ -22,7 +22,7 @@
 #include "tazzle_full/tutorials/ctutorialgeneric.h"
 #include "tazzle_full/support/animationstep.h"
 #include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/utils/ctazzlelevellist.h"
+#include "tazzle_full/progress/ctazzlelevellist.h"
 #include "vemo/gfx/animationupdator.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/gfx/spriteattachment.h"

@@ -23,7 +23,7 @@
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/utils/ctazzlelevellist.h"
+#include "tazzle_full/progress/ctazzlelevellist.h"
 #include "vemo/tasks/fakethread.h"
 #include "vemo/utils/random/random.h"
 #include "vemo/utils/timer/fakeclock.h"

@@ -10,7 +10,7 @@
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/utils/ctazzlelevellist.h"
+#include "tazzle_full/progress/ctazzlelevellist.h"
 
 namespace {
 

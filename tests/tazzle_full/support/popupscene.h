@@ -20,7 +20,7 @@
 
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/ui/cpopuphandler.h"
+#include "tazzle_full/menus/cpopuphandler.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/tasks/task.h"

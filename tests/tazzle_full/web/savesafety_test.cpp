@@ -18,7 +18,7 @@
 
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/options/cglobaloptions.h"
-#include "tazzle_full/utils/csolutionmanager.h"
+#include "tazzle_full/progress/csolutionmanager.h"
 #include "tazzle_full/web/cwebfilecache.h"
 #include "tazzle_full/web/cwebuserinfo.h"
 #include "tazzle_full/web/privatefile.h"
