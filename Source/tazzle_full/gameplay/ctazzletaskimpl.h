@@ -36,7 +36,7 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
                                      public ITazzleGameplayInterface,
                                      public ITazzleLevelCallback {
  public:
-  // The in-game menu (ctazzletask.cpp).
+  // The in-game menu (ctazzletaskmenu.h, ctazzletaskmenus.cpp).
   class CGameMenu;
 
   // The key commands of the game: fixed lines compared exactly.
