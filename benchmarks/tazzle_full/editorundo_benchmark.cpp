@@ -22,7 +22,7 @@
 #include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
-#include "tazzle_full/editor/cundoqueue.h"
+#include "tazzle_full/level/cundoqueue.h"
 #include "tazzle_full/level/cwallpin.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"

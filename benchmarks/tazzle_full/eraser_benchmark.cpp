@@ -16,7 +16,7 @@
 
 #include "benchsupport.h"
 #include "support/stampingpixel.h"
-#include "tazzle_full/editor/cdrawingboard.h"
+#include "tazzle_full/drawing/cdrawingboard.h"
 #include "vemo/gfx/gfx.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/drawing/cmousecursor.h"
 #include "tazzle_full/drawing/cmousepath.h"
 #include "tazzle_full/drawing/cstrokecanvas.h"

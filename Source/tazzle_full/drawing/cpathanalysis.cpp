@@ -4,7 +4,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/drawing/ccoveragegrid.h"
 #include "tazzle_full/utils/truncation.h"
 #include "vemo/utils/log/log.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/utils/truncation.h"
 
 namespace tazzle {

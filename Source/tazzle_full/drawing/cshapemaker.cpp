@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tazzle_full/drawing/canalysedpath.h"
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/drawing/cmousepath.h"
 #include "tazzle_full/drawing/cpathanalysis.h"
 #include "vemo/utils/log/log.h"

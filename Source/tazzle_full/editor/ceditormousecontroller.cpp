@@ -6,9 +6,9 @@
 
 #include "Dynamics/rbBody.h"
 #include "tazzle_full/presentation/cbackgroundhandler.h"
-#include "tazzle_full/presentation/ccamera.h"
-#include "tazzle_full/editor/ceditorselection.h"
-#include "tazzle_full/editor/cundoqueue.h"
+#include "tazzle_full/utils/ccamera.h"
+#include "tazzle_full/level/ceditorselection.h"
+#include "tazzle_full/level/cundoqueue.h"
 #include "tazzle_full/drawing/cmousecursor.h"
 #include "tazzle_full/drawing/cmousepath.h"
 #include "tazzle_full/level/cphysicstask.h"

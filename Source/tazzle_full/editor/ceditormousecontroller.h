@@ -27,7 +27,7 @@
 
 #include <string>
 
-#include "tazzle_full/editor/cdrawingboard.h"
+#include "tazzle_full/drawing/cdrawingboard.h"
 #include "tazzle_full/drawing/cmousecontroller.h"
 #include "vemo/utils/math/vector2.h"
 

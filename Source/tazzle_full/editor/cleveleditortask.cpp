@@ -5,7 +5,7 @@
 #include <ostream>
 #include <vector>
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/editor/ceditormenu.h"
 #include "tazzle_full/editor/ceditormousecontroller.h"
 #include "tazzle_full/editor/cleveleditor.h"

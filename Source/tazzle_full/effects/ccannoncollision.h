@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "tazzle_full/level/icollisionlistener.h"
+#include "tazzle_full/presentation/icollisionlistener.h"
 #include "vemo/utils/math/vector2.h"
 
 namespace tazzle {

@@ -1,6 +1,6 @@
 #include "tazzle_full/gameplay/ctazzlegameplay.h"
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/playback/cplaybackrecorder.h"
 #include "tazzle_full/scripting/cscriptedevents.h"

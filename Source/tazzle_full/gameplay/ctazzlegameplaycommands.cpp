@@ -8,7 +8,7 @@
 
 #include "Dynamics/rbBody.h"
 #include "tazzle_full/presentation/cbackgroundhandler.h"
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/presentation/ccameraanimator.h"
 #include "tazzle_full/gameplay/clevelscriptconsole.h"
 #include "tazzle_full/drawing/cmousecontroller.h"
@@ -18,12 +18,13 @@
 #include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/playback/cplaybackplayer.h"
 #include "tazzle_full/playback/cplaybackrecorder.h"
+#include "tazzle_full/scripting/levelscriptrunner.h"
 #include "tazzle_full/scripting/cscriptedevents.h"
 #include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/gameplay/itazzlegameplayinterface.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
-#include "tazzle_full/level/physicsbridge.h"
+#include "tazzle_full/presentation/physicsbridge.h"
 #include "tazzle_full/utils/confinedfilename.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/io/userfolders.h"
@@ -47,6 +48,9 @@ constexpr int kNumber = 2;
 int g_pushedCursors = 0;
 // The record whose level-script console level lines run on.
 CTazzleGameplayCommands* g_levelScriptRecord = nullptr;
+// Level lines of the scripted events and collisions come here.
+const bool s_levelScriptRunnerSet =
+    (SetLevelScriptRunner(&CTazzleGameplayCommands::RunLevelScript), true);
 IOpenFileDialog* g_openFileDialog = nullptr;
 
 // Installs a player of the named recording or solution; a refused name

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "tazzle_full/presentation/blackfader.h"
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/presentation/ccameraanimator.h"
 #include "tazzle_full/drawing/cmousecontroller.h"
 #include "tazzle_full/drawing/cmousecursor.h"

@@ -13,7 +13,7 @@
 #include "tazzle_full/gameplay/ctazzlegameplay.h"
 #include "tazzle_full/gameplay/ctazzletask.h"
 #include "tazzle_full/gameplay/itazzlegameplayinterface.h"
-#include "tazzle_full/gameplay/itazzlelevelcallback.h"
+#include "tazzle_full/map/itazzlelevelcallback.h"
 #include "tazzle_full/tutorials/itutorialrunner.h"
 #include "vemo/input/mouseableimpl.h"
 #include "vemo/utils/signalslot/slotholder.h"

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <memory>
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/presentation/ccameraanimator.h"
 #include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/playback/cplaybackplayer.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "tazzle_full/presentation/blackfader.h"
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/drawing/cmousecursor.h"
 #include "tazzle_full/gameplay/ctazzletaskimpl.h"
 #include "tazzle_full/map/ctazzlelevelmap.h"

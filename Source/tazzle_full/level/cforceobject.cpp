@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Dynamics/rbBody.h"
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "tazzle_full/utils/truncation.h"
 #include "vemo/gfx/spritefactory.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "tazzle_full/level/icollisionlistener.h"
+#include "tazzle_full/presentation/icollisionlistener.h"
 
 namespace vemo {
 class CXmlNode;

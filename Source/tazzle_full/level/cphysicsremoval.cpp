@@ -11,8 +11,8 @@
 #include "tazzle_full/level/cuserpin.h"
 #include "tazzle_full/level/cwallpin.h"
 #include "tazzle_full/level/iphysicsconstantforce.h"
-#include "tazzle_full/level/physicsbridge.h"
-#include "tazzle_full/level/physicsgeometry.h"
+#include "tazzle_full/presentation/physicsbridge.h"
+#include "tazzle_full/presentation/physicsgeometry.h"
 #include "vemo/utils/log/log.h"
 
 namespace tazzle {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/utils/levelxmlvalues.h"

@@ -1,4 +1,4 @@
-#include "tazzle_full/level/icollisionlistener.h"
+#include "tazzle_full/presentation/icollisionlistener.h"
 
 #include <ostream>
 

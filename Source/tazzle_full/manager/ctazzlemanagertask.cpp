@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tazzle_full/presentation/blackfader.h"
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/presentation/ccameraanimator.h"
 #include "tazzle_full/editor/cleveleditortask.h"
 #include "tazzle_full/drawing/cmousecursor.h"
@@ -56,16 +56,6 @@ const char kWebIdMarker[] = "WebId";
 }  // namespace
 
 const long long CTazzleManagerTask::kMaxDroppedFileSize = 64LL * 1024 * 1024;
-
-bool IsValidWebId(const std::string& id) {
-  if (id.empty() || id.size() > 64) return false;
-  for (char c : id) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '_' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
 
 // ---------------------------------------------------------------------------
 // The task.

@@ -116,7 +116,8 @@ void UpdateLevelMapData();
 // The shared-level id stored in a PNG; empty when there is none (defined
 // with the level pictures, web/levelpicture.cpp).
 std::string ReadWebIdFromPng(const std::string& path);
-// Whether a shared-level id may be passed on: [A-Za-z0-9_-]{1,64}.
+// Whether a shared-level id may be passed on: [A-Za-z0-9_-]{1,64} (defined
+// with the level pictures, web/levelpicture.cpp).
 bool IsValidWebId(const std::string& id);
 
 }  // namespace tazzle

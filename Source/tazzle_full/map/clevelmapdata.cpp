@@ -175,9 +175,4 @@ void LoadLevelMapData(CLevelMapData* data, const std::string& fileName, bool map
   vemo::XmlLoadFromFile(data, fileName);
 }
 
-bool SaveXmlNodeToFile(const vemo::CXmlNode* node, const std::string& fileName) {
-  if (node == nullptr) return false;
-  return vemo::XmlWriteTreeToFile(node, vemo::GetWritePath(fileName));
-}
-
 }  // namespace tazzle

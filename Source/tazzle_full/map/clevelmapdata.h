@@ -134,9 +134,4 @@ std::vector<CSeaRoute> ReadSeaRoutes(vemo::CXmlNode* root);
 // read leaves the data empty. With `mapEditing` every entry is completed.
 void LoadLevelMapData(CLevelMapData* data, const std::string& fileName, bool mapEditing = false);
 
-// Writes `node` and its subtree to the per-user folder under `fileName`
-// (GetWritePath, folders made), replacing any earlier file safely; false,
-// with an error line, when that failed.
-bool SaveXmlNodeToFile(const vemo::CXmlNode* node, const std::string& fileName);
-
 }  // namespace tazzle

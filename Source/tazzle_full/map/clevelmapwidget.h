@@ -34,6 +34,7 @@
 #include "tazzle_full/map/cballroller.h"
 #include "tazzle_full/map/clevelmapdata.h"
 #include "tazzle_full/map/cmousemovecamera.h"
+#include "tazzle_full/menus/ilevelboxinterface.h"
 #include "tazzle_full/progress/cxmlresourcemanager.h"
 #include "tazzle_full/progress/levelthumbnails.h"
 #include "vemo/gfx/sprite.h"
@@ -45,17 +46,6 @@
 namespace tazzle {
 
 class CCheapMouseController;
-
-class ILevelBoxInterface {
- public:
-  virtual void LoadLevel(const std::string& levelFile) = 0;
-  virtual void PlaySolution(const std::string& levelFile, const std::string& solutionFile) = 0;
-  virtual void RefreshLevelBox(const std::string& levelFile) = 0;
-  virtual void RefreshStars() = 0;
-
- protected:
-  ~ILevelBoxInterface() = default;
-};
 
 inline constexpr const char* kBoxTextSprite = "data/gfx/ui/map_alt_text.xml";
 inline constexpr const char* kThumbnailFrameSprite = "data/gfx/ui/map_alt_background.xml";

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/map/ctazzlelevelmap.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/map/clevelboxclick.h"
 #include "tazzle_full/utils/confinedfilename.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"

@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/editor/cdrawingboard.h"
+#include "tazzle_full/drawing/cdrawingboard.h"
 #include "tazzle_full/drawing/cmousepath.h"
 #include "tazzle_full/map/ctazzlelevelmap.h"
 #include "tazzle_full/map/cballroller.h"

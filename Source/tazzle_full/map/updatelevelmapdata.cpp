@@ -3,9 +3,9 @@
 #include <ostream>
 #include <vector>
 
-#include "tazzle_full/manager/ctazzlemanagertask.h"
 #include "tazzle_full/map/clevelmapdata.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
+#include "tazzle_full/progress/levelthumbnails.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlfile.h"

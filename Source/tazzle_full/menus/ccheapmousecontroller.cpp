@@ -1,6 +1,6 @@
 #include "tazzle_full/menus/ccheapmousecontroller.h"
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/menus/ccheapwidgetgroup.h"
 #include "vemo/gfx/sprite.h"

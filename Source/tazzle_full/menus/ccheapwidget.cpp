@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/presentation/numericfilter.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/gfx/spritefactory.h"

@@ -4,7 +4,7 @@
 
 #include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/options/localizedtexts.h"
-#include "tazzle_full/map/clevelmapwidget.h"
+#include "tazzle_full/menus/ilevelboxinterface.h"
 #include "tazzle_full/utils/consoletext.h"
 #include "tazzle_full/progress/csolutionmanager.h"
 #include "tazzle_full/progress/levelthumbnails.h"

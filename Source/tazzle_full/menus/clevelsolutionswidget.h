@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "tazzle_full/menus/cpopupbox.h"
-#include "tazzle_full/progress/clevelstats.h"
+#include "tazzle_full/scripting/clevelstats.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/utils/smartptr/smartptr.h"
 

@@ -14,7 +14,7 @@
 #include "tazzle_full/menus/cregisterbox.h"
 #include "tazzle_full/menus/cslideshow.h"
 #include "tazzle_full/menus/cupload.h"
-#include "tazzle_full/progress/clevelstats.h"
+#include "tazzle_full/scripting/clevelstats.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/designpatterns/singleton/singleton.h"
 #include "vemo/ui/desktopwidget.h"

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "tazzle_full/presentation/blackfader.h"
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/menus/ccheapmousecontroller.h"
 #include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/web/cwebinterface.h"
@@ -13,7 +13,7 @@
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/menus/cmainmenuanimation.h"
 #include "tazzle_full/menus/cmainmenuwidget.h"
-#include "tazzle_full/progress/clevelstats.h"
+#include "tazzle_full/scripting/clevelstats.h"
 #include "tazzle_full/utils/consoletext.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
 #include "tazzle_full/utils/scriptutils.h"

@@ -1,6 +1,7 @@
 #include "tazzle_full/options/coptionsgameplay.h"
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/options/cglobaloptions.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/xml/xmlfile.h"
 
@@ -142,6 +143,14 @@ void COptionsGameplay::Serialize(vemo::CXmlSerializer* s) {
   vemo::XmlBindValue(s, "playSoundEffects", &playSoundEffects);
   vemo::XmlBindValue(s, "mapCanWeDrawOnZoomOut", &mapCanWeDrawOnZoomOut);
   vemo::XmlBindValue(s, "mainMenuStopMotion", &mainMenuStopMotion);
+}
+
+vemo::CAnyContainer GetScriptConstant(const std::string& name) {
+  if (name == "rocketImpactThreshold") {
+    const float value = CGlobalOptions::GetSingletonPtr()->gameplayOptions->rocketImpactThreshold;
+    return vemo::CAnyContainer(value);
+  }
+  return vemo::CAnyContainer(0);
 }
 
 }  // namespace tazzle

@@ -17,6 +17,7 @@
 
 #include <string>
 
+#include "vemo/utils/containers/anycontainer.h"
 #include "vemo/utils/math/vector2.h"
 
 namespace vemo {
@@ -92,5 +93,9 @@ class COptionsGameplay {
   bool mapCanWeDrawOnZoomOut;
   bool mainMenuStopMotion;
 };
+
+// "rocketImpactThreshold" (exactly) gives the float of that gameplay option;
+// every other name the int 0.
+vemo::CAnyContainer GetScriptConstant(const std::string& name);
 
 }  // namespace tazzle

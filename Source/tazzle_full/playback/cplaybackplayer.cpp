@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/drawing/cmousecontroller.h"
 #include "tazzle_full/drawing/cmousepath.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
@@ -16,7 +16,7 @@
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/playback/playbackchecksum.h"
-#include "tazzle_full/progress/clevelstats.h"
+#include "tazzle_full/scripting/clevelstats.h"
 #include "tazzle_full/utils/confinedfilename.h"
 #include "tazzle_full/web/levelpicture.h"
 #include "tazzle_full/utils/levelxmlvalues.h"

@@ -11,7 +11,7 @@
 #include "tazzle_full/playback/cplaybackplayer.h"
 #include "tazzle_full/scripting/cscriptedevents.h"
 #include "tazzle_full/utils/clevelmetadata.h"
-#include "tazzle_full/progress/clevelstats.h"
+#include "tazzle_full/scripting/clevelstats.h"
 #include "tazzle_full/progress/csolutionmanager.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
 #include "vemo/io/safesave.h"

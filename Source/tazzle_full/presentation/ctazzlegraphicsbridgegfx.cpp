@@ -11,7 +11,7 @@
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/drawing/drawingrenderer.h"
-#include "tazzle_full/level/icollisionlistener.h"
+#include "tazzle_full/presentation/icollisionlistener.h"
 #include "tazzle_full/utils/confinedfilename.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "tazzle_full/utils/scriptutils.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/progress/clevelstats.h"
+#include "tazzle_full/scripting/clevelstats.h"
 #include "vemo/designpatterns/singleton/singleton.h"
 
 namespace vemo {

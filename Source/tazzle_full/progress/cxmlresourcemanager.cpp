@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "tazzle_full/map/clevelmapdata.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/string/stringutils.h"
 #include "vemo/xml/xmlfile.h"
@@ -110,6 +109,11 @@ void CTazzleDrawingResourceManager::Flush() {
     file->changed = true;
   }
   CXmlResourceManager::Flush();
+}
+
+bool SaveXmlNodeToFile(const vemo::CXmlNode* node, const std::string& fileName) {
+  if (node == nullptr) return false;
+  return vemo::XmlWriteTreeToFile(node, vemo::GetWritePath(fileName));
 }
 
 }  // namespace tazzle

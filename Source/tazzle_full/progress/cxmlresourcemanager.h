@@ -90,4 +90,9 @@ class CTazzleDrawingResourceManager : public CXmlResourceManager {
   std::map<std::string, std::unique_ptr<CDrawingResource>> myDrawingCache;
 };
 
+// Writes `node` and its subtree to the per-user folder under `fileName`
+// (GetWritePath, folders made), replacing any earlier file safely; false,
+// with an error line, when that failed.
+bool SaveXmlNodeToFile(const vemo::CXmlNode* node, const std::string& fileName);
+
 }  // namespace tazzle

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "tazzle_full/progress/clevelstats.h"
+#include "tazzle_full/scripting/clevelstats.h"
 #include "tazzle_full/progress/csolutionmanager.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
 #include "tazzle_full/utils/levelxmlvalues.h"

@@ -2,12 +2,13 @@
 
 #include <ostream>
 
-#include "tazzle_full/gameplay/ctazzlegameplaycommands.h"
+#include "tazzle_full/scripting/levelscriptrunner.h"
 #include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
-#include "tazzle_full/level/physicsbridge.h"
-#include "tazzle_full/level/physicsgeometry.h"
+#include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/presentation/physicsbridge.h"
+#include "tazzle_full/presentation/physicsgeometry.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/utils/containers/anycontainer.h"
@@ -126,7 +127,7 @@ void CScriptedCollisions::RunScript(const std::string& script) {
   // script returns (its body erased), so nothing of it is read afterwards.
   rbBody* const outer = g_currentScriptBody;
   g_currentScriptBody = m_body;
-  CTazzleGameplayCommands::RunLevelScript(script);
+  RunLevelScript(script);
   g_currentScriptBody = outer;
 }
 

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/level/icollisionlistener.h"
+#include "tazzle_full/presentation/icollisionlistener.h"
 
 namespace tazzle {
 

@@ -10,7 +10,7 @@
 //
 // What a caller must know:
 // - Event scripts and timed lines are level data: they run on the
-//   level-script console (CTazzleGameplayCommands::RunLevelScript), never on
+//   level-script console (RunLevelScript, levelscriptrunner.h), never on
 //   the shared console. The only exception are the lines the program itself
 //   schedules for its automated test run (kProgram), which run on the shared
 //   console.
@@ -30,7 +30,7 @@
 
 #include "tazzle_full/effects/cparticlesystem.h"
 #include "tazzle_full/tutorials/itutorialrunner.h"
-#include "tazzle_full/progress/clevelstats.h"
+#include "tazzle_full/scripting/clevelstats.h"
 #include "vemo/utils/math/vector2.h"
 #include "vemo/utils/smartptr/smartptr.h"
 

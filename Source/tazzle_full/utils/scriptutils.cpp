@@ -7,8 +7,6 @@
 #include <sstream>
 #include <utility>
 
-#include "tazzle_full/options/cglobaloptions.h"
-#include "tazzle_full/options/coptionsgameplay.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
 #include "vemo/utils/log/log.h"
@@ -81,14 +79,6 @@ std::string RandomString(unsigned count) {
   text.reserve(count);
   for (unsigned i = 0; i < count; ++i) text += RandomAlphanumericChar();
   return text;
-}
-
-vemo::CAnyContainer GetScriptConstant(const std::string& name) {
-  if (name == "rocketImpactThreshold") {
-    const float value = CGlobalOptions::GetSingletonPtr()->gameplayOptions->rocketImpactThreshold;
-    return vemo::CAnyContainer(value);
-  }
-  return vemo::CAnyContainer(0);
 }
 
 std::string ReplaceUidTags(const std::string& text, const std::string& id) {

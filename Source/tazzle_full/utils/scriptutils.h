@@ -31,10 +31,6 @@ float RandomFloat();
 char RandomAlphanumericChar();
 std::string RandomString(unsigned count);
 
-// "rocketImpactThreshold" (exactly) gives the float of that gameplay option;
-// every other name the int 0.
-vemo::CAnyContainer GetScriptConstant(const std::string& name);
-
 // Replaces whatever stands between each "[UID]" and the next "[/UID]" with
 // the id; the tags stay. A "[UID]" without a closing tag ends the replacing.
 std::string ReplaceUidTags(const std::string& text, const std::string& id);

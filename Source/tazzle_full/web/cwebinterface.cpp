@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "tazzle_full/manager/ctazzlemanagertask.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/localizedtexts.h"

@@ -230,4 +230,14 @@ std::string ExtractLevelText(const std::string& fileName) {
   return buffer.substr(start, end - start) + kLevelEnd;
 }
 
+bool IsValidWebId(const std::string& id) {
+  if (id.empty() || id.size() > 64) return false;
+  for (char c : id) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 }  // namespace tazzle

@@ -74,4 +74,7 @@ std::string ExtractLevelText(const std::string& fileName);
 bool SaveLevelImageToPng(CPhysicsTask* physicsTask, const std::string& fileName, int width,
                          int height, float scaleX, float scaleY);
 
+// Whether a shared-level id may be passed on: [A-Za-z0-9_-]{1,64}.
+bool IsValidWebId(const std::string& id);
+
 }  // namespace tazzle

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
-#include "tazzle_full/level/ispolygonccw.h"
+#include "tazzle_full/utils/ispolygonccw.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/utils/cvertexserializer.h"
 #include "vemo/xml/xmlfile.h"

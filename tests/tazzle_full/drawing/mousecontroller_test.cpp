@@ -17,7 +17,7 @@
 #include "Dynamics/rbBody.h"
 #include "Dynamics/rbWorld.h"
 #include "support/recordingpixel.h"
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/drawing/cmousecontroller.h"
 #include "tazzle_full/drawing/cmousecursor.h"
 #include "tazzle_full/drawing/cmousepath.h"

@@ -12,7 +12,7 @@
 
 #include "support/loglines.h"
 #include "tazzle_full/editor/ceditormousecontroller.h"
-#include "tazzle_full/editor/ceditorselection.h"
+#include "tazzle_full/level/ceditorselection.h"
 #include "tazzle_full/editor/ceditortoolbar.h"
 #include "tazzle_full/editor/ceditortoolbars.h"
 #include "tazzle_full/editor/cleveleditor.h"
@@ -21,7 +21,7 @@
 #include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/level/cphysicstaskimpl.h"
 #include "tazzle_full/gameplay/ctazzletask.h"
-#include "tazzle_full/editor/cundoqueue.h"
+#include "tazzle_full/level/cundoqueue.h"
 #include "tazzle_full/editor/editorsupport.h"
 #include "tazzle_full/support/popupscene.h"
 #include "vemo/tasks/parameterlist.h"

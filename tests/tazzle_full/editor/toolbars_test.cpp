@@ -19,7 +19,7 @@
 #include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/level/cphysicstaskimpl.h"
 #include "tazzle_full/editor/editorsupport.h"
-#include "tazzle_full/editor/cundoqueue.h"
+#include "tazzle_full/level/cundoqueue.h"
 #include "tazzle_full/editor/ileveleditorcommandset.h"
 #include "vemo/gfx/animatedsprite.h"
 #include "vemo/gfx/sprite.h"

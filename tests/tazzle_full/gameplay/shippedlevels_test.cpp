@@ -16,7 +16,7 @@
 
 #include "Dynamics/rbBody.h"
 #include "tazzle_full/presentation/blackfader.h"
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/gameplay/ctazzletask.h"
 #include "tazzle_full/gameplay/ctazzletaskimpl.h"

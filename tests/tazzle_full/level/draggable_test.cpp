@@ -14,7 +14,7 @@
 
 #include "support/recordingpixel.h"
 #include "tazzle_full/level/cdraggableinterface.h"
-#include "tazzle_full/editor/ceditorselection.h"
+#include "tazzle_full/level/ceditorselection.h"
 #include "tazzle_full/level/cforceobject.h"
 #include "tazzle_full/level/collectable.h"
 #include "tazzle_full/level/cropes.h"

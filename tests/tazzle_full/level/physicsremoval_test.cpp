@@ -12,7 +12,7 @@
 #include "tazzle_full/level/cuserpin.h"
 #include "tazzle_full/level/cwallpin.h"
 #include "tazzle_full/level/iphysicsconstantforce.h"
-#include "tazzle_full/level/physicsgeometry.h"
+#include "tazzle_full/presentation/physicsgeometry.h"
 
 namespace tazzle_test {
 namespace {

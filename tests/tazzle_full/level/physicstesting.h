@@ -16,7 +16,7 @@
 #include "tazzle_full/level/cphysicstaskimpl.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
-#include "tazzle_full/level/physicsbridge.h"
+#include "tazzle_full/presentation/physicsbridge.h"
 #include "tazzle_full/support/gametestenv.h"
 
 namespace tazzle_test {

@@ -19,7 +19,7 @@
 #include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/level/cuserpin.h"
 #include "tazzle_full/level/cwallpin.h"
-#include "tazzle_full/level/physicsgeometry.h"
+#include "tazzle_full/presentation/physicsgeometry.h"
 #include "vemo/tasks/terminaterequest.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"

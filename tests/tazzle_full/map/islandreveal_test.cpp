@@ -18,7 +18,7 @@
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/presentation/blackfader.h"
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/support/shippedmapscene.h"
 #include "tazzle_full/map/ctazzlelevelmap.h"

@@ -19,9 +19,9 @@
 
 #include "support/recordingpixel.h"
 #include "tazzle_full/drawing/cmousecursor.h"
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/menus/ccheapwidget.h"
-#include "tazzle_full/gameplay/itazzlelevelcallback.h"
+#include "tazzle_full/map/itazzlelevelcallback.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"

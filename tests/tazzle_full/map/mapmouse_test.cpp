@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/menus/ccheapmousecontroller.h"
 #include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/drawing/cstrokecanvas.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/manager/ctazzlemanagertask.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/support/shippedgame.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/map/cballroller.h"
 #include "tazzle_full/map/clevelmapdata.h"

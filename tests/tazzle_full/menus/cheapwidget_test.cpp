@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tazzle_full/support/notingsprite.h"
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/presentation/simpleanimations.h"
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/web/cwebinterface.h"
 #include "tazzle_full/options/cglobaloptions.h"
@@ -26,7 +26,7 @@
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/menus/cmainmenuwidget.h"
 #include "tazzle_full/menus/ctazzlemainmenutask.h"
-#include "tazzle_full/progress/clevelstats.h"
+#include "tazzle_full/scripting/clevelstats.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
 #include "tazzle_full/web/web_api.h"
 #include "vemo/designpatterns/singleton/singleton.h"

@@ -14,7 +14,7 @@
 #include "tazzle_full/menus/clevelsolutionswidget.h"
 #include "tazzle_full/menus/cpopuphandler.h"
 #include "tazzle_full/menus/ipopupwindow.h"
-#include "tazzle_full/progress/clevelstats.h"
+#include "tazzle_full/scripting/clevelstats.h"
 #include "vemo/designpatterns/singleton/singleton.h"
 #include "vemo/ui/buttonwidget.h"
 #include "vemo/ui/desktopwidget.h"

@@ -25,7 +25,7 @@
 #include "tazzle_full/playback/playbackchecksum.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/utils/clevelmetadata.h"
-#include "tazzle_full/progress/clevelstats.h"
+#include "tazzle_full/scripting/clevelstats.h"
 #include "tazzle_full/progress/csolutionmanager.h"
 #include "vemo/io/temphome.h"
 #include "vemo/io/userfolders.h"

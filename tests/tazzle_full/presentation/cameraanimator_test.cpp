@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/presentation/ccameraanimator.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "vemo/utils/timer/fakeclock.h"

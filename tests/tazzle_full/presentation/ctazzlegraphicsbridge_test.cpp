@@ -17,7 +17,7 @@
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/support/drawingtestgfx.h"
 #include "tazzle_full/drawing/drawingrenderer.h"
-#include "tazzle_full/level/icollisionlistener.h"
+#include "tazzle_full/presentation/icollisionlistener.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "vemo/gfx/animationupdator.h"

@@ -10,7 +10,7 @@
 
 #include "support/recordingpixel.h"
 #include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
-#include "tazzle_full/level/icollisionlistener.h"
+#include "tazzle_full/presentation/icollisionlistener.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/gfx/spritefactory.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/progress/clevelstats.h"
+#include "tazzle_full/scripting/clevelstats.h"
 #include "tazzle_full/progress/csolutionmanager.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/xml/xmlfile.h"

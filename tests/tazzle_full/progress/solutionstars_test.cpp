@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/progress/clevelstats.h"
+#include "tazzle_full/scripting/clevelstats.h"
 #include "tazzle_full/progress/csolutionmanager.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
 #include "tazzle_full/progress/solutionsummary.h"

@@ -27,7 +27,7 @@
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
-#include "tazzle_full/level/physicsbridge.h"
+#include "tazzle_full/presentation/physicsbridge.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/utils/confinedfilename.h"
 #include "vemo/tasks/applicationfactory.h"

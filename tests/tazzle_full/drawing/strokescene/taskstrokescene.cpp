@@ -21,7 +21,7 @@
 #include "Collision/Shapes/rbShapeDef.h"
 #include "Dynamics/rbBody.h"
 #include "scenetask.h"
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/drawing/cmousecontroller.h"
 #include "tazzle_full/drawing/cmousepath.h"
 #include "tazzle_full/level/cphysicstask.h"

@@ -1,4 +1,4 @@
-#include "tazzle_full/level/ispolygonccw.h"
+#include "tazzle_full/utils/ispolygonccw.h"
 
 #include <cstddef>
 

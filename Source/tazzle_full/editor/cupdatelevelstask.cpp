@@ -1,4 +1,4 @@
-#include "tazzle_full/level/cupdatelevelstask.h"
+#include "tazzle_full/editor/cupdatelevelstask.h"
 
 #include <filesystem>
 #include <system_error>

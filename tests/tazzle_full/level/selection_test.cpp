@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/editor/ceditorselection.h"
+#include "tazzle_full/level/ceditorselection.h"
 #include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/support/gametestenv.h"
 

@@ -1,4 +1,4 @@
-#include "tazzle_full/editor/ceditorselection.h"
+#include "tazzle_full/level/ceditorselection.h"
 
 #include <cmath>
 #include <ostream>

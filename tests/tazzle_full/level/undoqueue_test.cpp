@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/editor/cundoqueue.h"
+#include "tazzle_full/level/cundoqueue.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/support/gametestenv.h"

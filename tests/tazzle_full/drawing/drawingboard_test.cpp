@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tazzle_full/support/drawingtestgfx.h"
-#include "tazzle_full/editor/cdrawingboard.h"
+#include "tazzle_full/drawing/cdrawingboard.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tazzle_full/progress/clevelstats.h"
+#include "tazzle_full/scripting/clevelstats.h"
 
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/xml/xmlfile.h"

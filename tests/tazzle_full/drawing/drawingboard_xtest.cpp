@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "tazzle_full/editor/cdrawingboard.h"
+#include "tazzle_full/drawing/cdrawingboard.h"
 #include "vemo/gfx/brushalphamap.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/opengl/gfxfactoryopengl.h"

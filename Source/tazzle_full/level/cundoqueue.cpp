@@ -1,4 +1,4 @@
-#include "tazzle_full/editor/cundoqueue.h"
+#include "tazzle_full/level/cundoqueue.h"
 
 #include <ostream>
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <random>
 
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/support/gametestenv.h"
 
 namespace {

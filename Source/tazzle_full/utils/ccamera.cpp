@@ -1,4 +1,4 @@
-#include "tazzle_full/presentation/ccamera.h"
+#include "tazzle_full/utils/ccamera.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "tazzle_full/level/physicsgeometry.h"
+#include "tazzle_full/presentation/physicsgeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "Dynamics/rbWorld.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
-#include "tazzle_full/level/physicsbridge.h"
+#include "tazzle_full/presentation/physicsbridge.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/math/geometry.h"
 

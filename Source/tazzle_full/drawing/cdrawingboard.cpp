@@ -1,4 +1,4 @@
-#include "tazzle_full/editor/cdrawingboard.h"
+#include "tazzle_full/drawing/cdrawingboard.h"
 
 #include <algorithm>
 #include <cmath>
