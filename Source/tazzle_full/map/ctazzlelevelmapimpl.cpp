@@ -1,4 +1,5 @@
 #include "tazzle_full/map/ctazzlelevelmapimpl.h"
+#include "tazzle_full/map/ctazzlelevelmapparts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,59 +35,6 @@
 #include "vemo/xml/xmlfile.h"
 
 namespace tazzle {
-
-namespace {
-
-using Impl = CTazzleLevelMap::CTazzleLevelMapImpl;
-
-constexpr int kStep = 16;
-constexpr int kFadeLength = 1500;
-constexpr int kPendingIslandDelay = 1850;
-constexpr float kBoatBudget = 20.0f;
-constexpr float kBoatSteer = 2.0f;
-constexpr float kBoatSpriteSpeed = 18.0f;
-constexpr int kIslandCount = 9;
-// The draw cursor with its colour overlay.
-constexpr int kDrawCursor = 1;
-// The stroke canvas and the strokes cut out of it, over the map sprites.
-constexpr int kStrokeCanvasDepth = 58;
-constexpr int kStrokeSpriteDepth = 59;
-const vemo::CColor<unsigned char> kOpaqueBlack(0, 0, 0, 255);
-
-COptionsGameplay& Gameplay() {
-  return *CGlobalOptions::GetSingletonPtr()->gameplayOptions;
-}
-
-float Length(const vemo::CVector2<float>& v) {
-  return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
-vemo::CVector2<float> Shortened(const vemo::CVector2<float>& v, float most) {
-  const float length = Length(v);
-  if (length <= most || length == 0.0f) return v;
-  return vemo::CVector2<float>(v.x * most / length, v.y * most / length);
-}
-
-bool IsSeaMapName(const std::string& level) {
-  return level == kOpenSeaMapLevel || level == kOpenSeaMapExitLevel;
-}
-
-// The sprite of a drawing, drawn stroke by stroke when the gameplay option
-// asks for it.
-vemo::CSmartPtr<vemo::CSprite> DrawProgressively(const CTazzleDrawingData* drawing) {
-  const unsigned int duration = Gameplay().drawingAnimationDuration;
-  if (duration != 0) SetSlowDrawing(true, static_cast<int>(duration));
-  vemo::CSmartPtr<vemo::CSprite> sprite = CreateDrawing(drawing, 0, 1.0f);
-  SetSlowDrawing(false, 2000);
-  return sprite;
-}
-
-CXmlResourceManager::CXmlResource* ColorSchemeEntry(CXmlResourceManager* resources) {
-  if (resources == nullptr) return nullptr;
-  return resources->GetXml(vemo::StringToLower(kMapColorsFile));
-}
-
-}  // namespace
 
 Impl::CTazzleLevelMapImpl(ITazzleLevelCallback* callback, CXmlResourceManager* xml,
                           CTazzleDrawingResourceManager* drawings)

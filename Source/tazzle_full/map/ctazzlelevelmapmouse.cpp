@@ -2,6 +2,7 @@
 // left button, erasing with the right, the drawing colour on the wheel and
 // the middle button, and a drawn connection removed near the pointer.
 #include "tazzle_full/map/ctazzlelevelmapimpl.h"
+#include "tazzle_full/map/ctazzlelevelmapparts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,66 +38,6 @@
 #include "vemo/xml/xmlfile.h"
 
 namespace tazzle {
-
-namespace {
-
-using Impl = CTazzleLevelMap::CTazzleLevelMapImpl;
-
-// Mouse button masks.
-constexpr int kLeftButton = 1;
-constexpr int kMiddleButton = 2;
-constexpr int kRightButton = 4;
-constexpr int kWheelUp = 8;
-constexpr int kWheelDown = 16;
-// A connection farther than this from the pointer is not removed.
-constexpr float kRemovePathDistance = 500.0f;
-const vemo::CColor<unsigned char> kOpaqueBlack(0, 0, 0, 255);
-
-COptionsGameplay& Gameplay() {
-  return *CGlobalOptions::GetSingletonPtr()->gameplayOptions;
-}
-
-float Length(const vemo::CVector2<float>& v) {
-  return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
-vemo::CVector2<float> EntryPosition(const std::vector<CLevelEntry>& entries, int id) {
-  if (id < 0 || id >= static_cast<int>(entries.size())) return vemo::CVector2<float>(0.0f, 0.0f);
-  const vemo::CVector2<int>& p = entries[id].GfxPosition;
-  return vemo::CVector2<float>(static_cast<float>(p.x), static_cast<float>(p.y));
-}
-
-// The distance from p to the segment a-b.
-float DistanceToSegment(const vemo::CVector2<float>& a, const vemo::CVector2<float>& b,
-                        const vemo::CVector2<float>& p) {
-  const vemo::CVector2<float> ab(b.x - a.x, b.y - a.y);
-  const float length = Length(ab);
-  vemo::CVector2<float> nearest = a;
-  if (length > 0.0f) {
-    const float along = ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / length;
-    if (along >= length)
-      nearest = b;
-    else if (along > 0.0f)
-      nearest = vemo::CVector2<float>(a.x + ab.x * along / length, a.y + ab.y * along / length);
-  }
-  return Length(vemo::CVector2<float>(p.x - nearest.x, p.y - nearest.y));
-}
-
-// The island view's drawn sprites: its map sprites but the arrows over the
-// open boxes and the award flags, which the eraser leaves alone.
-std::vector<vemo::CSmartPtr<vemo::CSprite>> ErasableSprites(const CLevelMapWidget& widget) {
-  std::vector<vemo::CSmartPtr<vemo::CSprite>> sprites;
-  for (const vemo::CSmartPtr<vemo::CSprite>& sprite : widget.mapSprites) {
-    if (!sprite || sprite->GetName() == kMapArrowSprite) continue;
-    bool flag = false;
-    for (const CLevelMapWidget::CAwardRecord& record : widget.awardFlags)
-      flag = flag || sprite.Get() == record.first || sprite.Get() == record.second;
-    if (!flag) sprites.push_back(sprite);
-  }
-  return sprites;
-}
-
-}  // namespace
 
 void Impl::OnMouseMove(int x, int y) {
   mouseScreenPosition = vemo::CVector2<int>(x, y);
