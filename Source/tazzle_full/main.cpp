@@ -30,12 +30,12 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/gameplay/ctazzlegameplaycommands.h"
-#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/gamelifetime.h"
-#include "tazzle_full/web/http/httprequests.h"
+#include "tazzle_full/gameplay/ctazzlegameplaycommands.h"
 #include "tazzle_full/options/coptionsgame.h"
+#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/utils/scriptutils.h"
+#include "tazzle_full/web/http/httprequests.h"
 #include "tazzle_full/web/web_api.h"
 #include "vemo/platform/displaycheck.h"
 #include "vemo/platform/globalopengl.h"

@@ -19,13 +19,13 @@
 
 #include "benchsupport.h"
 #include "support/recordingpixel.h"
-#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
-#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
+#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/level/cundoqueue.h"
 #include "tazzle_full/level/cwallpin.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
 

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "benchsupport.h"
-#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/gameplay/ctazzlegameplay.h"
+#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "vemo/utils/timer/globaltimerimpl.h"
 

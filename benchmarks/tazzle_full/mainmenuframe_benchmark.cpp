@@ -18,8 +18,8 @@
 
 #include "benchsupport.h"
 #include "gfx/openglbenchwindow.h"
-#include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/menus/ctazzlemainmenutask.h"
+#include "tazzle_full/options/cglobaloptions.h"
 #include "vemo/gfx/opengl/opengltexture.h"
 #include "vemo/gfx/screenlayer.h"
 #include "vemo/tasks/fakethread.h"

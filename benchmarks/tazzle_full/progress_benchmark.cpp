@@ -14,10 +14,10 @@
 #include <string>
 
 #include "benchsupport.h"
-#include "tazzle_full/scripting/clevelstats.h"
 #include "tazzle_full/progress/csolutionmanager.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
 #include "tazzle_full/progress/solutionsummary.h"
+#include "tazzle_full/scripting/clevelstats.h"
 #include "vemo/io/userfolders.h"
 
 namespace {

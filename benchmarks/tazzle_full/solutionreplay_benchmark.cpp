@@ -23,10 +23,10 @@
 
 #include "benchsupport.h"
 #include "tazzle_full/drawing/cmousepath.h"
-#include "tazzle_full/level/cphysicstask.h"
-#include "tazzle_full/playback/cplaybackplayer.h"
 #include "tazzle_full/gameplay/ctazzlegameplay.h"
+#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/options/cglobaloptions.h"
+#include "tazzle_full/playback/cplaybackplayer.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/timer/globaltimerimpl.h"
 #include "vemo/xml/xmlfile.h"

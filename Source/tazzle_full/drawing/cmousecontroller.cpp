@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/drawing/cmousecursor.h"
 #include "tazzle_full/drawing/cmousepath.h"
 #include "tazzle_full/drawing/cstrokecanvas.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/utils/truncation.h"
 #include "vemo/gfx/deathtoasprite.h"
 #include "vemo/gfx/externalanimator.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <ostream>
 
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/drawing/ccoveragegrid.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/utils/truncation.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/math/geometry.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "tazzle_full/drawing/canalysedpath.h"
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/drawing/cmousepath.h"
 #include "tazzle_full/drawing/cpathanalysis.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "vemo/utils/log/log.h"
 
 namespace tazzle {

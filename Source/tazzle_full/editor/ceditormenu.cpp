@@ -2,12 +2,12 @@
 
 #include <ostream>
 
-#include "tazzle_full/presentation/blackfader.h"
 #include "tazzle_full/editor/cleveleditor.h"
 #include "tazzle_full/editor/cleveleditortask.h"
 #include "tazzle_full/editor/leveldialogs.h"
 #include "tazzle_full/menus/cmainmenuwidget.h"
 #include "tazzle_full/menus/errorbox.h"
+#include "tazzle_full/presentation/blackfader.h"
 #include "tazzle_full/utils/truncation.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/gfx/spritefactory.h"

@@ -5,18 +5,18 @@
 #include <vector>
 
 #include "Dynamics/rbBody.h"
-#include "tazzle_full/presentation/cbackgroundhandler.h"
-#include "tazzle_full/utils/ccamera.h"
-#include "tazzle_full/level/ceditorselection.h"
-#include "tazzle_full/level/cundoqueue.h"
 #include "tazzle_full/drawing/cmousecursor.h"
 #include "tazzle_full/drawing/cmousepath.h"
-#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/drawing/cstrokecanvas.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
-#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
+#include "tazzle_full/level/ceditorselection.h"
+#include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/level/cundoqueue.h"
 #include "tazzle_full/level/cwallpin.h"
 #include "tazzle_full/level/idraggableinterface.h"
+#include "tazzle_full/presentation/cbackgroundhandler.h"
+#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/utils/truncation.h"
 
 namespace tazzle {

@@ -1,8 +1,8 @@
 #include "tazzle_full/editor/ceditortoolbar.h"
 
+#include "tazzle_full/editor/ileveleditorcommandset.h"
 #include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/menus/ccheapwidgetgroup.h"
-#include "tazzle_full/editor/ileveleditorcommandset.h"
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/gfx/sprite.h"

@@ -1,9 +1,9 @@
 #include "tazzle_full/editor/ceditortoolbars.h"
 
-#include "tazzle_full/menus/ccheapmousecontroller.h"
-#include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/editor/ceditortoolbar.h"
 #include "tazzle_full/editor/cleveleditorstopmenuwindow.h"
+#include "tazzle_full/menus/ccheapmousecontroller.h"
+#include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/utils/truncation.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/input/mouse.h"

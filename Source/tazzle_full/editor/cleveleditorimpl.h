@@ -18,9 +18,9 @@
 #include <memory>
 #include <string>
 
-#include "tazzle_full/presentation/ccameraanimator.h"
 #include "tazzle_full/editor/cleveleditor.h"
 #include "tazzle_full/editor/ileveleditorcommandset.h"
+#include "tazzle_full/presentation/ccameraanimator.h"
 #include "tazzle_full/utils/ccolorcollection.h"
 #include "tazzle_full/utils/xmlnodedeletor.h"
 #include "vemo/gfx/sprite.h"

@@ -4,9 +4,9 @@
 // closed sprites living 2500 ms more for their slide.
 #include <algorithm>
 
+#include "tazzle_full/gameplay/ctazzletaskimpl.h"
 #include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/scripting/cscriptedevents.h"
-#include "tazzle_full/gameplay/ctazzletaskimpl.h"
 #include "vemo/gfx/deathtoasprite.h"
 #include "vemo/gfx/externalanimator.h"
 #include "vemo/gfx/sprite.h"

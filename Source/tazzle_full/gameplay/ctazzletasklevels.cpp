@@ -2,28 +2,27 @@
 // of the list, the map opened after a win or from a key command, the win and
 // the black screen before the game moves on, and the starts of a solution's
 // playback.
-#include "tazzle_full/gameplay/ctazzletask.h"
-
 #include <algorithm>
 #include <ctime>
 #include <memory>
 
-#include "tazzle_full/utils/ccamera.h"
-#include "tazzle_full/presentation/ccameraanimator.h"
-#include "tazzle_full/level/cphysicstask.h"
-#include "tazzle_full/playback/cplaybackplayer.h"
-#include "tazzle_full/playback/cplaybackrecorder.h"
-#include "tazzle_full/gameplay/ctazzletaskimpl.h"
-#include "tazzle_full/map/ctazzlelevelmap.h"
-#include "tazzle_full/presentation/blackfader.h"
-#include "tazzle_full/menus/errorbox.h"
 #include "tazzle_full/drawing/drawingrenderer.h"
-#include "tazzle_full/playback/iplayback.h"
+#include "tazzle_full/gameplay/ctazzletask.h"
+#include "tazzle_full/gameplay/ctazzletaskimpl.h"
+#include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/map/ctazzlelevelmap.h"
+#include "tazzle_full/menus/cstopmenubutton.h"
+#include "tazzle_full/menus/errorbox.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
-#include "tazzle_full/menus/cstopmenubutton.h"
+#include "tazzle_full/playback/cplaybackplayer.h"
+#include "tazzle_full/playback/cplaybackrecorder.h"
+#include "tazzle_full/playback/iplayback.h"
+#include "tazzle_full/presentation/blackfader.h"
+#include "tazzle_full/presentation/ccameraanimator.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/pixel.h"

@@ -1,25 +1,25 @@
 // The game task's menus: the in-game menu (ctazzletaskmenu.h) and the
 // load-level screen.
-#include "tazzle_full/gameplay/ctazzletask.h"
-
 #include <algorithm>
 #include <ctime>
 #include <memory>
 
-#include "tazzle_full/presentation/blackfader.h"
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/drawing/cmousecursor.h"
-#include "tazzle_full/gameplay/ctazzletaskimpl.h"
-#include "tazzle_full/map/ctazzlelevelmap.h"
-#include "tazzle_full/menus/cstopmenubutton.h"
-#include "tazzle_full/utils/scriptutils.h"
 #include "tazzle_full/drawing/drawingrenderer.h"
-#include "tazzle_full/playback/iplayback.h"
 #include "tazzle_full/effects/soundeffects.h"
+#include "tazzle_full/gameplay/ctazzletask.h"
+#include "tazzle_full/gameplay/ctazzletaskimpl.h"
+#include "tazzle_full/gameplay/ctazzletaskmenu.h"
+#include "tazzle_full/map/ctazzlelevelmap.h"
 #include "tazzle_full/menus/cloadlevelwidget.h"
 #include "tazzle_full/menus/cmainmenuwidget.h"
 #include "tazzle_full/menus/copenmenubutton.h"
+#include "tazzle_full/menus/cstopmenubutton.h"
+#include "tazzle_full/playback/iplayback.h"
+#include "tazzle_full/presentation/blackfader.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
+#include "tazzle_full/utils/ccamera.h"
+#include "tazzle_full/utils/scriptutils.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/pixel.h"
 #include "vemo/gfx/pixeldata.h"
@@ -40,7 +40,6 @@
 #include "vemo/utils/string/stringutils.h"
 #include "vemo/utils/timer/globalapptimer.h"
 #include "vemo/xml/xmlnode.h"
-#include "tazzle_full/gameplay/ctazzletaskmenu.h"
 
 namespace tazzle {
 

@@ -6,15 +6,15 @@
 #include "Dynamics/Joints/rbJoint.h"
 #include "Dynamics/rbBody.h"
 #include "Dynamics/rbWorld.h"
+#include "tazzle_full/effects/soundeffects.h"
 #include "tazzle_full/level/ccollisionpairtable.h"
 #include "tazzle_full/level/cphysicstaskimpl.h"
 #include "tazzle_full/level/cwallpin.h"
-#include "tazzle_full/presentation/icollisionlistener.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/presentation/icollisionlistener.h"
 #include "tazzle_full/presentation/physicsbridge.h"
-#include "tazzle_full/effects/soundeffects.h"
 #include "vemo/utils/log/log.h"
 
 namespace tazzle {

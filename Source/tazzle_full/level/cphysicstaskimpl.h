@@ -21,11 +21,11 @@
 
 #include "Common/rbMath.h"
 #include "Dynamics/rbWorldCallbacks.h"
-#include "tazzle_full/presentation/cbackgroundhandler.h"
 #include "tazzle_full/level/collectable.h"
 #include "tazzle_full/level/cphysicstask.h"
-#include "tazzle_full/scripting/cscriptedevents.h"
+#include "tazzle_full/presentation/cbackgroundhandler.h"
 #include "tazzle_full/presentation/ctazzlegraphicsbridgefactory.h"
+#include "tazzle_full/scripting/cscriptedevents.h"
 #include "tazzle_full/utils/clevelmetadata.h"
 
 class rbBody;

@@ -14,11 +14,11 @@
 #include "tazzle_full/drawing/cshapemaker.h"
 #include "tazzle_full/drawing/cstrokecanvas.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
-#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/drawing/drawingrenderer.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/utils/truncation.h"
 
 namespace tazzle {

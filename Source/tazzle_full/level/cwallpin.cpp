@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "tazzle_full/utils/truncation.h"
 #include "vemo/gfx/spritefactory.h"

@@ -3,12 +3,12 @@
 #include <sstream>
 #include <vector>
 
-#include "tazzle_full/web/cwebinterface.h"
+#include "tazzle_full/menus/cpopuphandler.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/coptionsgameplay.h"
-#include "tazzle_full/menus/cpopuphandler.h"
+#include "tazzle_full/web/cwebinterface.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/taskfactory.h"

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/menus/ccheapwidgetgroup.h"
-#include "tazzle_full/presentation/simpleanimations.h"
 #include "tazzle_full/map/clevelboxclick.h"
 #include "tazzle_full/map/clevelmapdata.h"
 #include "tazzle_full/map/cmousemovecamera.h"
+#include "tazzle_full/menus/ccheapwidgetgroup.h"
+#include "tazzle_full/presentation/simpleanimations.h"
 #include "tazzle_full/progress/cxmlresourcemanager.h"
 #include "tazzle_full/progress/solutionsummary.h"
 #include "vemo/gfx/sprite.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/map/cballroller.h"
+#include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/progress/csolutionmanager.h"
 #include "vemo/utils/log/log.h"
 

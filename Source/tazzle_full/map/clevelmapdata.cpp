@@ -1,8 +1,8 @@
 #include "tazzle_full/map/clevelmapdata.h"
 
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
-#include "tazzle_full/utils/confinedfilename.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
+#include "tazzle_full/utils/confinedfilename.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"

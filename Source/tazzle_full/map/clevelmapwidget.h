@@ -29,12 +29,12 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/menus/ccheapwidgetgroup.h"
-#include "tazzle_full/presentation/simpleanimations.h"
 #include "tazzle_full/map/cballroller.h"
 #include "tazzle_full/map/clevelmapdata.h"
 #include "tazzle_full/map/cmousemovecamera.h"
+#include "tazzle_full/menus/ccheapwidgetgroup.h"
 #include "tazzle_full/menus/ilevelboxinterface.h"
+#include "tazzle_full/presentation/simpleanimations.h"
 #include "tazzle_full/progress/cxmlresourcemanager.h"
 #include "tazzle_full/progress/levelthumbnails.h"
 #include "vemo/gfx/sprite.h"

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/map/ctazzlelevelmap.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
 #include "vemo/tasks/parameterlist.h"

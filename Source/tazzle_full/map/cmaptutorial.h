@@ -11,8 +11,8 @@
 #include <list>
 #include <string>
 
-#include "tazzle_full/tutorials/ctutorialpagetiming.h"
 #include "tazzle_full/map/cmaptutorialdata.h"
+#include "tazzle_full/tutorials/ctutorialpagetiming.h"
 
 namespace tazzle {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/map/clevelboxclick.h"
-#include "tazzle_full/utils/confinedfilename.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
 #include "tazzle_full/progress/cxmlresourcemanager.h"
+#include "tazzle_full/utils/ccamera.h"
+#include "tazzle_full/utils/confinedfilename.h"
 #include "vemo/input/mouse.h"
 #include "vemo/tasks/task.h"
 #include "vemo/utils/log/log.h"

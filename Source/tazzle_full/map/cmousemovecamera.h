@@ -31,9 +31,9 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/presentation/ccameraanimator.h"
 #include "tazzle_full/map/cballroller.h"
 #include "tazzle_full/map/clevelmapdata.h"
+#include "tazzle_full/presentation/ccameraanimator.h"
 #include "vemo/input/mouseableimpl.h"
 #include "vemo/utils/math/vector2.h"
 #include "vemo/utils/rect/rect.h"

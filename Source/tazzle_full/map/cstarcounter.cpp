@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "tazzle_full/effects/soundeffects.h"
-#include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/map/clevelmapwidget.h"
+#include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
 #include "vemo/io/casttostring.h"
 #include "vemo/tasks/task.h"

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/effects/soundeffects.h"
-#include "tazzle_full/options/coptionsdebug.h"
-#include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/map/clevelboxclick.h"
 #include "tazzle_full/map/clevelmapwidget.h"
-#include "tazzle_full/menus/cpopuphandler.h"
+#include "tazzle_full/map/cmaphints.h"
 #include "tazzle_full/map/cstarcounter.h"
 #include "tazzle_full/map/ctazzlelevelmapimpl.h"
-#include "tazzle_full/map/cmaphints.h"
+#include "tazzle_full/menus/cpopuphandler.h"
+#include "tazzle_full/options/cglobaloptions.h"
+#include "tazzle_full/options/coptionsdebug.h"
+#include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
 #include "tazzle_full/progress/cxmlresourcemanager.h"
 #include "vemo/tasks/task.h"

@@ -35,9 +35,9 @@
 
 #include "tazzle_full/drawing/cdrawingboard.h"
 #include "tazzle_full/drawing/cmousepath.h"
-#include "tazzle_full/map/ctazzlelevelmap.h"
 #include "tazzle_full/map/cballroller.h"
 #include "tazzle_full/map/clevelmapdata.h"
+#include "tazzle_full/map/ctazzlelevelmap.h"
 #include "tazzle_full/utils/ccolorcollection.h"
 #include "vemo/input/mouseableimpl.h"
 #include "vemo/utils/smartptr/smartptr.h"

@@ -1,9 +1,6 @@
 // The level map's mouse: the pointer over the map, drawing a stroke with the
 // left button, erasing with the right, the drawing colour on the wheel and
 // the middle button, and a drawn connection removed near the pointer.
-#include "tazzle_full/map/ctazzlelevelmapimpl.h"
-#include "tazzle_full/map/ctazzlelevelmapparts.h"
-
 #include <algorithm>
 #include <cmath>
 #include <ostream>
@@ -13,22 +10,24 @@
 #include "tazzle_full/drawing/cstrokecanvas.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/drawing/drawingrenderer.h"
+#include "tazzle_full/map/cislandselector.h"
+#include "tazzle_full/map/clevelboxclick.h"
+#include "tazzle_full/map/clevelmapwidget.h"
+#include "tazzle_full/map/cmaphints.h"
+#include "tazzle_full/map/cstarcounter.h"
+#include "tazzle_full/map/ctazzlelevelmapimpl.h"
+#include "tazzle_full/map/ctazzlelevelmapparts.h"
 #include "tazzle_full/map/itazzlelevelcallback.h"
+#include "tazzle_full/menus/ccheapmousecontroller.h"
+#include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/presentation/blackfader.h"
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/presentation/numericfilter.h"
-#include "tazzle_full/menus/ccheapmousecontroller.h"
-#include "tazzle_full/menus/ccheapwidget.h"
-#include "tazzle_full/map/cislandselector.h"
-#include "tazzle_full/map/clevelboxclick.h"
-#include "tazzle_full/map/clevelmapwidget.h"
-#include "tazzle_full/map/cstarcounter.h"
-#include "tazzle_full/map/cmaphints.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
 #include "tazzle_full/progress/cxmlresourcemanager.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "vemo/input/mouse.h"
 #include "vemo/io/safesave.h"
 #include "vemo/io/userfolders.h"

@@ -1,8 +1,8 @@
 #include "tazzle_full/menus/ccheapmousecontroller.h"
 
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/menus/ccheapwidgetgroup.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/input/mouse.h"
 #include "vemo/tasks/task.h"

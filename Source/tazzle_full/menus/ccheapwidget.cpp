@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/presentation/numericfilter.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/gfx/spritefactory.h"
 #include "vemo/utils/random/random.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "tazzle_full/menus/ccheapwidget.h"
-#include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/menus/ilevelboxinterface.h"
-#include "tazzle_full/utils/consoletext.h"
+#include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/progress/csolutionmanager.h"
 #include "tazzle_full/progress/levelthumbnails.h"
-#include "tazzle_full/utils/scriptutils.h"
 #include "tazzle_full/progress/solutionsummary.h"
+#include "tazzle_full/utils/consoletext.h"
+#include "tazzle_full/utils/scriptutils.h"
 #include "vemo/io/casttostring.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/ui/buttonwidget.h"

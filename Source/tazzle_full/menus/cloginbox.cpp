@@ -1,10 +1,10 @@
 #include "tazzle_full/menus/cloginbox.h"
 
-#include "tazzle_full/web/cwebinterface.h"
-#include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/menus/sharinginputs.h"
-#include "tazzle_full/web/md5.h"
+#include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/utils/scriptutils.h"
+#include "tazzle_full/web/cwebinterface.h"
+#include "tazzle_full/web/md5.h"
 #include "tazzle_full/web/web_api.h"
 #include "vemo/ui/buttonwidget.h"
 #include "vemo/ui/checkboxwidget.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "tazzle_full/presentation/numericfilter.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/presentation/numericfilter.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/gfx/spritefactory.h"
 #include "vemo/utils/random/random.h"

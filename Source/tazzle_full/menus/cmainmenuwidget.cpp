@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "tazzle_full/options/localizedtexts.h"
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/gfx/externalanimator.h"
 #include "vemo/gfx/spritefactory.h"

@@ -3,7 +3,6 @@
 #include <sstream>
 #include <utility>
 
-#include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/menus/cconnectingtobox.h"
 #include "tazzle_full/menus/clevelsolutionswidget.h"
 #include "tazzle_full/menus/cloginbox.h"
@@ -14,6 +13,7 @@
 #include "tazzle_full/menus/cregisterbox.h"
 #include "tazzle_full/menus/cslideshow.h"
 #include "tazzle_full/menus/cupload.h"
+#include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/scripting/clevelstats.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/designpatterns/singleton/singleton.h"

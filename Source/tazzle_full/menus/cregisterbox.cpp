@@ -1,9 +1,9 @@
 #include "tazzle_full/menus/cregisterbox.h"
 
-#include "tazzle_full/web/cwebinterface.h"
-#include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/menus/sharinginputs.h"
+#include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/utils/scriptutils.h"
+#include "tazzle_full/web/cwebinterface.h"
 #include "tazzle_full/web/web_api.h"
 #include "vemo/ui/buttonwidget.h"
 #include "vemo/ui/checkboxwidget.h"

@@ -19,8 +19,8 @@
 #include <memory>
 
 #include "vemo/ui/widget.h"
-#include "vemo/utils/rect/rect.h"
 #include "vemo/utils/math/vector2.h"
+#include "vemo/utils/rect/rect.h"
 #include "vemo/utils/timer/timer.h"
 
 namespace vemo::ui {

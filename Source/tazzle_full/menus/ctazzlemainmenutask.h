@@ -46,8 +46,8 @@
 #include <memory>
 #include <string>
 
-#include "tazzle_full/presentation/ccameraanimator.h"
 #include "tazzle_full/menus/ccheapwidgetgroup.h"
+#include "tazzle_full/presentation/ccameraanimator.h"
 #include "vemo/tasks/task.h"
 #include "vemo/utils/signalslot/slotholder.h"
 #include "vemo/utils/smartptr/smartptr.h"

@@ -1,8 +1,8 @@
 #include "tazzle_full/menus/cupload.h"
 
-#include "tazzle_full/web/cwebinterface.h"
-#include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/menus/sharinginputs.h"
+#include "tazzle_full/options/localizedtexts.h"
+#include "tazzle_full/web/cwebinterface.h"
 #include "vemo/ui/buttonwidget.h"
 #include "vemo/ui/textinputwidget.h"
 

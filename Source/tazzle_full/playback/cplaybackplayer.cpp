@@ -8,7 +8,6 @@
 #include <system_error>
 #include <utility>
 
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/drawing/cmousecontroller.h"
 #include "tazzle_full/drawing/cmousepath.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
@@ -17,10 +16,11 @@
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/playback/playbackchecksum.h"
 #include "tazzle_full/scripting/clevelstats.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/utils/confinedfilename.h"
-#include "tazzle_full/web/levelpicture.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "tazzle_full/utils/scriptutils.h"
+#include "tazzle_full/web/levelpicture.h"
 #include "vemo/io/filereading.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/digest/digest.h"

@@ -4,8 +4,8 @@
 #include <list>
 #include <vector>
 
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/presentation/numericfilter.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/utils/confinedfilename.h"
 #include "vemo/utils/timer/globalapptimer.h"
 #include "vemo/utils/timer/timer.h"

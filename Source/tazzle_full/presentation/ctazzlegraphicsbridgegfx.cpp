@@ -9,8 +9,8 @@
 #include <string>
 
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
-#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/drawing/drawingrenderer.h"
+#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/presentation/icollisionlistener.h"
 #include "tazzle_full/utils/confinedfilename.h"
 #include "tazzle_full/utils/levelxmlvalues.h"

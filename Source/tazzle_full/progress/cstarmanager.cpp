@@ -2,9 +2,9 @@
 
 #include <climits>
 
+#include "tazzle_full/progress/solutionsummary.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "tazzle_full/utils/scriptutils.h"
-#include "tazzle_full/progress/solutionsummary.h"
 #include "vemo/io/casttostring.h"
 #include "vemo/utils/string/stringutils.h"
 #include "vemo/xml/xmlnode.h"

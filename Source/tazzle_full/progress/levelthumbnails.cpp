@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/drawing/drawingrenderer.h"
+#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
 #include "vemo/gfx/pixel.h"
 #include "vemo/gfx/pixeldata.h"

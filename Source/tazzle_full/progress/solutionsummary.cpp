@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "tazzle_full/scripting/clevelstats.h"
 #include "tazzle_full/progress/csolutionmanager.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
+#include "tazzle_full/scripting/clevelstats.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "tazzle_full/utils/versiontext.h"
 #include "vemo/io/directorylisting.h"

@@ -2,13 +2,13 @@
 
 #include <ostream>
 
-#include "tazzle_full/scripting/levelscriptrunner.h"
-#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/coptionsgameplay.h"
+#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/presentation/physicsbridge.h"
 #include "tazzle_full/presentation/physicsgeometry.h"
+#include "tazzle_full/scripting/levelscriptrunner.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/utils/containers/anycontainer.h"

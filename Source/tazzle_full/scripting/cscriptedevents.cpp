@@ -7,13 +7,13 @@
 #include <ostream>
 
 #include "Dynamics/rbBody.h"
-#include "tazzle_full/scripting/levelscriptrunner.h"
-#include "tazzle_full/utils/ccamera.h"
-#include "tazzle_full/scripting/cscriptedcollisions.h"
-#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
+#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/presentation/physicsbridge.h"
+#include "tazzle_full/scripting/cscriptedcollisions.h"
+#include "tazzle_full/scripting/levelscriptrunner.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/designpatterns/singleton/singleton.h"

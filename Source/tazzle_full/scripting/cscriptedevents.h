@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "tazzle_full/effects/cparticlesystem.h"
-#include "tazzle_full/tutorials/itutorialrunner.h"
 #include "tazzle_full/scripting/clevelstats.h"
+#include "tazzle_full/tutorials/itutorialrunner.h"
 #include "vemo/utils/math/vector2.h"
 #include "vemo/utils/smartptr/smartptr.h"
 

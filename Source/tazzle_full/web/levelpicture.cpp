@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/drawing/drawingrenderer.h"
+#include "tazzle_full/level/cphysicstask.h"
 #include "vemo/gfx/pixel.h"
 #include "vemo/gfx/pixeldata.h"
 #include "vemo/gfx/png/pngfile.h"

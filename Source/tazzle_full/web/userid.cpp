@@ -1,5 +1,6 @@
-#include <sys/stat.h>
 #include "tazzle_full/web/userid.h"
+
+#include <sys/stat.h>
 
 #include "tazzle_full/buildsettings.h"
 #include "tazzle_full/utils/scriptutils.h"
@@ -8,9 +9,9 @@
 #include "vemo/io/safesave.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
-#include "vemo/utils/string/stringutils.h"
 #include "vemo/utils/random/random.h"
 #include "vemo/utils/scrambler/scrambler.h"
+#include "vemo/utils/string/stringutils.h"
 
 namespace tazzle {
 

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "tazzle_full/buildsettings.h"
+#include "tazzle_full/utils/scriptutils.h"
 #include "tazzle_full/web/http/httprequests.h"
 #include "tazzle_full/web/md5.h"
 #include "tazzle_full/web/prepareuploadpng.h"
-#include "tazzle_full/utils/scriptutils.h"
 #include "tazzle_full/web/webprotocol.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/threads/mutex.h"

@@ -29,8 +29,8 @@
 #include "tazzle_full/map/cmousemovecamera.h"
 #include "tazzle_full/map/ctazzlelevelmap.h"
 #include "tazzle_full/map/ctazzlelevelmapimpl.h"
-#include "tazzle_full/utils/confinedfilename.h"
 #include "tazzle_full/progress/cxmlresourcemanager.h"
+#include "tazzle_full/utils/confinedfilename.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/xml/xmlfile.h"
 

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "tazzle_full/support/drawingtestgfx.h"
 #include "tazzle_full/drawing/cdrawingboard.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
+#include "tazzle_full/support/drawingtestgfx.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
-#include "tazzle_full/utils/ispolygonccw.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/utils/cvertexserializer.h"
+#include "tazzle_full/utils/ispolygonccw.h"
 #include "vemo/xml/xmlfile.h"
 
 namespace {

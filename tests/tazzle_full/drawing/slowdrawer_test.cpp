@@ -11,8 +11,8 @@
 
 #include "tazzle_full/drawing/cslowdrawer.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
-#include "tazzle_full/support/drawingtestgfx.h"
 #include "tazzle_full/drawing/drawingrenderer.h"
+#include "tazzle_full/support/drawingtestgfx.h"
 #include "vemo/utils/random/random.h"
 #include "vemo/utils/timer/fakeclock.h"
 

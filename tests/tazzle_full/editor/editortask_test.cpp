@@ -2,27 +2,27 @@
 // writes into the installed data, leaving for the game at the next frame with
 // the level file as a value of its own, and a task after Exit.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "support/loglines.h"
 #include "tazzle_full/editor/ceditormousecontroller.h"
-#include "tazzle_full/level/ceditorselection.h"
 #include "tazzle_full/editor/ceditortoolbar.h"
 #include "tazzle_full/editor/ceditortoolbars.h"
 #include "tazzle_full/editor/cleveleditor.h"
 #include "tazzle_full/editor/cleveleditorimpl.h"
 #include "tazzle_full/editor/cleveleditortask.h"
+#include "tazzle_full/editor/editorsupport.h"
+#include "tazzle_full/gameplay/ctazzletask.h"
+#include "tazzle_full/level/ceditorselection.h"
 #include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/level/cphysicstaskimpl.h"
-#include "tazzle_full/gameplay/ctazzletask.h"
 #include "tazzle_full/level/cundoqueue.h"
-#include "tazzle_full/editor/editorsupport.h"
 #include "tazzle_full/support/popupscene.h"
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/taskfactory.h"

@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/menus/ccheapmousecontroller.h"
-#include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/editor/ceditormousecontroller.h"
 #include "tazzle_full/editor/ceditortoolbar.h"
 #include "tazzle_full/editor/ceditortoolbars.h"
 #include "tazzle_full/editor/cleveleditor.h"
 #include "tazzle_full/editor/cleveleditorimpl.h"
 #include "tazzle_full/editor/cleveleditorstopmenuwindow.h"
+#include "tazzle_full/editor/editorsupport.h"
+#include "tazzle_full/editor/ileveleditorcommandset.h"
 #include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/level/cphysicstaskimpl.h"
-#include "tazzle_full/editor/editorsupport.h"
 #include "tazzle_full/level/cundoqueue.h"
-#include "tazzle_full/editor/ileveleditorcommandset.h"
+#include "tazzle_full/menus/ccheapmousecontroller.h"
+#include "tazzle_full/menus/ccheapwidget.h"
 #include "vemo/gfx/animatedsprite.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/ui/desktopwidget.h"

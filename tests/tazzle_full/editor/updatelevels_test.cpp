@@ -11,8 +11,8 @@
 #include <string>
 
 #include "tazzle_full/editor/cleveleditor.h"
-#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/editor/cupdatelevelstask.h"
+#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"

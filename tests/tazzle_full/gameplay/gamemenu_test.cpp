@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/presentation/blackfader.h"
 #include "tazzle_full/drawing/cmousecursor.h"
-#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/gameplay/ctazzletask.h"
 #include "tazzle_full/gameplay/ctazzletaskimpl.h"
-#include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/menus/cmainmenuwidget.h"
+#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/map/ctazzlelevelmap.h"
+#include "tazzle_full/menus/cmainmenuwidget.h"
+#include "tazzle_full/presentation/blackfader.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
+#include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/tasks/fakethread.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/level/cphysicstask.h"
-#include "tazzle_full/scripting/cscriptedevents.h"
 #include "tazzle_full/gameplay/ctazzlegameplay.h"
+#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
+#include "tazzle_full/scripting/cscriptedevents.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "vemo/utils/random/random.h"
 #include "vemo/utils/timer/fakeclock.h"

@@ -18,10 +18,10 @@
 #include "tazzle_full/level/cforceobject.h"
 #include "tazzle_full/level/collectable.h"
 #include "tazzle_full/level/cropes.h"
-#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/level/cuserpin.h"
 #include "tazzle_full/level/cwallpin.h"
 #include "tazzle_full/level/physicstesting.h"
+#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
 

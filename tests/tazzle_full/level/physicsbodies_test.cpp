@@ -10,8 +10,8 @@
 #include "Collision/Shapes/rbPolyShape.h"
 #include "physicstesting.h"
 #include "tazzle_full/level/cuserpin.h"
-#include "tazzle_full/utils/ispolygonccw.h"
 #include "tazzle_full/presentation/physicsgeometry.h"
+#include "tazzle_full/utils/ispolygonccw.h"
 
 namespace tazzle_test {
 namespace {

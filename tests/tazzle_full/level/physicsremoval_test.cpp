@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "physicstesting.h"
 #include "Dynamics/Joints/rbJoint.h"
+#include "physicstesting.h"
 #include "tazzle_full/level/ccollisionpairtable.h"
 #include "tazzle_full/level/cforceobject.h"
 #include "tazzle_full/level/cuserpin.h"

@@ -5,11 +5,11 @@
 
 #include "Common/rbSettings.h"
 #include "physicstesting.h"
-#include "tazzle_full/level/ccollisionpairtable.h"
-#include "tazzle_full/scripting/cscriptedevents.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
+#include "tazzle_full/level/ccollisionpairtable.h"
 #include "tazzle_full/presentation/icollisionlistener.h"
 #include "tazzle_full/presentation/physicsgeometry.h"
+#include "tazzle_full/scripting/cscriptedevents.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
 #include "vemo/tasks/recordingcommand.h"

@@ -11,8 +11,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <future>
 #include <fstream>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,20 +20,20 @@
 
 #include "tazzle_full/editor/cleveleditor.h"
 #include "tazzle_full/editor/cleveleditortask.h"
-#include "tazzle_full/manager/ctazzlemanagerconsole.h"
-#include "tazzle_full/manager/ctazzlemanagertask.h"
 #include "tazzle_full/gameplay/ctazzletask.h"
 #include "tazzle_full/gameplay/ctazzletaskimpl.h"
+#include "tazzle_full/manager/ctazzlemanagerconsole.h"
+#include "tazzle_full/manager/ctazzlemanagertask.h"
+#include "tazzle_full/menus/cloginbox.h"
+#include "tazzle_full/menus/cmessagebox.h"
+#include "tazzle_full/menus/cpopuphandler.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/support/popupscene.h"
-#include "tazzle_full/menus/cloginbox.h"
-#include "tazzle_full/menus/cmessagebox.h"
-#include "tazzle_full/menus/cpopuphandler.h"
 #include "tazzle_full/support/handmadepng.h"
+#include "tazzle_full/support/popupscene.h"
 #include "vemo/io/keptaside.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/tasks/applicationfactory.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "tazzle_full/support/mapballsurfaces.h"
 #include "tazzle_full/map/cballroller.h"
+#include "tazzle_full/support/mapballsurfaces.h"
 
 namespace {
 

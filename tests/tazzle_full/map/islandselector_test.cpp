@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
+#include "tazzle_full/map/cislandselector.h"
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/map/cislandselector.h"
 
 namespace {
 

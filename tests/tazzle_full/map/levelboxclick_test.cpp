@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/support/mapballsurfaces.h"
 #include "tazzle_full/map/cballroller.h"
 #include "tazzle_full/map/clevelboxclick.h"
 #include "tazzle_full/progress/csolutionmanager.h"
+#include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/support/mapballsurfaces.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
-#include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/map/clevelmapdata.h"
 #include "tazzle_full/map/cmousemovecamera.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
 #include "tazzle_full/progress/cxmlresourcemanager.h"
+#include "tazzle_full/support/gametestenv.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
 

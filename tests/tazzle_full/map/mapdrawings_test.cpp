@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
-#include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/map/cmapdrawings.h"
 #include "tazzle_full/map/cpathshapes.h"
+#include "tazzle_full/support/gametestenv.h"
 #include "vemo/utils/random/random.h"
 
 namespace {

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/utils/ccamera.h"
-#include "tazzle_full/menus/ccheapmousecontroller.h"
-#include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/drawing/cstrokecanvas.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
 #include "tazzle_full/drawing/drawingrenderer.h"
-#include "tazzle_full/support/shippedmapscene.h"
 #include "tazzle_full/map/cislandselector.h"
 #include "tazzle_full/map/clevelmapwidget.h"
-#include "tazzle_full/menus/cpopuphandler.h"
 #include "tazzle_full/map/ctazzlelevelmapimpl.h"
+#include "tazzle_full/menus/ccheapmousecontroller.h"
+#include "tazzle_full/menus/ccheapwidget.h"
+#include "tazzle_full/menus/cpopuphandler.h"
+#include "tazzle_full/support/shippedmapscene.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "vemo/io/temphome.h"
 
 namespace {

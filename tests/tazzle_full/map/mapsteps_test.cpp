@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/presentation/simpleanimations.h"
-#include "tazzle_full/support/shippedmapscene.h"
 #include "tazzle_full/map/cballroller.h"
 #include "tazzle_full/map/cislandselector.h"
 #include "tazzle_full/map/clevelmapwidget.h"
 #include "tazzle_full/map/ctazzlelevelmapimpl.h"
 #include "tazzle_full/menus/ccheapwidget.h"
+#include "tazzle_full/presentation/simpleanimations.h"
+#include "tazzle_full/support/shippedmapscene.h"
 #include "vemo/tasks/task.h"
 
 namespace {

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/manager/ctazzlemanagertask.h"
-#include "tazzle_full/options/coptionsdebug.h"
-#include "tazzle_full/support/shippedgame.h"
-#include "tazzle_full/support/shippedmapscene.h"
 #include "tazzle_full/map/clevelmapdata.h"
 #include "tazzle_full/map/clevelmapwidget.h"
 #include "tazzle_full/map/cmaptask.h"
 #include "tazzle_full/map/ctazzlelevelmapimpl.h"
 #include "tazzle_full/map/updatelevelmapdata.h"
+#include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
+#include "tazzle_full/support/shippedgame.h"
+#include "tazzle_full/support/shippedmapscene.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "vemo/io/temphome.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"

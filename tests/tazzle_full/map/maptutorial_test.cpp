@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "tazzle_full/tutorials/ctutorialgeneric.h"
 #include "tazzle_full/map/cmaphints.h"
 #include "tazzle_full/map/cmaptutorial.h"
 #include "tazzle_full/map/cmaptutorialdata.h"
-#include "tazzle_full/utils/confinedfilename.h"
 #include "tazzle_full/support/tutorialscene.h"
+#include "tazzle_full/tutorials/ctutorialgeneric.h"
+#include "tazzle_full/utils/confinedfilename.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"

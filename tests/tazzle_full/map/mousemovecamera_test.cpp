@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/utils/ccamera.h"
-#include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/map/cballroller.h"
 #include "tazzle_full/map/clevelmapdata.h"
 #include "tazzle_full/map/cmousemovecamera.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
 #include "tazzle_full/progress/cxmlresourcemanager.h"
+#include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "vemo/utils/timer/fakeclock.h"
 #include "vemo/utils/timer/globalapptimer.h"
 

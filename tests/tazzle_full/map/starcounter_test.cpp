@@ -12,12 +12,12 @@
 #include <string>
 
 #include "support/recordingpixel.h"
-#include "tazzle_full/presentation/numericfilter.h"
-#include "tazzle_full/options/cglobaloptions.h"
-#include "tazzle_full/presentation/simpleanimations.h"
-#include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/map/cstarcounter.h"
+#include "tazzle_full/options/cglobaloptions.h"
+#include "tazzle_full/presentation/numericfilter.h"
+#include "tazzle_full/presentation/simpleanimations.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
+#include "tazzle_full/support/gametestenv.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/png/pngread.h"
 #include "vemo/io/temphome.h"

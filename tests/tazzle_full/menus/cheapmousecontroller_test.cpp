@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "tazzle_full/support/notingsprite.h"
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/menus/ccheapmousecontroller.h"
 #include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/menus/ccheapwidgetgroup.h"
+#include "tazzle_full/support/notingsprite.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "vemo/ui/desktopwidget.h"
 #include "vemo/utils/timer/fakeclock.h"
 

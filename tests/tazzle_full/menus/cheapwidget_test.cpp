@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/support/notingsprite.h"
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/presentation/simpleanimations.h"
+#include "tazzle_full/support/notingsprite.h"
+#include "tazzle_full/utils/ccamera.h"
 
 namespace {
 

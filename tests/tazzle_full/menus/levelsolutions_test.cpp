@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/support/popupscene.h"
 #include "tazzle_full/map/clevelmapwidget.h"
 #include "tazzle_full/menus/clevelsolutionswidget.h"
 #include "tazzle_full/progress/csolutionmanager.h"
+#include "tazzle_full/support/popupscene.h"
+#include "vemo/io/temphome.h"
 #include "vemo/ui/buttonwidget.h"
 #include "vemo/ui/checkboxwidget.h"
-#include "vemo/io/temphome.h"
 #include "vemo/ui/modifiedbuttonwidget.h"
 
 namespace {

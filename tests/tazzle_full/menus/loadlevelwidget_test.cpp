@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/presentation/blackfader.h"
-#include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/menus/cloadlevelwidget.h"
+#include "tazzle_full/presentation/blackfader.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
+#include "tazzle_full/support/gametestenv.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/gfx/textsprite.h"
 #include "vemo/tasks/fakethread.h"

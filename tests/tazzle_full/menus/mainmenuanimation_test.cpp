@@ -12,10 +12,10 @@
 #include <memory>
 #include <set>
 
+#include "tazzle_full/menus/cmainmenuanimation.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/support/mapballsurfaces.h"
-#include "tazzle_full/menus/cmainmenuanimation.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/utils/random/random.h"
 #include "vemo/utils/timer/fakeclock.h"

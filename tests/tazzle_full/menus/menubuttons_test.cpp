@@ -6,11 +6,11 @@
 
 #include <memory>
 
+#include "tazzle_full/menus/copenmenubutton.h"
+#include "tazzle_full/menus/cstopmenubutton.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/menus/copenmenubutton.h"
-#include "tazzle_full/menus/cstopmenubutton.h"
 #include "vemo/ui/buttonwidget.h"
 #include "vemo/ui/desktopwidget.h"
 #include "vemo/utils/timer/fakeclock.h"

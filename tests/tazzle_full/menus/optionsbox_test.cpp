@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "tazzle_full/menus/coptionsbox.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/support/popupscene.h"
-#include "tazzle_full/menus/coptionsbox.h"
 #include "vemo/ui/buttonwidget.h"
 #include "vemo/ui/checkboxwidget.h"
 #include "vemo/ui/desktopwidget.h"

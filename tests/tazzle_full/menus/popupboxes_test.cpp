@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/support/popupscene.h"
 #include "tazzle_full/menus/cmessagebox.h"
 #include "tazzle_full/menus/cnewstarbox.h"
 #include "tazzle_full/menus/coptionsbox.h"
 #include "tazzle_full/menus/cpopuphandler.h"
+#include "tazzle_full/support/popupscene.h"
 #include "tazzle_full/utils/consoletext.h"
 #include "vemo/ui/buttonwidget.h"
 #include "vemo/ui/desktopwidget.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/support/popupscene.h"
-#include "tazzle_full/menus/cmessagebox.h"
 #include "tazzle_full/menus/clevelsolutionswidget.h"
+#include "tazzle_full/menus/cmessagebox.h"
 #include "tazzle_full/menus/cpopuphandler.h"
 #include "tazzle_full/menus/ipopupwindow.h"
 #include "tazzle_full/scripting/clevelstats.h"
+#include "tazzle_full/support/popupscene.h"
 #include "vemo/designpatterns/singleton/singleton.h"
 #include "vemo/ui/buttonwidget.h"
 #include "vemo/ui/desktopwidget.h"

@@ -19,10 +19,10 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <iterator>
-#include <memory>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
+#include <memory>
 #include <regex>
 #include <string>
 #include <utility>

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/web/cwebinterface.h"
-#include "tazzle_full/options/cglobaloptions.h"
-#include "tazzle_full/options/coptionsgame.h"
-#include "tazzle_full/options/localizedtexts.h"
-#include "tazzle_full/support/popupscene.h"
 #include "tazzle_full/menus/cconnectingtobox.h"
 #include "tazzle_full/menus/cloginbox.h"
 #include "tazzle_full/menus/cofflinebox.h"
 #include "tazzle_full/menus/cpopuphandler.h"
 #include "tazzle_full/menus/cregisterbox.h"
 #include "tazzle_full/menus/cupload.h"
+#include "tazzle_full/options/cglobaloptions.h"
+#include "tazzle_full/options/coptionsgame.h"
+#include "tazzle_full/options/localizedtexts.h"
+#include "tazzle_full/support/popupscene.h"
+#include "tazzle_full/web/cwebinterface.h"
 #include "tazzle_full/web/md5.h"
 #include "tazzle_full/web/web_api.h"
 #include "vemo/tasks/fakethread.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/support/popupscene.h"
 #include "tazzle_full/menus/cpopuphandler.h"
 #include "tazzle_full/menus/cslideshow.h"
+#include "tazzle_full/support/popupscene.h"
 #include "vemo/xml/xmlparser.h"
 
 namespace {

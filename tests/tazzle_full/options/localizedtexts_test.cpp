@@ -9,8 +9,8 @@
 
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
-#include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
+#include "tazzle_full/support/gametestenv.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "support/recordingpixel.h"
-#include "tazzle_full/presentation/cbackgroundhandler.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
+#include "tazzle_full/presentation/cbackgroundhandler.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/xml/xmlfile.h"

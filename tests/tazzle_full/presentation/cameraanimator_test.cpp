@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/presentation/ccameraanimator.h"
 #include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "vemo/utils/timer/fakeclock.h"
 #include "vemo/utils/timer/globalapptimer.h"
 #include "vemo/xml/xmlfile.h"

@@ -15,11 +15,11 @@
 #include "Dynamics/rbBody.h"
 #include "Dynamics/rbWorld.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
-#include "tazzle_full/support/drawingtestgfx.h"
 #include "tazzle_full/drawing/drawingrenderer.h"
-#include "tazzle_full/presentation/icollisionlistener.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"
+#include "tazzle_full/presentation/icollisionlistener.h"
+#include "tazzle_full/support/drawingtestgfx.h"
 #include "vemo/gfx/animationupdator.h"
 #include "vemo/utils/timer/globalapptimer.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/support/notingsprite.h"
 #include "tazzle_full/presentation/numericfilter.h"
+#include "tazzle_full/support/notingsprite.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
+#include "tazzle_full/support/gametestenv.h"
 #include "vemo/io/userfolders.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
+#include "tazzle_full/support/gametestenv.h"
 #include "vemo/io/temphome.h"
 
 namespace {

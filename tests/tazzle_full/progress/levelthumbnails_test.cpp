@@ -2,13 +2,14 @@
 // from a level file (with and without a folder or an extension), the pixel
 // words of a buffer with a wider pitch and an offset window turned into RGBA
 // bytes (words outside the array transparent), and a saved buffer read back.
+#include "tazzle_full/progress/levelthumbnails.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "tazzle_full/progress/levelthumbnails.h"
 #include "vemo/gfx/pixeldata.h"
 #include "vemo/gfx/png/pngread.h"
 #include "vemo/io/temphome.h"

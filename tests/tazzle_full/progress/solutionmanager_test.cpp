@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/scripting/clevelstats.h"
 #include "tazzle_full/progress/csolutionmanager.h"
+#include "tazzle_full/scripting/clevelstats.h"
+#include "tazzle_full/support/gametestenv.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/xml/xmlfile.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/scripting/clevelstats.h"
 #include "tazzle_full/progress/csolutionmanager.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
 #include "tazzle_full/progress/solutionsummary.h"
+#include "tazzle_full/scripting/clevelstats.h"
+#include "tazzle_full/support/gametestenv.h"
 #include "vemo/tasks/task.h"
 #include "vemo/tasks/taskfactory.h"
 

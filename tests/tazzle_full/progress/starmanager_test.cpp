@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/progress/csolutionmanager.h"
 #include "tazzle_full/progress/cstarmanager.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
+#include "tazzle_full/support/gametestenv.h"
 #include "vemo/io/temphome.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
-#include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/progress/cxmlresourcemanager.h"
+#include "tazzle_full/support/gametestenv.h"
 #include "vemo/io/temphome.h"
 #include "vemo/xml/xmlnode.h"
 

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "vemo/io/temphome.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/log/loglistener.h"

@@ -18,17 +18,17 @@
 #include <utility>
 #include <vector>
 
+#include "tazzle_full/menus/cpopuphandler.h"
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/menus/cpopuphandler.h"
 #include "tazzle_full/utils/scriptutils.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/tasks/task.h"
 #include "vemo/tasks/taskfactory.h"
 #include "vemo/ui/desktopwidget.h"
 #include "vemo/ui/widgetspritesource.h"
-#include "vemo/utils/timer/fakeclock.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/timer/fakeclock.h"
 #include "vemo/utils/timer/globalapptimer.h"
 
 namespace tazzle_test {

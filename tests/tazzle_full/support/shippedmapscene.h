@@ -17,12 +17,12 @@
 #include <string>
 
 #include "support/recordingpixel.h"
-#include "tazzle_full/utils/ccamera.h"
+#include "tazzle_full/map/ctazzlelevelmap.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
-#include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/map/ctazzlelevelmap.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
+#include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/io/temphome.h"
 #include "vemo/ui/desktopwidget.h"

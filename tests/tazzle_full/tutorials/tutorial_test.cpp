@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "tazzle_full/support/tutorialscene.h"
 #include "tazzle_full/tutorials/ctutorialdrawabox.h"
 #include "tazzle_full/tutorials/ctutorialgeneric.h"
-#include "tazzle_full/support/tutorialscene.h"
 #include "vemo/gfx/sprite.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <random>
 
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/utils/ccamera.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // keys and their order, the meta data), opening pictures and level files
 // again, and the readers' answers to pictures that carry no level, a changed
 // level, a newer game's level, repeated keys and files that are no PNG.
+#include "tazzle_full/web/levelpicture.h"
+
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -18,12 +20,11 @@
 
 #include "tazzle_full/editor/cleveleditor.h"
 #include "tazzle_full/editor/cleveleditorimpl.h"
-#include "tazzle_full/level/cphysicstask.h"
-#include "tazzle_full/utils/clevelmetadata.h"
 #include "tazzle_full/editor/editorsupport.h"
-#include "tazzle_full/web/levelpicture.h"
-#include "tazzle_full/web/prepareuploadpng.h"
+#include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/support/handmadepng.h"
+#include "tazzle_full/utils/clevelmetadata.h"
+#include "tazzle_full/web/prepareuploadpng.h"
 #include "vemo/gfx/png/pngfile.h"
 #include "vemo/gfx/png/pngread.h"
 #include "vemo/utils/digest/digest.h"

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/progress/csolutionmanager.h"
+#include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/web/cwebfilecache.h"
 #include "tazzle_full/web/cwebuserinfo.h"
 #include "tazzle_full/web/privatefile.h"

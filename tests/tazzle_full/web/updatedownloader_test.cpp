@@ -4,8 +4,6 @@
 // logged in, the canned update kept private in "temp" with its checksum and
 // record, no request while that update is kept, and a file that does not
 // match its checksum removed with the earlier record left as it was.
-#include "tazzle_full/web/cupdatedownloadertask.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "tazzle_full/web/http/httprequests.h"
 #include "tazzle_full/support/gametestenv.h"
+#include "tazzle_full/web/cupdatedownloadertask.h"
+#include "tazzle_full/web/http/httprequests.h"
 #include "tazzle_full/web/md5.h"
 #include "tazzle_full/web/updatedownload.h"
 #include "tazzle_full/web/web_api.h"

@@ -1,15 +1,16 @@
 // The player identity file: made once as one hexadecimal line in the per-user
 // folder, read back by later runs, cached for the run, and made anew when
 // the file holds something that is no identity.
+#include "tazzle_full/web/userid.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
 #include <vector>
+
 #include "tazzle_full/support/gametestenv.h"
-#include "tazzle_full/web/userid.h"
 #include "vemo/io/keptaside.h"
 #include "vemo/io/temphome.h"
 

@@ -1,5 +1,3 @@
-#include "tazzle_full/web/web_api.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -14,6 +12,7 @@
 #include "tazzle_full/buildsettings.h"
 #include "tazzle_full/web/http/httprequests.h"
 #include "tazzle_full/web/md5.h"
+#include "tazzle_full/web/web_api.h"
 #include "tazzle_full/web/webprotocol.h"
 #include "tazzle_full/web/webtestserver.h"
 #include "vemo/gfx/png/pngfile.h"

@@ -3,8 +3,6 @@
 // order, the login that a waiting upload line follows, results handled by
 // their own kind, the download time-out on the global timer, refused level
 // ids, the cache that needs no request, and the upload's page link.
-#include "tazzle_full/web/cwebinterface.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,12 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "tazzle_full/web/http/httprequests.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/support/popupscene.h"
 #include "tazzle_full/web/cwebfilecache.h"
+#include "tazzle_full/web/cwebinterface.h"
+#include "tazzle_full/web/http/httprequests.h"
 #include "tazzle_full/web/md5.h"
 #include "tazzle_full/web/web_api.h"
 #include "tazzle_full/web/webtestserver.h"

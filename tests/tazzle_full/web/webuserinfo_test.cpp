@@ -1,5 +1,3 @@
-#include "tazzle_full/web/cwebuserinfo.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "tazzle_full/buildsettings.h"
+#include "tazzle_full/web/cwebuserinfo.h"
 #include "tazzle_full/web/md5.h"
 #include "tazzle_full/web/webtestfiles.h"
 #include "vemo/utils/scrambler/scrambler.h"

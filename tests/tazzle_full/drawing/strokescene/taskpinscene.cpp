@@ -22,15 +22,15 @@
 
 #include "Dynamics/rbBody.h"
 #include "scenetask.h"
-#include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/drawing/cmousecontroller.h"
 #include "tazzle_full/drawing/cmousepath.h"
 #include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/level/cphysicstaskimpl.h"
 #include "tazzle_full/level/cropes.h"
-#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/level/cuserpin.h"
+#include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/presentation/physicsgeometry.h"
+#include "tazzle_full/utils/ccamera.h"
 #include "vemo/tasks/taskfactory.h"
 #include "vemo/utils/log/log.h"
 

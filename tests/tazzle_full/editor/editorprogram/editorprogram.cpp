@@ -16,10 +16,10 @@
 
 #include "tazzle_full/editor/cleveleditor.h"
 #include "tazzle_full/editor/cleveleditortask.h"
-#include "tazzle_full/level/cphysicstask.h"
-#include "tazzle_full/gameplay/ctazzlegameplaycommands.h"
-#include "tazzle_full/manager/ctazzlemanagertask.h"
 #include "tazzle_full/gamelifetime.h"
+#include "tazzle_full/gameplay/ctazzlegameplaycommands.h"
+#include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/manager/ctazzlemanagertask.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "vemo/platform/globalopengl.h"
 #include "vemo/tasks/applicationfactory.h"
