@@ -17,6 +17,7 @@
 #include "tazzle_full/menus/cstopmenubutton.h"
 #include "tazzle_full/playback/iplayback.h"
 #include "tazzle_full/presentation/blackfader.h"
+#include "tazzle_full/presentation/ccameraanimator.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
 #include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/utils/scriptutils.h"
