@@ -31,6 +31,12 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 ctest_cmd=(ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600)
+# The tests run from their source folders: a file one of them leaves there
+# shows as new and untracked, and fails the run.
+untracked() {
+  git -C "$root" ls-files --others --exclude-standard -- tests game 2>/dev/null | sort
+}
+untracked_before=$(untracked)
 run_ctest() {
   if [ -z "${DISPLAY:-}" ]; then
     xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
@@ -44,4 +50,10 @@ run_ctest() {
 if ! run_ctest "${ctest_cmd[@]}"; then
   echo "Running the failed tests again, one at a time:"
   run_ctest ctest --test-dir "$build" --output-on-failure -j 1 --timeout 600 --rerun-failed
+fi
+stray=$(comm -13 <(echo "$untracked_before") <(untracked))
+if [ -n "$stray" ]; then
+  echo "Tests left files in the source tree:"
+  echo "$stray"
+  exit 1
 fi

@@ -41,6 +41,7 @@ TEST(IslandSelector, LocksAndTheirOpening) {
 }
 
 TEST(IslandSelector, ProgressNamesBothOfItsCounts) {
+  tazzle_test::CGameTestEnvironment env;
   // Without locale files the words are their keys.
   EXPECT_EQ(tazzle::GetIslandProgressText(4, 2, 5),
             "4/5 LOL_ISLAND_LEVELS_WON, 2/5 LOL_ISLAND_SOLVED_ALL_WAYS");

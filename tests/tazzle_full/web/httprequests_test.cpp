@@ -204,6 +204,8 @@ TEST_F(HttpRequests, ADownloadIsSavedSafelyWithTheUsualMode) {
   tazzle_test::CScopedHome outside;
   WriteWholeFile(outside.Path() + "/theirs.bin", "theirs");
   ASSERT_EQ(::setenv("HOME", myHome.Path().c_str(), 1), 0);
+  // The other home lies outside the working folder too.
+  std::filesystem::current_path(myHome.Path());
   struct Case {
     const char* name;
     std::string link;  // empty: a FIFO

@@ -1,9 +1,12 @@
 // Test helpers of the sharing client's tests: CScopedHome gives a test a
-// fresh, empty HOME and puts the old one back when it goes; small whole-file
-// reads and writes; a folder's entry names.
+// fresh, empty HOME that is also its working folder (the option defaults are
+// written to "data/dev/" of the working folder, so no test touches the source
+// tree) and puts the old ones back when it goes; small whole-file reads and
+// writes; a folder's entry names.
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,10 +26,15 @@ class CScopedHome {
     char pattern[] = "/tmp/tazzle_web_home_XXXXXX";
     myHome = mkdtemp(pattern);
     setenv("HOME", myHome.c_str(), 1);
+    std::error_code ignored;
+    myOldFolder = std::filesystem::current_path(ignored);
+    std::filesystem::current_path(myHome, ignored);
   }
   ~CScopedHome() {
     if (myHadHome) setenv("HOME", myOldHome.c_str(), 1);
     else unsetenv("HOME");
+    std::error_code back;
+    if (!myOldFolder.empty()) std::filesystem::current_path(myOldFolder, back);
     std::error_code ignored;
     std::filesystem::remove_all(myHome, ignored);
   }
@@ -35,6 +43,7 @@ class CScopedHome {
  private:
   std::string myHome;
   std::string myOldHome;
+  std::filesystem::path myOldFolder;
   bool myHadHome = false;
 };
 
