@@ -48,9 +48,6 @@ constexpr int kNumber = 2;
 int g_pushedCursors = 0;
 // The record whose level-script console level lines run on.
 CTazzleGameplayCommands* g_levelScriptRecord = nullptr;
-// Level lines of the scripted events and collisions come here.
-const bool s_levelScriptRunnerSet =
-    (SetLevelScriptRunner(&CTazzleGameplayCommands::RunLevelScript), true);
 IOpenFileDialog* g_openFileDialog = nullptr;
 
 // Installs a player of the named recording or solution; a refused name
@@ -623,7 +620,10 @@ CTazzleGameplayCommands::CTazzleGameplayCommands(ITazzleGameplayInterface* gamep
 }
 
 CTazzleGameplayCommands::~CTazzleGameplayCommands() {
-  if (g_levelScriptRecord == this) g_levelScriptRecord = nullptr;
+  if (g_levelScriptRecord == this) {
+    g_levelScriptRecord = nullptr;
+    SetLevelScriptRunner(nullptr);
+  }
   // The consoles only refer to the command objects; they forget them here so
   // that nothing reaches a freed one while their owners still hold them.
   // The shared console only while its factory still holds it.
@@ -654,6 +654,8 @@ void CTazzleGameplayCommands::Register(vemo::CConsole* console) {
     }
   }
   g_levelScriptRecord = this;
+  // The level lines of the scripted events and collisions come here.
+  SetLevelScriptRunner(&CTazzleGameplayCommands::RunLevelScript);
 }
 
 void CTazzleGameplayCommands::Execute(const std::string& line) {
@@ -670,8 +672,8 @@ void CTazzleGameplayCommands::Execute(const std::string& line) {
 
 void CTazzleGameplayCommands::RunLevelScript(const std::string& line) {
   if (g_levelScriptRecord == nullptr) {
-    vemo::CLog::GetSingletonPtr()->Warning() << "Level script refused: " << vemo::EscapeControlCharacters(line)
-                                             << std::endl;
+    // With no record there is no runner either: the scripts' own refusal.
+    tazzle::RunLevelScript(line);
     return;
   }
   if (CGlobalOptions::GetSingletonPtr()->debugOptions->showScriptedLinesInLog)

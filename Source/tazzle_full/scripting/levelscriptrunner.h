@@ -1,5 +1,5 @@
 // Where a level's scripted events and scripted collisions send a line of
-// level script: the runner the game's commands hand down
+// level script: the runner the game's commands hand down as a record registers
 // (CTazzleGameplayCommands::RunLevelScript, which runs it on the level-script
 // console of the record that is registered). Without a runner the line is
 // refused with the warning line "Level script refused: " and the line.
