@@ -310,6 +310,8 @@ CTazzleGameplayCommands::CTazzleGameplayCommands(ITazzleGameplayInterface* gamep
         body->m_linearVelocity = rbVec2(value, y);
       else
         return "Error - Unknown property: " + property;
+      // A body at rest is not stepped: it must wake for the new value to act.
+      body->WakeUp();
       return std::string();
     });
   }

@@ -170,6 +170,21 @@ TEST_F(GameplayCommandsTest, AConstantForceWakesTheRestingBodyItPushes) {
   EXPECT_LT(Ball()->m_position.y, restingY - 0.05f);
 }
 
+TEST_F(GameplayCommandsTest, ASetVelocityWakesTheRestingBodyItChanges) {
+  tazzle::CPhysicsTask* physics = gameplay->GetPhysicsTask();
+  for (int i = 0; i < 120 && !Ball()->IsSleeping(); ++i)
+    physics->Update(tazzle::CTazzleGameplay::kStepSeconds);
+  ASSERT_TRUE(Ball()->IsSleeping()) << "the ball comes to rest on the ground";
+  const float restingY = Ball()->m_position.y;
+
+  // Upwards (y grows downwards).
+  gameplay->ExecuteCommand("PhysicsSetProperty(da_ball, linearVelocity, 0, -7)");
+  EXPECT_TRUE(Errors().empty());
+  for (int i = 0; i < 5; ++i) physics->Update(tazzle::CTazzleGameplay::kStepSeconds);
+  EXPECT_FALSE(Ball()->IsSleeping());
+  EXPECT_LT(Ball()->m_position.y, restingY - 0.05f);
+}
+
 TEST_F(GameplayCommandsTest, TimedLinesRunNowOrAtTheirUpdate) {
   // Every spelling reaches the one command of the shared console.
   vemo::CConsoleCommand* command = Shared()->GetCommand("SetTimeout");
