@@ -7,25 +7,41 @@ using rbtest::ExpectVec;
 }  // namespace
 
 TEST(Body, MasslessBodyIsStaticAndGetsNoVelocity) {
-  auto world = rbtest::MakeWorld();
-  rbCircleDef sd;
-  rbBodyDef bd;
-  bd.AddShape(&sd);
-  bd.linearVelocity.Set(3.0f, 4.0f);
-  bd.angularVelocity = 2.0f;
-  rbBody* body = world->CreateBody(&bd);
-  EXPECT_TRUE(body->IsStatic());
-  EXPECT_EQ(body->m_invMass, 0.0f);
-  EXPECT_EQ(body->m_invI, 0.0f);
-  ExpectVec(body->m_linearVelocity, 0.0f, 0.0f);
-  EXPECT_EQ(body->m_angularVelocity, 0.0f);
+  // A mass below the smallest normal float (about 1.2e-38) counts as none: its
+  // inverse would be infinite.
+  struct Case {
+    float radius, density;
+  };
+  const Case kCases[] = {{1.0f, 0.0f}, {1e-20f, 1.0f}, {1e-5f, 1e-30f}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "radius " << c.radius << ", density " << c.density);
+    auto world = rbtest::MakeWorld(rbVec2(0.0f, 10.0f));
+    rbCircleDef sd;
+    sd.radius = c.radius;
+    sd.density = c.density;
+    rbBodyDef bd;
+    bd.position.Set(1.0f, 2.0f);
+    bd.AddShape(&sd);
+    bd.linearVelocity.Set(3.0f, 4.0f);
+    bd.angularVelocity = 2.0f;
+    rbBody* body = world->CreateBody(&bd);
+    EXPECT_TRUE(body->IsStatic());
+    EXPECT_EQ(body->m_mass, 0.0f);
+    EXPECT_EQ(body->m_invMass, 0.0f);
+    EXPECT_EQ(body->m_invI, 0.0f);
+    ExpectVec(body->m_linearVelocity, 0.0f, 0.0f);
+    EXPECT_EQ(body->m_angularVelocity, 0.0f);
+    for (int i = 0; i < 3; ++i) world->Step(1.0f / 60.0f, 10);
+    ExpectVec(body->m_position, 1.0f, 2.0f);
+    EXPECT_EQ(body->m_rotation, 0.0f);
 
-  // The ground body is static, has no shapes and starts the body list's tail.
-  EXPECT_TRUE(world->m_groundBody->IsStatic());
-  EXPECT_EQ(world->m_groundBody->m_shapeList, nullptr);
-  EXPECT_EQ(world->m_bodyList, body);
-  EXPECT_EQ(body->m_next, world->m_groundBody);
-  EXPECT_EQ(world->m_bodyCount, 2);
+    // The ground body is static, has no shapes and starts the body list's tail.
+    EXPECT_TRUE(world->m_groundBody->IsStatic());
+    EXPECT_EQ(world->m_groundBody->m_shapeList, nullptr);
+    EXPECT_EQ(world->m_bodyList, body);
+    EXPECT_EQ(body->m_next, world->m_groundBody);
+    EXPECT_EQ(world->m_bodyCount, 2);
+  }
 }
 
 TEST(Body, PreventRotationLeavesNoRotationalInertia) {

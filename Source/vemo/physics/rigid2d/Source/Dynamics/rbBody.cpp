@@ -5,6 +5,8 @@
 #include "Collision/rbCollision.h"
 #include "Dynamics/rbWorld.h"
 
+#include <limits>
+
 rbBody::rbBody(const rbBodyDef* def, rbWorld* world) {
   m_jointBroken = false;
   m_islandIndex = 0;
@@ -36,6 +38,14 @@ rbBody::rbBody(const rbBodyDef* def, rbWorld* world) {
     ++m_shapeCount;
   }
 
+  // A mass below the smallest normal float has no finite inverse (1 / m
+  // overflows to infinity and the first step makes the body NaN): such a body
+  // is as massless, and static.
+  if (m_mass > 0.0f && m_mass < std::numeric_limits<float>::min()) {
+    m_mass = 0.0f;
+    m_center.Set(0.0f, 0.0f);
+  }
+
   if (m_mass > 0.0f) {
     m_center *= 1.0f / m_mass;
     m_position += rbMul(m_R, m_center);
@@ -57,7 +67,7 @@ rbBody::rbBody(const rbBodyDef* def, rbWorld* world) {
 
   m_invMass = m_mass > 0.0f ? 1.0f / m_mass : 0.0f;
 
-  if (m_I > 0.0f && !def->preventRotation) {
+  if (m_I >= std::numeric_limits<float>::min() && !def->preventRotation) {
     m_invI = 1.0f / m_I;
   } else {
     m_I = 0.0f;
