@@ -19,6 +19,7 @@
 namespace xmltest {
 
 // name[attr=value,...]{content}(child child ...), attributes in name order.
+// A node holding more attribute records than names shows "*count" after them.
 inline std::string Dump(const vemo::CXmlNode* node) {
   if (node == nullptr) return "null";
   std::string text = node->GetName();
@@ -30,6 +31,9 @@ inline std::string Dump(const vemo::CXmlNode* node) {
       first = false;
       text += entry.first + "=" + node->GetAttributeValue(entry.second)->Get<std::string>();
     }
+    // A name kept twice shows as the count of records the index hides.
+    const std::size_t records = static_cast<std::size_t>(node->GetAttributeCount());
+    if (records != node->GetAttributeIndex().size()) text += "*" + std::to_string(records);
     text += ']';
   }
   if (!node->GetContent().empty()) text += "{" + node->GetContent() + "}";

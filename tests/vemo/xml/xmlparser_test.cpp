@@ -397,7 +397,7 @@ TEST_F(XmlParser, ATextCutAnywhereReadsAlikeStraightAndThroughEvents) {
 }
 
 // Tags as the writer writes them, with long names and values, an entity in a
-// value, names out of order and repeated, read from a text and from a file of
+// value, names out of order and repeated (also side by side), read from a text and from a file of
 // the same bytes, each cut at every byte: the tree is the one the events give,
 // and tags read after a tag with more attributes get none of its records.
 TEST_F(XmlParser, WrittenTagsCutAnywhereReadAlikeFromATextAFileAndTheEvents) {
@@ -406,10 +406,10 @@ TEST_F(XmlParser, WrittenTagsCutAnywhereReadAlikeFromATextAFileAndTheEvents) {
   const std::string written =
       "<Level " + longName + "=\"" + longValue +
       "\" z=\"a &amp; b\" >\n  <B d=\"4\" c=\"3\" b=\"2\" a=\"1\" c=\"5\" >\n"
-      "    <P x=\"1.5\" />\n  </B>\n  <E />\n  <F k=\"&lt;\" >\n"
+      "    <P x=\"1.5\" />\n  </B>\n  <E />\n  <R b=\"1\" b=\"2\" />\n  <F k=\"&lt;\" >\n"
       "    text\n  </F>\n</Level>\n";
   EXPECT_EQ(ParseStringDump(written), "Level[" + longName + "=" + longValue +
-                                          ",z=a &amp; b](B[a=1,b=2,c=3,d=4](P[x=1.5]) E "
+                                          ",z=a &amp; b](B[a=1,b=2,c=3,d=4](P[x=1.5]) E R[b=1] "
                                           "F[k=&lt;]{text})");
   const std::string path = m_home + "/cut.xml";
   for (std::size_t cut = 0; cut <= written.size(); ++cut) {
