@@ -207,6 +207,12 @@ unsigned int Impl::MillisecondsUntilWork() const {
   // step, the camera, the tutorial's timing and the two on-screen buttons'
   // slides. While none of them but the menu's step and the tutorial's has
   // anything to do, the loop is woken for the first of those two.
+  // The map with no menu over it is all the frame steps: it says when.
+  if (!m_menu && m_levelMap->IsShown()) {
+    if (!m_deferredLines.empty() || m_watchingSlowDrawing || m_loadScreen != nullptr)
+      return kEvery;
+    return std::max(m_levelMap->MillisecondsUntilWork(), kEvery);
+  }
   if (!m_menu || m_menu->IsClosing() || m_pauseCount == 0) return kEvery;
   if (!m_deferredLines.empty() || m_watchingSlowDrawing || m_loadScreen != nullptr ||
       m_levelMap->IsShown() || m_playback)

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tazzle_full/gameplay/ctazzletaskimpl.h"
 #include "tazzle_full/map/cballroller.h"
 #include "tazzle_full/map/cislandselector.h"
 #include "tazzle_full/map/clevelmapwidget.h"
@@ -20,6 +22,7 @@
 #include "tazzle_full/menus/ccheapwidget.h"
 #include "tazzle_full/presentation/simpleanimations.h"
 #include "tazzle_full/support/shippedmapscene.h"
+#include "vemo/tasks/fakethread.h"
 #include "vemo/tasks/task.h"
 
 namespace {
@@ -196,6 +199,53 @@ TEST(MapWake, AtRestTheMapStepsAtTheSameMomentsWokenOnlyAtItsDeadlines) {
     screen.islandSelector->hidden = false;
     EXPECT_EQ(scene.map->MillisecondsUntilWork(), vemo::CTask::kEveryMillisecond);
     screen.islandSelector->hidden = true;
+  }
+  EXPECT_GT(steps[0].size(), 50u);
+  EXPECT_EQ(steps[0], steps[1]);
+  EXPECT_LT(passes[1] * 4, passes[0]);
+}
+
+// The same through the game task that hosts the player's map: with no menu
+// over the map, the task asks the loop for the map's deadlines, and woken
+// only at them the map steps at the same moments.
+TEST(MapWake, TheGameTaskWakesItsMapAtTheMapsDeadlines) {
+  using Game = tazzle::CTazzleTask::CTazzleTaskImpl;
+  std::vector<unsigned int> steps[2];
+  int passes[2] = {0, 0};
+  for (int atDeadlines = 0; atDeadlines < 2; ++atDeadlines) {
+    SCOPED_TRACE(atDeadlines);
+    tazzle_test::CShippedMapScene scene(true);
+    std::unique_ptr<Game> game(new Game(kFirst));
+    const auto frame = [&](unsigned int milliseconds) {
+      scene.clock->Advance(milliseconds);
+      vemo::CFakeThread::UpdateAll(0);
+      game->Update();
+    };
+    game->OpenMap(kFirst, false);
+    for (int i = 0; i < 100; ++i) frame(20);
+    ASSERT_TRUE(game->GetLevelMap().IsShown());
+    ASSERT_FALSE(game->HasMenu());
+    Screen* screen = game->GetLevelMap().GetScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->levelMapWidget, nullptr);
+    tazzle::CLevelMapWidget& widget = *screen->levelMapWidget;
+    const unsigned int start = scene.clock->GetTicks();
+    int last = widget.lastAnimationStep;
+    while (scene.clock->GetTicks() - start < 1000) {
+      unsigned int wait = 1;
+      if (atDeadlines == 1) {
+        wait = std::min(game->MillisecondsUntilWork(), 16u);
+        EXPECT_GE(wait, 1u) << "at " << scene.clock->GetTicks() - start;
+        wait = std::clamp(wait, 1u, 1000 - (scene.clock->GetTicks() - start));
+      }
+      frame(wait);
+      ++passes[atDeadlines];
+      if (widget.lastAnimationStep != last) {
+        last = widget.lastAnimationStep;
+        steps[atDeadlines].push_back(scene.clock->GetTicks() - start);
+      }
+    }
+    game.reset();
   }
   EXPECT_GT(steps[0].size(), 50u);
   EXPECT_EQ(steps[0], steps[1]);
