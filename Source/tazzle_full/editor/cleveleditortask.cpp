@@ -273,6 +273,10 @@ void CLevelEditorTask::CLevelEditorTaskImpl::EscPressed() {
     return;
   }
   if (!menu) {
+    // The menu freezes the editor: what the mouse holds is put down first,
+    // or its release would never come.
+    if (CEditorMouseController* controller = editor.GetEditorMouseController())
+      controller->LetGo();
     menuOpen = 1;
     menu.reset(new CEditorMenu(&editor));
   } else {

@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "tazzle_full/editor/ceditormenu.h"
+#include "tazzle_full/editor/ceditormousecontroller.h"
 #include "tazzle_full/editor/cleveleditor.h"
+#include "tazzle_full/editor/cleveleditorimpl.h"
 #include "tazzle_full/editor/cleveleditortask.h"
 #include "tazzle_full/editor/editorsupport.h"
 #include "tazzle_full/editor/leveldialogs.h"
 #include "tazzle_full/gameplay/ctazzlegameplaycommands.h"
+#include "tazzle_full/level/cundoqueue.h"
 #include "tazzle_full/menus/cmainmenuwidget.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/support/popupscene.h"
@@ -199,6 +202,25 @@ TEST_F(EditorMenuTest, EscWhileSimulatingOpensNoMenu) {
   task->ExecuteCommand("EscPressed()");
   EXPECT_EQ(Menu(), nullptr);
   EXPECT_TRUE(task->GetEditor()->IsEditing());
+}
+
+// Esc over a stroke still being drawn puts it down before the menu opens, as
+// a save or a try-out does: the stroke is made (one undo step), and nothing
+// is left held while the menu freezes the editor.
+TEST_F(EditorMenuTest, EscWithAStrokeHeldPutsItDownFirst) {
+  tazzle::CLevelEditor* editor = task->GetEditor();
+  tazzle::CEditorMouseController* controller = editor->GetEditorMouseController();
+  ASSERT_NE(controller, nullptr);
+  const std::size_t steps = editor->GetImpl()->undoQueue->undoList.size();
+  editor->OnMouseMove(400, 300);
+  editor->OnMouseButtonDown(1);
+  for (int i = 1; i <= 10; ++i) editor->OnMouseMove(400 + 10 * i, 300 + 8 * i);
+  ASSERT_TRUE(controller->IsBusy());
+
+  task->ExecuteCommand("EscPressed()");
+  EXPECT_NE(Menu(), nullptr);
+  EXPECT_FALSE(controller->IsBusy());
+  EXPECT_EQ(editor->GetImpl()->undoQueue->undoList.size(), steps + 1);
 }
 
 TEST_F(EditorMenuTest, TheSaveDialogAppendsPngOnlyWithoutAnExtension) {
