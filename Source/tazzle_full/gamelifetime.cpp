@@ -1,14 +1,19 @@
 #include "tazzle_full/gamelifetime.h"
 
 #include "tazzle_full/drawing/drawingrenderer.h"
+#include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
+#include "vemo/debug/debugtask.h"
 
 namespace tazzle {
 
 void StartGame() {
-  CGlobalOptions::GetSingletonPtr();
+  // The engine's frame-rate box is a developer's: the shipped debug options
+  // keep it off.
+  vemo::CTaskDebug::SetFrameRateShownAtStart(
+      CGlobalOptions::GetSingletonPtr()->debugOptions->runningDebug);
   // The player's language before the first sprite: a picture with words is
   // chosen in it when it is loaded (the logo's comes before any text). A
   // folder without languages waits for the first lookup, as before.

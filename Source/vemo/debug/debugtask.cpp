@@ -39,13 +39,12 @@ const char* const kRecordUsage =
     "RecordInput -command, requires atleast one parameter, the file recording is saved to.";
 const char* const kPlaybackUsage =
     "PlaybackInput -command, requires atleast one parameter, the file recording is saved to.";
-const char* const kShowFrameRateUsage =
-    "ShowFrameRate - command: 1 shows the frame-rate box, 0 hides it, no parameter toggles it.";
 const char* const kBanAssertsUsage =
     "BanAsserts - command, need atleast on parameter. 1 = ban assert dialog box, 0 = allow "
     "assert dialog box.";
 
 bool g_assertDialogBanned = false;
+bool g_rateShownAtStart = true;
 CTaskDebug::ConsoleWindowMaker g_consoleWindowMaker = nullptr;
 
 void LogError(const char* text) {
@@ -57,26 +56,6 @@ class CConsoleCmdToggleConsole : public CConsoleCommand {
  public:
   std::string Execute() override {
     if (task != nullptr) task->ToggleConsole();
-    return std::string();
-  }
-  CTaskDebug* task = nullptr;
-};
-
-// ShowFrameRate: a number shows (non-zero) or hides (0) the frame-rate box;
-// without one the box is toggled.
-class CConsoleCmdShowFrameRate : public CConsoleCommand {
- public:
-  std::string Execute() override {
-    if (task != nullptr) task->ShowFrameRate(!task->IsFrameRateShown());
-    return std::string();
-  }
-  std::string ExecuteWithParameters(CParameterList* parameters) override {
-    if (parameters == nullptr || parameters->GetCount() == 0) return Execute();
-    if (!parameters->IsType(0, CVariable::kNumber)) {
-      LogError(kShowFrameRateUsage);
-      return std::string();
-    }
-    if (task != nullptr) task->ShowFrameRate(std::trunc(parameters->GetNumber(0)) != 0.0);
     return std::string();
   }
   CTaskDebug* task = nullptr;
@@ -141,14 +120,13 @@ class CConsoleCmdBanAsserts : public CConsoleCommand {
 const CTaskPlugFactory::RegisterMaker<CTaskDebug> s_debugMaker("debug");
 
 CConsoleCmdToggleConsole s_toggleConsole;
-CConsoleCmdShowFrameRate s_showFrameRate;
 CConsoleCmdBanAsserts s_banAsserts;
 CConsoleCmdRecordInput s_recordInput;
 CConsoleCmdPlaybackInput s_playbackInput;
 
 }  // namespace
 
-CTaskDebug::CTaskDebug() : m_timer(CTimer::GetGlobalTimer()) {}
+CTaskDebug::CTaskDebug() : m_rateShown(g_rateShownAtStart), m_timer(CTimer::GetGlobalTimer()) {}
 
 CTaskDebug::~CTaskDebug() {
   // Exit normally ran; a task deleted without it still lets go of all.
@@ -157,7 +135,6 @@ CTaskDebug::~CTaskDebug() {
 
 bool CTaskDebug::Init() {
   s_toggleConsole.task = this;
-  s_showFrameRate.task = this;
   s_recordInput.task = this;
   s_playbackInput.task = this;
 
@@ -167,7 +144,6 @@ bool CTaskDebug::Init() {
     m_console->AddCommand("BanAsserts", &s_banAsserts);
     m_console->AddCommand("RecordInput", &s_recordInput);
     m_console->AddCommand("PlaybackInput", &s_playbackInput);
-    m_console->AddCommand("ShowFrameRate", &s_showFrameRate);
   }
 
   BuildRateDisplay();
@@ -231,7 +207,6 @@ unsigned int CTaskDebug::MillisecondsUntilWork() const {
 
 void CTaskDebug::Exit() {
   if (s_toggleConsole.task == this) s_toggleConsole.task = nullptr;
-  if (s_showFrameRate.task == this) s_showFrameRate.task = nullptr;
   // The device commands let go too, so that no command reaches a task that
   // has ended (its devices would never be stepped again).
   if (s_recordInput.task == this) s_recordInput.task = nullptr;
@@ -303,6 +278,14 @@ void CTaskDebug::ReplaceInputDevice(ITaskRecordingDeviceImpl* device) {
 
 void CTaskDebug::SetConsoleWindowMaker(ConsoleWindowMaker maker) {
   g_consoleWindowMaker = maker;
+}
+
+void CTaskDebug::SetFrameRateShownAtStart(bool shown) {
+  g_rateShownAtStart = shown;
+}
+
+bool CTaskDebug::IsFrameRateShownAtStart() {
+  return g_rateShownAtStart;
 }
 
 bool CTaskDebug::IsAssertDialogBanned() {

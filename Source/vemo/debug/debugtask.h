@@ -1,15 +1,15 @@
 // CTaskDebug: the task type "debug", the engine's developer aid. A script
 // starts it ("starttask(debug, Debug, ...)"), and console lines routed to the
-// name it runs under reach five commands of its private console:
+// name it runs under reach four commands of its private console:
 //   ToggleConsole()       shows or hides the developer console window
 //   RecordInput("name")   records the mouse input into the per-user file
 //   PlaybackInput("name") plays such a file back (the per-user file, else
 //                         the installed file of that name)
 //   BanAsserts(number)    sets the process-wide "assert dialog banned" flag
-//   ShowFrameRate(number) shows (non-zero) or removes (0) the frame-rate box;
-//                         without a number it toggles the box
 // It shows the frame rate as "Fps: <updates of the last second>" in a small
-// box in the screen layer that can be dragged with the mouse. Each update it
+// box in the screen layer that can be dragged with the mouse, unless the
+// program has said before the task starts that the box is not wanted (the
+// game shows it only with its developer's debug option). Each update it
 // closes the console window when its close button was pressed, counts the
 // frame for the frame rate, and steps the recorder or player.
 //
@@ -59,8 +59,9 @@ class CTaskDebug : public CTask {
   bool ExecuteCommand(const std::string& line) override;
 
   void ToggleConsole();
-  // The frame-rate box is shown from the start; hidden, it is removed (and
-  // takes no clicks), while the updates are still counted.
+  // The frame-rate box is shown from the start unless SetFrameRateShownAtStart
+  // said otherwise; hidden, it is removed (and takes no clicks), while the
+  // updates are still counted.
   void ShowFrameRate(bool shown);
   bool IsFrameRateShown() const { return m_rateShown; }
   // Replace the input device by a recorder on the checked per-user write
@@ -71,6 +72,10 @@ class CTaskDebug : public CTask {
   // Makes the console window holder on the first toggle in place of the
   // developer console (CConsoleWindow); null puts that back.
   static void SetConsoleWindowMaker(ConsoleWindowMaker maker);
+  // Whether a debug task that starts from now on shows its frame-rate box
+  // (true until the program says otherwise).
+  static void SetFrameRateShownAtStart(bool shown);
+  static bool IsFrameRateShownAtStart();
   static bool IsAssertDialogBanned();
   static void SetAssertDialogBanned(bool banned);
 
@@ -90,7 +95,7 @@ class CTaskDebug : public CTask {
   IDebugConsoleWindow* m_consoleWindow = nullptr;
   CTextSprite* m_rateText = nullptr;
   lugui::CGuiElement* m_guiElement = nullptr;
-  bool m_rateShown = true;
+  bool m_rateShown;
   unsigned int m_lastSample = 0;
   unsigned int m_frames = 0;
   unsigned int m_shownFrames = 0;

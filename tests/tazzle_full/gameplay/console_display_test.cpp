@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <string>
 
@@ -371,6 +373,7 @@ TEST_F(ConsoleDisplay, TheConsoleStandsInFrontOfTheMapsStarCounter) {
 }
 
 TEST_F(ConsoleDisplay, TheFrameRateBoxIsWholeInsideTheWindow) {
+  tazzle_test::WriteDebugOption(home.Path(), TAZZLE_SHIPPED_GAME_DIR, "runningDebug", "1");
   Start(LevelScript(), "Loaded level: ");
   // The red "Fps: <n>" at the top left, its glyphs whole: the first row of
   // the window holds none of them, and they are as tall as the built-in
@@ -399,25 +402,35 @@ TEST_F(ConsoleDisplay, TheFrameRateBoxIsWholeInsideTheWindow) {
   EXPECT_LT(bottom, ToWindow(4 + 25)) << "inside its 25-pixel box";
 }
 
-// The shipped game shows no frame-rate box; f11 brings it up for a developer
-// and takes it away again.
-TEST_F(ConsoleDisplay, TheShippedGameShowsTheFrameRateBoxOnlyAfterF11) {
-  Start(kShippedLevelScript, "Loaded level: ");
+// The shipped game shows no frame-rate box, and no key brings it up; the
+// developer's debug option does.
+TEST_F(ConsoleDisplay, TheFrameRateBoxShowsOnlyWithTheDebugOption) {
   const auto rateInk = [](const CScreenshot& s) {
     int count = 0;
     for (int y = 0; y < 40; ++y)
       for (int x = 0; x < 80; ++x) count += IsRateInk(s.At(x, y)) ? 1 : 0;
     return count;
   };
-  const CScreenshot shipped = xvfb.Screenshot("fps_box_shipped");
-  ASSERT_TRUE(shipped.IsValid());
-  EXPECT_EQ(rateInk(shipped), 0) << "no frame-rate box in the shipped game";
+  Start(kShippedLevelScript, "Loaded level: ");
   ASSERT_EQ(xvfb.Xdotool("key F11"), 0);
-  EXPECT_GT(rateInk(ShotWhen("fps_box_f11", [&](const CScreenshot& s) { return rateInk(s) > 20; })),
+  // The key's line, if any, has run by the next frame's end; a few frames
+  // are looked at.
+  int shippedInk = 0;
+  vemo_test::WaitUntil(
+      [&] {
+        const CScreenshot shot = xvfb.Screenshot("fps_box_shipped");
+        shippedInk = std::max(shippedInk, shot.IsValid() ? rateInk(shot) : 0);
+        return shippedInk > 0;
+      },
+      2.0);
+  EXPECT_EQ(shippedInk, 0) << "no frame-rate box in the shipped game";
+  ASSERT_NE(run->Stop(SIGTERM, 120.0), -1) << run->Output();
+  run.reset();
+
+  tazzle_test::WriteDebugOption(home.Path(), TAZZLE_SHIPPED_GAME_DIR, "runningDebug", "1");
+  Start(kShippedLevelScript, "Loaded level: ");
+  EXPECT_GT(rateInk(ShotWhen("fps_box_debug", [&](const CScreenshot& s) { return rateInk(s) > 20; })),
             20);
-  ASSERT_EQ(xvfb.Xdotool("key F11"), 0);
-  EXPECT_EQ(rateInk(ShotWhen("fps_box_f11_again", [&](const CScreenshot& s) { return rateInk(s) == 0; })),
-            0);
 }
 
 }  // namespace

@@ -143,6 +143,8 @@ TEST(FirstLevelDisplay, WinningFadesToBlackAndTheSecondLevelFadesIn) {
   vemo_test::WriteFile(home.Path() + "/play.txt", Script(1, recording));
   tazzle_test::WriteGameplayOption(home.Path(), TAZZLE_SHIPPED_GAME_DIR, "showMapAfterLevelFinish",
                                    "0");
+  // The frame-rate box, whose ink is looked for on the paper below.
+  tazzle_test::WriteDebugOption(home.Path(), TAZZLE_SHIPPED_GAME_DIR, "runningDebug", "1");
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
                              TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + LevelFile(1), 60.0)) << run.Log();

@@ -2,7 +2,8 @@
 // option changed, written to "$HOME/.Tazzle/data/dev/", where the game reads
 // them in place of the defaults (no console variable sets these options).
 // WriteGameplayOption writes "gameplayoptions.xml", WriteGameOption
-// "gameoptions.xml"; PlayOffline sets the game option playOffline, so that
+// "gameoptions.xml", WriteDebugOption "debugoptions.xml" (its "runningDebug"
+// brings up the engine's frame-rate box, off in the shipped game); PlayOffline sets the game option playOffline, so that
 // the main menu's first start asks for no login (a test of another screen
 // then sees no login box over it). The game puts a stored window size into
 // effect at start, so a test whose script opens another window than the
@@ -36,6 +37,11 @@ inline void WriteGameplayOption(const std::string& home, const std::string& game
 inline void WriteGameOption(const std::string& home, const std::string& gameDir, const std::string& option,
                             const std::string& value) {
   WriteOptionOf(home, gameDir, "gameoptions.xml", option, value);
+}
+
+inline void WriteDebugOption(const std::string& home, const std::string& gameDir,
+                             const std::string& option, const std::string& value) {
+  WriteOptionOf(home, gameDir, "debugoptions.xml", option, value);
 }
 
 inline void PlayOffline(const std::string& home, const std::string& gameDir, int windowWidth = 640) {

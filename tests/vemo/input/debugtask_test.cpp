@@ -340,38 +340,44 @@ TEST_F(DebugTaskTest, TheRateBoxStandsWholeOnTheScreenWhateverTheCamera) {
   task.Init();
 }
 
-// ShowFrameRate removes the box (0), brings it back (non-zero) or toggles it
-// (no number); a removed box is not rebuilt by the next update, and the
-// frame count goes on without it.
-TEST_F(DebugTaskTest, ShowFrameRateRemovesAndBringsBackTheBox) {
+// The box shows from the start unless the program said before the task
+// started that it is not wanted; ShowFrameRate removes it and brings it
+// back, a removed box is not rebuilt by the next update, and the frame count
+// goes on without it. No console line reaches the box.
+TEST_F(DebugTaskTest, TheBoxShowsAsTheProgramSaidAtTheStartAndNoLineReachesIt) {
   auto gfx = std::make_unique<vemo_test::CRecordingGfx>();
   task.Update();
-  ASSERT_NE(task.GetRateText(), nullptr);
-  const char* const usage =
-      "ShowFrameRate - command: 1 shows the frame-rate box, 0 hides it, no parameter toggles "
-      "it.\n";
-  const struct {
-    const char* line;
-    bool shown;
-    const char* error;
-  } kCases[] = {
-      {"ShowFrameRate(0)", false, ""},     {"ShowFrameRate(0.9)", false, ""},
-      {"ShowFrameRate(1)", true, ""},      {"ShowFrameRate()", false, ""},
-      {"ShowFrameRate", true, ""},         {"showframerate(-2)", true, ""},
-      {"ShowFrameRate(0)", false, ""},     {"ShowFrameRate(\"on\")", false, usage},
-      {"ShowFrameRate(2.5)", true, ""},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.line);
-    log.lines.clear();
-    EXPECT_TRUE(task.ExecuteCommand(c.line));
-    clock->now += 1000;
+  EXPECT_NE(task.GetRateText(), nullptr);
+  EXPECT_TRUE(vemo::CTaskDebug::IsFrameRateShownAtStart());
+  for (const char* line : {"ShowFrameRate(0)", "ShowFrameRate()", "showframerate"}) {
+    SCOPED_TRACE(line);
+    task.ExecuteCommand(line);
     task.Update();
-    EXPECT_EQ(task.IsFrameRateShown(), c.shown);
-    EXPECT_EQ(task.GetRateText() != nullptr, c.shown);
-    EXPECT_EQ(Errors(), c.error);
+    EXPECT_TRUE(task.IsFrameRateShown());
   }
-  EXPECT_GT(task.GetFrameRate(), 0u);
+
+  vemo::CTaskDebug::SetFrameRateShownAtStart(false);
+  {
+    vemo::CTaskDebug quiet;
+    quiet.Init();
+    for (int i = 0; i < 3; ++i) {
+      clock->now += 1000;
+      quiet.Update();
+    }
+    EXPECT_FALSE(quiet.IsFrameRateShown());
+    EXPECT_EQ(quiet.GetRateText(), nullptr);
+    EXPECT_GT(quiet.GetFrameRate(), 0u);
+    quiet.ExecuteCommand("ShowFrameRate(1)");
+    quiet.Update();
+    EXPECT_EQ(quiet.GetRateText(), nullptr);
+    quiet.ShowFrameRate(true);
+    EXPECT_NE(quiet.GetRateText(), nullptr);
+    quiet.ShowFrameRate(false);
+    quiet.Update();
+    EXPECT_EQ(quiet.GetRateText(), nullptr);
+    quiet.Exit();
+  }
+  vemo::CTaskDebug::SetFrameRateShownAtStart(true);
   task.Exit();
   gfx.reset();
   task.Init();

@@ -86,6 +86,9 @@ class DebugDisplay : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(xvfb.IsRunning());
     vemo_test::WriteFile(home.Path() + "/start.txt", kScript);
+    // The game shows the frame-rate box only with its developer's option.
+    vemo_test::WriteFile(home.Path() + "/.Tazzle/data/dev/debugoptions.xml",
+                         "<DebugOptions><runningDebug>1</runningDebug></DebugOptions>\n");
     run.reset(new vemo_test::CProgramRun(xvfb, TAZZLE_EXECUTABLE, home.Path(),
                                          home.Path() + "/start.txt", true,
                                          TAZZLE_SHIPPED_GAME_DIR));
