@@ -256,10 +256,12 @@ TEST_F(LevelScriptsTest, TheLevelEndScriptRunsAtEveryUpdateWhileTheLevelIsDone) 
   EXPECT_EQ(Calls(), "");
   Steps(3);
   EXPECT_EQ(Calls(), "Note['won'] Note['won'] Note['won']");
-  // Never while the level end is set by the console command.
-  Load(Level(Event("event_levelend", "Note(won)"), ""));
+  // Never while the level end is set by the console command, also when the
+  // ball takes the star.
+  Load(Level(Event("event_levelend", "Note(won)"), "", true));
   Physics()->SetLevelEnd(true);
   Steps(5);
+  EXPECT_TRUE(Physics()->IsLevelComplete());
   EXPECT_EQ(Calls(), "");
 }
 
