@@ -3,6 +3,7 @@
 // dialogs over a fake window task (the ".png" rule, full screen left and
 // restored, "My Levels" made).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
@@ -195,6 +196,29 @@ TEST_F(EditorMenuTest, LoadAndSaveAskTheDialogAndACancelKeepsTheMenuOpen) {
   Click(kLoad);
   Frames(1);
   EXPECT_EQ(task->GetEditor()->GetLevelFileName(), "My Levels/first.png");
+}
+
+// A save the menu asked for that is refused tells the player in the error
+// box, once, and leaves what stands under the name as it was.
+TEST_F(EditorMenuTest, ARefusedSaveFromTheMenuTellsThePlayer) {
+  vemo::CTaskFactory::GetSingletonPtr()->StartTask("popup_line_recorder", "Game", 10, nullptr);
+  fs::create_directories("My Levels");
+  ASSERT_EQ(mkfifo("My Levels/held.png", 0600), 0);
+  RoutedLines().clear();
+  task->ExecuteCommand("EscPressed()");
+  dialog.answers = {"My Levels/held.png"};
+  Click(kSave);
+  ASSERT_TRUE(Menu()->IsClosing());
+  Frames(1);
+  EXPECT_EQ(RoutedLines()["Game"],
+            std::vector<std::string>{"OpenPopUp(\"popup_messagebox\", \"LOL_LEVEL_NOT_SAVED held.png\", "
+                                     "\"Game::ClosePopUp();\", \"LOL_ERROR\", \"\")"});
+  EXPECT_EQ(fs::status("My Levels/held.png").type(), fs::file_type::fifo);
+  Frames(90);
+  EXPECT_EQ(Menu(), nullptr);
+  EXPECT_EQ(RoutedLines()["Game"].size(), 1u);
+  vemo::CTaskFactory::GetSingletonPtr()->StopTask("Game");
+  vemo::CTaskFactory::GetSingletonPtr()->CleanDeadTasks();
 }
 
 TEST_F(EditorMenuTest, EscWhileSimulatingOpensNoMenu) {
