@@ -185,8 +185,7 @@ class CXClient {
     Window* children = nullptr;
     unsigned int count = 0;
     Window found = 0;
-    if (XQueryTree(myDisplay, DefaultRootWindow(myDisplay), &root, &parent, &children, &count) ==
-        0)
+    if (XQueryTree(myDisplay, DefaultRootWindow(myDisplay), &root, &parent, &children, &count) == 0)
       return 0;
     for (unsigned int i = 0; i < count && found == 0; ++i) {
       char* title = nullptr;
@@ -204,10 +203,10 @@ class CXClient {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.background_pixel = 0xFF00FF;
-    const Window cover = XCreateWindow(
-        myDisplay, DefaultRootWindow(myDisplay), x, y, static_cast<unsigned>(width),
-        static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-        CWOverrideRedirect | CWBackPixel, &attributes);
+    const Window cover =
+        XCreateWindow(myDisplay, DefaultRootWindow(myDisplay), x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(myDisplay, cover);
     XSync(myDisplay, False);
     return cover;
