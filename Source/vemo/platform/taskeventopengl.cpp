@@ -110,6 +110,7 @@ void CTaskEventOpenGL::Update() {
   if (!myHasFocus && (SDL_GetAppState() & SDL_APPINPUTFOCUS) != 0) {
     myHasFocus = true;
     myEventBridge->SendFocus(true);
+    GetOpenGLDriver()->RedrawNextFrame();
   }
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
@@ -136,6 +137,10 @@ void CTaskEventOpenGL::HandleEvent(const SDL_Event& event) {
         myHasFocus = event.active.gain != 0;
         myEventBridge->SendFocus(myHasFocus);
       }
+      // Back from an icon or from behind another window: its pixels may be
+      // gone, with or without an expose event to say so.
+      if (event.active.gain != 0 && (event.active.state & (SDL_APPACTIVE | SDL_APPINPUTFOCUS)) != 0)
+        GetOpenGLDriver()->RedrawNextFrame();
       break;
     case SDL_KEYDOWN:
       myEventBridge->SendKeyDown(event.key.keysym.sym, CharacterOf(event.key.keysym.unicode));

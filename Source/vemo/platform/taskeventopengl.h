@@ -8,7 +8,10 @@
 // through SDL's queue: they set the process-wide stop flag, which the kernel
 // reads every pass (terminaterequest.h); Init puts that flag's handlers back
 // in case SDL installed its own. System window events go to the window's
-// drop target (XDND).
+// drop target (XDND). An expose event, the focus coming back and the window
+// coming back from an icon make the OpenGL driver draw and show the next
+// frame whole, even one like the frame before: the window's pixels may have
+// gone.
 //
 // It is also the platform's mouse hardware: installed in the bridge by Init
 // and taken out by Exit, it shows and hides the cursor, grabs the input and

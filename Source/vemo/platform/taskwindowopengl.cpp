@@ -509,29 +509,41 @@ std::string CTaskWindowOpenGL::CCommandTakeFocus::Execute() {
   Display* display = info.info.x11.display;
   const Window window = info.info.x11.wmwindow;
   if (display == nullptr || window == 0) return std::string();
+  // In full screen SDL shows the picture in a window of its own over the
+  // whole screen, which the window manager does not handle, and takes the
+  // keyboard for its managed window below it: raising or activating that
+  // one would lay it over the picture and leave the screen black.
+  const SDL_Surface* screen = SDL_GetVideoSurface();
+  const bool fullscreen = screen != nullptr && (screen->flags & SDL_FULLSCREEN) != 0;
+  const Window shown = fullscreen ? info.info.x11.fswindow : window;
   if (info.info.x11.lock_func != nullptr) info.info.x11.lock_func();
   XWindowAttributes attributes;
-  if (XGetWindowAttributes(display, window, &attributes) != 0 &&
+  if (shown != 0 && XGetWindowAttributes(display, shown, &attributes) != 0 &&
       attributes.map_state == IsViewable) {
     XSync(display, False);
     int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(&IgnoreXError);
-    XRaiseWindow(display, window);
-    // The window manager's way (an application's request to activate it),
-    // then the server's own for a desktop without one.
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 1;
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, DefaultRootWindow(display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XRaiseWindow(display, shown);
+    if (!fullscreen) {
+      // The window manager's way (an application's request to activate
+      // it), then the server's own for a desktop without one.
+      XEvent event{};
+      event.xclient.type = ClientMessage;
+      event.xclient.window = window;
+      event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+      event.xclient.format = 32;
+      event.xclient.data.l[0] = 1;
+      event.xclient.data.l[1] = CurrentTime;
+      XSendEvent(display, DefaultRootWindow(display), False,
+                 SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    }
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
     XSetErrorHandler(previous);
   }
   if (info.info.x11.unlock_func != nullptr) info.info.x11.unlock_func();
+  // Whatever lay over the window (the dialog the focus comes back from)
+  // took its pixels.
+  GetOpenGLDriver()->RedrawNextFrame();
   return std::string();
 }
 

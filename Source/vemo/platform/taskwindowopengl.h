@@ -7,7 +7,10 @@
 // TakeFocus ("Window::Resize(1280, 720)" when started under the name
 // "Window"). TakeFocus raises the window and gives it the keyboard again, as
 // after a desktop dialog of another toolkit that took them; a window manager
-// may refuse, and without an X11 window it does nothing.
+// may refuse, and without an X11 window it does nothing. In full screen it
+// raises SDL's full-screen window (the managed one lies below it, and the
+// keyboard is SDL's already). Either way the next frame is drawn and shown
+// whole, even when it is like the one before: the dialog took the pixels.
 //
 // What a caller must know:
 //  - Start it with starttask(window, Name, priority, width, height, bits per

@@ -1,6 +1,7 @@
 // The event pump's translation of SDL events into event-bridge calls, driven
 // with made-up events (no display): characters, button masks, mapped motion,
-// focus, resize and quit; and the focus pair sent at creation.
+// focus, resize and quit; the focus pair sent at creation; and the events
+// after which the next frame is drawn whole (the window's pixels may be gone).
 #include "vemo/platform/taskeventopengl.h"
 
 #include <SDL/SDL.h>
@@ -8,6 +9,7 @@
 
 #include <string>
 
+#include "support/recordingopengldriver.h"
 #include "vemo/platform/globalopengl.h"
 #include "vemo/tasks/eventbridge.h"
 #include "vemo/tasks/kernel.h"
@@ -145,6 +147,47 @@ TEST(TaskEventOpenGL, FocusResizeAndQuitReachBridgeAndKernel) {
   quit.type = SDL_QUIT;
   task.HandleEvent(quit);
   EXPECT_TRUE(CKernel::GetSingletonPtr()->IsQuitRequested());
+}
+
+// Counts the requests to draw the next frame whole.
+class CRedrawCounter : public vemo_test::CRecordingOpenGLDriver {
+ public:
+  void RedrawNextFrame() override { ++redraws; }
+  int redraws = 0;
+};
+
+TEST(TaskEventOpenGL, ExposeFocusBackAndRestoreFromAnIconMakeTheNextFrameDrawnWhole) {
+  const struct {
+    const char* name;
+    Uint8 type;
+    Uint8 state;
+    Uint8 gain;
+    bool redraw;
+  } cases[] = {
+      {"expose", SDL_VIDEOEXPOSE, 0, 0, true},
+      {"restored from an icon", SDL_ACTIVEEVENT, SDL_APPACTIVE, 1, true},
+      {"keyboard focus back", SDL_ACTIVEEVENT, SDL_APPINPUTFOCUS, 1, true},
+      {"pointer back over the window", SDL_ACTIVEEVENT, SDL_APPMOUSEFOCUS, 1, false},
+      {"iconified, focus lost", SDL_ACTIVEEVENT, SDL_APPACTIVE | SDL_APPINPUTFOCUS, 0, false},
+      {"resize", SDL_VIDEORESIZE, 0, 0, false},
+      {"motion", SDL_MOUSEMOTION, 0, 0, false},
+  };
+  CTaskEventOpenGL task;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CRedrawCounter driver;
+    SDL_Event event{};
+    event.type = c.type;
+    if (c.type == SDL_ACTIVEEVENT) {
+      event.active.state = c.state;
+      event.active.gain = c.gain;
+    } else if (c.type == SDL_VIDEORESIZE) {
+      event.resize.w = 640;
+      event.resize.h = 480;
+    }
+    task.HandleEvent(event);
+    EXPECT_EQ(driver.redraws, c.redraw ? 1 : 0);
+  }
 }
 
 TEST(TaskEventOpenGL, CursorTypeOutsideZeroToNineChangesNothing) {
