@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "tazzle_full/buildsettings.h"
+#include "tazzle_full/utils/levelxmlvalues.h"
 #include "tazzle_full/web/http/httprequests.h"
 #include "tazzle_full/web/privatefile.h"
 #include "vemo/io/filereading.h"
@@ -43,11 +44,14 @@ void CVersionInfo::Serialize(vemo::CXmlSerializer* serializer) {
   vemo::XmlBindAttribute(serializer, "current_version", &currentVersion);
 }
 
+// The engine's writer puts attribute values down byte for byte, and the
+// paths come from the home folder, which may hold any character: the values
+// are escaped here and decoded when read.
 void CUpdateInfo::Serialize(vemo::CXmlSerializer* serializer) {
-  vemo::XmlBindAttribute(serializer, "update_version", &updateVersion);
-  vemo::XmlBindAttribute(serializer, "update_from_version", &updateFromVersion);
-  vemo::XmlBindAttribute(serializer, "checksum_file", &checksumFile);
-  vemo::XmlBindAttribute(serializer, "filename", &fileName);
+  BindTextAttribute(serializer, "update_version", &updateVersion);
+  BindTextAttribute(serializer, "update_from_version", &updateFromVersion);
+  BindTextAttribute(serializer, "checksum_file", &checksumFile);
+  BindTextAttribute(serializer, "filename", &fileName);
 }
 
 CUpdateInfo ReadKeptUpdate() {
@@ -127,7 +131,7 @@ bool WriteUpdateInfo(const CUpdateDownloadInfo& info) {
   record.fileName = info.localFile;
   record.updateFromVersion = info.updateFrom;
   record.updateVersion = info.updateTo;
-  // The writer escapes the values.
+  // Serialize escapes the values; the writer itself escapes nothing.
   vemo::CXmlNode* root = vemo::XmlWriteNode(&record, "UpdateInfo");
   const bool recordWritten = WritePrivateFile(info.updateRecordPath, vemo::XmlTreeToString(root, false));
   vemo::CXmlNode::DeleteNode(root);
