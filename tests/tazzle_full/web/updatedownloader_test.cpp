@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -210,6 +211,72 @@ TEST_F(UpdateDownloader, AFileThatDoesNotMatchItsChecksumIsRemovedAndTheRecordSt
   EXPECT_EQ(ReadWholeFile(env.UserFile("updates/update_info.xml")), "<UpdateInfo update_version=\"9\"/>\n");
   EXPECT_FALSE(std::filesystem::exists(env.UserFile("updates/checksum.txt")));
   EXPECT_EQ(log.Count("The downloaded update does not match its checksum; it was removed"), 1);
+}
+
+// The names in "temp" with the shape of the worker's update files.
+std::vector<std::string> UpdateFileNames(const std::vector<std::string>& paths) {
+  std::vector<std::string> names;
+  for (const std::string& path : paths) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (name.find("c00.00.5") == 8) names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(UpdateDownloader, EachNewDownloadRemovesTheUpdateFilesItSupersedes) {
+  // An older update the record still names, a download of the same update
+  // whose record was lost, and files of others in "temp".
+  const std::string older = env.UserFile("temp/Old00000c00.00.54c00.00.55.bin");
+  const std::vector<std::string> others = {env.UserFile("temp/Xy12Zw34tz_th.png"),
+                                           env.UserFile("temp/localization.xml"),
+                                           env.UserFile("temp/Ab12Cd34c00.00.55c00.00.56.zip")};
+  std::filesystem::create_directories(env.UserFile("temp"));
+  WriteWholeFile(older, "older update");
+  WriteWholeFile(env.UserFile("temp/Ab12Cd34c00.00.55c00.00.56.bin"), "canned update");
+  for (const std::string& other : others) WriteWholeFile(other, "theirs");
+  WriteWholeFile(env.UserFile("updates/update_info.xml"),
+                 "<UpdateInfo filename=\"" + older +
+                     "\" update_from_version=\"00.00.54\" update_version=\"00.00.55\" />\n");
+  LogIn();
+  // Three starts, each finding the kept update damaged, download it anew.
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(start);
+    tazzle::CUpdateDownloaderTask::ResetForTesting();
+    Start();
+    const std::vector<std::string> names = UpdateFileNames(TempFiles());
+    std::string listed;
+    for (const std::string& name : names) listed += name + " ";
+    ASSERT_EQ(names.size(), 2u) << listed;
+    const CUpdateInfo kept = tazzle::ReadKeptUpdate();
+    EXPECT_EQ(ReadWholeFile(kept.fileName), "canned update");
+    EXPECT_TRUE(std::find(names.begin(), names.end(), std::filesystem::path(kept.fileName).filename()) !=
+                names.end());
+    EXPECT_TRUE(std::find(names.begin(), names.end(), "Ab12Cd34c00.00.55c00.00.56.zip") != names.end());
+    WriteWholeFile(kept.fileName, "damaged");
+  }
+  EXPECT_EQ(UpdateRequests(), 3);
+  EXPECT_FALSE(std::filesystem::exists(older));
+  for (const std::string& other : others) EXPECT_EQ(ReadWholeFile(other), "theirs") << other;
+}
+
+TEST_F(UpdateDownloader, WhatAKilledDownloadLeftGoesAtTheNextStart) {
+  // A kill during the save of the download leaves its temporary file: under
+  // the fixed name, and under the names earlier versions gave it (a random
+  // start, new at every start). The start after it downloads again.
+  const std::vector<std::string> leftovers = {
+      env.UserFile("temp/update.part.tmp"), env.UserFile("temp/update.part"),
+      env.UserFile("temp/Ab12Cd34c00.00.55c00.00.56.bin.part.tmp"),
+      env.UserFile("temp/Ef56Gh78c00.00.54c00.00.55.bin.part")};
+  std::filesystem::create_directories(env.UserFile("temp"));
+  for (const std::string& leftover : leftovers) WriteWholeFile(leftover, "half");
+  const std::string theirs = env.UserFile("temp/notes.part.tmp");
+  WriteWholeFile(theirs, "theirs");
+  LogIn();
+  Start();
+  for (const std::string& leftover : leftovers) EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
+  EXPECT_EQ(ReadWholeFile(theirs), "theirs");
+  EXPECT_EQ(ReadWholeFile(tazzle::ReadKeptUpdate().fileName), "canned update");
+  EXPECT_EQ(UpdateFileNames(TempFiles()).size(), 1u);
 }
 
 }  // namespace
