@@ -161,7 +161,7 @@ bool ReadTextAttribute(const vemo::CXmlNode* node, const std::string& name, std:
 }
 
 void WriteTextAttribute(vemo::CXmlNode* node, const std::string& name, const std::string& text) {
-  node->AddAttribute(name, vemo::CAnyContainer(EscapeXmlText(text)));
+  node->AddAttribute(name, vemo::CAnyContainer(vemo::EscapeXmlAttributeText(text)));
 }
 
 void BindTextAttribute(vemo::CXmlSerializer* serializer, const std::string& name, std::string* text) {

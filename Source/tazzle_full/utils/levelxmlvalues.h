@@ -85,7 +85,8 @@ void BindEscapedText(vemo::CXmlSerializer* serializer, const std::string& name, 
 // CopyXmlTree(tree, true).
 void BindRawText(vemo::CXmlSerializer* serializer, const std::string& name, std::string* text);
 
-// The attribute `name` as text, entities decoded; false when missing.
+// The attribute `name` as text, entities decoded; false when missing. The
+// writer escapes a line feed too ("&#10;"): a tag is read within one line.
 bool ReadTextAttribute(const vemo::CXmlNode* node, const std::string& name, std::string* text);
 void WriteTextAttribute(vemo::CXmlNode* node, const std::string& name, const std::string& text);
 // The two above as one two-way binding of a text kept as an attribute of the

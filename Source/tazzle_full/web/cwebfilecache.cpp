@@ -4,6 +4,7 @@
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/digest/digest.h"
 #include "vemo/utils/string/stringutils.h"
+#include "vemo/xml/xmlescape.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
 #include "vemo/xml/xmlserializer.h"
@@ -74,7 +75,7 @@ void CWebFileCache::Serialize(vemo::CXmlSerializer* serializer) {
     for (const auto& entry : m_entries) {
       vemo::CXmlNode* item = vemo::CXmlNode::CreateNode();
       item->SetName("Entry");
-      item->AddAttribute("id", vemo::CAnyContainer(EscapeXmlText(entry.first)));
+      item->AddAttribute("id", vemo::CAnyContainer(vemo::EscapeXmlAttributeText(entry.first)));
       vemo::CXmlNode* value = vemo::CXmlNode::CreateNode();
       value->SetName("Value");
       // The content is decoded once when set: escaped twice, it is written

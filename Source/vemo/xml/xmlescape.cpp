@@ -14,6 +14,7 @@ struct CEntity {
 
 const CEntity kEntities[] = {
     {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&amp;", 5, '&'}, {"&apos;", 6, '\''}, {"&quot;", 6, '"'},
+    {"&#10;", 5, '\n'},
 };
 
 }  // namespace
@@ -42,6 +43,13 @@ std::string EscapeXmlText(std::string_view text) {
         escaped += c;
     }
   }
+  return escaped;
+}
+
+std::string EscapeXmlAttributeText(std::string_view text) {
+  std::string escaped = EscapeXmlText(text);
+  for (std::string::size_type at = escaped.find('\n'); at != std::string::npos; at = escaped.find('\n', at))
+    escaped.replace(at, 1, "&#10;");
   return escaped;
 }
 

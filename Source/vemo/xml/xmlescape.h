@@ -14,10 +14,13 @@ namespace vemo {
 // Every ampersand becomes "&amp;" first, then "<", ">", "'" and '"' become
 // "&lt;", "&gt;", "&apos;" and "&quot;". Other bytes stay as they are.
 std::string EscapeXmlText(std::string_view text);
+// EscapeXmlText for an attribute's value, and a line feed as "&#10;": the
+// parser reads a tag within one line.
+std::string EscapeXmlAttributeText(std::string_view text);
 
-// The five predefined entities decoded in one left-to-right pass: a decoded
-// character is never read again, so "&amp;lt;" gives "&lt;". Any other
-// ampersand stays.
+// The five predefined entities and the line feed "&#10;" decoded in one
+// left-to-right pass: a decoded character is never read again, so "&amp;lt;"
+// gives "&lt;". Any other ampersand stays.
 std::string DecodeXmlEntities(std::string_view text);
 // The same into `decoded` (cleared first).
 void DecodeXmlEntitiesInto(std::string_view text, std::string& decoded);

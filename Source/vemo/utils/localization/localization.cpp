@@ -42,7 +42,7 @@ void CLocalization::Serialize(CXmlSerializer* serializer) {
       node->SetName(kEntry);
       // The writer escapes nothing; the content is decoded once as it is
       // set, so it is escaped twice to be written escaped once.
-      node->AddAttribute(kId, CAnyContainer(EscapeXmlText(entry.first)));
+      node->AddAttribute(kId, CAnyContainer(EscapeXmlAttributeText(entry.first)));
       node->SetContent(EscapeXmlText(EscapeXmlText(entry.second)));
       current->AddChild(node);
     }
