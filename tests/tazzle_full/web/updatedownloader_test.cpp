@@ -102,8 +102,9 @@ TEST_F(UpdateFiles, TheRecordIsEscapedAndPrivate) {
   info.checksum = kSum;
   info.checksumFilePath = Path("checksum.txt");
   info.updateRecordPath = Path("update_info.xml");
-  // The engine's reader ends a tag at any ">", even inside a value.
-  info.localFile = "/odd \"name\" & <more";
+  // The engine's reader ends a tag at any ">", even inside a value, and
+  // reads a tag within one line.
+  info.localFile = "/odd \"name\" & <more> one's\nline";
   info.updateFrom = "1";
   info.updateTo = "2";
   ASSERT_TRUE(tazzle::WriteUpdateInfo(info));
