@@ -5,7 +5,9 @@
 // record, no request while that update is kept, and a file that does not
 // match its checksum removed with the earlier record left as it was.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -212,6 +214,37 @@ TEST_F(UpdateDownloader, AFileThatDoesNotMatchItsChecksumIsRemovedAndTheRecordSt
   EXPECT_EQ(ReadWholeFile(env.UserFile("updates/update_info.xml")), "<UpdateInfo update_version=\"9\"/>\n");
   EXPECT_FALSE(std::filesystem::exists(env.UserFile("updates/checksum.txt")));
   EXPECT_EQ(log.Count("The downloaded update does not match its checksum; it was removed"), 1);
+}
+
+TEST_F(UpdateDownloader, AHomeFolderHoldingXmlsOwnCharactersKeepsItsUpdateAcrossStarts) {
+  // The home (and working) folder's name holds & < > " ': the record names
+  // files below it, and must read back for the next start to know them.
+  const std::string odd = env.Path() + "/pl&y<er> \"one's\"";
+  std::filesystem::create_directories(odd + "/.Tazzle/updates");
+  std::filesystem::copy_file(env.UserFile("updates/server.xml"), odd + "/.Tazzle/updates/server.xml");
+  std::filesystem::copy_file(env.Path() + "/version.xml", odd + "/version.xml");
+  // HOME and the working folder there for the test, put back however it ends.
+  struct CHomeSwitch {
+    CHomeSwitch(const std::string& to, const std::string& back) : myBack(back) {
+      setenv("HOME", to.c_str(), 1);
+      if (chdir(to.c_str()) != 0) ADD_FAILURE() << "chdir";
+    }
+    ~CHomeSwitch() {
+      setenv("HOME", myBack.c_str(), 1);
+      if (chdir(myBack.c_str()) != 0) ADD_FAILURE() << "chdir back";
+    }
+    std::string myBack;
+  } home(odd, env.Path());
+  LogIn();
+  for (int start = 0; start < 3; ++start) {
+    tazzle::CUpdateDownloaderTask::ResetForTesting();
+    Start();
+  }
+  EXPECT_EQ(UpdateRequests(), 1);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(odd + "/.Tazzle/temp")) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(tazzle::ReadKeptUpdate().fileName, files[0]);
 }
 
 // The names in "temp" with the shape of the worker's update files.
