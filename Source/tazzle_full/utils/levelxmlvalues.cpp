@@ -12,6 +12,7 @@
 #include "tazzle_full/utils/confinedfilename.h"
 #include "vemo/utils/math/vector2.h"
 #include "vemo/xml/xmlattributes.h"
+#include "vemo/xml/xmlescape.h"
 
 namespace tazzle {
 
@@ -40,55 +41,11 @@ std::string ConfineLevelPicture(const std::string& name) {
 }
 
 std::string EscapeXmlText(const std::string& text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '\'':
-        escaped += "&apos;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
+  return vemo::EscapeXmlText(text);
 }
 
 std::string DecodeXmlAttributeText(const std::string& text) {
-  static const struct {
-    const char* entity;
-    char character;
-  } kEntities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&apos;", '\''}, {"&quot;", '"'}};
-  std::string decoded;
-  decoded.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    bool replaced = false;
-    if (text[i] == '&') {
-      for (const auto& e : kEntities) {
-        const std::string entity = e.entity;
-        if (text.compare(i, entity.size(), entity) == 0) {
-          decoded += e.character;
-          i += entity.size();
-          replaced = true;
-          break;
-        }
-      }
-    }
-    if (!replaced) decoded += text[i++];
-  }
-  return decoded;
+  return vemo::DecodeXmlEntities(text);
 }
 
 bool ParseLevelNumber(const std::string& text, double maxMagnitude, double* value) {
@@ -204,7 +161,15 @@ bool ReadTextAttribute(const vemo::CXmlNode* node, const std::string& name, std:
 }
 
 void WriteTextAttribute(vemo::CXmlNode* node, const std::string& name, const std::string& text) {
-  node->AddAttribute(name, vemo::CAnyContainer(EscapeXmlText(text)));
+  node->AddAttribute(name, vemo::CAnyContainer(vemo::EscapeXmlAttributeText(text)));
+}
+
+void BindTextAttribute(vemo::CXmlSerializer* serializer, const std::string& name, std::string* text) {
+  if (serializer == nullptr || serializer->currentNode == nullptr || text == nullptr) return;
+  if (serializer->IsWriting())
+    WriteTextAttribute(serializer->currentNode, name, *text);
+  else if (serializer->IsReading())
+    ReadTextAttribute(serializer->currentNode, name, text);
 }
 
 vemo::CXmlNode* CopyXmlTree(const vemo::CXmlNode* node, bool escapeContents) {

@@ -36,11 +36,11 @@ inline constexpr const char* kMissingPictureFile = "data/gfx/missing_picture.png
 // the check's warning line) kMissingPictureFile.
 std::string ConfineLevelPicture(const std::string& name);
 
-// Every ampersand becomes "&amp;" first, then "<", ">", "'" and '"' their
-// entities.
+// The engine's escaping (vemo/xml/xmlescape.h): every ampersand becomes
+// "&amp;" first, then "<", ">", "'" and '"' their entities.
 std::string EscapeXmlText(const std::string& text);
-// The five entities decoded in one left-to-right pass ("&amp;lt;" gives
-// "&lt;"); any other ampersand stays.
+// The engine's decoding: the five entities in one left-to-right pass
+// ("&amp;lt;" gives "&lt;"); any other ampersand stays.
 std::string DecodeXmlAttributeText(const std::string& text);
 
 // The number in `text`: leading blanks skipped, the longest numeric prefix
@@ -85,9 +85,14 @@ void BindEscapedText(vemo::CXmlSerializer* serializer, const std::string& name, 
 // CopyXmlTree(tree, true).
 void BindRawText(vemo::CXmlSerializer* serializer, const std::string& name, std::string* text);
 
-// The attribute `name` as text, entities decoded; false when missing.
+// The attribute `name` as text, entities decoded; false when missing. The
+// writer escapes a line feed too ("&#10;"): a tag is read within one line.
 bool ReadTextAttribute(const vemo::CXmlNode* node, const std::string& name, std::string* text);
 void WriteTextAttribute(vemo::CXmlNode* node, const std::string& name, const std::string& text);
+// The two above as one two-way binding of a text kept as an attribute of the
+// serializer's current node: escaped when written, decoded when read, so any
+// text (a path in a home folder holding "&", "<" or '"') reads back whole.
+void BindTextAttribute(vemo::CXmlSerializer* serializer, const std::string& name, std::string* text);
 
 // A copy of a whole element with its subtree, for elements the game keeps
 // without reading (owned by the caller). With `escapeContents` every content

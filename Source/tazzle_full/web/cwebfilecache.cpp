@@ -1,8 +1,10 @@
 #include "tazzle_full/web/cwebfilecache.h"
 
+#include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/digest/digest.h"
 #include "vemo/utils/string/stringutils.h"
+#include "vemo/xml/xmlescape.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
 #include "vemo/xml/xmlserializer.h"
@@ -13,30 +15,6 @@ namespace {
 
 constexpr char kCacheFile[] = "cache/cache_manager.xml";
 constexpr char kCacheFolder[] = "cache/";
-
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-// The node's content decoding (the five entities, one pass).
-std::string Unescape(const std::string& text) {
-  vemo::CXmlNode* node = vemo::CXmlNode::CreateNode();
-  node->SetContent(text);
-  const std::string plain = node->GetContent();
-  vemo::CXmlNode::DeleteNode(node);
-  return plain;
-}
 
 }  // namespace
 
@@ -97,12 +75,12 @@ void CWebFileCache::Serialize(vemo::CXmlSerializer* serializer) {
     for (const auto& entry : m_entries) {
       vemo::CXmlNode* item = vemo::CXmlNode::CreateNode();
       item->SetName("Entry");
-      item->AddAttribute("id", vemo::CAnyContainer(Escape(entry.first)));
+      item->AddAttribute("id", vemo::CAnyContainer(vemo::EscapeXmlAttributeText(entry.first)));
       vemo::CXmlNode* value = vemo::CXmlNode::CreateNode();
       value->SetName("Value");
       // The content is decoded once when set: escaped twice, it is written
       // escaped once.
-      value->SetContent(Escape(Escape(entry.second)));
+      value->SetContent(EscapeXmlText(EscapeXmlText(entry.second)));
       item->AddChild(value);
       root->AddChild(item);
     }
@@ -113,7 +91,7 @@ void CWebFileCache::Serialize(vemo::CXmlSerializer* serializer) {
     const vemo::CXmlNode* item = root->GetChild(i);
     if (item == nullptr || item->GetName() != "Entry") continue;
     std::string key;
-    if (item->HasAttribute("id")) key = Unescape(item->GetAttribute("id")->ToString());
+    if (item->HasAttribute("id")) key = DecodeXmlAttributeText(item->GetAttribute("id")->ToString());
     std::string fileName;
     for (int k = 0; k < item->GetChildCount(); ++k) {
       if (item->GetChild(k)->GetName() != "Value") continue;

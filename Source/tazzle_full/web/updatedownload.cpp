@@ -2,11 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "tazzle_full/buildsettings.h"
+#include "tazzle_full/utils/levelxmlvalues.h"
 #include "tazzle_full/web/http/httprequests.h"
 #include "tazzle_full/web/privatefile.h"
 #include "vemo/io/filereading.h"
@@ -37,17 +40,87 @@ void WarnRefused(const char* what, const std::string& fileName, vemo::EOutsideRe
       << std::endl;
 }
 
+// The update file's name as the worker makes it: 8 letters or digits, "c",
+// the version it applies to, "c", the version it leads to, "." and the
+// extension. `suffix` (".part", ".part.tmp") is what the downloads of earlier
+// versions added to that name while the file was on its way.
+bool HasUpdateFileShape(const std::string& name, const std::string& suffix = std::string()) {
+  if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
+  const std::string base = name.substr(0, name.size() - suffix.size());
+  constexpr std::size_t kPrefix = 8;
+  if (base.size() < kPrefix + 5 || base[kPrefix] != 'c') return false;
+  for (std::size_t i = 0; i < kPrefix; ++i)
+    if (!std::isalnum(static_cast<unsigned char>(base[i]))) return false;
+  const std::string::size_type secondC = base.find('c', kPrefix + 2);
+  return secondC != std::string::npos && base.find('.', secondC + 2) != std::string::npos;
+}
+
+// The per-user "temp" folder's entry names (no links followed), or none.
+std::vector<std::string> TempFolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    names.push_back(it->path().filename().string());
+  return names;
+}
+
+void RemoveTempEntry(const std::string& path) {
+  // A file, or a link in its place (the link goes, never what it names).
+  std::error_code error;
+  const std::filesystem::file_type type = std::filesystem::symlink_status(path, error).type();
+  if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::symlink) return;
+  if (std::filesystem::remove(path, error))
+    vemo::CLog::GetSingletonPtr()->Debug()
+        << "Removed the earlier update file " << vemo::EscapeControlCharacters(path) << std::endl;
+}
+
 }  // namespace
+
+std::string UpdateDownloadPartPath() {
+  return vemo::GetTempPath(kUpdateDownloadPartName);
+}
+
+void RemoveUpdateDownloadLeftovers() {
+  const std::string folder = vemo::GetFolderFromPath(UpdateDownloadPartPath());
+  for (const std::string& name : TempFolderNames(folder))
+    if (HasUpdateFileShape(name, ".part") || HasUpdateFileShape(name, ".part.tmp"))
+      RemoveTempEntry(folder + "/" + name);
+}
+
+void RemoveSupersededUpdates(const CUpdateInfo& earlier, const CUpdateDownloadInfo& kept) {
+  const std::string folder = vemo::GetFolderFromPath(kept.localFile);
+  const std::string keptName = kept.localFile.substr(folder.size() + 1);
+  // The file the earlier record named, when it is one of the worker's own in
+  // that folder.
+  if (earlier.fileName.size() > folder.size() + 1 && earlier.fileName.compare(0, folder.size(), folder) == 0 &&
+      earlier.fileName[folder.size()] == '/') {
+    const std::string name = earlier.fileName.substr(folder.size() + 1);
+    if (name != keptName && name.find('/') == std::string::npos && HasUpdateFileShape(name))
+      RemoveTempEntry(earlier.fileName);
+  }
+  // Earlier downloads of the same update, whose records were lost.
+  const std::string sameUpdate = "c" + kept.updateFrom + "c" + kept.updateTo + "." + kept.extension;
+  for (const std::string& name : TempFolderNames(folder)) {
+    if (name == keptName || !HasUpdateFileShape(name) || name.size() != keptName.size() ||
+        name.compare(8, std::string::npos, sameUpdate) != 0)
+      continue;
+    RemoveTempEntry(folder + "/" + name);
+  }
+}
 
 void CVersionInfo::Serialize(vemo::CXmlSerializer* serializer) {
   vemo::XmlBindAttribute(serializer, "current_version", &currentVersion);
 }
 
+// The engine's writer puts attribute values down byte for byte, and the
+// paths come from the home folder, which may hold any character: the values
+// are escaped here and decoded when read.
 void CUpdateInfo::Serialize(vemo::CXmlSerializer* serializer) {
-  vemo::XmlBindAttribute(serializer, "update_version", &updateVersion);
-  vemo::XmlBindAttribute(serializer, "update_from_version", &updateFromVersion);
-  vemo::XmlBindAttribute(serializer, "checksum_file", &checksumFile);
-  vemo::XmlBindAttribute(serializer, "filename", &fileName);
+  BindTextAttribute(serializer, "update_version", &updateVersion);
+  BindTextAttribute(serializer, "update_from_version", &updateFromVersion);
+  BindTextAttribute(serializer, "checksum_file", &checksumFile);
+  BindTextAttribute(serializer, "filename", &fileName);
 }
 
 CUpdateInfo ReadKeptUpdate() {
@@ -127,7 +200,7 @@ bool WriteUpdateInfo(const CUpdateDownloadInfo& info) {
   record.fileName = info.localFile;
   record.updateFromVersion = info.updateFrom;
   record.updateVersion = info.updateTo;
-  // The writer escapes the values.
+  // Serialize escapes the values; the writer itself escapes nothing.
   vemo::CXmlNode* root = vemo::XmlWriteNode(&record, "UpdateInfo");
   const bool recordWritten = WritePrivateFile(info.updateRecordPath, vemo::XmlTreeToString(root, false));
   vemo::CXmlNode::DeleteNode(root);
@@ -154,7 +227,10 @@ int UpdateDownloadThread(void* data) {
   info.updateRecordPath = job->updateRecordPath;
   info.localFile = vemo::GetTempPath(job->fileNamePrefix + "c" + info.updateFrom + "c" + info.updateTo + "." +
                                      info.extension);
-  const std::string partial = info.localFile + ".part";
+  // The download waits under one fixed name, so the next download replaces
+  // whatever a killed one left; the names earlier versions gave it go first.
+  RemoveUpdateDownloadLeftovers();
+  const std::string partial = UpdateDownloadPartPath();
   CErrorInfo error;
   if (!HttpDownloadToFile(info.file, partial, &error)) {
     vemo::CLog::GetSingletonPtr()->Warning() << "The update could not be downloaded" << std::endl;
@@ -173,7 +249,7 @@ int UpdateDownloadThread(void* data) {
     std::filesystem::remove(partial, ignored);
     return 0;
   }
-  WriteUpdateInfo(info);
+  if (WriteUpdateInfo(info)) RemoveSupersededUpdates(job->keptUpdate, info);
   return 0;
 }
 

@@ -10,10 +10,11 @@
 //  - a reply carries an update only with a 32-character checksum, a file
 //    address and both versions, and none of the versions or the extension
 //    holds "/", a double quote, "<", ">", "&" or a control character;
-//  - the file is written with mode 0600 through a temporary name, the
-//    printable digest of its bytes is compared with the checksum, and only a
-//    file that matches is renamed into place and recorded; a mismatch
-//    removes it and logs a line;
+//  - the file is written with mode 0600 under a fixed name, the printable
+//    digest of its bytes is compared with the checksum, and only a file that
+//    matches is renamed into place and recorded; a mismatch removes it and
+//    logs a line; once the new record is written, the update file it
+//    supersedes goes;
 //  - the record is written as escaped XML through a temporary file and a
 //    rename; the "Debug: " line of the reply is cut short and its control
 //    characters shown escaped.
@@ -88,6 +89,20 @@ bool WriteUpdateInfo(const CUpdateDownloadInfo& info);
 // The printable digest of a file's raw bytes, as the update service gives
 // it; empty when the file cannot be read, is empty or is too large.
 std::string UpdateFileDigest(const std::string& fileName);
+
+// The download of an update waits in the per-user "temp" folder under this
+// one name until its checksum is checked; a killed download's file (and its
+// temporary file) is replaced by the next one.
+inline constexpr const char* kUpdateDownloadPartName = "update.part";
+std::string UpdateDownloadPartPath();
+// Removes what killed downloads of earlier versions left in "temp": the
+// update file's name plus ".part" or ".part.tmp".
+void RemoveUpdateDownloadLeftovers();
+// After `kept` was recorded: removes the update file the `earlier` record
+// named and earlier downloads of the same update (same versions and
+// extension), when they are update files of the worker's own in the same
+// folder. Nothing else in "temp" is touched.
+void RemoveSupersededUpdates(const CUpdateInfo& earlier, const CUpdateDownloadInfo& kept);
 
 // The worker: owns and deletes its CUpdateThreadData; returns 0 (-1 without
 // data).

@@ -6,52 +6,9 @@
 #include <utility>
 
 #include "vemo/utils/string/numbertext.h"
+#include "vemo/xml/xmlescape.h"
 
 namespace vemo {
-
-namespace {
-
-struct CEntity {
-  const char* text;
-  std::size_t length;
-  char decoded;
-};
-
-const CEntity kEntities[] = {
-    {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&amp;", 5, '&'}, {"&apos;", 6, '\''}, {"&quot;", 6, '"'},
-};
-
-// One left-to-right pass: a decoded character is never read again, so
-// "&amp;lt;" becomes "&lt;" and not "<".
-void DecodePredefinedEntities(std::string_view text, std::string& decoded) {
-  decoded.clear();
-  decoded.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t amp = text.find('&', i);
-    if (amp == std::string_view::npos) {
-      decoded.append(text.data() + i, text.size() - i);
-      break;
-    }
-    decoded.append(text.data() + i, amp - i);
-    i = amp;
-    bool matched = false;
-    for (const CEntity& entity : kEntities) {
-      if (text.compare(i, entity.length, entity.text) == 0) {
-        decoded += entity.decoded;
-        i += entity.length;
-        matched = true;
-        break;
-      }
-    }
-    if (!matched) {
-      decoded += '&';
-      ++i;
-    }
-  }
-}
-
-}  // namespace
 
 namespace xml_detail {
 
@@ -186,7 +143,7 @@ void CXmlNode::SetContentText(std::string_view content) {
   if (DecodeEntities && content.find('&') != std::string_view::npos) {
     // Decoded into a text of its own: `content` may be a view of m_content.
     std::string decoded;
-    DecodePredefinedEntities(content, decoded);
+    DecodeXmlEntitiesInto(content, decoded);
     m_content.Assign(decoded, m_arena);
   } else {
     m_content.Assign(content, m_arena);

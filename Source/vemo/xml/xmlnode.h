@@ -14,8 +14,9 @@
 //   safely, and in one step for a parsed document.
 // - A child has exactly one parent and there is no way to detach it; never
 //   delete a node that a parent still holds.
-// - SetContent decodes the five predefined entities in one left-to-right pass
-//   ("&amp;lt;" stays "&lt;"); names and attribute values are never decoded.
+// - SetContent decodes the five predefined entities and "&#10;" in one
+//   left-to-right pass ("&amp;lt;" stays "&lt;"; vemo/xml/xmlescape.h);
+//   names and attribute values are never decoded.
 // - Attribute values are CAnyContainer cells owned by the node; the pointers
 //   that GetAttribute/GetAttributeValue give stay valid until the next
 //   AddAttribute or the node's release.

@@ -5,8 +5,11 @@
 // record, no request while that update is kept, and a file that does not
 // match its checksum removed with the earlier record left as it was.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -101,8 +104,9 @@ TEST_F(UpdateFiles, TheRecordIsEscapedAndPrivate) {
   info.checksum = kSum;
   info.checksumFilePath = Path("checksum.txt");
   info.updateRecordPath = Path("update_info.xml");
-  // The engine's reader ends a tag at any ">", even inside a value.
-  info.localFile = "/odd \"name\" & <more";
+  // The engine's reader ends a tag at any ">", even inside a value, and
+  // reads a tag within one line.
+  info.localFile = "/odd \"name\" & <more> one's\nline";
   info.updateFrom = "1";
   info.updateTo = "2";
   ASSERT_TRUE(tazzle::WriteUpdateInfo(info));
@@ -210,6 +214,103 @@ TEST_F(UpdateDownloader, AFileThatDoesNotMatchItsChecksumIsRemovedAndTheRecordSt
   EXPECT_EQ(ReadWholeFile(env.UserFile("updates/update_info.xml")), "<UpdateInfo update_version=\"9\"/>\n");
   EXPECT_FALSE(std::filesystem::exists(env.UserFile("updates/checksum.txt")));
   EXPECT_EQ(log.Count("The downloaded update does not match its checksum; it was removed"), 1);
+}
+
+TEST_F(UpdateDownloader, AHomeFolderHoldingXmlsOwnCharactersKeepsItsUpdateAcrossStarts) {
+  // The home (and working) folder's name holds & < > " ': the record names
+  // files below it, and must read back for the next start to know them.
+  const std::string odd = env.Path() + "/pl&y<er> \"one's\"";
+  std::filesystem::create_directories(odd + "/.Tazzle/updates");
+  std::filesystem::copy_file(env.UserFile("updates/server.xml"), odd + "/.Tazzle/updates/server.xml");
+  std::filesystem::copy_file(env.Path() + "/version.xml", odd + "/version.xml");
+  // HOME and the working folder there for the test, put back however it ends.
+  struct CHomeSwitch {
+    CHomeSwitch(const std::string& to, const std::string& back) : myBack(back) {
+      setenv("HOME", to.c_str(), 1);
+      if (chdir(to.c_str()) != 0) ADD_FAILURE() << "chdir";
+    }
+    ~CHomeSwitch() {
+      setenv("HOME", myBack.c_str(), 1);
+      if (chdir(myBack.c_str()) != 0) ADD_FAILURE() << "chdir back";
+    }
+    std::string myBack;
+  } home(odd, env.Path());
+  LogIn();
+  for (int start = 0; start < 3; ++start) {
+    tazzle::CUpdateDownloaderTask::ResetForTesting();
+    Start();
+  }
+  EXPECT_EQ(UpdateRequests(), 1);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(odd + "/.Tazzle/temp")) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(tazzle::ReadKeptUpdate().fileName, files[0]);
+}
+
+// The names in "temp" with the shape of the worker's update files.
+std::vector<std::string> UpdateFileNames(const std::vector<std::string>& paths) {
+  std::vector<std::string> names;
+  for (const std::string& path : paths) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (name.find("c00.00.5") == 8) names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(UpdateDownloader, EachNewDownloadRemovesTheUpdateFilesItSupersedes) {
+  // An older update the record still names, a download of the same update
+  // whose record was lost, and files of others in "temp".
+  const std::string older = env.UserFile("temp/Old00000c00.00.54c00.00.55.bin");
+  const std::vector<std::string> others = {env.UserFile("temp/Xy12Zw34tz_th.png"),
+                                           env.UserFile("temp/localization.xml"),
+                                           env.UserFile("temp/Ab12Cd34c00.00.55c00.00.56.zip")};
+  std::filesystem::create_directories(env.UserFile("temp"));
+  WriteWholeFile(older, "older update");
+  WriteWholeFile(env.UserFile("temp/Ab12Cd34c00.00.55c00.00.56.bin"), "canned update");
+  for (const std::string& other : others) WriteWholeFile(other, "theirs");
+  WriteWholeFile(env.UserFile("updates/update_info.xml"),
+                 "<UpdateInfo filename=\"" + older +
+                     "\" update_from_version=\"00.00.54\" update_version=\"00.00.55\" />\n");
+  LogIn();
+  // Three starts, each finding the kept update damaged, download it anew.
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(start);
+    tazzle::CUpdateDownloaderTask::ResetForTesting();
+    Start();
+    const std::vector<std::string> names = UpdateFileNames(TempFiles());
+    std::string listed;
+    for (const std::string& name : names) listed += name + " ";
+    ASSERT_EQ(names.size(), 2u) << listed;
+    const CUpdateInfo kept = tazzle::ReadKeptUpdate();
+    EXPECT_EQ(ReadWholeFile(kept.fileName), "canned update");
+    EXPECT_TRUE(std::find(names.begin(), names.end(), std::filesystem::path(kept.fileName).filename()) !=
+                names.end());
+    EXPECT_TRUE(std::find(names.begin(), names.end(), "Ab12Cd34c00.00.55c00.00.56.zip") != names.end());
+    WriteWholeFile(kept.fileName, "damaged");
+  }
+  EXPECT_EQ(UpdateRequests(), 3);
+  EXPECT_FALSE(std::filesystem::exists(older));
+  for (const std::string& other : others) EXPECT_EQ(ReadWholeFile(other), "theirs") << other;
+}
+
+TEST_F(UpdateDownloader, WhatAKilledDownloadLeftGoesAtTheNextStart) {
+  // A kill during the save of the download leaves its temporary file: under
+  // the fixed name, and under the names earlier versions gave it (a random
+  // start, new at every start). The start after it downloads again.
+  const std::vector<std::string> leftovers = {
+      env.UserFile("temp/update.part.tmp"), env.UserFile("temp/update.part"),
+      env.UserFile("temp/Ab12Cd34c00.00.55c00.00.56.bin.part.tmp"),
+      env.UserFile("temp/Ef56Gh78c00.00.54c00.00.55.bin.part")};
+  std::filesystem::create_directories(env.UserFile("temp"));
+  for (const std::string& leftover : leftovers) WriteWholeFile(leftover, "half");
+  const std::string theirs = env.UserFile("temp/notes.part.tmp");
+  WriteWholeFile(theirs, "theirs");
+  LogIn();
+  Start();
+  for (const std::string& leftover : leftovers) EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
+  EXPECT_EQ(ReadWholeFile(theirs), "theirs");
+  EXPECT_EQ(ReadWholeFile(tazzle::ReadKeptUpdate().fileName), "canned update");
+  EXPECT_EQ(UpdateFileNames(TempFiles()).size(), 1u);
 }
 
 }  // namespace

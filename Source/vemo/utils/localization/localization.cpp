@@ -1,5 +1,6 @@
 #include "vemo/utils/localization/localization.h"
 
+#include "vemo/xml/xmlescape.h"
 #include "vemo/xml/xmlfile.h"
 
 namespace vemo {
@@ -39,8 +40,10 @@ void CLocalization::Serialize(CXmlSerializer* serializer) {
     for (const auto& entry : m_texts) {
       CXmlNode* node = CXmlNode::CreateNode();
       node->SetName(kEntry);
-      node->AddAttribute(kId, CAnyContainer(entry.first));
-      node->SetContent(entry.second);
+      // The writer escapes nothing; the content is decoded once as it is
+      // set, so it is escaped twice to be written escaped once.
+      node->AddAttribute(kId, CAnyContainer(EscapeXmlAttributeText(entry.first)));
+      node->SetContent(EscapeXmlText(EscapeXmlText(entry.second)));
       current->AddChild(node);
     }
   } else if (serializer->mode == CXmlSerializer::kRead) {
@@ -49,7 +52,8 @@ void CLocalization::Serialize(CXmlSerializer* serializer) {
       const CXmlNode* child = current->GetChild(i);
       if (child->GetName() != kEntry) continue;
       const CAnyContainer* id = child->GetAttribute(kId);
-      m_texts.emplace(id != nullptr ? id->Get<std::string>() : std::string(), child->GetContent());
+      m_texts.emplace(id != nullptr ? DecodeXmlEntities(id->Get<std::string>()) : std::string(),
+                      child->GetContent());
     }
   }
 }
