@@ -53,7 +53,7 @@ std::string EscapeXmlAttributeText(std::string_view text) {
   return escaped;
 }
 
-void DecodeXmlEntitiesInto(std::string_view text, std::string& decoded) {
+void DecodeXmlEntitiesInto(std::string_view text, std::string& decoded, bool lineFeeds) {
   decoded.clear();
   decoded.reserve(text.size());
   std::size_t i = 0;
@@ -67,6 +67,7 @@ void DecodeXmlEntitiesInto(std::string_view text, std::string& decoded) {
     i = amp;
     bool matched = false;
     for (const CEntity& entity : kEntities) {
+      if (entity.decoded == '\n' && !lineFeeds) continue;
       if (text.compare(i, entity.length, entity.text) == 0) {
         decoded += entity.decoded;
         i += entity.length;
@@ -83,7 +84,7 @@ void DecodeXmlEntitiesInto(std::string_view text, std::string& decoded) {
 
 std::string DecodeXmlEntities(std::string_view text) {
   std::string decoded;
-  DecodeXmlEntitiesInto(text, decoded);
+  DecodeXmlEntitiesInto(text, decoded, true);
   return decoded;
 }
 

@@ -18,11 +18,13 @@ std::string EscapeXmlText(std::string_view text);
 // parser reads a tag within one line.
 std::string EscapeXmlAttributeText(std::string_view text);
 
-// The five predefined entities and the line feed "&#10;" decoded in one
-// left-to-right pass: a decoded character is never read again, so "&amp;lt;"
-// gives "&lt;". Any other ampersand stays.
+// An attribute's value as written by EscapeXmlAttributeText: the five
+// predefined entities and the line feed "&#10;" decoded in one left-to-right
+// pass, where a decoded character is never read again ("&amp;lt;" gives
+// "&lt;"). Any other ampersand stays.
 std::string DecodeXmlEntities(std::string_view text);
-// The same into `decoded` (cleared first).
-void DecodeXmlEntitiesInto(std::string_view text, std::string& decoded);
+// The same into `decoded` (cleared first); without `lineFeeds` only the five
+// predefined entities, as a node's content is decoded.
+void DecodeXmlEntitiesInto(std::string_view text, std::string& decoded, bool lineFeeds);
 
 }  // namespace vemo

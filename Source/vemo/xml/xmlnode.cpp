@@ -143,7 +143,7 @@ void CXmlNode::SetContentText(std::string_view content) {
   if (DecodeEntities && content.find('&') != std::string_view::npos) {
     // Decoded into a text of its own: `content` may be a view of m_content.
     std::string decoded;
-    DecodeXmlEntitiesInto(content, decoded);
+    DecodeXmlEntitiesInto(content, decoded, false);
     m_content.Assign(decoded, m_arena);
   } else {
     m_content.Assign(content, m_arena);
