@@ -245,7 +245,7 @@ TEST_F(ManagerTest, TheMessageBoxIsConfirmedByEnterOnceItStandsAndAOneTextReques
 // Each file of the player's that was kept aside is told of in a box of its
 // own, over a paused sub-task; the next box comes once the last has gone.
 TEST_F(ManagerTest, EachFileKeptAsideIsToldOfInABoxOfItsOwn) {
-  vemo::TakeFilesKeptAside();
+  vemo::TakeFileNotices();
   const std::string folder = vemo::GetHiddenRoot() + "/data";
   std::filesystem::create_directories(folder);
   for (const char* name : {"/a.xml", "/b.xml"}) {
