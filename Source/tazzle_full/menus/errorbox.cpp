@@ -44,7 +44,8 @@ std::string ShownName(const std::string& fileName) {
 std::string FileNoticeText(const vemo::SFileNotice& notice) {
   switch (notice.kind) {
     case vemo::FileNoticeKind::kKeptAside:
-      return GetLocalizedText("LOL_FILE_KEPT_ASIDE") + " " + ShownName(notice.keptAs) + ". " +
+      return GetLocalizedText("LOL_FILE_KEPT_ASIDE") + " " +
+             vemo::GetFileNameFromPath(notice.keptAs) + ". " +
              GetLocalizedText("LOL_FILE_KEPT_ASIDE_P2");
     case vemo::FileNoticeKind::kNotMovedAside:
       return GetLocalizedText("LOL_FILE_NOT_KEPT_ASIDE") + " " + ShownName(notice.fileName) + ". " +
