@@ -157,8 +157,7 @@ unsigned int CTazzleManagerTask::MillisecondsUntilWork() const {
 void CTazzleManagerTask::Exit() {
   // The shared levels on disk are remembered for the next run.
   CWebFileCache::Get()->Save();
-  const std::string solutions = vemo::GetWritePath(CSolutionManager::kFileName);
-  if (!CSolutionManager::GetSingletonPtr()->Save(solutions)) vemo::NoteFileNotSaved(solutions);
+  CSolutionManager::GetSingletonPtr()->Save(vemo::GetWritePath(CSolutionManager::kFileName));
   // What could not be told any more waits for the next start (the game's end
   // writes it down, after the last saves).
   vemo::PutBackFileNotices(m_keptAside);
