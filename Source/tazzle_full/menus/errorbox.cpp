@@ -22,11 +22,6 @@ void TellLevelNotSaved(const std::string& fileName) {
   ShowErrorBox(GetLocalizedText("LOL_LEVEL_NOT_SAVED") + " " + vemo::GetFileNameFromPath(fileName));
 }
 
-std::string FileKeptAsideText(const std::string& fileName) {
-  return GetLocalizedText("LOL_FILE_KEPT_ASIDE") + " " + vemo::GetFileNameFromPath(fileName) +
-         ".broken. " + GetLocalizedText("LOL_FILE_KEPT_ASIDE_P2");
-}
-
 namespace {
 
 // The name below the per-user root that holds the file, or its last part.

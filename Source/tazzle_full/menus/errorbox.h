@@ -19,9 +19,6 @@ void ShowErrorBox(const std::string& text);
 void TellFileCannotBeOpened();
 // The level could not be saved to the file (named by its last part).
 void TellLevelNotSaved(const std::string& fileName);
-// The text for a file of the player's that could not be read and was kept
-// aside as "<name>.broken" (named by its last part): the game starts it anew.
-std::string FileKeptAsideText(const std::string& fileName);
 // The text of a notice of vemo/io/keptaside.h: a file kept aside (named by
 // the last part of the name it was moved to), one that could not be moved
 // aside and is left as it is, or one that could not be saved (named by its
