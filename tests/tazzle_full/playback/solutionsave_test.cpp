@@ -89,7 +89,8 @@ class SolutionSave : public ::testing::Test {
 };
 
 // The recording (or a stroke's path beside it) refused: a link out of the
-// game's folders, one that leads nowhere, a FIFO. No solution is saved or
+// game's folders, one that leads nowhere, a FIFO, a second hard link of a file
+// outside. No solution is saved or
 // listed, nothing outside is written, and the player is told once, naming the
 // solution.
 TEST_F(SolutionSave, AWinWhoseRecordingWasRefusedSavesNoSolutionAndIsTold) {
@@ -99,10 +100,12 @@ TEST_F(SolutionSave, AWinWhoseRecordingWasRefusedSavesNoSolutionAndIsTold) {
     const char* what;
     const char* file;  // below the hidden folder
     std::string link;  // the link's target; empty: a FIFO in the file's place
+    bool hard = false;  // a second hard link of the target rather than a symbolic one
   } kCases[] = {
       {"recording linked out", CPlaybackRecorder::kRecordingFile, theirs},
       {"recording linked nowhere", CPlaybackRecorder::kRecordingFile, nowhere},
       {"recording a FIFO", CPlaybackRecorder::kRecordingFile, ""},
+      {"recording a second name of theirs", CPlaybackRecorder::kRecordingFile, theirs, true},
       {"stroke a FIFO", "data/recordings/temp/mouse_path_1.xml", ""},
   };
   for (const auto& c : kCases) {
@@ -113,6 +116,8 @@ TEST_F(SolutionSave, AWinWhoseRecordingWasRefusedSavesNoSolutionAndIsTold) {
     fs::remove(path);
     if (c.link.empty()) {
       ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else if (c.hard) {
+      if (::link(c.link.c_str(), path.c_str()) != 0) continue;  // another file system
     } else {
       ASSERT_EQ(::symlink(c.link.c_str(), path.c_str()), 0);
     }
