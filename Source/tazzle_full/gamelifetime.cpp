@@ -6,6 +6,8 @@
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
 #include "vemo/debug/debugtask.h"
+#include "vemo/io/keptaside.h"
+#include "vemo/io/userfolders.h"
 
 namespace tazzle {
 
@@ -25,6 +27,9 @@ void EndGame() {
   // The level list writes the player's copy as it goes, while the log is there.
   if (CTazzleLevelList::HasInstance()) CTazzleLevelList::SetSingletonPtr(nullptr);
   if (CGlobalOptions::HasInstance()) CGlobalOptions::SetSingletonPtr(nullptr);
+  // A save refused at the end (the settings, the progress, the solutions)
+  // found no box to tell it: the next start tells it.
+  vemo::KeepFileNoticesForNextStart(vemo::GetWritePath(vemo::kFileNoticesNote));
 }
 
 }  // namespace tazzle

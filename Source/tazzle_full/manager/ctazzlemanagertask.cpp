@@ -85,6 +85,8 @@ bool CTazzleManagerTask::Init() {
 }
 
 bool CTazzleManagerTask::InitWithParameters(vemo::CParameterList* parameters) {
+  // What a save at the end of the last run could not tell is told first.
+  vemo::TakeFileNoticesOfLastRun(vemo::GetWritePath(vemo::kFileNoticesNote));
   CSolutionManager::GetSingletonPtr()->Load(vemo::GetReadPath(CSolutionManager::kFileName));
   LoadSolutionsFromDirectory(CSolutionManager::GetSingletonPtr(),
                              vemo::GetVisibleReadPath("My Solutions"));
@@ -132,12 +134,12 @@ void CTazzleManagerTask::Update() {
     }
   }
   if (m_subTask != nullptr && !(m_popUpHandler != nullptr && m_hardPopUp)) m_subTask->Update();
-  const std::vector<std::string> keptAside = vemo::TakeFilesKeptAside();
-  m_keptAside.insert(m_keptAside.end(), keptAside.begin(), keptAside.end());
+  const std::vector<vemo::SFileNotice> notices = vemo::TakeFileNotices();
+  m_keptAside.insert(m_keptAside.end(), notices.begin(), notices.end());
   if (!m_keptAside.empty() && m_popUpHandler == nullptr && m_subTask != nullptr &&
       !m_pendingSwitch) {
     OpenPopUp(CPopUpHandler::kMessageBox,
-              {FileKeptAsideText(m_keptAside.front()), "Game::ClosePopUp();",
+              {FileNoticeText(m_keptAside.front()), "Game::ClosePopUp();",
                GetLocalizedText("LOL_ERROR"), ""},
               true);
     m_keptAside.erase(m_keptAside.begin());
@@ -156,6 +158,10 @@ void CTazzleManagerTask::Exit() {
   // The shared levels on disk are remembered for the next run.
   CWebFileCache::Get()->Save();
   CSolutionManager::GetSingletonPtr()->Save(vemo::GetWritePath(CSolutionManager::kFileName));
+  // What could not be told any more waits for the next start (the game's end
+  // writes it down, after the last saves).
+  vemo::PutBackFileNotices(m_keptAside);
+  m_keptAside.clear();
   if (m_listening) {
     vemo::CEventBridge::GetSingletonPtr()->RemoveWindowListener(this);
     m_listening = false;

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "tazzle_full/web/userid.h"  // GetUserId, asked for at the start
+#include "vemo/io/keptaside.h"
 #include "vemo/tasks/parameterlist.h"
 #include "vemo/tasks/task.h"
 #include "vemo/tasks/windowlistener.h"
@@ -101,8 +102,8 @@ class CTazzleManagerTask : public vemo::CTask, public vemo::IWindowListener {
   std::unique_ptr<vemo::CParameterList> m_pendingParameters;
   std::string m_userId;
   bool m_listening = false;
-  // Files kept aside that the player has not been told of yet.
-  std::vector<std::string> m_keptAside;
+  // Notices of the player's files (kept aside, not saved) not told yet.
+  std::vector<vemo::SFileNotice> m_keptAside;
 };
 
 // The summaries of the player's solution files join the manager at start

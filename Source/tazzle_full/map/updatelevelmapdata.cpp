@@ -6,6 +6,7 @@
 #include "tazzle_full/map/clevelmapdata.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
 #include "tazzle_full/progress/levelthumbnails.h"
+#include "vemo/io/keptaside.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlfile.h"
@@ -61,7 +62,10 @@ void UpdateLevelMapData() {
   // The player's copy keeps the progress; the installed list has none.
   const std::string playerCopy = vemo::GetWritePath(kPlayerList);
   // Without that copy the progress would not come back after the reset.
-  if (!vemo::XmlSaveToFile(list, playerCopy, "LevelList")) return;
+  if (!vemo::XmlSaveToFile(list, playerCopy, "LevelList")) {
+    vemo::NoteFileNotSaved(playerCopy);
+    return;
+  }
   list->ResetProgress();
   vemo::XmlSaveToFile(list, kInstalledList, "LevelList");
   vemo::CXmlNode* progress = vemo::XmlParseFileToTree(playerCopy);

@@ -22,9 +22,33 @@ void TellLevelNotSaved(const std::string& fileName) {
   ShowErrorBox(GetLocalizedText("LOL_LEVEL_NOT_SAVED") + " " + vemo::GetFileNameFromPath(fileName));
 }
 
-std::string FileKeptAsideText(const std::string& fileName) {
-  return GetLocalizedText("LOL_FILE_KEPT_ASIDE") + " " + vemo::GetFileNameFromPath(fileName) +
-         ".broken. " + GetLocalizedText("LOL_FILE_KEPT_ASIDE_P2");
+namespace {
+
+// The name below the per-user root that holds the file, or its last part.
+std::string ShownName(const std::string& fileName) {
+  for (const std::string& root : {vemo::GetHiddenRoot(), vemo::GetVisibleRoot()}) {
+    if (!root.empty() && fileName.size() > root.size() + 1 &&
+        fileName.compare(0, root.size(), root) == 0 && fileName[root.size()] == '/')
+      return fileName.substr(root.size() + 1);
+  }
+  return vemo::GetFileNameFromPath(fileName);
+}
+
+}  // namespace
+
+std::string FileNoticeText(const vemo::SFileNotice& notice) {
+  switch (notice.kind) {
+    case vemo::FileNoticeKind::kKeptAside:
+      return GetLocalizedText("LOL_FILE_KEPT_ASIDE") + " " +
+             vemo::GetFileNameFromPath(notice.keptAs) + ". " +
+             GetLocalizedText("LOL_FILE_KEPT_ASIDE_P2");
+    case vemo::FileNoticeKind::kNotMovedAside:
+      return GetLocalizedText("LOL_FILE_NOT_KEPT_ASIDE") + " " + ShownName(notice.fileName) + ". " +
+             GetLocalizedText("LOL_FILE_NOT_KEPT_ASIDE_P2");
+    case vemo::FileNoticeKind::kNotSaved:
+      break;
+  }
+  return GetLocalizedText("LOL_FILE_NOT_SAVED") + " " + ShownName(notice.fileName);
 }
 
 }  // namespace tazzle

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "vemo/io/keptaside.h"
+
 namespace tazzle {
 
 // The message box with the title "Error" and the text as it is.
@@ -17,9 +19,11 @@ void ShowErrorBox(const std::string& text);
 void TellFileCannotBeOpened();
 // The level could not be saved to the file (named by its last part).
 void TellLevelNotSaved(const std::string& fileName);
-// The text for a file of the player's that could not be read and was kept
-// aside as "<name>.broken" (named by its last part): the game starts it anew.
-// The manager task opens its box (vemo/io/keptaside.h).
-std::string FileKeptAsideText(const std::string& fileName);
+// The text of a notice of vemo/io/keptaside.h: a file kept aside (named by
+// the last part of the name it was moved to), one that could not be moved
+// aside and is left as it is, or one that could not be saved (named by its
+// path below the per-user folder it lies in, else by its last part). The
+// manager task opens the box.
+std::string FileNoticeText(const vemo::SFileNotice& notice);
 
 }  // namespace tazzle

@@ -10,6 +10,7 @@
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
+#include "vemo/io/keptaside.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlfile.h"
@@ -53,6 +54,8 @@ bool WriteRecord(Record* record, const std::string& path, const std::string& roo
   vemo::CXmlNode::DeleteNode(root);
   const bool saved = vemo::XmlWriteTreeToFile(escaped, path);
   vemo::CXmlNode::DeleteNode(escaped);
+  // The player's settings; the installed defaults are no file of theirs.
+  if (!saved && vemo::IsInUserFolders(path)) vemo::NoteFileNotSaved(path);
   return saved;
 }
 

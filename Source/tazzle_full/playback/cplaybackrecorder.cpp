@@ -1,9 +1,13 @@
 #include "tazzle_full/playback/cplaybackrecorder.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ctime>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "tazzle_full/drawing/cmousepath.h"
 #include "tazzle_full/level/cphysicstask.h"
@@ -14,9 +18,11 @@
 #include "tazzle_full/scripting/clevelstats.h"
 #include "tazzle_full/scripting/cscriptedevents.h"
 #include "tazzle_full/utils/clevelmetadata.h"
+#include "vemo/io/keptaside.h"
 #include "vemo/io/safesave.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 #include "vemo/xml/xmlfile.h"
 
 namespace tazzle {
@@ -37,7 +43,44 @@ std::string DateText() {
   return text;
 }
 
+bool AllDigits(const std::string& text) {
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// Whether the name is "<name> - <yymmdd>-<hhmm>[<n>].xml.tmp".
+bool IsSolutionLeftover(const std::string& name) {
+  static const std::string kEnd = ".xml.tmp";
+  static const std::string kDash = " - ";
+  if (name.size() <= kEnd.size() || name.compare(name.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
+    return false;
+  const std::string stem = name.substr(0, name.size() - kEnd.size());
+  const std::string::size_type dash = stem.rfind(kDash);
+  if (dash == std::string::npos) return false;
+  const std::string date = stem.substr(dash + kDash.size());
+  return date.size() >= 11 && date[6] == '-' && AllDigits(date.substr(0, 6)) &&
+         AllDigits(date.substr(7));
+}
+
 }  // namespace
+
+void RemoveSolutionLeftovers(const std::string& folder) {
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return;
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = ::readdir(listing))
+    if (IsSolutionLeftover(entry->d_name)) leftovers.push_back(folder + "/" + entry->d_name);
+  ::closedir(listing);
+  for (const std::string& path : leftovers) {
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) continue;
+    if (::unlink(path.c_str()) == 0)
+      vemo::CLog::GetSingletonPtr()->Warning()
+          << "Leftover of a solution's save removed: " << vemo::EscapeControlCharacters(path)
+          << std::endl;
+  }
+}
 
 std::string FilterSolutionName(const std::string& name) {
   std::string kept;
@@ -71,6 +114,11 @@ void CPlaybackRecorder::BeginLevel(const std::string& levelFile) {
   m_recordingFileName = vemo::GetWritePath(kRecordingFile);
   CloseRecording();
   m_recordingFd = vemo::OpenUserFile(m_recordingFileName, vemo::UserFileOpening::kTruncate);
+  m_recordingWhole = m_recordingFd >= 0;
+  if (!m_recordingWhole)
+    vemo::CLog::GetSingletonPtr()->Error()
+        << "Recording refused, this attempt cannot be saved as a solution: "
+        << vemo::EscapeControlCharacters(m_recordingFileName) << std::endl;
   WriteRecordingLine(levelFile + '\n');
 }
 
@@ -81,7 +129,13 @@ void CPlaybackRecorder::CloseRecording() {
 
 void CPlaybackRecorder::WriteRecordingLine(const std::string& line) {
   if (m_recordingFd < 0) return;
-  if (!vemo::WriteAllBytes(m_recordingFd, line.data(), line.size())) CloseRecording();
+  if (!vemo::WriteAllBytes(m_recordingFd, line.data(), line.size())) {
+    CloseRecording();
+    m_recordingWhole = false;
+    vemo::CLog::GetSingletonPtr()->Error()
+        << "Recording broke off, this attempt cannot be saved as a solution: "
+        << vemo::EscapeControlCharacters(m_recordingFileName) << std::endl;
+  }
 }
 
 void CPlaybackRecorder::RecordAction(int type, unsigned int frame,
@@ -103,7 +157,13 @@ void CPlaybackRecorder::OnStrokeFinished(const CMousePath& path,
   // looks for it.
   const std::string name = kMousePathPrefix + std::to_string(m_strokeCounter) + ".xml";
   CMousePath copy(path);
-  vemo::XmlSaveToFile(&copy, vemo::GetWritePath(name), "MousePath");
+  if (!vemo::XmlSaveToFile(&copy, vemo::GetWritePath(name), "MousePath") && m_recordingWhole) {
+    m_recordingWhole = false;
+    vemo::CLog::GetSingletonPtr()->Error()
+        << "A stroke of the recording could not be kept, this attempt cannot be saved as a "
+           "solution: "
+        << vemo::EscapeControlCharacters(name) << std::endl;
+  }
   RecordAction(CPlaybackAction::kStroke, m_frame, vemo::CVector2<int>(0, 0), name, color);
 }
 
@@ -145,20 +205,37 @@ void CPlaybackRecorder::OnLevelCompleted(CPhysicsTask* physicsTask) {
       vemo::GetCheckedVisibleWritePath("My Solutions/" + name + " - " + DateText());
   vemo::CLog::GetSingletonPtr()->Debug() << "Saving solution to: " << base << std::endl;
   if (base.empty()) return;
+  RemoveSolutionLeftovers(vemo::GetFolderFromPath(base));
   const std::string file = vemo::GetUniqueFileName(base, "xml") + ".xml";
 
+  // A recording with gaps would give a solution that replays something else,
+  // or nothing: none is saved, and the player hears of it.
+  if (!m_recordingWhole) {
+    vemo::CLog::GetSingletonPtr()->Error()
+        << "Solution not saved, its recording was refused or broke off: "
+        << vemo::EscapeControlCharacters(file) << std::endl;
+    vemo::NoteFileNotSaved(file);
+    return;
+  }
   CPlaybackPlayer player;
   player.LoadFromFile(m_recordingFileName);
+  std::unique_ptr<CLevelStats> record;
   if (physicsTask != nullptr && physicsTask->GetScriptedEvents() != nullptr) {
     const CLevelStats stats = *physicsTask->GetScriptedEvents()->GetLevelStats();
     player.SetLevelStats(&stats);
-    CLevelStats record(stats);
-    record.PlaybackFile = file;
-    record.LevelFilename = m_levelFileName;
-    record.withFileNames = true;
-    CSolutionManager::GetSingletonPtr()->AddSolution(record);
+    record.reset(new CLevelStats(stats));
+    record->PlaybackFile = file;
+    record->LevelFilename = m_levelFileName;
+    record->withFileNames = true;
   }
-  if (player.SaveToFile(file)) m_lastSolutionFile = file;
+  // Registered only once it is on disk: a solution that is nowhere is not
+  // listed.
+  if (!player.SaveToFile(file)) {
+    vemo::NoteFileNotSaved(file);
+    return;
+  }
+  m_lastSolutionFile = file;
+  if (record) CSolutionManager::GetSingletonPtr()->AddSolution(*record);
 }
 
 }  // namespace tazzle

@@ -17,6 +17,14 @@
 //   line, and nothing is recorded), and each action line is written to it
 //   with one call, so the recording on disk is complete up to the last
 //   action.
+// - An attempt whose recording was refused or broke off (the recording, a
+//   line or a stroke's path could not be written) is no solution: a win then
+//   saves and registers nothing, and the player is told that the solution
+//   could not be saved (vemo/io/keptaside.h).
+// - A solution is saved by the safe save; before it, temporary files that
+//   killed saves left in "My Solutions/" (their names carry the minute of
+//   their save, so no later save reuses them) are removed
+//   (RemoveSolutionLeftovers).
 // Main thread only.
 #pragma once
 
@@ -33,6 +41,12 @@ inline constexpr std::size_t kMaxSolutionNameLength = 64;
 // The name a solution file is given: only space, 0-9, A-Z and a-z kept, at
 // most kMaxSolutionNameLength characters; empty when nothing is left.
 std::string FilterSolutionName(const std::string& name);
+
+// Removes from the folder the temporary files of solution saves that a kill
+// left: entries named "<name> - <yymmdd>-<hhmm>[<n>].xml.tmp", as the recorder
+// names its solutions, and nothing else. The entries themselves, never what a
+// link among them names.
+void RemoveSolutionLeftovers(const std::string& folder);
 
 class CPlaybackRecorder : public IPlayback, public IMouseControllerListener {
  public:
@@ -72,6 +86,8 @@ class CPlaybackRecorder : public IPlayback, public IMouseControllerListener {
   const std::string& GetRecordingFileName() const { return m_recordingFileName; }
   // The solution file written last; empty before the first.
   const std::string& GetLastSolutionFile() const { return m_lastSolutionFile; }
+  // Whether the attempt's recording is whole so far.
+  bool IsRecordingWhole() const { return m_recordingWhole; }
 
  private:
   void CloseRecording();
@@ -80,6 +96,7 @@ class CPlaybackRecorder : public IPlayback, public IMouseControllerListener {
 
   unsigned int m_frame = 0;
   int m_recordingFd = -1;
+  bool m_recordingWhole = false;
   CMouseController* m_mouseController = nullptr;
   unsigned int m_strokeCounter = 0;
   std::string m_levelFileName;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "vemo/io/keptaside.h"
+#include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/string/stringutils.h"
 #include "vemo/xml/xmlfile.h"
@@ -81,7 +83,9 @@ void CSolutionManager::Load(const std::string& path) {
 }
 
 bool CSolutionManager::Save(const std::string& path) {
-  return vemo::XmlSaveToFile(this, path, kRootName);
+  const bool saved = vemo::XmlSaveToFile(this, path, kRootName);
+  if (!saved && vemo::IsInUserFolders(path)) vemo::NoteFileNotSaved(path);
+  return saved;
 }
 
 }  // namespace tazzle

@@ -6,6 +6,7 @@
 
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/utils/levelxmlvalues.h"
+#include "vemo/io/keptaside.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/xml/xmlfile.h"
@@ -50,7 +51,10 @@ void CTazzleLevelList::LoadFile(const std::string& path) {
 }
 
 bool CTazzleLevelList::SavePlayerCopy() {
-  return vemo::XmlSaveToFile(this, vemo::GetWritePath(kPlayerList), kRootName);
+  const std::string path = vemo::GetWritePath(kPlayerList);
+  const bool saved = vemo::XmlSaveToFile(this, path, kRootName);
+  if (!saved) vemo::NoteFileNotSaved(path);
+  return saved;
 }
 
 int CTazzleLevelList::Serialize(vemo::CXmlSerializer* serializer) {

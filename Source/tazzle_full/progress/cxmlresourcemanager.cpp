@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "vemo/io/keptaside.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/string/stringutils.h"
 #include "vemo/xml/xmlfile.h"
@@ -113,7 +114,10 @@ void CTazzleDrawingResourceManager::Flush() {
 
 bool SaveXmlNodeToFile(const vemo::CXmlNode* node, const std::string& fileName) {
   if (node == nullptr) return false;
-  return vemo::XmlWriteTreeToFile(node, vemo::GetWritePath(fileName));
+  const std::string path = vemo::GetWritePath(fileName);
+  const bool saved = vemo::XmlWriteTreeToFile(node, path);
+  if (!saved) vemo::NoteFileNotSaved(path);
+  return saved;
 }
 
 }  // namespace tazzle

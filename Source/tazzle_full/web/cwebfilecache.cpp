@@ -1,6 +1,7 @@
 #include "tazzle_full/web/cwebfilecache.h"
 
 #include "tazzle_full/utils/levelxmlvalues.h"
+#include "vemo/io/keptaside.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/digest/digest.h"
 #include "vemo/utils/string/stringutils.h"
@@ -45,7 +46,8 @@ CWebFileCache* CWebFileCache::Get() {
 }
 
 void CWebFileCache::Save() {
-  vemo::XmlSaveToFile(this, vemo::GetWritePath(kCacheFile), "WebCache");
+  const std::string path = vemo::GetWritePath(kCacheFile);
+  if (!vemo::XmlSaveToFile(this, path, "WebCache")) vemo::NoteFileNotSaved(path);
 }
 
 std::string CWebFileCache::MakeFileName(const std::string& key, const std::string& extension) const {

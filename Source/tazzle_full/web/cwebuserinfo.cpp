@@ -7,6 +7,7 @@
 #include "tazzle_full/buildsettings.h"
 #include "tazzle_full/options/localizedtexts.h"
 #include "tazzle_full/web/privatefile.h"
+#include "vemo/io/keptaside.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/scrambler/scrambler.h"
@@ -79,7 +80,10 @@ bool SaveUserInfoFile(CWebUserInfo* info, const std::string& path) {
   vemo::CXmlNode* root = vemo::XmlWriteNode(info, "UserInfo");
   const bool saved = WritePrivateFile(path, vemo::XmlTreeToString(root, false));
   vemo::CXmlNode::DeleteNode(root);
-  if (!saved) vemo::CLog::GetSingletonPtr()->Error() << "Unable to save the login file " << path << "\n";
+  if (!saved) {
+    vemo::CLog::GetSingletonPtr()->Error() << "Unable to save the login file " << path << "\n";
+    vemo::NoteFileNotSaved(path);
+  }
   return saved;
 }
 

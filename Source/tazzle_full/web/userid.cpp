@@ -74,8 +74,9 @@ std::string ReadUserIdFile() {
       vemo::ScrambleText(RandomString(static_cast<unsigned>(length)), std::string(kUserIdKey));
   const std::string path = vemo::GetWritePath(kUserIdFile);
   // A link to a device, a FIFO or out of the game's folders is refused there,
-  // with a line in the log: the identity then holds for this run only.
-  vemo::SaveFileSafely(path, id + "\n");
+  // with a line in the log: the identity then holds for this run only, and
+  // the player is told.
+  if (!vemo::SaveFileSafely(path, id + "\n")) vemo::NoteFileNotSaved(path);
   return id;
 }
 

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "vemo/io/keptaside.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/string/stringutils.h"
@@ -146,6 +147,10 @@ STargetCheck CheckTarget(const std::string& fileName, bool folderPasses) {
   return check;
 }
 
+const char kHeldWhy[] = "it could not be read nor moved aside, and is kept as it is";
+const char kHardLinkWhy[] =
+    "it has more than one hard link, and another may lie outside the game's folders";
+
 void LogOpenRefusal(const std::string& fileName, const char* why) {
   CLog::GetSingletonPtr()->Error()
       << "Refused to open " << EscapeControlCharacters(fileName) << ": " << why << std::endl;
@@ -158,6 +163,10 @@ bool CheckSaveTarget(const std::string& fileName, std::string* target) {
   const STargetCheck check = CheckTarget(fileName, true);
   if (check.why != nullptr) {
     LogRefusal(fileName, check.why);
+    return false;
+  }
+  if (IsHeldUnreadable(fileName) || IsHeldUnreadable(check.end)) {
+    LogRefusal(fileName, kHeldWhy);
     return false;
   }
   if (target != nullptr) *target = check.end;
@@ -178,6 +187,11 @@ int OpenUserFileQuietly(const std::string& fileName, UserFileOpening opening,
     return -1;
   }
   const bool reading = opening == UserFileOpening::kRead;
+  if (!reading && (IsHeldUnreadable(fileName) || IsHeldUnreadable(check.end))) {
+    *result = UserFileOpened::kNotRegular;
+    *why = kHeldWhy;
+    return -1;
+  }
   if (reading && !check.exists) {
     // A link that leads nowhere is there, but holds nothing to read.
     if (check.wasLink) {
@@ -213,6 +227,14 @@ int OpenUserFileQuietly(const std::string& fileName, UserFileOpening opening,
     ::close(fd);
     *result = UserFileOpened::kNotRegular;
     *why = "it is not a regular file";
+    return -1;
+  }
+  // A second name of the same file may lie anywhere on its file system: a
+  // write in place would reach it, so it is refused like a link out.
+  if (!reading && status.st_nlink > 1) {
+    ::close(fd);
+    *result = UserFileOpened::kLinkOutside;
+    *why = kHardLinkWhy;
     return -1;
   }
   const int fileFlags = ::fcntl(fd, F_GETFL);

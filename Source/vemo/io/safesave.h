@@ -37,7 +37,12 @@
 // opened in a way that can block: the end of the link chain is opened with
 // O_NOFOLLOW | O_NONBLOCK, looked at with fstat, and only then made blocking
 // again. A FIFO, a device, a socket or a folder is refused, and so is a link
-// that leads to one, out of the game's folders, or nowhere (for a read).
+// that leads to one, out of the game's folders, or nowhere (for a read). For a
+// write, a regular file with more than one hard link is refused like a link out
+// of the game's folders: its other name may lie anywhere on the file system.
+// (The safe save replaces the name and leaves the other names' file as it is.)
+// A file that could not be read nor kept aside (vemo/io/keptaside.h) is
+// refused for any save or write in the rest of the run.
 // Links of folders on the way are followed as they stand: a per-user folder
 // the player moved elsewhere and linked back stays usable.
 //
@@ -75,7 +80,8 @@ enum class UserFileOpened {
   kMissing,      // no such file, for a read (or an empty name)
   kUnopenable,   // there (or its folder), but the system refused it
   kNotRegular,   // refused: not a regular file, or a link to none (for a read)
-  kLinkOutside,  // refused: a link out of the game's folders
+  kLinkOutside,  // refused: a link out of the game's folders, or (for a write)
+                 // a file of more than one hard link
   kNoLinkEnd,    // refused: a chain of links that does not end
 };
 

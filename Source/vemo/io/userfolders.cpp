@@ -197,11 +197,21 @@ std::string GetCheckedTempPath(const std::string& relativeName) {
   return CheckOutsideName(relativeName) ? GetTempPath(relativeName) : std::string();
 }
 
+namespace {
+
+// Any entry, a link that leads nowhere included: its name is taken.
+bool EntryExists(const std::string& path) {
+  struct stat status;
+  return lstat(path.c_str(), &status) == 0;
+}
+
+}  // namespace
+
 std::string GetUniqueFileName(const std::string& base, const std::string& extension) {
-  if (!FileExists(base + "." + extension)) return base;
+  if (!EntryExists(base + "." + extension)) return base;
   for (unsigned long number = 1;; ++number) {
     std::string candidate = base + CastToString(number);
-    if (!FileExists(candidate + "." + extension)) return candidate;
+    if (!EntryExists(candidate + "." + extension)) return candidate;
   }
 }
 

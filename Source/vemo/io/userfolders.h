@@ -56,8 +56,9 @@ std::string GetCheckedVisibleWritePath(const std::string& relativeName);
 std::string GetCheckedTempPath(const std::string& relativeName);
 
 // The base itself, or the base with the smallest number appended, such that no
-// entry base + "." + extension exists. The extension comes without its ".", and
-// the result without the extension.
+// entry base + "." + extension exists (a link that leads nowhere is an entry
+// too). The extension comes without its ".", and the result without the
+// extension.
 std::string GetUniqueFileName(const std::string& base, const std::string& extension);
 
 // True when stat succeeds on the path: any kind of entry, a folder too.

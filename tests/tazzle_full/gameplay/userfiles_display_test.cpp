@@ -143,4 +143,49 @@ TEST(UserFilesDisplay, TheGameStartsAndEndsWithItsFirstFilesAsFifosOrLinksOutsid
   }
 }
 
+// A save at the game's end that is refused (the shared levels' cache as a
+// link to a name outside that does not exist) finds no box to tell it: the
+// next start tells it in the message box, once, naming the file, and nothing
+// outside is made.
+TEST(UserFilesDisplay, ASaveRefusedAtTheEndIsToldAtTheNextStart) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  const std::vector<std::string> levels =
+      tazzle_test::ListedLevels(TAZZLE_SHIPPED_GAME_DIR "/data/level_list.xml");
+  ASSERT_FALSE(levels.empty());
+  vemo_test::CTempFolder home;
+  vemo_test::CTempFolder outside;
+  const std::string nothing = outside.Path() + "/nothing.xml";
+  const std::string cache = home.Path() + "/.Tazzle/cache/cache_manager.xml";
+  const std::string note = home.Path() + "/.Tazzle/file_notices.txt";
+  fs::create_directories(fs::path(cache).parent_path());
+  ASSERT_EQ(::symlink(nothing.c_str(), cache.c_str()), 0);
+  vemo_test::WriteFile(home.Path() + "/play.txt", tazzle_test::ShippedScriptInto(levels[0]));
+  const char kBox[] = "Opened popup: popup_messagebox (2)";
+  {
+    vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt",
+                               true, TAZZLE_SHIPPED_GAME_DIR);
+    ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + levels[0], 120.0)) << run.Log();
+    EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
+    EXPECT_NE(run.Log().find("Refused to save " + cache), std::string::npos) << run.Log();
+    EXPECT_EQ(run.Log().find(kBox), std::string::npos) << run.Log();
+  }
+  EXPECT_TRUE(fs::is_regular_file(note));
+  {
+    vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt",
+                               true, TAZZLE_SHIPPED_GAME_DIR);
+    ASSERT_TRUE(run.WaitForLogLine(kBox, 120.0)) << run.Log();
+    EXPECT_FALSE(fs::exists(note));
+    // The box is drawn over the level within a few frames.
+    vemo_test::WaitUntil([] { return false; }, 3.0);
+    xvfb.Screenshot("userfiles_refused_at_the_end");
+    EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
+    EXPECT_EQ(run.LogCount(kBox), 1) << run.Log();
+  }
+  // Told once: the same refusal at the second end leaves no note.
+  EXPECT_FALSE(fs::exists(note));
+  EXPECT_TRUE(fs::is_symlink(cache));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(nothing)));
+}
+
 }  // namespace

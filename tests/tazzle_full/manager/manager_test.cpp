@@ -242,10 +242,51 @@ TEST_F(ManagerTest, TheMessageBoxIsConfirmedByEnterOnceItStandsAndAOneTextReques
   EXPECT_EQ(fake->resumes, 2);
 }
 
+// A refused save is told in the same box, naming the file below the per-user
+// folder; what the run could not tell before it ended (a save at its exit) is
+// kept and told by the next start's manager.
+TEST_F(ManagerTest, ARefusedSaveIsToldInABoxAndWhatTheEndCouldNotTellComesAtTheNextStart) {
+  vemo::ResetFileNotices();
+  const auto boxText = [this]() -> std::string {
+    if (manager->GetPopUpHandler() == nullptr) return std::string();
+    auto* box = dynamic_cast<tazzle::CMessageBox*>(manager->GetPopUpHandler()->GetCurrentPopUp());
+    return box == nullptr ? std::string() : tazzle::CPopUpBox::GetChildText(box->GetLabels()[1]);
+  };
+  vemo::NoteFileNotSaved(vemo::GetHiddenRoot() + "/data/player_level_list.xml");
+  for (int i = 0; i < 100 && log.Count("Opened popup: popup_messagebox (2)") < 1; ++i) Frames(1);
+  EXPECT_EQ(boxText(), "LOL_FILE_NOT_SAVED data/player_level_list.xml");
+  Frames(20);
+  EXPECT_TRUE(Line("EnterPressed()"));
+  EXPECT_TRUE(FramesUntilNoHandler());
+
+  // Refused at the end, with no frame left to tell it.
+  vemo::NoteFileNotSaved(vemo::GetVisibleRoot() + "/My Solutions/Sea Saw - 261227-1059.xml");
+  manager->Exit();
+  manager.reset();
+  vemo::KeepFileNoticesForNextStart(vemo::GetWritePath(vemo::kFileNoticesNote));
+  vemo::ResetFileNotices();
+
+  log.Clear();
+  manager.reset(new tazzle::CTazzleManagerTask);
+  manager->SetName("Game");
+  manager->InitWithParameters(nullptr);
+  fake = new CFakeSubTask;
+  manager->SetSubTaskForTesting(fake);
+  for (int i = 0; i < 100 && log.Count("Opened popup: popup_messagebox (2)") < 1; ++i) Frames(1);
+  EXPECT_EQ(boxText(), "LOL_FILE_NOT_SAVED My Solutions/Sea Saw - 261227-1059.xml");
+  EXPECT_FALSE(std::filesystem::exists(vemo::GetHiddenRoot() + "/" + vemo::kFileNoticesNote));
+  Frames(20);
+  EXPECT_TRUE(Line("EnterPressed()"));
+  EXPECT_TRUE(FramesUntilNoHandler());
+  Frames(5);
+  EXPECT_EQ(log.Count("Opened popup: popup_messagebox (2)"), 1);
+  vemo::ResetFileNotices();
+}
+
 // Each file of the player's that was kept aside is told of in a box of its
 // own, over a paused sub-task; the next box comes once the last has gone.
 TEST_F(ManagerTest, EachFileKeptAsideIsToldOfInABoxOfItsOwn) {
-  vemo::TakeFilesKeptAside();
+  vemo::TakeFileNotices();
   const std::string folder = vemo::GetHiddenRoot() + "/data";
   std::filesystem::create_directories(folder);
   for (const char* name : {"/a.xml", "/b.xml"}) {

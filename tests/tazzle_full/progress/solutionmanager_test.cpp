@@ -103,19 +103,23 @@ TEST_F(SolutionManagerTest, AnUnreadablePlayersFileIsMovedAsideAndAMissingOneLea
   manager.AddSolution(Record("x.xml", "p", 1));
   manager.Load("absent.xml");
   EXPECT_TRUE(manager.GetAll().empty());
-  // Garbage, and a file cut short inside a record.
-  for (const char* text : {"this is & not < xml", "<SolutionManager><Solution level_fi"}) {
+  // Garbage, and a file cut short inside a record: the second copy kept
+  // aside takes a name of its own, and the first stays as it was.
+  const std::string players = env.UserFile("data/solution_manager.xml");
+  const std::string garbage = "this is & not < xml";
+  for (const char* text : {garbage.c_str(), "<SolutionManager><Solution level_fi"}) {
     SCOPED_TRACE(text);
-    const std::string players = env.UserFile("data/solution_manager.xml");
+    const std::string aside = players + (text == garbage ? ".broken" : ".broken.1");
     std::filesystem::create_directories(env.UserFile("data"));
     std::ofstream(players) << text;
     manager.Load(players);
     EXPECT_TRUE(manager.GetAll().empty());
     EXPECT_FALSE(std::filesystem::exists(players));
-    EXPECT_EQ(ReadAll(players + ".broken"), text);
-    EXPECT_EQ(log.Count("Unreadable file moved aside: " + players + " -> " + players + ".broken"), 1);
+    EXPECT_EQ(ReadAll(aside), text);
+    EXPECT_EQ(log.Count("Unreadable file moved aside: " + players + " -> " + aside), 1);
     log.Clear();
   }
+  EXPECT_EQ(ReadAll(players + ".broken"), garbage);
 }
 
 TEST_F(SolutionManagerTest, AnUnreadableInstalledFileStaysWhereItIs) {

@@ -18,6 +18,8 @@
 
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/progress/csolutionmanager.h"
+#include "tazzle_full/progress/ctazzlelevellist.h"
+#include "tazzle_full/progress/cxmlresourcemanager.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/web/cwebfilecache.h"
 #include "tazzle_full/web/cwebuserinfo.h"
@@ -25,8 +27,10 @@
 #include "tazzle_full/web/userid.h"
 #include "vemo/gfx/png/pngfile.h"
 #include "vemo/gfx/png/pngread.h"
+#include "vemo/io/keptaside.h"
 #include "vemo/io/temphome.h"
 #include "vemo/io/userfolders.h"
+#include "vemo/xml/xmlnode.h"
 
 namespace tazzle_test {
 namespace {
@@ -80,6 +84,64 @@ std::vector<SaveCase> PerUserSaves() {
        [pixels] {
          return vemo::WritePngFile(vemo::GetWritePath("temp/shot.png"), 4, 4, pixels.data(),
                                    vemo::PngTexts());
+       }},
+  };
+}
+
+// The saves the player's progress or settings depend on, each as its writer
+// makes it; true when it reports success.
+std::vector<SaveCase> ProgressAndSettingsSaves() {
+  using namespace tazzle::optionfiles;
+  using tazzle::CGlobalOptions;
+  return {
+      {kGameSettings,
+       [] {
+         CGlobalOptions::GetSingletonPtr()->SaveGameOptions();
+         return true;
+       },
+       false},
+      {kGameplaySettings,
+       [] {
+         return CGlobalOptions::WriteGameplayOptions(
+             CGlobalOptions::GetSingletonPtr()->gameplayOptions,
+             vemo::GetWritePath(kGameplaySettings), kGameplayRoot);
+       }},
+      {kDebugSettings,
+       [] {
+         return CGlobalOptions::WriteDebugOptions(CGlobalOptions::GetSingletonPtr()->debugOptions,
+                                                  vemo::GetWritePath(kDebugSettings), kDebugRoot);
+       }},
+      {"data/player_level_list.xml",
+       [] { return tazzle::CTazzleLevelList::GetSingletonPtr()->SavePlayerCopy(); }},
+      {"data/solution_manager.xml",
+       [] {
+         tazzle::CSolutionManager solutions;
+         return solutions.Save(vemo::GetWritePath(tazzle::CSolutionManager::kFileName));
+       }},
+      {"cache/cache_manager.xml",
+       [] {
+         tazzle::CWebFileCache::Get()->Save();
+         return true;
+       },
+       false},
+      {"data/map/map_colors.xml",
+       [] {
+         vemo::CXmlNode* node = vemo::CXmlNode::CreateTree("MapColors");
+         const bool saved = tazzle::SaveXmlNodeToFile(node, "data/map/map_colors.xml");
+         vemo::CXmlNode::DeleteNode(node);
+         return saved;
+       }},
+      {"userid.txt",
+       [] {
+         tazzle::ReadUserIdFile();
+         return true;
+       },
+       false},
+      {"updates/userinfo.xml",
+       [] {
+         tazzle::CWebUserInfo info;
+         info.email = "player@example.org";
+         return tazzle::SaveUserInfoFile(&info);
        }},
   };
 }
@@ -139,6 +201,52 @@ TEST_F(SaveSafetyTest, APerUserFileLinkedToAFifoOrOutsideTheHomeIsLeftAsItWas) {
   }
   EXPECT_FALSE(HasTemporaryFile(env.Path()));
   EXPECT_FALSE(HasTemporaryFile(outside.Path()));
+}
+
+// A FIFO in the place of each file, or a link to a name that does not exist
+// outside the game's folders: the save is refused, nothing is made or written
+// outside, and the player is told once, naming the file, however often the
+// save is tried; the log keeps its refusal line each time.
+TEST_F(SaveSafetyTest, ARefusedSaveOfTheProgressOrSettingsIsToldOnceNamingTheFile) {
+  const std::string nowhere = outside.Path() + "/nothing";
+  tazzle::CGlobalOptions::GetSingletonPtr();
+  tazzle::CWebFileCache::Get();
+  tazzle::CTazzleLevelList::GetSingletonPtr();
+  for (const SaveCase& c : ProgressAndSettingsSaves()) {
+    for (const bool fifo : {true, false}) {
+      SCOPED_TRACE(std::string(c.file) + (fifo ? " as a FIFO" : " linked nowhere"));
+      vemo::ResetFileNotices();
+      const std::string path = env.UserFile(c.file);
+      fs::create_directories(fs::path(path).parent_path());
+      fs::remove(path);
+      if (fifo) {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+      } else {
+        ASSERT_EQ(::symlink(nowhere.c_str(), path.c_str()), 0);
+      }
+      log.Clear();
+      for (int time = 0; time < 2; ++time) {
+        const bool saved = c.save();
+        if (c.reports) {
+          EXPECT_FALSE(saved);
+        }
+      }
+      EXPECT_EQ(log.Count("Refused to save " + path + ": " +
+                          (fifo ? "it is not a regular file"
+                                : "its link leads outside the game's folders")),
+                2);
+      const std::vector<vemo::SFileNotice> notices = vemo::TakeFileNotices();
+      ASSERT_EQ(notices.size(), 1u);
+      EXPECT_EQ(notices[0].kind, vemo::FileNoticeKind::kNotSaved);
+      EXPECT_EQ(notices[0].fileName, path);
+      EXPECT_EQ(fs::symlink_status(path).type(),
+                fifo ? fs::file_type::fifo : fs::file_type::symlink);
+      EXPECT_FALSE(fs::exists(fs::symlink_status(nowhere)));
+      EXPECT_FALSE(HasTemporaryFile(fs::path(path).parent_path()));
+      fs::remove(path);
+    }
+  }
+  EXPECT_TRUE(fs::is_empty(outside.Path()));
 }
 
 TEST_F(SaveSafetyTest, AnUnreadableIdentityFileIsReplacedByAReadableOne) {

@@ -85,20 +85,24 @@ TEST(UserId, AnIdentityCutShortIsKeptAsideAndReplaced) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line.size());
     std::remove(aside.c_str());
-    vemo::TakeFilesKeptAside();
+    vemo::TakeFileNotices();
     vemo_test::WriteFile(UserFile(), c.line + "\n");
     const std::string id = tazzle::ReadUserIdFile();
     if (c.kept) {
       EXPECT_EQ(id, c.line);
       EXPECT_FALSE(std::filesystem::exists(aside));
-      EXPECT_TRUE(vemo::TakeFilesKeptAside().empty());
+      EXPECT_TRUE(vemo::TakeFileNotices().empty());
       continue;
     }
     EXPECT_NE(id, c.line);
     EXPECT_TRUE(tazzle::IsValidUserId(id)) << id;
     EXPECT_EQ(vemo_test::ReadFile(UserFile()), id + "\n");
     EXPECT_EQ(vemo_test::ReadFile(aside), c.line + "\n");
-    EXPECT_EQ(vemo::TakeFilesKeptAside(), std::vector<std::string>{UserFile()});
+    const std::vector<vemo::SFileNotice> notices = vemo::TakeFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, vemo::FileNoticeKind::kKeptAside);
+    EXPECT_EQ(notices[0].fileName, UserFile());
+    EXPECT_EQ(notices[0].keptAs, aside);
   }
 }
 

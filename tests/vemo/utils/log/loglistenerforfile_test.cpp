@@ -284,3 +284,28 @@ TEST(LogListenerForFile, AFifoOrALinkOutOfTheGameFoldersIsNeverOpened) {
   ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
   EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
+
+// A log file that is a second hard link of a file elsewhere (`ln theirs
+// $HOME/.Tazzle/log.txt`) is refused like a link out: the other name's file
+// stays as it was, and the refusal is told once.
+TEST(LogListenerForFile, AFileWithASecondHardLinkIsNeverWrittenInPlace) {
+  CTempHome home;
+  vemo_test::CTempFolder outside;
+  const std::string theirs = outside.Path() + "/theirs.txt";
+  vemo_test::WriteFile(theirs, "theirs");
+  const std::string path = home.Path() + "/.Tazzle/log.txt";
+  std::filesystem::create_directories(home.Path() + "/.Tazzle");
+  // Another file system cannot hold the link; the test has nothing to show there.
+  if (::link(theirs.c_str(), path.c_str()) != 0) GTEST_SKIP() << "no hard link across folders";
+  testing::internal::CaptureStderr();
+  {
+    CLogListenerForFile listener(path, kVersion, false);
+    listener.OnLog("one\n", 1);
+    listener.OnLog("two\n", 1);
+  }
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadFile(theirs), "theirs");
+  EXPECT_EQ(told, "Refused to open the log file " + path +
+                      ": it has more than one hard link, and another may lie outside the "
+                      "game's folders\n");
+}
