@@ -96,9 +96,20 @@ void Animate() {
   vemo::CFakeThread::UpdateAll(0);
 }
 
-void CheckPage(const tazzle::CTutorialGeneric& runner, bool acting) {
-  if (const vemo::CSprite* picture = runner.GetPageSprite())
+// The picture of a page is looked at once: `checked` holds the picture and
+// the count of pages left when it was.
+struct CChecked {
+  const vemo::CSprite* picture = nullptr;
+  size_t pages = 0;
+};
+
+void CheckPage(const tazzle::CTutorialGeneric& runner, bool acting, CChecked* checked) {
+  const vemo::CSprite* picture = runner.GetPageSprite();
+  const size_t pages = runner.GetPages().size();
+  if (picture != nullptr && (picture != checked->picture || pages != checked->pages))
     Check(InDataFolders(picture->GetName()), "a page picture outside the data folders");
+  checked->picture = picture;
+  checked->pages = pages;
   if (runner.GetPages().empty()) return;
   const tazzle::CTutorialPage& page = runner.GetPages().front();
   const bool endsByEvent = acting && page.eventTrigger != 0;
@@ -130,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const tazzle::CTutorialPage& page : runner.GetPages())
       if (page.eventTrigger == 0) fewEventPages = false;
 
+    CChecked checked;
     for (int frame = 0; frame < kFrames && !runner.IsDone(); ++frame) {
       clock->Advance(15);
       runner.Update();
@@ -138,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (menu && frame % 50 == 0) runner.Hide();
       if (menu && frame % 50 == 25) runner.Show();
       Animate();
-      CheckPage(runner, acting);
+      CheckPage(runner, acting, &checked);
     }
     if (fewEventPages) Check(runner.IsDone(), "a tutorial did not end though each page was done");
   }

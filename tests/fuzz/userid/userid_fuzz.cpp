@@ -23,6 +23,7 @@
 
 #include "../fuzzsupport.h"
 #include "tazzle_full/web/userid.h"
+#include "vemo/io/keptaside.h"
 #include "vemo/io/userfolders.h"
 
 namespace {
@@ -78,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (planted == 1) {
     Check(ReadAll(outside) == file, "a file outside the game's folders was changed");
     Check(IsLink(path), "the link out of the game's folders was moved");
+    vemo::TakeFilesKeptAside();
     return 0;
   }
   // The reader looks at files of up to 4096 bytes only.
@@ -88,5 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(ReadAll(aside) == file, "a damaged identity file was not kept aside whole");
   }
   Check(tazzle::ReadUserIdFile() == id, "the next reading gave another identity");
+  // The notices of files kept aside wait for the game's message box, which
+  // would otherwise never take them.
+  vemo::TakeFilesKeptAside();
   return 0;
 }
