@@ -83,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(inHome, "the temporary home is the working folder");
   const bool animationFile = data[0] % 2 == 0;
   const char* name = animationFile ? kAnimationFile : kTargetFile;
-  WriteAll(vemo::GetWritePath(name), std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  WriteAll(vemo::GetWritePath(name),
+           std::string(reinterpret_cast<const char*>(data + 1), size - 1));
 
   vemo::testing::CFakeClock* clock = vemo::testing::InstallFakeClock(1000);
   vemo::CGlobalAppTimer* appTimer = vemo::CGlobalAppTimer::GetSingletonPtr();

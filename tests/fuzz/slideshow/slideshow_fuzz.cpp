@@ -105,7 +105,8 @@ bool InDataFolders(const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 64 * 1024) return 0;
   Prepare();
-  WriteAll(vemo::GetWritePath(kCreditsFile), std::string(reinterpret_cast<const char*>(data), size));
+  WriteAll(vemo::GetWritePath(kCreditsFile),
+           std::string(reinterpret_cast<const char*>(data), size));
 
   vemo::testing::CFakeClock* clock = vemo::testing::InstallFakeClock(1000);
   vemo::CGlobalAppTimer* appTimer = vemo::CGlobalAppTimer::GetSingletonPtr();
@@ -138,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!show.GetSlides().empty()) {
         const tazzle::CSlideShow::CSlide* slide = show.GetSlides().front();
         if (slide->sprite)
-          Check(InDataFolders(slide->sprite->GetName()), "a slide picture outside the data folders");
+          Check(InDataFolders(slide->sprite->GetName()),
+                "a slide picture outside the data folders");
       }
     }
     if (shortSlides && timeLeft)
