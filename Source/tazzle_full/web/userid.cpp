@@ -26,6 +26,16 @@ constexpr std::string::size_type kMaxUserIdLength = 4 * (32 + 2);
 // carriage return and blanks. A longer file holds no identity of the game.
 constexpr std::size_t kMaxUserIdFileBytes = 4096;
 
+// Something that is no identity of the game (a file cut short, too large or
+// unreadable, say) is kept for the player rather than written over; a
+// per-user file only. A link stays as it is: the save of the new identity
+// refuses to write through one that leads out of the game's folders.
+void KeepAsideUnlessLink(const std::string& path) {
+  struct stat status;
+  const bool link = ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+  if (!link) vemo::KeepFileAside(path);
+}
+
 // The identity on the first line of the file, or the empty text.
 std::string ReadIdentityLine(const std::string& path) {
   std::string bytes;
@@ -35,17 +45,15 @@ std::string ReadIdentityLine(const std::string& path) {
       vemo::CLog::GetSingletonPtr()->Warning()
           << "Player identity file refused, " << vemo::DescribeOutsideRead(result) << ": "
           << vemo::EscapeControlCharacters(path) << std::endl;
+    // The new identity would replace such a file; a folder, device or link
+    // out of the game's folders is no file that could be lost that way.
+    if (result == vemo::EOutsideRead::kTooLarge || result == vemo::EOutsideRead::kUnreadable)
+      KeepAsideUnlessLink(path);
     return std::string();
   }
   const std::string line = bytes.substr(0, bytes.find('\n'));
   if (IsValidUserId(line)) return line;
-  // Something that is no identity of the game (a file cut short, say) is
-  // kept for the player rather than written over; a per-user file only. A
-  // link stays as it is: the save of the new identity refuses to write
-  // through one that leads out of the game's folders.
-  struct stat status;
-  const bool link = ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
-  if (!bytes.empty() && !link) vemo::KeepFileAside(path);
+  if (!bytes.empty()) KeepAsideUnlessLink(path);
   return std::string();
 }
 

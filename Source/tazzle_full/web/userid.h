@@ -10,8 +10,8 @@
 // characters and its two lead bytes, so 72 to 136 digits, a multiple of four.
 // Anything else gives a new identity, which replaces the file through a
 // temporary file and a rename: an empty file simply so, a damaged one (cut
-// short, planted) after it was kept aside as "userid.txt.broken", which the
-// player is told of (vemo/io/keptaside.h).
+// short, planted, over 4096 bytes, unreadable) after it was kept aside as
+// "userid.txt.broken", which the player is told of (vemo/io/keptaside.h).
 // A file that cannot be written still gives an identity for the run.
 // Main thread.
 #pragma once

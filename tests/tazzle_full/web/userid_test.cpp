@@ -106,4 +106,21 @@ TEST(UserId, AnIdentityCutShortIsKeptAsideAndReplaced) {
   }
 }
 
+// A file over the 4096 bytes the reader looks at holds no identity of the
+// game, even when its first line would be one; it is not lost to the new
+// identity either, but kept aside whole.
+TEST(UserId, AFileOverTheBoundIsKeptAsideWholeAndReplaced) {
+  tazzle_test::CGameTestEnvironment env;
+  const std::string aside = UserFile() + ".broken";
+  vemo::TakeFilesKeptAside();
+  const std::string bytes = std::string(72, '0') + "\n" + std::string(4096, 'x');
+  vemo_test::WriteFile(UserFile(), bytes);
+  const std::string id = tazzle::ReadUserIdFile();
+  EXPECT_NE(id, std::string(72, '0'));
+  EXPECT_TRUE(tazzle::IsValidUserId(id)) << id;
+  EXPECT_EQ(vemo_test::ReadFile(UserFile()), id + "\n");
+  EXPECT_EQ(vemo_test::ReadFile(aside), bytes);
+  EXPECT_EQ(vemo::TakeFilesKeptAside(), std::vector<std::string>{UserFile()});
+}
+
 }  // namespace
