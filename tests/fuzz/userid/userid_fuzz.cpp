@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (planted == 1) {
     Check(ReadAll(outside) == file, "a file outside the game's folders was changed");
     Check(IsLink(path), "the link out of the game's folders was moved");
-    vemo::TakeFilesKeptAside();
+    vemo::TakeFileNotices();
     return 0;
   }
   // The reader looks at files of up to 4096 bytes only.
@@ -92,6 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(tazzle::ReadUserIdFile() == id, "the next reading gave another identity");
   // The notices of files kept aside wait for the game's message box, which
   // would otherwise never take them.
-  vemo::TakeFilesKeptAside();
+  vemo::TakeFileNotices();
   return 0;
 }

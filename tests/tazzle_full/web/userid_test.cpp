@@ -112,7 +112,7 @@ TEST(UserId, AnIdentityCutShortIsKeptAsideAndReplaced) {
 TEST(UserId, AFileOverTheBoundIsKeptAsideWholeAndReplaced) {
   tazzle_test::CGameTestEnvironment env;
   const std::string aside = UserFile() + ".broken";
-  vemo::TakeFilesKeptAside();
+  vemo::TakeFileNotices();
   const std::string bytes = std::string(72, '0') + "\n" + std::string(4096, 'x');
   vemo_test::WriteFile(UserFile(), bytes);
   const std::string id = tazzle::ReadUserIdFile();
@@ -120,7 +120,11 @@ TEST(UserId, AFileOverTheBoundIsKeptAsideWholeAndReplaced) {
   EXPECT_TRUE(tazzle::IsValidUserId(id)) << id;
   EXPECT_EQ(vemo_test::ReadFile(UserFile()), id + "\n");
   EXPECT_EQ(vemo_test::ReadFile(aside), bytes);
-  EXPECT_EQ(vemo::TakeFilesKeptAside(), std::vector<std::string>{UserFile()});
+  const std::vector<vemo::SFileNotice> notices = vemo::TakeFileNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].kind, vemo::FileNoticeKind::kKeptAside);
+  EXPECT_EQ(notices[0].fileName, UserFile());
+  EXPECT_EQ(notices[0].keptAs, aside);
 }
 
 }  // namespace
