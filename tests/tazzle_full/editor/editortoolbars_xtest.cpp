@@ -108,19 +108,6 @@ std::string WithoutCentrePoints(const std::string& level) {
 
 using vemo_test::CScreenshot;
 
-// The toolbars' cards on the dark strip below the page: the editor is drawn.
-bool ShowsTheToolbars(const CScreenshot& shot) {
-  const auto card = shot.At(EditorScreenX(255), EditorScreenY(870));
-  const auto below = shot.At(EditorScreenX(505), EditorScreenY(880));
-  return card.r + card.g + card.b > 3 * 150 && below.r + below.g + below.b < 3 * 80;
-}
-
-// The editor at rest after its start (the camera's zoom done), toolbars drawn.
-CScreenshot EditorAtRest(vemo_test::CXvfbSession& xvfb, const std::string& name) {
-  return vemo_test::WaitForStillPicture(xvfb, name, "the editor at rest with its toolbars",
-                                        ShowsTheToolbars);
-}
-
 // The pointer onto a toolbar button, and a wait until the button shows that
 // it is under the pointer (its hover text): a press then reaches the button
 // however quickly the pointer leaves it.
