@@ -259,8 +259,16 @@ TEST_F(ConsoleDisplay, At1024x768TheKeysGoToTheInputLineAndTheTopLineIsWhole) {
   };
   const int loaded = loads();
   ASSERT_EQ(xvfb.Xdotool("mousemove 700 600 key F12"), 0);
-  Pause(2.0);
-  const CScreenshot open = xvfb.Screenshot("console_1024_open");
+  // The window open at its place, its log lines shown (scene 14..400 wide,
+  // the input line at 188..208).
+  vemo_test::SScreenRegion window;
+  window.x0 = 0;
+  window.x1 = 420;
+  window.y0 = 0;
+  window.y1 = 215;
+  const CScreenshot open = vemo_test::WaitForStillPicture(
+      xvfb, "console_1024_open", "the console open with its log lines",
+      [](const CScreenshot& s) { return InkIn(s, 14, 400, 40, 180) > 200; }, 60.0, window, 0.2);
   ASSERT_EQ(xvfb.Xdotool("type --delay 80 'rrr'"), 0);
   const CScreenshot typed = vemo_test::WaitForPicture(
       xvfb, "console_1024_typed", "the typed letters in the input line",

@@ -286,10 +286,17 @@ TEST_F(MapDisplay, AStrokeOnTheMapStaysFromOneVisitAndOneRunToTheNextAndRubsOut)
     rub.replace(at, 11, "mousedown 3");
   for (size_t at = rub.find("mouseup 1"); at != std::string::npos; at = rub.find("mouseup 1"))
     rub.replace(at, 9, "mouseup 3");
-  const auto settle = [this](const char* name) {
-    vemo_test::WaitUntil([] { return false; }, 2.0);
-    xvfb.Screenshot(name);
-    return xvfb.QuickShot(home.Path() + "/shot.xwd");
+  // The band of the stroke at rest: the stroke drawn (or rubbed out) to its
+  // end and the map's fade done.
+  const auto settle = [&](const char* name) {
+    vemo_test::SScreenRegion band;
+    band.x0 = x0 - 10;
+    band.x1 = x1 + 10;
+    band.y0 = y - 15;
+    band.y1 = y + 15;
+    return vemo_test::WaitForStillPicture(
+        xvfb, name, "the stroke's band at rest", [](const vemo_test::CScreenshot&) { return true; },
+        60.0, band, 0.2);
   };
 
   // A player who has just won the first level (a new one starts in it).
