@@ -166,11 +166,15 @@ TEST_F(BoxTextsDisplay, TheTroubleLinkKeepsItsLettersUnderThePointer) {
     return TextRows([&s](int x, int y) { return IsText(s.At(x, y)); }, left, left + 341, top,
                     top + 21);
   };
-  ShotShowing("login_trouble", [&](const vemo_test::CScreenshot& s) {
-    return inLink(s).pixels > 50;
-  });
-  Pause(1.0);
-  const vemo_test::CScreenshot plain = xvfb.Screenshot("login_trouble");
+  // The box at rest at its place, its link shown.
+  vemo_test::SScreenRegion link;
+  link.x0 = left;
+  link.x1 = left + 341;
+  link.y0 = top;
+  link.y1 = top + 21;
+  const vemo_test::CScreenshot plain = vemo_test::WaitForStillPicture(
+      xvfb, "login_trouble", "the login box at rest with its trouble link",
+      [&](const vemo_test::CScreenshot& s) { return inLink(s).pixels > 50; }, 30.0, link, 0.1);
   xvfb.Xdotool(At(left + 60, top + 12));
   Pause(1.0);
   for (int i = 0; i < 3; ++i) {

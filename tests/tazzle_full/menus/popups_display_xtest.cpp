@@ -141,8 +141,17 @@ class PopUpsDisplay : public ::testing::Test {
   int StrokeChanges(const vemo_test::CScreenshot& before, const std::string& name) {
     xvfb.Xdotool(Stroke(600, 450));
     xvfb.Xdotool(At(900, 100));
-    Pause(2.0);
-    return Changed(before, xvfb.Screenshot(name), 560, 760, 430, 620);
+    // The paper there at rest: a stroke that was drawn has fallen onto the
+    // platform below.
+    vemo_test::SScreenRegion paper;
+    paper.x0 = 560;
+    paper.x1 = 760;
+    paper.y0 = 430;
+    paper.y1 = 620;
+    const vemo_test::CScreenshot after = vemo_test::WaitForStillPicture(
+        xvfb, name, "the paper under the box at rest after the stroke",
+        [](const vemo_test::CScreenshot&) { return true; }, 60.0, paper, 0.2);
+    return Changed(before, after, 560, 760, 430, 620);
   }
   void Pause(double seconds) {
     vemo_test::WaitUntil([] { return false; }, seconds);
