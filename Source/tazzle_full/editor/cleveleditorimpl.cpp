@@ -157,7 +157,8 @@ CLevelEditor::CLevelEditorImpl::CLevelEditorImpl(const std::string& levelFile)
   toolbars.reset(new CEditorToolbars());
   toolbars->SetCommandSet(this);
 
-  LoadColorCollection(&colors, kEditorColorsFile);
+  // The controller's colour list is the editor's only one: the wheel, the
+  // colour lines and the edit/simulate switch all step its index.
   LoadColorCollection(&mouseController->colors, kEditorColorsFile);
 
   if (vemo::GetFileExtension(levelFile) == "png") {
@@ -168,6 +169,7 @@ CLevelEditor::CLevelEditorImpl::CLevelEditorImpl(const std::string& levelFile)
   levelFileName = levelFile;
   ReloadLevel();
 
+  CColorCollection& colors = mouseController->colors;
   const int count = static_cast<int>(colors.colors.size());
   if (count > 0) {
     colors.current = vemo::RandomInt(0, count - 1);
@@ -260,22 +262,14 @@ void CLevelEditor::CLevelEditorImpl::ReloadLevel() {
   PrevDrawingColor();
 }
 
-void CLevelEditor::CLevelEditorImpl::ApplyColor() {
-  const int count = static_cast<int>(colors.colors.size());
-  if (!mouseController) return;
-  mouseController->SetDrawingColor(count == 0 ? kOpaqueBlack : colors.colors[colors.current]);
-}
-
+// The controller's steps wrap round its list and give opaque black when the
+// list is empty.
 void CLevelEditor::CLevelEditorImpl::NextDrawingColor() {
-  const int count = static_cast<int>(colors.colors.size());
-  if (count > 0) colors.current = (colors.current + 1) % count;
-  ApplyColor();
+  if (mouseController) mouseController->NextDrawingColor();
 }
 
 void CLevelEditor::CLevelEditorImpl::PrevDrawingColor() {
-  const int count = static_cast<int>(colors.colors.size());
-  if (count > 0) colors.current = (colors.current - 1 + count) % count;
-  ApplyColor();
+  if (mouseController) mouseController->PrevDrawingColor();
 }
 
 // ---------------------------------------------------------------------------
@@ -333,6 +327,9 @@ void CLevelEditor::CLevelEditorImpl::OnMouseButtonUp(int button) {
     if (gameplay) gameplay->OnMouseButtonUp(button);
     return;
   }
+  // The press of a wheel turn stepped the ink already; its release would
+  // step it a second time in the controller.
+  if (button == kWheelUp || button == kWheelDown) return;
   mouseController->OnMouseButtonUp(button);
 }
 

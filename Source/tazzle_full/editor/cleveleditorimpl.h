@@ -103,6 +103,8 @@ class CLevelEditor::CLevelEditorImpl : public ILevelEditorCommandSet {
   CEditorMouseController* EditorController() const;
 
   std::unique_ptr<CTazzleGameplay> gameplay;
+  // Its colour list and index are the editor's inks: one index for the wheel,
+  // the colour lines and the edit/simulate switch.
   std::unique_ptr<CEditorMouseController> mouseController;
   std::unique_ptr<CPhysicsTask> physicsTask;
   // The toolbar panel; its command sets are this editor.
@@ -115,7 +117,6 @@ class CLevelEditor::CLevelEditorImpl : public ILevelEditorCommandSet {
   XmlTreeHandle imageLevel;
   bool editing = true;
   bool movingTool = false;
-  CColorCollection colors;
   XmlTreeHandle savedLevel;
   std::unique_ptr<CUndoQueue> undoQueue;
   // "Level saved" and the file's name, shown for a while after each save.
@@ -131,7 +132,6 @@ class CLevelEditor::CLevelEditorImpl : public ILevelEditorCommandSet {
   // grabs it (its drop records the one undo state of the drag-out), and the
   // next press is not tested against the toolbars.
   void DragOut(const std::function<void()>& make);
-  void ApplyColor();
   void ShowSavedNote();
   // The editor's mouse is in the middle of something that refers to the
   // level's things (a thing or the selection held, a stroke drawn, drawings

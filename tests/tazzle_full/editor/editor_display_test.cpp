@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "tazzle_full/editor/editorscreen.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
@@ -24,7 +25,8 @@ using tazzle_test::EditorScreenY;
 using tazzle_test::InkPixels;
 using tazzle_test::Occurrences;
 using tazzle_test::RegionDifference;
-using tazzle_test::Sleep;
+using tazzle_test::EditorAtRest;
+using vemo_test::CScreenshot;
 
 std::string ScreenPoint(int x, int y) {
   return EditorScreenPoint(x, y);
@@ -56,8 +58,7 @@ TEST(EditorDisplay, ABallAndAFloorAreBuiltTriedOutUndoneAndPlayed) {
                              TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
   EXPECT_NE(run.Log().find("Registered task: editor"), std::string::npos);
-  Sleep(2.0);
-  const vemo_test::CScreenshot empty = xvfb.Screenshot("empty");
+  const CScreenshot empty = EditorAtRest(xvfb, "empty");
   ASSERT_TRUE(empty.IsValid());
 
   xvfb.Xdotool("mousemove " + ScreenPoint(300, 300) + " sleep 0.3 key b");
@@ -78,34 +79,46 @@ TEST(EditorDisplay, ABallAndAFloorAreBuiltTriedOutUndoneAndPlayed) {
   xvfb.Xdotool(floor);
   ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 3", 60.0)) << run.Log();
   xvfb.Xdotool("mousemove " + ScreenPoint(950, 100));
-  Sleep(2.0);
-  const vemo_test::CScreenshot built = xvfb.Screenshot("built");
+  const auto ballDifference = [](const CScreenshot& a, const CScreenshot& b) {
+    return RegionDifference(a, b, kBallX0, kBallX1, kBallY0, kBallY1);
+  };
+  const auto floorInk = [](const CScreenshot& shot) {
+    return InkPixels(shot, kFloorX0, kFloorX1, kFloorY0, kFloorY1);
+  };
+  const CScreenshot built = EditorAtRest(
+      xvfb, "built", "the ball at the mouse and the floor", [&](const CScreenshot& shot) {
+        return ballDifference(empty, shot) > 20.0 && floorInk(shot) > 200;
+      });
   EXPECT_GT(RegionDifference(empty, built, kBallX0, kBallX1, kBallY0, kBallY1), 20.0)
       << "the ball stands at the mouse";
   EXPECT_EQ(InkPixels(empty, kFloorX0, kFloorX1, kFloorY0, kFloorY1), 0);
 
   // Tried out: the ball falls onto the floor.
   xvfb.Xdotool("key space");
-  Sleep(5.0);
-  const vemo_test::CScreenshot running = xvfb.Screenshot("running");
+  const CScreenshot running = vemo_test::WaitForPicture(
+      xvfb, "running", "the ball gone from its place in the run",
+      [&](const CScreenshot& shot) { return ballDifference(built, shot) > 20.0; }, 60.0);
   EXPECT_GT(RegionDifference(built, running, kBallX0, kBallX1, kBallY0, kBallY1), 20.0)
       << "the ball has left its place";
   // Stopped: the level is as it was built.
   xvfb.Xdotool("key space");
-  Sleep(3.0);
-  const vemo_test::CScreenshot stopped = xvfb.Screenshot("stopped");
+  const CScreenshot stopped = EditorAtRest(
+      xvfb, "stopped", "the ball back in its place", [&](const CScreenshot& shot) {
+        return ballDifference(built, shot) < 6.0 && floorInk(shot) > 0;
+      });
   EXPECT_LT(RegionDifference(built, stopped, kBallX0, kBallX1, kBallY0, kBallY1), 6.0);
   // The floor is drawn again from its strokes (its brush stamps fall a
   // little differently): as much ink as before, in the same place.
-  const int floorInk = InkPixels(built, kFloorX0, kFloorX1, kFloorY0, kFloorY1);
-  EXPECT_GT(floorInk, 200);
-  EXPECT_NEAR(InkPixels(stopped, kFloorX0, kFloorX1, kFloorY0, kFloorY1), floorInk,
-              floorInk * 0.3);
+  const int builtInk = floorInk(built);
+  EXPECT_GT(builtInk, 200);
+  EXPECT_NEAR(floorInk(stopped), builtInk, builtInk * 0.3);
 
   // Undo takes the floor away, and leaves the ball.
   xvfb.Xdotool("key ctrl+z");
-  Sleep(2.0);
-  const vemo_test::CScreenshot undone = xvfb.Screenshot("undone");
+  const CScreenshot undone = EditorAtRest(
+      xvfb, "undone", "the floor taken away", [&](const CScreenshot& shot) {
+        return floorInk(shot) == 0 && ballDifference(built, shot) < 6.0;
+      });
   EXPECT_EQ(InkPixels(undone, kFloorX0, kFloorX1, kFloorY0, kFloorY1), 0);
   EXPECT_LT(RegionDifference(built, undone, kBallX0, kBallX1, kBallY0, kBallY1), 6.0);
 
@@ -113,8 +126,12 @@ TEST(EditorDisplay, ABallAndAFloorAreBuiltTriedOutUndoneAndPlayed) {
   // next frame.
   xvfb.Xdotool("key space sleep 1 key F3");
   EXPECT_TRUE(run.WaitForLogLine("Loaded level: data/editor/empty_level.xml", 60.0)) << run.Log();
-  Sleep(1.0);
-  xvfb.Screenshot("game");
+  // Kept for a look: the game's picture in place of the editor's, faded in.
+  vemo_test::WaitForPicture(xvfb, "game", "the game in place of the editor",
+                            [&](const CScreenshot& shot) {
+                              return !tazzle_test::ShowsTheToolbars(shot) &&
+                                     !shot.AllDark(0, 640, 0, 480);
+                            });
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
   EXPECT_EQ(run.Output().find("AddressSanitizer"), std::string::npos) << run.Output();
   EXPECT_EQ(run.Output().find("runtime error"), std::string::npos) << run.Output();
@@ -145,20 +162,24 @@ TEST(EditorDisplay, ASaveShowsABriefNote) {
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/edit.txt", true,
                              TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
-  Sleep(2.0);
-  const vemo_test::CScreenshot before = xvfb.Screenshot("before_save");
+  const CScreenshot before = EditorAtRest(xvfb, "before_save");
   xvfb.Xdotool("mousemove " + ScreenPoint(300, 300) + " sleep 0.3 key b");
   ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 1", 60.0)) << run.Log();
   xvfb.Xdotool("mousemove " + ScreenPoint(950, 100) + " sleep 0.3 key ctrl+s");
   ASSERT_TRUE(run.WaitForLogLine("Editor - level saved: " + mine, 60.0)) << run.Log();
-  Sleep(0.5);
-  const vemo_test::CScreenshot saved = xvfb.Screenshot("saved_note");
-  EXPECT_GT(InkPixels(saved, kNoteX0, kNoteX1, kNoteY0, kNoteY1),
-            InkPixels(before, kNoteX0, kNoteX1, kNoteY0, kNoteY1) + 40)
-      << "the note's words stand there";
+  const auto noteInk = [](const CScreenshot& shot) {
+    return InkPixels(shot, kNoteX0, kNoteX1, kNoteY0, kNoteY1);
+  };
+  const CScreenshot saved = vemo_test::WaitForPicture(
+      xvfb, "saved_note", "the note of the save", [&](const CScreenshot& shot) {
+        return noteInk(shot) > noteInk(before) + 40;
+      });
+  EXPECT_GT(noteInk(saved), noteInk(before) + 40) << "the note's words stand there";
   EXPECT_NE(vemo_test::ReadWholeFile(mine).find("da_ball"), std::string::npos);
-  Sleep(4.0);
-  const vemo_test::CScreenshot later = xvfb.Screenshot("note_gone");
+  const CScreenshot later = vemo_test::WaitForPicture(
+      xvfb, "note_gone", "the note gone again", [&](const CScreenshot& shot) {
+        return RegionDifference(before, shot, kNoteX0, kNoteX1, kNoteY0, kNoteY1) < 3.0;
+      });
   EXPECT_LT(RegionDifference(before, later, kNoteX0, kNoteX1, kNoteY0, kNoteY1), 3.0);
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
   EXPECT_EQ(Occurrences(run.Log(), "(e) "), 0) << run.Log();

@@ -5,6 +5,7 @@
 // while the mouse holds a thing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -230,18 +231,18 @@ TEST_F(EditorTest, TryingTheLevelOutChangesNothingOfItAndResetRestartsTheRun) {
 }
 
 TEST_F(EditorTest, TheColourStepsWrapAndAnEmptySchemeGivesBlack) {
-  Impl()->colors.colors = {{1, 2, 3, 255}, {4, 5, 6, 255}, {7, 8, 9, 255}};
-  Impl()->colors.current = 0;
+  Controller()->colors.colors = {{1, 2, 3, 255}, {4, 5, 6, 255}, {7, 8, 9, 255}};
+  Controller()->colors.current = 0;
   Impl()->PrevDrawingColor();
-  EXPECT_EQ(Impl()->colors.current, 2);
+  EXPECT_EQ(Controller()->colors.current, 2);
   EXPECT_EQ(Controller()->GetDrawingColor(), (vemo::CColor<unsigned char>(7, 8, 9, 255)));
   Impl()->NextDrawingColor();
-  EXPECT_EQ(Impl()->colors.current, 0);
+  EXPECT_EQ(Controller()->colors.current, 0);
   editor->ToggleSimulation();
   editor->ToggleSimulation();
-  EXPECT_EQ(Impl()->colors.current, 0) << "a switch steps there and back";
+  EXPECT_EQ(Controller()->colors.current, 0) << "a switch steps there and back";
 
-  Impl()->colors.colors.clear();
+  Controller()->colors.colors.clear();
   Impl()->NextDrawingColor();
   EXPECT_EQ(Controller()->GetDrawingColor(), (vemo::CColor<unsigned char>(0, 0, 0, 255)));
 }
@@ -334,7 +335,7 @@ TEST_F(EditorTest, TurningTheMovingToolOffRecordsASelectionDragOfMoreThanOneMove
 
 TEST_F(EditorTest, TheWheelStepsTheDrawingColourOverTheLevelAndOverAToolbar) {
   const vemo::CColor<unsigned char> kColours[] = {{1, 2, 3, 255}, {4, 5, 6, 255}, {7, 8, 9, 255}};
-  Impl()->colors.colors.assign(std::begin(kColours), std::end(kColours));
+  Controller()->colors.colors.assign(std::begin(kColours), std::end(kColours));
   struct Case {
     int button;  // 8 up, 16 down
     int colour;
@@ -344,21 +345,86 @@ TEST_F(EditorTest, TheWheelStepsTheDrawingColourOverTheLevelAndOverAToolbar) {
   const vemo::CRect<int> basic = Impl()->toolbars->basicToolbar->background->GetRect();
   for (bool overToolbar : {false, true}) {
     SCOPED_TRACE(overToolbar ? "over a toolbar" : "over the level");
-    Impl()->colors.current = 0;
+    Controller()->colors.current = 0;
     if (overToolbar)
       Move(static_cast<float>(basic.x + 5), static_cast<float>(basic.y + 5));
     else
       Move(300, 300);
     ASSERT_EQ(Impl()->toolbars->pointerOverToolbar, overToolbar);
     for (const Case& c : kTurns) {
-      // The editor steps its colours at the press (the release steps the
-      // drawing controller's own list).
+      // The editor steps the ink at the press; the release leaves it.
       editor->OnMouseButtonDown(c.button);
       EXPECT_EQ(Controller()->GetDrawingColor(), kColours[c.colour]);
       editor->OnMouseButtonUp(c.button);
+      EXPECT_EQ(Controller()->GetDrawingColor(), kColours[c.colour]);
     }
     EXPECT_FALSE(Controller()->IsBusy()) << "a turn draws nothing";
   }
+}
+
+// An editor over a colour scheme of four inks, made again with another seed
+// of the start-up draw until every ink has been the first one. The wheel
+// steps the ink once per turn (press and release) from there, and trying the
+// level out and stopping keeps it.
+TEST_F(EditorTest, TheWheelStepsOneInkPerTurnFromEveryStartInkAndATryOutKeepsIt) {
+  using Color = vemo::CColor<unsigned char>;
+  const Color kInks[] = {{10, 20, 30, 255}, {40, 50, 60, 255}, {70, 80, 90, 255},
+                         {100, 110, 120, 255}};
+  const int n = 4;
+  editor.reset();
+  {
+    std::ofstream scheme("data/editor/editor_colors.xml", std::ios::trunc);
+    scheme << "<ColorScheme><CurrentColor>0</CurrentColor>";
+    for (const Color& c : kInks)
+      scheme << "<Color r=\"" << int(c.r) << "\" g=\"" << int(c.g) << "\" b=\"" << int(c.b)
+             << "\" a=\"255\"/>";
+    scheme << "</ColorScheme>";
+  }
+  const auto shown = [&]() -> int {
+    const Color c = Controller()->GetDrawingColor();
+    for (int i = 0; i < n; ++i)
+      if (c == kInks[i]) return i;
+    return -1;
+  };
+  const auto turn = [&](int button) {
+    editor->OnMouseButtonDown(button);
+    editor->OnMouseButtonUp(button);
+  };
+  struct Step {
+    const char* what;
+    int button;  // 8 up, 16 down, 0 a try-out (space, then stop)
+    int offset;  // the ink after the step, counted from the start ink
+  };
+  const Step kSteps[] = {{"up", 8, 1},     {"up", 8, 2},   {"down", 16, 1},
+                         {"try-out", 0, 1}, {"up", 8, 2},   {"down", 16, 1},
+                         {"down", 16, 0},  {"down", 16, -1}, {"try-out", 0, -1},
+                         {"up", 8, 0}};
+  bool started[n] = {false, false, false, false};
+  int inksStarted = 0;
+  for (unsigned seed = 1; seed <= 200 && inksStarted < n; ++seed) {
+    std::srand(seed);
+    editor.reset(new CLevelEditor(""));
+    const int start = shown();
+    ASSERT_GE(start, 0) << "the editor starts on an ink of its scheme";
+    if (started[start]) continue;
+    started[start] = true;
+    ++inksStarted;
+    SCOPED_TRACE("start ink " + std::to_string(start));
+    Move(300, 300);
+    for (const Step& step : kSteps) {
+      SCOPED_TRACE(step.what);
+      if (step.button == 0) {
+        editor->ToggleSimulation();
+        ASSERT_FALSE(editor->IsEditing());
+        Impl()->StopSimulation();  // the stop button
+        ASSERT_TRUE(editor->IsEditing());
+      } else {
+        turn(step.button);
+      }
+      EXPECT_EQ(shown(), ((start + step.offset) % n + n) % n);
+    }
+  }
+  for (int i = 0; i < n; ++i) EXPECT_TRUE(started[i]) << "no seed started on ink " << i;
 }
 
 // One thing of each kind the editor's eraser takes, each at its own place

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 
 namespace tazzle_test {
@@ -100,6 +101,28 @@ inline double Brightness(const vemo_test::CScreenshot& shot, int x0, int x1, int
       ++count;
     }
   return count > 0 ? sum / count : 0.0;
+}
+
+// The toolbars' cards on the dark strip below the page: the editor is drawn.
+inline bool ShowsTheToolbars(const vemo_test::CScreenshot& shot) {
+  const auto card = shot.At(EditorScreenX(255), EditorScreenY(870));
+  const auto below = shot.At(EditorScreenX(505), EditorScreenY(880));
+  return card.r + card.g + card.b > 3 * 150 && below.r + below.g + below.b < 3 * 80;
+}
+
+// The editor at rest (the camera's zoom and late frames done) with its
+// toolbars drawn, and `fits` true for the picture.
+template <class Fits>
+vemo_test::CScreenshot EditorAtRest(vemo_test::CXvfbSession& xvfb, const std::string& name,
+                                    const std::string& what, Fits fits) {
+  return vemo_test::WaitForStillPicture(
+      xvfb, name, "the editor at rest with its toolbars: " + what,
+      [&](const vemo_test::CScreenshot& shot) { return ShowsTheToolbars(shot) && fits(shot); });
+}
+inline vemo_test::CScreenshot EditorAtRest(vemo_test::CXvfbSession& xvfb,
+                                           const std::string& name) {
+  return vemo_test::WaitForStillPicture(xvfb, name, "the editor at rest with its toolbars",
+                                        ShowsTheToolbars);
 }
 
 inline void Sleep(double seconds) {

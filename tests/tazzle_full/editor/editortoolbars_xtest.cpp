@@ -17,6 +17,7 @@
 #include <regex>
 #include <string>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "tazzle_full/editor/editorscreen.h"
 #include "vemo/io/temphome.h"
@@ -105,6 +106,51 @@ std::string WithoutCentrePoints(const std::string& level) {
                             "<CenterPoint>");
 }
 
+using vemo_test::CScreenshot;
+
+// The pointer onto a toolbar button, and a wait until the button shows that
+// it is under the pointer (its hover text): a press then reaches the button
+// however quickly the pointer leaves it.
+void PointAtButton(vemo_test::CXvfbSession& xvfb, double x, double y, const std::string& name) {
+  const CScreenshot before = xvfb.Screenshot(name + "_before_hover");
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(x, y) + " sleep 0.1 mousemove " +
+               EditorScreenPoint(x + 1, y + 1));
+  vemo_test::WaitForPicture(xvfb, name + "_hover", "the hover text of the button under the pointer",
+                            [&](const CScreenshot& shot) {
+                              return vemo_test::PictureDifference(before, shot) > 0.0;
+                            });
+}
+
+// The editor's menu down and its buttons at rest (the fader layers behind
+// them drift for ever, so only the menu window's middle is watched).
+CScreenshot MenuAtRest(vemo_test::CXvfbSession& xvfb, const std::string& name) {
+  vemo_test::SScreenRegion buttons;
+  buttons.x0 = 420 * 640 / 1024;
+  buttons.x1 = 600 * 640 / 1024;
+  buttons.y0 = 280 * 480 / 768;
+  buttons.y1 = 420 * 480 / 768;
+  return vemo_test::WaitForStillPicture(
+      xvfb, name, "the editor's menu at rest",
+      [](const CScreenshot& shot) { return Brightness(shot, 60, 160, 150, 250) < 150.0; }, 60.0,
+      buttons, 1.0);
+}
+
+// The dumped level of a run: F4 until the editor has dumped it (while its
+// menu closes it takes no keys), then the dump file.
+std::string DumpedLevel(vemo_test::CXvfbSession& xvfb, vemo_test::CProgramRun& run,
+                          const std::string& home) {
+  const int before = Occurrences(run.Log(), "Editor level dumped");
+  vemo_test::WaitFor("the editor's level dump after F4",
+                     [&] {
+                       xvfb.Xdotool("key F4");
+                       return vemo_test::WaitUntil(
+                           [&] { return Occurrences(run.Log(), "Editor level dumped") > before; },
+                           2.0);
+                     },
+                     60.0);
+  return vemo_test::ReadWholeFile(home + "/level_dump.xml");
+}
+
 void ExpectCleanEnd(vemo_test::CProgramRun& run) {
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
   EXPECT_EQ(run.Output().find("AddressSanitizer"), std::string::npos) << run.Output();
@@ -133,8 +179,7 @@ TEST(EditorToolbarsDisplay, ALevelIsBuiltFromTheToolbarsTriedOutSavedAndLoadedAg
     vemo_test::CProgramRun run(xvfb, TAZZLE_EDITOR_PROGRAM, home.Path(), home.Path() + "/edit.txt",
                                true, TAZZLE_SHIPPED_GAME_DIR);
     ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
-    Sleep(2.0);
-    empty = xvfb.Screenshot("empty");
+    empty = EditorAtRest(xvfb, "empty");
     ASSERT_TRUE(empty.IsValid());
     // The toolbars' cards lie on the dark strip below the page.
     const auto card = empty.At(EditorScreenX(255), EditorScreenY(870));
@@ -143,72 +188,101 @@ TEST(EditorToolbarsDisplay, ALevelIsBuiltFromTheToolbarsTriedOutSavedAndLoadedAg
     EXPECT_LT(below.r + below.g + below.b, 3 * 80) << "the dark strip between toolbars";
 
     xvfb.Xdotool(Drag(kBallButtonX, kBallButtonY, 300, 300));
-    ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 1", 60.0)) << run.Log();
-    Sleep(1.0);
+    ASSERT_TRUE(vemo_test::WaitForLog(run, "UndoQueue size: 1", 60.0));
+    // The frames after the drop are drawn: a second step of the same drop
+    // would be in the log by now.
+    vemo_test::WaitForStillPicture(
+        xvfb, "ball_dropped", "the ball dropped at its place",
+        [&](const CScreenshot& shot) { return Difference(empty, shot, kBallPlace) > 20.0; });
     EXPECT_EQ(run.Log().find("UndoQueue size: 2"), std::string::npos) << "one drag-out, one step";
+    PointAtButton(xvfb, kStarButtonX, kStarButtonY, "star_button");
     xvfb.Xdotool(Drag(kStarButtonX, kStarButtonY, 700, 300, 12, true));
-    ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 2", 60.0)) << run.Log();
+    ASSERT_TRUE(vemo_test::WaitForLog(run, "UndoQueue size: 2", 90.0))
+        << "the star flicked out of its button and dropped";
     xvfb.Xdotool("key F2 sleep 0.3 " + Box(150, 850, 590, 620));
-    ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 3", 60.0)) << run.Log();
+    ASSERT_TRUE(vemo_test::WaitForLog(run, "UndoQueue size: 3", 90.0)) << "the floor drawn";
     xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
-    Sleep(2.0);
-    built = xvfb.Screenshot("built");
+    built = vemo_test::WaitForStillPicture(
+        xvfb, "built", "the ball, the star and the floor in their places",
+        [&](const CScreenshot& shot) {
+          return Difference(empty, shot, kBallPlace) > 20.0 &&
+                 Difference(empty, shot, kStarPlace) > 20.0 &&
+                 Difference(empty, shot, Around(kBallButtonX, kBallButtonY, 6)) < 10.0;
+        });
     EXPECT_GT(Difference(empty, built, kBallPlace), 20.0) << "the ball where it was dropped";
     EXPECT_GT(Difference(empty, built, kStarPlace), 20.0) << "the star where it was dropped";
     EXPECT_LT(Difference(empty, built, Around(kBallButtonX, kBallButtonY, 6)), 10.0)
         << "the ball button as before";
 
     // Play: the ball falls and the stop window peeks in at the bottom right.
-    xvfb.Xdotool("mousemove " + EditorScreenPoint(kPlayX, kPlayY) + " sleep 0.3 click 1");
-    Sleep(2.0);
-    xvfb.Xdotool("mousemove " + LayoutPoint(300, 200));
-    Sleep(3.0);
-    const vemo_test::CScreenshot running = xvfb.Screenshot("running");
-    EXPECT_GT(InkColour(running, 806 * 640 / 1024, 850 * 640 / 1024, 752 * 480 / 768,
-                        766 * 480 / 768).r,
-              150)
-        << "the stop button's red square peeks in";
+    const auto stopSquareRed = [](const CScreenshot& shot) {
+      return InkColour(shot, 806 * 640 / 1024, 850 * 640 / 1024, 752 * 480 / 768,
+                       766 * 480 / 768)
+          .r;
+    };
+    PointAtButton(xvfb, kPlayX, kPlayY, "play_button");
+    xvfb.Xdotool("click 1");
+    xvfb.Xdotool("sleep 0.5 mousemove " + LayoutPoint(300, 200));
+    const CScreenshot running = vemo_test::WaitForPicture(
+        xvfb, "running", "the stop button's red square peeking in",
+        [&](const CScreenshot& shot) { return stopSquareRed(shot) > 150; }, 60.0);
+    EXPECT_GT(stopSquareRed(running), 150) << "the stop button's red square peeks in";
     // In through the strip, then the stop button.
     xvfb.Xdotool("mousemove " + LayoutPoint(800, 760) + " sleep 1.0 mousemove " +
                  LayoutPoint(828, 715) + " sleep 0.5 click 1");
-    Sleep(3.5);
-    const vemo_test::CScreenshot stopped = xvfb.Screenshot("stopped");
+    const CScreenshot stopped = vemo_test::WaitForStillPicture(
+        xvfb, "stopped", "the level as built, back after the stop button",
+        [&](const CScreenshot& shot) {
+          return ShowsTheToolbars(shot) && Difference(built, shot, kBallPlace) < 8.0 &&
+                 Difference(empty, shot, kStarPlace) > 20.0;
+        });
     EXPECT_LT(Difference(built, stopped, kBallPlace), 8.0) << "the first picture is back";
     EXPECT_GT(Difference(empty, stopped, kStarPlace), 20.0) << "the star in its place";
 
     // The wheel gives the next stroke another ink.
+    const auto firstInk = [](const CScreenshot& shot) {
+      return InkColour(shot, EditorScreenX(150), EditorScreenX(350), EditorScreenY(145),
+                       EditorScreenY(175));
+    };
+    const auto secondInk = [](const CScreenshot& shot) {
+      return InkColour(shot, EditorScreenX(450), EditorScreenX(650), EditorScreenY(145),
+                       EditorScreenY(175));
+    };
+    const auto drawn = [](const CScreenshot::SRgb& c) { return c.r + c.g + c.b > 0; };
     xvfb.Xdotool(Box(150, 350, 150, 170));
-    ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 4", 60.0)) << run.Log();
-    // The first box settles before the wheel turns: under load its last
-    // frames can come late.
-    Sleep(1.0);
+    ASSERT_TRUE(vemo_test::WaitForLog(run, "UndoQueue size: 4", 90.0)) << "the first box drawn";
+    // The first box is on the page before the wheel turns.
+    vemo_test::WaitForPicture(xvfb, "first_box", "the first box's ink",
+                              [&](const CScreenshot& shot) { return drawn(firstInk(shot)); });
     xvfb.Xdotool("click 4 sleep 0.8 " + Box(450, 650, 150, 170));
-    ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 5", 60.0)) << run.Log();
+    ASSERT_TRUE(vemo_test::WaitForLog(run, "UndoQueue size: 5", 90.0)) << "the second box drawn";
     xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
-    Sleep(1.5);
-    const vemo_test::CScreenshot inks = xvfb.Screenshot("inks");
-    const auto first = InkColour(inks, EditorScreenX(150), EditorScreenX(350), EditorScreenY(145),
-                                 EditorScreenY(175));
-    const auto second = InkColour(inks, EditorScreenX(450), EditorScreenX(650), EditorScreenY(145),
-                                  EditorScreenY(175));
+    const CScreenshot inks = vemo_test::WaitForStillPicture(
+        xvfb, "inks", "both boxes drawn",
+        [&](const CScreenshot& shot) { return drawn(firstInk(shot)) && drawn(secondInk(shot)); });
+    const auto first = firstInk(inks);
+    const auto second = secondInk(inks);
     EXPECT_GT(std::abs(first.r - second.r) + std::abs(first.g - second.g) +
                   std::abs(first.b - second.b),
               40)
         << "two inks";
 
     // Esc: the menu over a darkened screen; Save level with the scripted answer.
+    const double lit = Brightness(inks, 60, 160, 150, 250);
     xvfb.Xdotool("key Escape");
-    Sleep(3.0);
-    const vemo_test::CScreenshot menu = xvfb.Screenshot("menu");
-    EXPECT_LT(Brightness(menu, 60, 160, 150, 250), Brightness(inks, 60, 160, 150, 250) - 60)
-        << "the backdrop darkens the screen";
+    const CScreenshot menu = vemo_test::WaitForPicture(
+        xvfb, "menu", "the menu's backdrop darkening the screen",
+        [&](const CScreenshot& shot) { return Brightness(shot, 60, 160, 150, 250) < lit - 60; },
+        60.0);
+    EXPECT_LT(Brightness(menu, 60, 160, 150, 250), lit - 60) << "the backdrop darkens the screen";
+    // The menu has come down and takes clicks once its buttons are at rest.
+    MenuAtRest(xvfb, "menu_down");
     xvfb.Xdotool("mousemove " + LayoutPoint(511, 344) + " sleep 0.3 click 1");
-    ASSERT_TRUE(run.WaitForLogLine("Scripted dialog: Save File -> " + picture, 30.0)) << run.Log();
-    ASSERT_TRUE(vemo_test::WaitUntil([&] { return fs::exists(picture); }, 30.0));
-    Sleep(3.0);
-    xvfb.Xdotool("key F4");
-    ASSERT_TRUE(run.WaitForLogLine("Editor level dumped", 30.0)) << run.Log();
-    firstDump = vemo_test::ReadWholeFile(home.Path() + "/level_dump.xml");
+    ASSERT_TRUE(vemo_test::WaitForLog(run, "Scripted dialog: Save File -> " + picture, 30.0));
+    ASSERT_TRUE(vemo_test::WaitFor("the saved picture " + picture,
+                                   [&] { return fs::exists(picture); }, 30.0));
+    // The menu closes after the save; the editor takes keys again.
+    firstDump = DumpedLevel(xvfb, run, home.Path());
     const std::string bytes = vemo_test::ReadWholeFile(picture);
     EXPECT_EQ(bytes.compare(0, 4, "\x89PNG"), 0);
     ExpectCleanEnd(run);
@@ -220,22 +294,28 @@ TEST(EditorToolbarsDisplay, ALevelIsBuiltFromTheToolbarsTriedOutSavedAndLoadedAg
   vemo_test::CProgramRun run(xvfb, TAZZLE_EDITOR_PROGRAM, home.Path(), home.Path() + "/edit.txt",
                              true, TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
-  Sleep(2.0);
+  EditorAtRest(xvfb, "second_start");
   // The pointer comes into the new window before the first key.
   xvfb.Xdotool("mousemove " + EditorScreenPoint(900, 120) + " sleep 0.3 mousemove " +
                EditorScreenPoint(950, 100) + " sleep 0.3 key Escape");
-  Sleep(3.0);
+  MenuAtRest(xvfb, "second_menu");
   xvfb.Xdotool("mousemove " + LayoutPoint(511, 294) + " sleep 0.3 click 1");
-  ASSERT_TRUE(run.WaitForLogLine("Scripted dialog: Open File -> " + picture, 30.0)) << run.Log();
+  ASSERT_TRUE(vemo_test::WaitForLog(run, "Scripted dialog: Open File -> " + picture, 30.0));
+  // The loaded level starts an undo history of its own.
+  ASSERT_TRUE(vemo_test::WaitFor("the loaded level's first undo state",
+                                 [&] { return Occurrences(run.Log(), "UndoQueue size: 0") >= 2; },
+                                 60.0))
+      << run.Log();
   xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
-  Sleep(4.0);
-  xvfb.Xdotool("key F4");
-  ASSERT_TRUE(run.WaitForLogLine("Editor level dumped", 30.0)) << run.Log();
   // The same level; a drawing's centre point is worked out again from its
   // stamps when a picture is read, a few thousandths off for short strokes.
-  EXPECT_EQ(WithoutCentrePoints(vemo_test::ReadWholeFile(home.Path() + "/level_dump.xml")),
+  EXPECT_EQ(WithoutCentrePoints(DumpedLevel(xvfb, run, home.Path())),
             WithoutCentrePoints(firstDump));
-  const vemo_test::CScreenshot loaded = xvfb.Screenshot("loaded");
+  const CScreenshot loaded = vemo_test::WaitForStillPicture(
+      xvfb, "loaded", "the loaded level with the menu gone", [&](const CScreenshot& shot) {
+        return ShowsTheToolbars(shot) && Difference(built, shot, kBallPlace) < 8.0 &&
+               Difference(empty, shot, kStarPlace) > 20.0;
+      });
   EXPECT_LT(Difference(built, loaded, kBallPlace), 8.0) << "the same level";
   EXPECT_GT(Difference(empty, loaded, kStarPlace), 20.0) << "the star in its place";
   ExpectCleanEnd(run);
@@ -245,17 +325,6 @@ TEST(EditorToolbarsDisplay, ALevelIsBuiltFromTheToolbarsTriedOutSavedAndLoadedAg
 // The level text without its meta data, which every save stamps.
 std::string WithoutMetaData(const std::string& level) {
   return std::regex_replace(level, std::regex("<MetaData.*</MetaData>"), "<MetaData/>");
-}
-
-// The dumped level of a run: F4, then the dump file.
-std::string DumpedLevel(vemo_test::CXvfbSession& xvfb, vemo_test::CProgramRun& run,
-                        const std::string& home) {
-  const int before = Occurrences(run.Log(), "Editor level dumped");
-  xvfb.Xdotool("key F4");
-  EXPECT_TRUE(vemo_test::WaitUntil(
-      [&] { return Occurrences(run.Log(), "Editor level dumped") > before; }, 30.0))
-      << run.Log();
-  return vemo_test::ReadWholeFile(home + "/level_dump.xml");
 }
 
 TEST(EditorToolbarsDisplay, CtrlSSavesAloneAndAnErasedStarStaysOutOfTheLevel) {
@@ -271,8 +340,7 @@ TEST(EditorToolbarsDisplay, CtrlSSavesAloneAndAnErasedStarStaysOutOfTheLevel) {
                              true, TAZZLE_SHIPPED_GAME_DIR);
   unsetenv("TAZZLE_TEST_DIALOG_ANSWERS");
   ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
-  Sleep(2.0);
-  const vemo_test::CScreenshot empty = xvfb.Screenshot("keys_empty");
+  const CScreenshot empty = EditorAtRest(xvfb, "keys_empty");
   xvfb.Xdotool("mousemove " + EditorScreenPoint(700, 300) + " sleep 0.3 key s");
   ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 1", 60.0)) << run.Log();
   xvfb.Xdotool("mousemove " + EditorScreenPoint(300, 300) + " sleep 0.3 key b");
@@ -300,22 +368,23 @@ TEST(EditorToolbarsDisplay, CtrlSSavesAloneAndAnErasedStarStaysOutOfTheLevel) {
   EXPECT_EQ(WithoutMetaData(DumpedLevel(xvfb, run, home.Path())), WithoutMetaData(erased));
   EXPECT_EQ(run.Log().find("UndoQueue size: 4"), std::string::npos) << "no star was added";
   xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
-  Sleep(1.5);
-  const vemo_test::CScreenshot saved = xvfb.Screenshot("keys_saved");
+  const CScreenshot saved = EditorAtRest(xvfb, "keys_saved");
   EXPECT_LT(Difference(empty, saved, kStarPlace), 6.0) << "no star on the page";
 
   // The pause menu shows the level as it is; Load level reads the picture.
   xvfb.Xdotool("key Escape");
-  Sleep(3.0);
-  const vemo_test::CScreenshot menu = xvfb.Screenshot("keys_menu");
+  MenuAtRest(xvfb, "keys_menu");
   xvfb.Xdotool("mousemove " + LayoutPoint(511, 294) + " sleep 0.3 click 1");
-  ASSERT_TRUE(run.WaitForLogLine("Scripted dialog: Open File -> " + picture, 30.0)) << run.Log();
+  ASSERT_TRUE(vemo_test::WaitForLog(run, "Scripted dialog: Open File -> " + picture, 30.0));
+  ASSERT_TRUE(vemo_test::WaitFor("the loaded level's first undo state",
+                                 [&] { return Occurrences(run.Log(), "UndoQueue size: 0") >= 2; },
+                                 60.0))
+      << run.Log();
   xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
-  Sleep(4.0);
   const std::string loaded = DumpedLevel(xvfb, run, home.Path());
   EXPECT_EQ(Occurrences(loaded, "<Collectable "), 0) << loaded;
   EXPECT_EQ(Occurrences(loaded, "da_ball"), 1) << loaded;
-  const vemo_test::CScreenshot reloaded = xvfb.Screenshot("keys_loaded");
+  const CScreenshot reloaded = EditorAtRest(xvfb, "keys_loaded");
   EXPECT_LT(Difference(empty, reloaded, kStarPlace), 6.0) << "no star on the page";
   ExpectCleanEnd(run);
 }
@@ -328,16 +397,14 @@ TEST(EditorToolbarsDisplay, KeysPressedDuringADragOutLeaveTheLevelWhole) {
   vemo_test::CProgramRun run(xvfb, TAZZLE_EDITOR_PROGRAM, home.Path(), home.Path() + "/edit.txt",
                              true, TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
-  Sleep(2.0);
-  const vemo_test::CScreenshot empty = xvfb.Screenshot("held_empty");
+  const CScreenshot empty = EditorAtRest(xvfb, "held_empty");
   xvfb.Xdotool("mousemove " + EditorScreenPoint(700, 300) + " sleep 0.3 key s");
   ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 1", 60.0)) << run.Log();
 
   // ctrl+z and ctrl+y while the ball is held out of its button: the star
   // stays, and the drop is the one step recorded.
   xvfb.Xdotool(Drag(kBallButtonX, kBallButtonY, 300, 300, 12, false, "ctrl+z ctrl+y"));
-  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 2", 60.0)) << run.Log();
-  Sleep(1.0);
+  ASSERT_TRUE(vemo_test::WaitForLog(run, "UndoQueue size: 2", 90.0)) << "the ball dropped";
   const std::string dropped = DumpedLevel(xvfb, run, home.Path());
   EXPECT_EQ(Occurrences(dropped, "<Collectable "), 1) << dropped;
   EXPECT_EQ(Occurrences(dropped, "da_ball"), 1) << dropped;
@@ -346,13 +413,17 @@ TEST(EditorToolbarsDisplay, KeysPressedDuringADragOutLeaveTheLevelWhole) {
   // tried out, and a second space brings the level back; the rest of the
   // drag reaches nothing.
   xvfb.Xdotool(Drag(kStarButtonX, kStarButtonY, 500, 200, 12, false, "space sleep 1.5 key space"));
-  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 3", 60.0)) << run.Log();
+  ASSERT_TRUE(vemo_test::WaitForLog(run, "UndoQueue size: 3", 90.0)) << "the held star put down";
   xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
-  Sleep(2.0);
   const std::string after = DumpedLevel(xvfb, run, home.Path());
   EXPECT_EQ(Occurrences(after, "<Collectable "), 2) << after;
   EXPECT_EQ(Occurrences(after, "da_ball"), 1) << after;
-  const vemo_test::CScreenshot shot = xvfb.Screenshot("held_after");
+  const CScreenshot shot = vemo_test::WaitForStillPicture(
+      xvfb, "held_after", "the ball and the first star in their places",
+      [&](const CScreenshot& picture) {
+        return Difference(empty, picture, kBallPlace) > 20.0 &&
+               Difference(empty, picture, kStarPlace) > 20.0;
+      });
   EXPECT_GT(Difference(empty, shot, kBallPlace), 20.0) << "the ball where it was dropped";
   EXPECT_GT(Difference(empty, shot, kStarPlace), 20.0) << "the first star in its place";
   ExpectCleanEnd(run);
@@ -380,10 +451,10 @@ TEST(EditorToolbarsDisplay, TheRealSaveDialogOpensAndEscapeCancelsIt) {
                              TAZZLE_SHIPPED_GAME_DIR);
   unsetenv("TAZZLE_TEST_QT_PLATFORM");
   ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
-  Sleep(2.0);
+  EditorAtRest(xvfb, "start");
   xvfb.Xdotool("mousemove " + EditorScreenPoint(900, 120) + " sleep 0.3 mousemove " +
                EditorScreenPoint(950, 100) + " sleep 0.3 key Escape");
-  Sleep(3.0);
+  MenuAtRest(xvfb, "menu");
   xvfb.Xdotool("mousemove " + LayoutPoint(511, 344) + " sleep 0.3 click 1");
   ASSERT_TRUE(run.WaitForLogLine("SaveFileDialog", 30.0)) << run.Log();
   const bool found = vemo_test::WaitUntil(
@@ -393,8 +464,8 @@ TEST(EditorToolbarsDisplay, TheRealSaveDialogOpensAndEscapeCancelsIt) {
   EscapeIntoDialog(xvfb, "Save File");
   ASSERT_TRUE(vemo_test::WaitUntil(
       [&] { return xvfb.Shell("xdotool search --name 'Save File' >/dev/null 2>&1") != 0; }, 30.0));
-  Sleep(2.0);
-  const vemo_test::CScreenshot after = xvfb.Screenshot("after");
+  // The dialog's window is gone from the screen, the menu at rest again.
+  const CScreenshot after = MenuAtRest(xvfb, "after");
   // The menu is still open: its backdrop keeps the corner dark.
   EXPECT_LT(Brightness(after, 60, 160, 150, 250), 150.0);
   ExpectCleanEnd(run);
@@ -412,7 +483,7 @@ TEST(EditorToolbarsDisplay, AfterTheRealOpenDialogTheWindowHasTheKeyboardAndTheE
                              TAZZLE_SHIPPED_GAME_DIR);
   unsetenv("TAZZLE_TEST_QT_PLATFORM");
   ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
-  Sleep(2.0);
+  EditorAtRest(xvfb, "start");
   const std::string focusIsGame =
       "sh -c 'test \"$(xdotool getwindowfocus getwindowname 2>/dev/null)\" = Tazzle'";
   // No window manager: the game window takes the keyboard by a plain focus.
@@ -420,7 +491,7 @@ TEST(EditorToolbarsDisplay, AfterTheRealOpenDialogTheWindowHasTheKeyboardAndTheE
   ASSERT_EQ(xvfb.Shell(focusIsGame), 0);
   xvfb.Xdotool("mousemove " + EditorScreenPoint(900, 120) + " sleep 0.3 mousemove " +
                EditorScreenPoint(950, 100) + " sleep 0.3 key Escape");
-  Sleep(3.0);
+  MenuAtRest(xvfb, "menu");
   xvfb.Xdotool("mousemove " + LayoutPoint(511, 294) + " sleep 0.3 click 1");
   ASSERT_TRUE(run.WaitForLogLine("OpenFileDialog", 30.0)) << run.Log();
   ASSERT_TRUE(vemo_test::WaitUntil(
@@ -439,12 +510,13 @@ TEST(EditorToolbarsDisplay, AfterTheRealOpenDialogTheWindowHasTheKeyboardAndTheE
       [&] { return Brightness(xvfb.Screenshot("menu_going"), 60, 160, 150, 250) > 150.0; },
       30.0))
       << "Esc closed the menu";
-  Sleep(0.5);
+  // The editor takes the mouse again once the menu has slid away.
+  EditorAtRest(xvfb, "menu_gone");
+  PointAtButton(xvfb, kBallButtonX, kBallButtonY, "ball_button");
   xvfb.Xdotool(Drag(kBallButtonX, kBallButtonY, 300, 300));
-  EXPECT_TRUE(run.WaitForLogLine("UndoQueue size: 1", 30.0)) << run.Log();
+  EXPECT_TRUE(vemo_test::WaitForLog(run, "UndoQueue size: 1", 60.0)) << "the ball dragged out";
   xvfb.Xdotool("mousemove " + EditorScreenPoint(950, 100));
-  Sleep(1.5);
-  const vemo_test::CScreenshot placed = xvfb.Screenshot("after_open_dialog");
+  const CScreenshot placed = EditorAtRest(xvfb, "after_open_dialog");
   EXPECT_GT(Brightness(placed, 60, 160, 150, 250), 150.0) << "the menu is gone";
   ExpectCleanEnd(run);
 }

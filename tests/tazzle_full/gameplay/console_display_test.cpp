@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
 #include "tazzle_full/support/shippedgame.h"
@@ -260,11 +261,22 @@ TEST_F(ConsoleDisplay, At1024x768TheKeysGoToTheInputLineAndTheTopLineIsWhole) {
   };
   const int loaded = loads();
   ASSERT_EQ(xvfb.Xdotool("mousemove 700 600 key F12"), 0);
-  Pause(2.0);
-  const CScreenshot open = xvfb.Screenshot("console_1024_open");
+  // The window open at its place, its log lines shown (scene 14..400 wide,
+  // the input line at 188..208).
+  vemo_test::SScreenRegion window;
+  window.x0 = 0;
+  window.x1 = 420;
+  window.y0 = 0;
+  window.y1 = 215;
+  const CScreenshot open = vemo_test::WaitForStillPicture(
+      xvfb, "console_1024_open", "the console open with its log lines",
+      [](const CScreenshot& s) { return InkIn(s, 14, 400, 40, 180) > 200; }, 60.0, window, 0.2);
   ASSERT_EQ(xvfb.Xdotool("type --delay 80 'rrr'"), 0);
-  Pause(2.0);
-  const CScreenshot typed = xvfb.Screenshot("console_1024_typed");
+  const CScreenshot typed = vemo_test::WaitForPicture(
+      xvfb, "console_1024_typed", "the typed letters in the input line",
+      [&](const CScreenshot& s) {
+        return InkIn(s, 14, 400, 190, 207) > InkIn(open, 14, 400, 190, 207) + 20;
+      });
   ASSERT_TRUE(open.IsValid() && typed.IsValid());
   EXPECT_EQ(loads(), loaded) << "the typed r reached the game's binding";
   // The input line: the bottom 20 rows of the client area (scene 188..208).
@@ -305,8 +317,8 @@ TEST_F(ConsoleDisplay, At1024x768InTheMainMenuAClickedInputLineShowsWhatIsTyped)
   };
   const CScreenshot shown = ShotWhen("menu_console_shown", barShown);
   ASSERT_TRUE(shown.IsValid() && barShown(shown)) << "the console opens";
-  Pause(1.0);
-  const CScreenshot open = xvfb.Screenshot("menu_console_open");
+  const CScreenshot open =
+      vemo_test::WaitForPicture(xvfb, "menu_console_open", "the console's title bar", barShown);
   ASSERT_TRUE(open.IsValid() && barShown(open));
   ASSERT_EQ(xvfb.Xdotool("mousemove 100 198 sleep 0.3 click 1 sleep 0.5"), 0);
   ASSERT_EQ(xvfb.Xdotool("type --delay 80 'Window'"), 0);
@@ -331,8 +343,8 @@ TEST_F(ConsoleDisplay, At1024x768InTheMainMenuAClickedInputLineShowsWhatIsTyped)
 TEST_F(ConsoleDisplay, APressOnTheConsoleNeverReachesTheLevel) {
   Start(LevelScript(), "Loaded level: ");
   ASSERT_TRUE(OpenTheConsole("press_open").IsValid());
-  Pause(1.0);
-  const CScreenshot before = xvfb.Screenshot("press_before");
+  const CScreenshot before =
+      vemo_test::WaitForStillPicture(xvfb, "press_before", "the console over the level, at rest");
   ASSERT_TRUE(before.IsValid());
   // Presses on the log, the input line and the title bar, each dragged out
   // over the level's paper and released there: a press that reached the
@@ -348,8 +360,10 @@ TEST_F(ConsoleDisplay, APressOnTheConsoleNeverReachesTheLevel) {
               0);
   }
   ASSERT_EQ(xvfb.Xdotool("mousemove 630 470"), 0);
-  Pause(3.0);
-  const CScreenshot after = xvfb.Screenshot("press_after");
+  // At rest again: a press that reached the level would have drawn or moved
+  // something by now.
+  const CScreenshot after =
+      vemo_test::WaitForStillPicture(xvfb, "press_after", "the level after the presses, at rest");
   ASSERT_TRUE(after.IsValid());
   // The level beside and below the console, the pointer's corner left out.
   EXPECT_LT(Changed(after, before, kRight + 4, 600, 0, 440), 30) << "the level to the right";
@@ -367,8 +381,9 @@ TEST_F(ConsoleDisplay, TheConsoleStandsInFrontOfTheMapsStarCounter) {
   ASSERT_GT(YellowIn(map, kLeft, kRight, kTop, kBottom), 100) << "the counter shows";
   const CScreenshot open = OpenTheConsole("map_console");
   ASSERT_TRUE(open.IsValid());
-  Pause(1.0);
-  const CScreenshot shot = xvfb.Screenshot("map_console_settled");
+  const CScreenshot shot = vemo_test::WaitForPicture(
+      xvfb, "map_console_settled", "the star counter behind the console",
+      [&](const CScreenshot& s) { return YellowIn(s, kLeft, kRight, kTop, kBottom) == 0; });
   EXPECT_EQ(YellowIn(shot, kLeft, kRight, kTop, kBottom), 0) << "the counter is behind it";
 }
 

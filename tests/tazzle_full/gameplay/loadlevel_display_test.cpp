@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
 #include "tazzle_full/support/screenblobs.h"
@@ -53,11 +54,13 @@ TEST(LoadLevelDisplay, TheShippedKeyOpensTheScreenAndANumberStartsThatLevel) {
   // The keys go to the window under the pointer.
   xvfb.Xdotool("mousemove 560 300 sleep 0.3 key l");
   ASSERT_TRUE(run.WaitForLogLine("Load-level screen shown", 30.0)) << run.Log();
-  // Its 1500 ms fade from black, and some more.
-  vemo_test::WaitUntil([] { return false; }, 2.5);
-  const vemo_test::CScreenshot shot = xvfb.Screenshot("loadlevel_screen");
+  // Its 1500 ms fade from black: the screen at rest, neither the black of
+  // the fade nor the level's picture behind.
+  const vemo_test::CScreenshot shot = vemo_test::WaitForStillPicture(
+      xvfb, "loadlevel_screen", "the load-level screen faded in",
+      [](const vemo_test::CScreenshot& s) { return MeanBrightness(s, 0, 0, 1024, 768) > 30.0; },
+      60.0, vemo_test::SScreenRegion(), 0.5);
   ASSERT_TRUE(shot.IsValid());
-  // Faded in: neither the black of the fade nor the level's picture behind.
   EXPECT_GT(MeanBrightness(shot, 0, 0, 1024, 768), 30.0);
   // The buttons numbered 1 to 3 stand in the row at y 603 to 728: each
   // differs from the background just above the row.

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "vemo/io/temphome.h"
 
@@ -164,9 +165,17 @@ TEST(MenuDisplay, TheMenuDarkensTheSceneAndRestartReloadsTheLevel) {
   // On a loaded machine level time runs far slower than the clock.
   ASSERT_TRUE(run.WaitForLogLine("Menu opened", 240.0)) << run.Log();
   // The overlay darkens by one step a frame (17 ms at most) up to 175; a
-  // loaded machine runs fewer frames, so the picture waits a while.
-  Sleep(10.0);
-  const vemo_test::CScreenshot open = xvfb.Screenshot("menu_open");
+  // loaded machine runs fewer frames, so the picture waits until the
+  // darkening has stopped and the menu's buttons show.
+  const int paperLeft = (274 + 60) * 640 / 1024;
+  const int paperRight = (274 + 120) * 640 / 1024;
+  const int paperY = kRestartY * 480 / 768;
+  const auto restartWash = [&](const vemo_test::CScreenshot& shot) {
+    return shot.MostlyColour(paperLeft, paperRight, paperY - 4, paperY + 4, {160, 199, 231}, 40);
+  };
+  const vemo_test::CScreenshot open = vemo_test::WaitForStillPicture(
+      xvfb, "menu_open", "the menu over the darkened scene, its overlay done", restartWash, 120.0,
+      vemo_test::SScreenRegion(), 0.5);
   ASSERT_TRUE(open.IsValid());
 
   // A click on the restart button reloads the level.
@@ -175,19 +184,17 @@ TEST(MenuDisplay, TheMenuDarkensTheSceneAndRestartReloadsTheLevel) {
   ASSERT_TRUE(vemo_test::WaitUntil([&] { return Occurrences(run.Log(), loaded) == 2; }, 90.0))
       << run.Log();
   ASSERT_TRUE(run.WaitForLogLine("Menu closed", 60.0)) << run.Log();
-  Sleep(0.5);
-  const vemo_test::CScreenshot gone = xvfb.Screenshot("menu_gone");
-  ASSERT_TRUE(gone.IsValid());
   const double darkened = MeanBrightness(open);
+  const vemo_test::CScreenshot gone = vemo_test::WaitForPicture(
+      xvfb, "menu_gone", "the scene without the menu's darkening",
+      [&](const vemo_test::CScreenshot& shot) { return darkened < MeanBrightness(shot) * 0.8; },
+      60.0);
+  ASSERT_TRUE(gone.IsValid());
   const double plain = MeanBrightness(gone);
   EXPECT_LT(darkened, plain * 0.8) << darkened << " against " << plain;
   // The buttons show: the blue wash of the restart button left of its text,
   // in the window's scale.
-  const int paperLeft = (274 + 60) * 640 / 1024;
-  const int paperRight = (274 + 120) * 640 / 1024;
-  const int paperY = kRestartY * 480 / 768;
-  EXPECT_TRUE(open.MostlyColour(paperLeft, paperRight, paperY - 4, paperY + 4, {160, 199, 231},
-                                40));
+  EXPECT_TRUE(restartWash(open));
 
   // The level steps again: the solution drawn after the menu rolls the ball
   // to the star.

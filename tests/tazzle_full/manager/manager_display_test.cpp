@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
 #include "tazzle_full/support/messageboxshot.h"
@@ -114,8 +115,8 @@ TEST(ShippedStartUp, ADroppedTextFileShowsTheMessageBoxOverThePausedGame) {
                              true, TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Drag-n-dropped: " + notes + ", 0", 60.0)) << run.Log();
   ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_messagebox (2)")) << run.Log();
-  vemo_test::WaitUntil([] { return false; }, 3.0);
-  EXPECT_TRUE(tazzle_test::ShowsTheMessageBox(xvfb.Screenshot("manager_message_box")));
+  EXPECT_TRUE(tazzle_test::ShowsTheMessageBox(vemo_test::WaitForPicture(
+      xvfb, "manager_message_box", "the message box", tazzle_test::ShowsTheMessageBox, 60.0)));
   // The map (opened after the box) waits under it: no level has started.
   ASSERT_TRUE(run.WaitForLogLine("Map opened at: data/levels/tutorial_draw_a_box.xml", 30.0))
       << run.Log();
@@ -123,8 +124,10 @@ TEST(ShippedStartUp, ADroppedTextFileShowsTheMessageBoxOverThePausedGame) {
   // The box's close button closes it; the map stays.
   xvfb.Xdotool(tazzle_test::kCloseTheMessageBox);
   ASSERT_TRUE(run.WaitForLogLine("Popups closed", 20.0)) << run.Log();
-  vemo_test::WaitUntil([] { return false; }, 4.0);
-  EXPECT_FALSE(tazzle_test::ShowsTheMessageBox(xvfb.Screenshot("manager_after_message_box")));
+  EXPECT_FALSE(tazzle_test::ShowsTheMessageBox(vemo_test::WaitForPicture(
+      xvfb, "manager_after_message_box", "the message box gone",
+      [](const vemo_test::CScreenshot& s) { return !tazzle_test::ShowsTheMessageBox(s); },
+      60.0)));
   EXPECT_EQ(run.Log().find("Loaded level: "), std::string::npos) << run.Log();
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 }
@@ -167,14 +170,14 @@ TEST(ShippedStartUp, AtTheStartTheMessageBoxStandsOverTheMenu) {
       EXPECT_EQ(vemo_test::ReadFile(progress + ".broken"),
                 "<LevelList version=\"2\"><Level filename=\"data/lev");
     }
-    vemo_test::WaitUntil([] { return false; }, 3.0);
-    EXPECT_TRUE(tazzle_test::ShowsTheMessageBox(
-        xvfb.Screenshot(std::string("manager_") + c.name + "_box")));
+    EXPECT_TRUE(tazzle_test::ShowsTheMessageBox(vemo_test::WaitForPicture(
+        xvfb, std::string("manager_") + c.name + "_box", "the message box", tazzle_test::ShowsTheMessageBox, 60.0)));
     xvfb.Xdotool(tazzle_test::kCloseTheMessageBox);
     ASSERT_TRUE(run.WaitForLogLine("Popups closed", 20.0)) << run.Log();
-    vemo_test::WaitUntil([] { return false; }, 3.0);
-    EXPECT_FALSE(tazzle_test::ShowsTheMessageBox(
-        xvfb.Screenshot(std::string("manager_") + c.name + "_closed")));
+    EXPECT_FALSE(tazzle_test::ShowsTheMessageBox(vemo_test::WaitForPicture(
+        xvfb, std::string("manager_") + c.name + "_closed", "the message box gone",
+        [](const vemo_test::CScreenshot& s) { return !tazzle_test::ShowsTheMessageBox(s); },
+        60.0)));
     EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
   }
 }
@@ -225,14 +228,16 @@ TEST(ShippedStartUp, ALevelPictureSavedInTheEditorAndDroppedOpensInTheEditorAndP
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/edit.txt", true,
                              TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
-  vemo_test::WaitUntil([] { return false; }, 2.0);
-  const vemo_test::CScreenshot empty = xvfb.Screenshot("editor_empty");
+  const vemo_test::CScreenshot empty =
+      vemo_test::WaitForStillPicture(xvfb, "editor_empty", "the editor at rest");
   xvfb.Xdotool("mousemove " + ScreenPoint(300, 300) + " sleep 0.3 key b");
   ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 1", 60.0)) << run.Log();
   xvfb.Xdotool("mousemove " + ScreenPoint(950, 100) + " sleep 0.3 key ctrl+s");
   ASSERT_TRUE(vemo_test::WaitUntil([&] { return std::filesystem::exists(picture); }, 30.0)) << run.Log();
-  vemo_test::WaitUntil([] { return false; }, 1.0);
-  const vemo_test::CScreenshot built = xvfb.Screenshot("editor_built");
+  const vemo_test::CScreenshot built = vemo_test::WaitForPicture(
+      xvfb, "editor_built", "the ball at the mouse", [&](const vemo_test::CScreenshot& s) {
+        return DifferenceAround(empty, s, 300, 300) > 20.0;
+      });
   ASSERT_GT(DifferenceAround(empty, built, 300, 300), 20.0) << "the ball stands at the mouse";
 
   // Dropped: the picture is a level, and the editor opens it.
@@ -240,13 +245,16 @@ TEST(ShippedStartUp, ALevelPictureSavedInTheEditorAndDroppedOpensInTheEditorAndP
   ASSERT_TRUE(run.WaitForLogLine("Drag-n-dropped: " + picture + ", 1", 30.0)) << run.Log();
   ASSERT_TRUE(vemo_test::WaitUntil([&] { return Occurrences(run.Log(), "UndoQueue size: 0") >= 2; }, 60.0))
       << run.Log();
-  vemo_test::WaitUntil([] { return false; }, 2.0);
-  const vemo_test::CScreenshot dropped = xvfb.Screenshot("editor_dropped");
+  const vemo_test::CScreenshot dropped = vemo_test::WaitForStillPicture(
+      xvfb, "editor_dropped", "the dropped level with its ball",
+      [&](const vemo_test::CScreenshot& s) { return DifferenceAround(built, s, 300, 300) < 6.0; });
   EXPECT_LT(DifferenceAround(built, dropped, 300, 300), 6.0) << "the saved ball is back";
   // Played: the ball falls.
   xvfb.Xdotool("key space");
-  vemo_test::WaitUntil([] { return false; }, 4.0);
-  const vemo_test::CScreenshot playing = xvfb.Screenshot("editor_dropped_playing");
+  const vemo_test::CScreenshot playing = vemo_test::WaitForPicture(
+      xvfb, "editor_dropped_playing", "the ball gone from its place in the run",
+      [&](const vemo_test::CScreenshot& s) { return DifferenceAround(dropped, s, 300, 300) > 20.0; },
+      60.0);
   EXPECT_GT(DifferenceAround(dropped, playing, 300, 300), 20.0) << "the ball has left its place";
   EXPECT_EQ(run.Log().find("Loaded level: "), std::string::npos) << run.Log();
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
 #include "tazzle_full/support/screenblobs.h"
@@ -285,10 +286,17 @@ TEST_F(MapDisplay, AStrokeOnTheMapStaysFromOneVisitAndOneRunToTheNextAndRubsOut)
     rub.replace(at, 11, "mousedown 3");
   for (size_t at = rub.find("mouseup 1"); at != std::string::npos; at = rub.find("mouseup 1"))
     rub.replace(at, 9, "mouseup 3");
-  const auto settle = [this](const char* name) {
-    vemo_test::WaitUntil([] { return false; }, 2.0);
-    xvfb.Screenshot(name);
-    return xvfb.QuickShot(home.Path() + "/shot.xwd");
+  // The band of the stroke at rest: the stroke drawn (or rubbed out) to its
+  // end and the map's fade done.
+  const auto settle = [&](const char* name) {
+    vemo_test::SScreenRegion band;
+    band.x0 = x0 - 10;
+    band.x1 = x1 + 10;
+    band.y0 = y - 15;
+    band.y1 = y + 15;
+    return vemo_test::WaitForStillPicture(
+        xvfb, name, "the stroke's band at rest", [](const vemo_test::CScreenshot&) { return true; },
+        60.0, band, 0.2);
   };
 
   // A player who has just won the first level (a new one starts in it).
@@ -363,16 +371,21 @@ TEST_F(MapDisplay, TheStarCounterStandsOnItsPlaqueAndDimsWithTheMap) {
     ASSERT_TRUE(run.WaitForLogLine(std::string("Map opened at: ") + c.last, 90.0)) << run.Log();
     xvfb.Xdotool("mousemove 320 240");
     WaitForMap(kCompleted);
-    vemo_test::WaitUntil([] { return false; }, 3.0);
-    const vemo_test::CScreenshot shot = xvfb.Screenshot(c.name);
+    const vemo_test::CScreenshot shot = vemo_test::WaitForPicture(
+        xvfb, c.name, "the star counter in the corner", [](const vemo_test::CScreenshot& s) {
+          return Find(s, kCounterStar, 20, 0, 0, 60, 50).count > 50;
+        });
     ASSERT_TRUE(shot.IsValid());
     EXPECT_GT(Find(shot, kCounterStar, 20, 0, 0, 60, 50).count, 50);
     EXPECT_GT(Find(shot, paper, 16, x0, y0, x1, y1).count, 1200);
     EXPECT_LT(Find(shot, kSea, 16, x0, y0, x1, y1).count, 10);
     xvfb.Xdotool("key Escape");
     ASSERT_TRUE(run.WaitForLogLine("Menu opened", 30.0)) << run.Log();
-    vemo_test::WaitUntil([] { return false; }, 3.0);
-    const vemo_test::CScreenshot paused = xvfb.Screenshot(std::string(c.name) + "_paused");
+    const vemo_test::CScreenshot paused = vemo_test::WaitForPicture(
+        xvfb, std::string(c.name) + "_paused", "the star counter hidden under the menu",
+        [](const vemo_test::CScreenshot& s) {
+          return Find(s, kCounterStar, 20, 0, 0, 60, 50).count < 10;
+        });
     ASSERT_TRUE(paused.IsValid());
     EXPECT_LT(Find(paused, kCounterStar, 20, 0, 0, 60, 50).count, 10);
     EXPECT_LT(Find(paused, paper, 16, x0, y0, x1, y1).count, 100);
@@ -445,8 +458,13 @@ class MapEdges : public MapDisplay {
                    Find(quick, kBall, 20, 0, 0, width, height).count > ballPixels;
           },
           90.0);
-      vemo_test::WaitUntil([] { return false; }, 3.0);
-      const vemo_test::CScreenshot shot = xvfb.Screenshot(name);
+      // The fade's end: the map at rest.
+      const vemo_test::CScreenshot shot = vemo_test::WaitForStillPicture(
+          xvfb, name, "the map faded in and at rest",
+          [&](const vemo_test::CScreenshot& s) {
+            return Find(s, kBall, 20, 0, 0, width, height).count > ballPixels;
+          },
+          60.0, vemo_test::SScreenRegion(), 0.5);
       ASSERT_TRUE(shot.IsValid());
       EXPECT_GT(Find(shot, kBall, 20, 0, 0, width, height).count, ballPixels);
       if (c.arrow) {

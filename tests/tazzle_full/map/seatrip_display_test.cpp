@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
 #include "tazzle_full/support/screenblobs.h"
@@ -116,8 +117,11 @@ TEST_F(SeaTripDisplay, TheBoatSailsTheDrawnRouteFromIslandOneToIslandTwo) {
         return sea.IsValid() && InkNear(sea, middle.first, middle.second, 3) > 3;
       },
       60.0);
-  vemo_test::WaitUntil([] { return false; }, 1.5);
-  sea = xvfb.Screenshot("sea_route");
+  sea = vemo_test::WaitForStillPicture(xvfb, "sea_route", "the sea view at rest with its route",
+                                       [&](const vemo_test::CScreenshot& s) {
+                                         return InkNear(s, middle.first, middle.second, 3) > 3;
+                                       },
+                                       60.0, vemo_test::SScreenRegion(), 0.5);
   // The dashes lie along the route: ink near its two halves.
   for (int half = 0; half < 2; ++half) {
     int ink = 0;

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/screenblobs.h"
 #include "tazzle_full/support/shippedgame.h"
@@ -257,8 +258,13 @@ TEST_F(StarsDisplay, TheSolutionsPopupShowsTheWaysAndASortableMarkableTable) {
                Find(map, kCompleted, 10, 0, 0, 640, 480).count > 300;
       },
       90.0);
-  vemo_test::WaitUntil([] { return false; }, 2.0);
-  map = xvfb.QuickShot(home.Path() + "/map.xwd");
+  // The star animations done: the map at rest.
+  map = vemo_test::WaitForStillPicture(
+      xvfb, "stars_map", "the map at rest with its completed boxes",
+      [](const vemo_test::CScreenshot& s) {
+        return Find(s, kCompleted, 10, 0, 0, 640, 480).count > 300;
+      },
+      60.0, vemo_test::SScreenRegion(), 0.5);
   // The first level's box: the completed box nearest the ball's start.
   const Blob boxes = Find(map, kCompleted, 10, 0, 0, 640, 480);
   ASSERT_GT(boxes.count, 300);
@@ -275,8 +281,19 @@ TEST_F(StarsDisplay, TheSolutionsPopupShowsTheWaysAndASortableMarkableTable) {
                popup.MostlyColour(410, 450, 90, 200, kLilac, 12);
       },
       30.0);
-  vemo_test::WaitUntil([] { return false; }, 1.0);
-  popup = xvfb.Screenshot("solutions_play_page");
+  // At its place and at rest, the thumbnail gone.
+  vemo_test::SScreenRegion popupArea;
+  popupArea.x0 = 100;
+  popupArea.x1 = 460;
+  popupArea.y0 = 20;
+  popupArea.y1 = 350;
+  popup = vemo_test::WaitForStillPicture(
+      xvfb, "solutions_play_page", "the solutions popup at rest on its play page",
+      [](const vemo_test::CScreenshot& s) {
+        return s.MostlyColour(180, 225, 90, 200, kLilac, 12) &&
+               s.MostlyColour(410, 450, 90, 200, kLilac, 12);
+      },
+      30.0, popupArea, 0.2);
   ASSERT_TRUE(shown) << run.Log();
   // Above the popup's top edge (y 60 in the scene) the map shows.
   EXPECT_FALSE(popup.MostlyColour(200, 440, 20, 34, kLilac, 12));
@@ -296,8 +313,17 @@ TEST_F(StarsDisplay, TheSolutionsPopupShowsTheWaysAndASortableMarkableTable) {
   // The Solutions tab, twice within one update: one switch.
   xvfb.Xdotool("mousemove " + At(517, 95) + " sleep 0.3 click --repeat 2 --delay 1 1");
   ASSERT_TRUE(run.WaitForLogLine("Solutions popup - the solutions page", 30.0)) << run.Log();
-  vemo_test::WaitUntil([] { return false; }, 1.5);
-  const vemo_test::CScreenshot byObjects = xvfb.Screenshot("solutions_by_objects");
+  const auto timeColumnRows = [](const vemo_test::CScreenshot& shot) {
+    int rows = 0;
+    for (int row = 0; row < 17; ++row) {
+      const int y = static_cast<int>((201 + 20 * row) * 0.625);
+      if (Find(shot, kInk, 60, 205, y, 245, y + 11).count > 5) ++rows;
+    }
+    return rows;
+  };
+  const vemo_test::CScreenshot byObjects = vemo_test::WaitForPicture(
+      xvfb, "solutions_by_objects", "17 rows of ink in the time column",
+      [&](const vemo_test::CScreenshot& s) { return timeColumnRows(s) == 17; });
   {
     const std::string log = run.Log();
     EXPECT_EQ(log.find("Solutions popup - the solutions page"),
@@ -314,20 +340,25 @@ TEST_F(StarsDisplay, TheSolutionsPopupShowsTheWaysAndASortableMarkableTable) {
 
   // By time: another order, so other texts in the rows.
   xvfb.Xdotool(ClickAt(360, 160));
-  vemo_test::WaitUntil([] { return false; }, 1.5);
-  const vemo_test::CScreenshot byTime = xvfb.Screenshot("solutions_by_time");
-  int changed = 0;
-  for (int y = static_cast<int>(201 * 0.625); y < static_cast<int>(541 * 0.625); ++y)
-    for (int x = 205; x < 300; ++x)
-      if (!Near(byObjects.At(x, y), byTime.At(x, y), 30)) ++changed;
-  EXPECT_GT(changed, 100);
+  const auto changedFromByObjects = [&](const vemo_test::CScreenshot& s) {
+    int changed = 0;
+    for (int y = static_cast<int>(201 * 0.625); y < static_cast<int>(541 * 0.625); ++y)
+      for (int x = 205; x < 300; ++x)
+        if (!Near(byObjects.At(x, y), s.At(x, y), 30)) ++changed;
+    return changed;
+  };
+  const vemo_test::CScreenshot byTime = vemo_test::WaitForPicture(
+      xvfb, "solutions_by_time", "the rows in another order",
+      [&](const vemo_test::CScreenshot& s) { return changedFromByObjects(s) > 100; });
+  EXPECT_GT(changedFromByObjects(byTime), 100);
 
   // Row 2 (solution 2) selected and marked: "A" in its first column.
   xvfb.Xdotool(ClickAt(513, 250));
   vemo_test::WaitUntil([] { return false; }, 0.8);
   xvfb.Xdotool(ClickAt(508, 586));
-  vemo_test::WaitUntil([] { return false; }, 1.5);
-  const vemo_test::CScreenshot marked = xvfb.Screenshot("solutions_marked");
+  const vemo_test::CScreenshot marked = vemo_test::WaitForPicture(
+      xvfb, "solutions_marked", "the mark in the selected row's first column",
+      [](const vemo_test::CScreenshot& s) { return Find(s, kInk, 80, 192, 150, 202, 162).count > 3; });
   // (Inside the column's rules.)
   EXPECT_GT(Find(marked, kInk, 80, 192, 150, 202, 162).count, 3);
   EXPECT_LT(Find(byTime, kInk, 80, 192, 150, 202, 162).count, 3);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
 #include "tazzle_full/support/screenblobs.h"
@@ -131,8 +132,18 @@ TEST_F(BoxTextsDisplay, TheNewStarHeadlineStandsWholeInItsRectangle) {
   vemo_test::CScreenshot shot = ShotShowing("new_star_box", [&](const vemo_test::CScreenshot& s) {
     return TextRows(text(s), left, left + 315, top, top + 30).pixels > 100;
   });
-  Pause(1.0);
-  shot = xvfb.Screenshot("new_star_box");
+  // The box at rest at its place.
+  vemo_test::SScreenRegion headlineArea;
+  headlineArea.x0 = left;
+  headlineArea.x1 = left + 315;
+  headlineArea.y0 = top;
+  headlineArea.y1 = top + 30;
+  shot = vemo_test::WaitForStillPicture(
+      xvfb, "new_star_box", "the new-star box at rest with its headline",
+      [&](const vemo_test::CScreenshot& s) {
+        return TextRows(text(s), left, left + 315, top, top + 30).pixels > 100;
+      },
+      30.0, headlineArea, 0.2);
   const Rows headline = TextRows(text(shot), left, left + 315, top, top + 30);
   EXPECT_GT(headline.pixels, 100);
   // All five words of "You've earned a new star!" show: five runs of ink
@@ -155,11 +166,15 @@ TEST_F(BoxTextsDisplay, TheTroubleLinkKeepsItsLettersUnderThePointer) {
     return TextRows([&s](int x, int y) { return IsText(s.At(x, y)); }, left, left + 341, top,
                     top + 21);
   };
-  ShotShowing("login_trouble", [&](const vemo_test::CScreenshot& s) {
-    return inLink(s).pixels > 50;
-  });
-  Pause(1.0);
-  const vemo_test::CScreenshot plain = xvfb.Screenshot("login_trouble");
+  // The box at rest at its place, its link shown.
+  vemo_test::SScreenRegion link;
+  link.x0 = left;
+  link.x1 = left + 341;
+  link.y0 = top;
+  link.y1 = top + 21;
+  const vemo_test::CScreenshot plain = vemo_test::WaitForStillPicture(
+      xvfb, "login_trouble", "the login box at rest with its trouble link",
+      [&](const vemo_test::CScreenshot& s) { return inLink(s).pixels > 50; }, 30.0, link, 0.1);
   xvfb.Xdotool(At(left + 60, top + 12));
   Pause(1.0);
   for (int i = 0; i < 3; ++i) {
@@ -236,9 +251,13 @@ TEST(SeaMapDisplay, EachIslandsCountStandsBelowItsName) {
     return sea.IsValid() && Find(sea, names[0], 20).count > 100 &&
            Find(sea, names[1], 20).count > 100;
   }, 60.0);
-  // The fade ends: the labels at full strength.
-  Pause(3.0);
-  sea = xvfb.Screenshot("sea_map_labels");
+  // The fade ends: the labels at full strength, the picture at rest.
+  sea = vemo_test::WaitForStillPicture(
+      xvfb, "sea_map_labels", "the sea map's labels faded in",
+      [&](const vemo_test::CScreenshot& s) {
+        return Find(s, names[0], 20).count > 100 && Find(s, names[1], 20).count > 100;
+      },
+      60.0, vemo_test::SScreenRegion(), 0.5);
   // Island 2's label stands in open sea; island 1's lies under the harbour's
   // card at the window's lower edge, whose outline is as grey as the count.
   {

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
 #include "tazzle_full/support/shippedgame.h"
@@ -60,6 +61,38 @@ const vemo_test::CScreenshot::SRgb kRed{240, 164, 142};
 
 void Sleep(double seconds) {
   vemo_test::WaitUntil([] { return false; }, seconds);
+}
+
+// The main menu faded in (over 4 s from black, slower on a loaded machine):
+// its New game, Options and Quit rows show, and Continue as `withContinue`
+// says.
+vemo_test::CScreenshot MainMenuShown(vemo_test::CXvfbSession& xvfb, const std::string& name,
+                                     bool withContinue) {
+  return vemo_test::WaitForPicture(
+      xvfb, name,
+      std::string("the main menu faded in, ") + (withContinue ? "with" : "without") + " Continue",
+      [&](const vemo_test::CScreenshot& shot) {
+        return ShowsButton(shot, 413, kGreen) && ShowsButton(shot, 473, kYellow) &&
+               ShowsButton(shot, 537, kBlue) && ShowsButton(shot, 656, kRed) &&
+               ShowsButton(shot, 349, kBlue) == withContinue;
+      },
+      90.0);
+}
+
+// The new-game question box at rest over the menu: scene (251, 250), 521 x 171,
+// over the Continue row.
+vemo_test::CScreenshot QuestionShown(vemo_test::CXvfbSession& xvfb, const std::string& name) {
+  vemo_test::SScreenRegion box;
+  box.x0 = 251 * 640 / 1024;
+  box.x1 = (251 + 521) * 640 / 1024;
+  box.y0 = 250 * 480 / 768;
+  box.y1 = (250 + 171) * 480 / 768;
+  return vemo_test::WaitForStillPicture(
+      xvfb, name, "the question box over the Continue row",
+      [](const vemo_test::CScreenshot& shot) {
+        return !ShowsButton(shot, 349, kBlue) && ShowsButton(shot, 413, kGreen);
+      },
+      60.0, box, 1.0);
 }
 
 const char kFirstLevelName[] = "filename=\"data/levels/tutorial_draw_a_box.xml\"";
@@ -121,8 +154,7 @@ TEST(MainMenuDisplay, ANewPlayerSeesTheLogoThenTheMenuAndNewGameStartsTheFirstLe
   xvfb.Xdotool("key Escape");
   ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 30.0)) << run.Log();
   // The flight fades in from black over 4 s.
-  Sleep(6.0);
-  const vemo_test::CScreenshot menu = xvfb.Screenshot("mainmenu_new_player");
+  const vemo_test::CScreenshot menu = MainMenuShown(xvfb, "mainmenu_new_player", false);
   ASSERT_TRUE(menu.IsValid());
   EXPECT_FALSE(ShowsButton(menu, 349, kBlue));  // no Continue
   EXPECT_TRUE(ShowsButton(menu, 413, kGreen));
@@ -159,8 +191,7 @@ TEST(MainMenuDisplay, AReturningPlayerGetsContinueAndQuitEndsTheProgram) {
                              true, TAZZLE_SHIPPED_GAME_DIR);
   // The logo ends by itself after 4.5 s.
   ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 90.0)) << run.Log();
-  Sleep(6.0);
-  const vemo_test::CScreenshot menu = xvfb.Screenshot("mainmenu_returning_player");
+  const vemo_test::CScreenshot menu = MainMenuShown(xvfb, "mainmenu_returning_player", true);
   EXPECT_TRUE(ShowsButton(menu, 349, kBlue));
   EXPECT_TRUE(ShowsButton(menu, 413, kGreen));
 
@@ -187,22 +218,23 @@ TEST(MainMenuDisplay, NewGameAsksAReturningPlayerAndOnlyYesStartsAfresh) {
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt", true,
                              TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 90.0)) << run.Log();
-  Sleep(6.0);
+  MainMenuShown(xvfb, "mainmenu_before_new_game", true);
   const std::string newGame = WindowPoint(512, 443);
   xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + newGame + " sleep 0.3 click 1");
   ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_question (13)", 30.0)) << run.Log();
-  Sleep(2.0);
   // The box stands at scene (251, 250), 521 x 171, over the Continue row.
-  const vemo_test::CScreenshot asked = xvfb.Screenshot("mainmenu_new_game_question");
+  const vemo_test::CScreenshot asked = QuestionShown(xvfb, "mainmenu_new_game_question");
   EXPECT_FALSE(ShowsButton(asked, 349, kBlue));  // Continue behind it
   EXPECT_TRUE(ShowsButton(asked, 413, kGreen));
   // No: scene (577, 395).
   xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(577, 395) +
                " sleep 0.3 click 1");
   ASSERT_TRUE(run.WaitForLogLine("Popups closed", 30.0)) << run.Log();
-  Sleep(5.0);
+  // The box has gone and the menu is at rest again: a choice the answer
+  // made would be in the log by now.
+  const vemo_test::CScreenshot kept =
+      MainMenuShown(xvfb, "mainmenu_new_game_answered_no", true);
   EXPECT_EQ(run.Log().find("Main menu - chosen: "), std::string::npos) << run.Log();
-  const vemo_test::CScreenshot kept = xvfb.Screenshot("mainmenu_new_game_answered_no");
   EXPECT_TRUE(ShowsButton(kept, 349, kBlue));  // Continue is still there
   EXPECT_TRUE(ShowsButton(kept, 413, kGreen));
 
@@ -216,12 +248,13 @@ TEST(MainMenuDisplay, NewGameAsksAReturningPlayerAndOnlyYesStartsAfresh) {
       },
       30.0))
       << run.Log();
-  Sleep(2.0);
+  QuestionShown(xvfb, "mainmenu_new_game_asked_again");
   xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(445, 395) +
                " sleep 0.3 click 1");
   ASSERT_TRUE(run.WaitForLogLine("Main menu - chosen: ", 60.0)) << run.Log();
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/tutorial_draw_a_box.xml", 60.0))
       << run.Log();
+  EXPECT_EQ(run.LogCount("Main menu - chosen: "), 1) << "only Yes chose\n" << run.Log();
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
   // The first level's element, whatever the order of its attributes.
   const std::string after = vemo_test::ReadWholeFile(copy);
@@ -256,6 +289,32 @@ int TitleTop(const vemo_test::CScreenshot& shot, int width = 640, int height = 4
   return -1;
 }
 
+// The pause menu down and at rest, its title tab at scene y 119 (within
+// `slack` window rows), in a window of width x height.
+vemo_test::CScreenshot PauseMenuDown(vemo_test::CXvfbSession& xvfb, const std::string& name,
+                                     int slack, int width = 640, int height = 480) {
+  vemo_test::SScreenRegion menu;
+  menu.x0 = 274 * width / 1024;
+  menu.x1 = 750 * width / 1024;
+  menu.y0 = 100 * height / 768;
+  menu.y1 = 560 * height / 768;
+  return vemo_test::WaitForStillPicture(
+      xvfb, name, "the pause menu down with its title at scene y 119",
+      [&](const vemo_test::CScreenshot& shot) {
+        return std::abs(TitleTop(shot, width, height) - 119 * height / 768) <= slack;
+      },
+      60.0, menu, 1.0);
+}
+
+// The pause menu gone: no title tab shows.
+vemo_test::CScreenshot PauseMenuGone(vemo_test::CXvfbSession& xvfb, const std::string& name,
+                                     int width = 640, int height = 480) {
+  return vemo_test::WaitForPicture(
+      xvfb, name, "the pause menu gone, its title with it",
+      [&](const vemo_test::CScreenshot& shot) { return TitleTop(shot, width, height) == -1; },
+      60.0);
+}
+
 TEST(PauseMenuDisplay, EscAndTheMenuButtonDropTheGameMenuIn) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
@@ -268,17 +327,27 @@ TEST(PauseMenuDisplay, EscAndTheMenuButtonDropTheGameMenuIn) {
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
                              true, TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/level_02.xml", 60.0)) << run.Log();
-  Sleep(6.0);
   // The tab rests with its three ink lines high up (its bottom edge near y 30,
   // so the empty band is checked below that); under the
   // pointer it comes down and they stand at y 34 to 58.
   const int x0 = 925 * 640 / 1024, x1 = 969 * 640 / 1024;
-  const vemo_test::CScreenshot resting = xvfb.Screenshot("pause_menu_button");
+  vemo_test::SScreenRegion tab;
+  tab.x0 = x0;
+  tab.x1 = x1;
+  tab.y0 = 0;
+  tab.y1 = 60;
+  const vemo_test::CScreenshot resting = vemo_test::WaitForStillPicture(
+      xvfb, "pause_menu_button", "the menu tab at rest at the top",
+      [&](const vemo_test::CScreenshot& shot) {
+        return InkPixels(shot, x0, x1, 2, 20) > 20 && InkPixels(shot, x0, x1, 34, 41) < 5;
+      },
+      90.0, tab);
   EXPECT_GT(InkPixels(resting, x0, x1, 2, 20), 20);
   EXPECT_LT(InkPixels(resting, x0, x1, 34, 41), 5);
   xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(947, 10));
-  Sleep(2.0);
-  const vemo_test::CScreenshot raised = xvfb.Screenshot("pause_menu_button_raised");
+  const vemo_test::CScreenshot raised = vemo_test::WaitForPicture(
+      xvfb, "pause_menu_button_raised", "the menu tab come down under the pointer",
+      [&](const vemo_test::CScreenshot& shot) { return InkPixels(shot, x0, x1, 24, 37) > 20; });
   EXPECT_GT(InkPixels(raised, x0, x1, 24, 37), 20);
   xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(500, 700));
 
@@ -288,8 +357,7 @@ TEST(PauseMenuDisplay, EscAndTheMenuButtonDropTheGameMenuIn) {
   std::vector<int> tops;
   const std::string quick = home.Path() + "/quick.xwd";
   for (int i = 0; i < 12; ++i) tops.push_back(TitleTop(xvfb.QuickShot(quick)));
-  Sleep(2.0);
-  const vemo_test::CScreenshot open = xvfb.Screenshot("pause_menu_open");
+  const vemo_test::CScreenshot open = PauseMenuDown(xvfb, "pause_menu_open", 2);
   const int top = TitleTop(open);
   EXPECT_NEAR(top, 119 * 480 / 768, 2);
   bool moving = false;
@@ -308,7 +376,7 @@ TEST(PauseMenuDisplay, EscAndTheMenuButtonDropTheGameMenuIn) {
   ASSERT_TRUE(run.WaitForLogLine("Menu closed", 30.0)) << run.Log();
 
   // The tab opens the same menu; Options opens the options popup.
-  Sleep(1.0);
+  PauseMenuGone(xvfb, "pause_menu_closed");
   xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(947, 10) +
                " sleep 1.5 click 1");
   ASSERT_TRUE(vemo_test::WaitUntil(
@@ -318,7 +386,7 @@ TEST(PauseMenuDisplay, EscAndTheMenuButtonDropTheGameMenuIn) {
       },
       30.0))
       << run.Log();
-  Sleep(2.0);
+  PauseMenuDown(xvfb, "pause_menu_open_again", 2);
   xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(511, 344) +
                " sleep 0.3 click 1");
   EXPECT_TRUE(run.WaitForLogLine("Opened popup: popup_options", 30.0)) << run.Log();
@@ -352,14 +420,14 @@ TEST(PauseMenuDisplay, ThePauseMenuStandsOverTheFirstLevelsTutorialPage) {
     xvfb.Screenshot("tutorial_page_before_pause_menu_" + name);
     xvfb.Xdotool("key Escape");
     ASSERT_TRUE(run.WaitForLogLine("Menu opened", 30.0)) << run.Log();
-    Sleep(3.0);
-    const vemo_test::CScreenshot open = xvfb.Screenshot("pause_menu_over_tutorial_" + name);
+    const vemo_test::CScreenshot open =
+        PauseMenuDown(xvfb, "pause_menu_over_tutorial_" + name, 3, width, height);
     EXPECT_NEAR(TitleTop(open, width, height), 119 * height / 768, 3);
     // The page comes back in front once the menu has gone.
     xvfb.Xdotool("key Escape");
     ASSERT_TRUE(run.WaitForLogLine("Menu closed", 30.0)) << run.Log();
-    Sleep(3.0);
-    const vemo_test::CScreenshot closed = xvfb.Screenshot("tutorial_page_after_pause_menu_" + name);
+    const vemo_test::CScreenshot closed =
+        PauseMenuGone(xvfb, "tutorial_page_after_pause_menu_" + name, width, height);
     EXPECT_EQ(TitleTop(closed, width, height), -1);
     EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
   }

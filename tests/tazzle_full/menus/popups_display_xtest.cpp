@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
@@ -140,8 +141,17 @@ class PopUpsDisplay : public ::testing::Test {
   int StrokeChanges(const vemo_test::CScreenshot& before, const std::string& name) {
     xvfb.Xdotool(Stroke(600, 450));
     xvfb.Xdotool(At(900, 100));
-    Pause(2.0);
-    return Changed(before, xvfb.Screenshot(name), 560, 760, 430, 620);
+    // The paper there at rest: a stroke that was drawn has fallen onto the
+    // platform below.
+    vemo_test::SScreenRegion paper;
+    paper.x0 = 560;
+    paper.x1 = 760;
+    paper.y0 = 430;
+    paper.y1 = 620;
+    const vemo_test::CScreenshot after = vemo_test::WaitForStillPicture(
+        xvfb, name, "the paper under the box at rest after the stroke",
+        [](const vemo_test::CScreenshot&) { return true; }, 60.0, paper, 0.2);
+    return Changed(before, after, 560, 760, 430, 620);
   }
   void Pause(double seconds) {
     vemo_test::WaitUntil([] { return false; }, seconds);
@@ -159,8 +169,8 @@ TEST_F(PopUpsDisplay, TheMessageBoxStandsOverTheLevelUntilEnterClosesIt) {
   ASSERT_TRUE(run->WaitForLogLine("Opened popup: popup_messagebox (2)", 60.0)) << run->Log();
   ShotShowing(xvfb, "message_box", ShowsMessageBox);
   xvfb.Xdotool(At(900, 100));
-  Pause(0.5);
-  const vemo_test::CScreenshot box = xvfb.Screenshot("message_box");
+  const vemo_test::CScreenshot box =
+      vemo_test::WaitForPicture(xvfb, "message_box", "the message box", ShowsMessageBox);
   EXPECT_TRUE(ShowsMessageBox(box));
 
   // A stroke on the paper under the box (once drawn, it falls onto the
@@ -169,8 +179,9 @@ TEST_F(PopUpsDisplay, TheMessageBoxStandsOverTheLevelUntilEnterClosesIt) {
 
   xvfb.Xdotool(Key("Return"));
   ASSERT_TRUE(run->WaitForLogLine("Popups closed", 20.0)) << run->Log();
-  Pause(1.0);
-  const vemo_test::CScreenshot closed = xvfb.Screenshot("message_box_closed");
+  const vemo_test::CScreenshot closed = vemo_test::WaitForPicture(
+      xvfb, "message_box_closed", "the message box gone",
+      [](const vemo_test::CScreenshot& s) { return !ShowsMessageBox(s); });
   EXPECT_FALSE(ShowsMessageBox(closed));
   EXPECT_GT(StrokeChanges(closed, "stroke_after_the_box"), 100);
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();

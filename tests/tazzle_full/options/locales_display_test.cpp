@@ -25,7 +25,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/screenblobs.h"
 #include "tazzle_full/support/shippedgame.h"
@@ -128,16 +130,14 @@ TEST_F(GermanDisplay, TheOptionsBoxDrawsEachUmlautAsOneGlyph) {
   ASSERT_TRUE(xvfb.IsRunning());
   Start("Game::OpenPopUp(popup_options)\n");
   ASSERT_TRUE(run->WaitForLogLine("Opened popup: popup_options (6)", 60.0)) << run->Log();
-  vemo_test::CScreenshot shot;
-  vemo_test::WaitUntil(
-      [&] {
-        shot = xvfb.Screenshot("options_box_de");
-        return ShowsOptionsBox(shot);
-      },
-      30.0);
-  // Let the box settle at its place, then look again.
-  Pause(1.5);
-  shot = xvfb.Screenshot("options_box_de");
+  // The box settled at its place: its inside at rest.
+  vemo_test::SScreenRegion inside;
+  inside.x0 = 276 + 20;
+  inside.x1 = 276 + 440;
+  inside.y0 = 110 + 20;
+  inside.y1 = 110 + 480;
+  const vemo_test::CScreenshot shot = vemo_test::WaitForStillPicture(
+      xvfb, "options_box_de", "the options box at its place", ShowsOptionsBox, 60.0, inside, 0.5);
   ASSERT_TRUE(ShowsOptionsBox(shot));
 
   // The resolution label: rectangle (37, 191, 167, 35) of the box, its text
@@ -295,8 +295,12 @@ TEST_F(GermanShippedGame, TheMapNamesTheLevelsInGerman) {
         return won.count > 600;
       },
       60.0);
-  Pause(3.0);
-  const vemo_test::CScreenshot before = xvfb.Screenshot("de_map_before_hover");
+  const vemo_test::CScreenshot before = vemo_test::WaitForStillPicture(
+      xvfb, "de_map_before_hover", "the map at rest with its won boxes",
+      [](const vemo_test::CScreenshot& shot) {
+        return tazzle_test::Find(shot, tazzle_test::kCompleted, 10, 0, 0, 1024, 768).count > 600;
+      },
+      60.0, vemo_test::SScreenRegion(), 0.5);
   ASSERT_TRUE(before.IsValid());
   // The won boxes, left and right of their middle: the hover goes to each.
   const int widths[] = {145, 122};
@@ -309,21 +313,34 @@ TEST_F(GermanShippedGame, TheMapNamesTheLevelsInGerman) {
     ASSERT_GT(box.count, 100) << side;
     xvfb.Xdotool("mousemove " + std::to_string(static_cast<int>(box.x)) + " " +
                  std::to_string(static_cast<int>(box.y)));
-    Pause(2.0);
-    const vemo_test::CScreenshot hover = xvfb.Screenshot("de_map_hover_" + std::to_string(side));
-    ASSERT_TRUE(hover.IsValid());
-    int left = -1;
-    int right = -1;
-    for (int x = 150; x < 874; ++x)
-      for (int y = 725; y < 760; ++y) {
-        const auto p = hover.At(x, y);
-        const auto q = before.At(x, y);
-        if (IsInk(p) && std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) {
-          if (left < 0) left = x;
-          right = x;
-          break;
+    // The columns of new ink in the name strip; -1 without any.
+    const auto nameSpan = [&before](const vemo_test::CScreenshot& hover) {
+      int left = -1;
+      int right = -1;
+      for (int x = 150; x < 874; ++x)
+        for (int y = 725; y < 760; ++y) {
+          const auto p = hover.At(x, y);
+          const auto q = before.At(x, y);
+          if (IsInk(p) && std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) {
+            if (left < 0) left = x;
+            right = x;
+            break;
+          }
         }
-      }
+      return std::make_pair(left, right);
+    };
+    // The name comes in under the box; it is measured once it stands still.
+    vemo_test::SScreenRegion strip;
+    strip.x0 = 150;
+    strip.x1 = 874;
+    strip.y0 = 725;
+    strip.y1 = 760;
+    const vemo_test::CScreenshot hover = vemo_test::WaitForStillPicture(
+        xvfb, "de_map_hover_" + std::to_string(side), "the name under the hovered box",
+        [&](const vemo_test::CScreenshot& shot) { return nameSpan(shot).first >= 0; }, 60.0,
+        strip, 0.2);
+    ASSERT_TRUE(hover.IsValid());
+    const auto [left, right] = nameSpan(hover);
     ASSERT_GE(left, 0) << "no name under box " << side;
     EXPECT_NEAR(right - left + 1, widths[side], 3) << "box " << side;
   }

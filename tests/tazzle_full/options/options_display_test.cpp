@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "vemo/io/temphome.h"
 
@@ -73,13 +74,39 @@ void WriteGameOptions(const std::string& home,
 
 // Opens the options box as a player does: the main menu's Options button, at
 // (521, 565) of the game's 1024 x 768, in the 640 x 480 window.
-void OpenOptionsFromTheMenu(const vemo_test::CXvfbSession& xvfb, vemo_test::CProgramRun& run) {
+bool Drawn(const vemo_test::CScreenshot& shot, int x, int y);
+
+// The main menu faded in far enough that the window point (x, y) is drawn.
+void MenuFadedInAt(vemo_test::CXvfbSession& xvfb, int x, int y) {
+  vemo_test::WaitForPicture(
+      xvfb, "menu_faded_in", "the main menu faded in at the button to click",
+      [&](const vemo_test::CScreenshot& shot) { return Drawn(shot, x, y); }, 60.0);
+}
+
+// The options box (its top left corner at (276, 110) of the game's
+// 1024 x 768) slid in and at rest, in a window `width` pixels wide.
+void OptionsBoxAtRest(vemo_test::CXvfbSession& xvfb, int width = 640) {
+  const int height = width * 3 / 4;
+  vemo_test::SScreenRegion box;
+  // Well inside the box: the menu's flight goes on round it.
+  box.x0 = (276 + 20) * width / 1024;
+  box.x1 = (276 + 440) * width / 1024;
+  box.y0 = (110 + 20) * height / 768;
+  box.y1 = (110 + 480) * height / 768;
+  vemo_test::WaitForStillPicture(
+      xvfb, "options_box_in", "the options box slid in and at rest",
+      [&](const vemo_test::CScreenshot& shot) {
+        return Drawn(shot, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2);
+      },
+      60.0, box, 0.5);
+}
+
+void OpenOptionsFromTheMenu(vemo_test::CXvfbSession& xvfb, vemo_test::CProgramRun& run) {
   ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 90.0)) << run.Log();
-  vemo_test::WaitUntil([] { return false; }, 2.0);
+  MenuFadedInAt(xvfb, 326, 353);
   xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 326 353 sleep 0.3 click 1");
   ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_options (6)", 30.0)) << run.Log();
-  // The box slides in.
-  vemo_test::WaitUntil([] { return false; }, 3.0);
+  OptionsBoxAtRest(xvfb);
 }
 
 // Whether the screen's picture reaches the point (anything but the black
@@ -277,10 +304,10 @@ TEST(OptionsDisplay, TheResolutionSliderTakesAClickOnItsBarAsTheVolumeSlidersDo)
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt", true,
                              TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 90.0)) << run.Log();
-  vemo_test::WaitUntil([] { return false; }, 3.0);
+  MenuFadedInAt(xvfb, 521, 565);
   xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 521 565 sleep 0.3 click 1");
   ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_options (6)", 30.0)) << run.Log();
-  vemo_test::WaitUntil([] { return false; }, 3.0);
+  OptionsBoxAtRest(xvfb, 1024);
   const auto at = [](int x, int y) {
     return std::to_string(276 + x) + " " + std::to_string(110 + y);
   };

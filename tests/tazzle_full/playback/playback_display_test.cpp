@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
 #include "tazzle_full/support/messageboxshot.h"
@@ -186,15 +187,17 @@ TEST(UnplayableSolutionDisplay, SaysSoInTheMessageBoxAndGoesToTheMainMenu) {
     ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_messagebox (2)", 60.0)) << run.Log();
     EXPECT_EQ(run.LogCount(c.warning), 1) << run.Log();
     EXPECT_EQ(run.LogCount("Playing solution: "), 0) << run.Log();
-    vemo_test::WaitUntil([] { return false; }, 4.0);
-    EXPECT_TRUE(tazzle_test::ShowsTheMessageBox(xvfb.Screenshot(shot + "_message_box")));
+    EXPECT_TRUE(tazzle_test::ShowsTheMessageBox(vemo_test::WaitForPicture(
+        xvfb, shot + "_message_box", "the message box", tazzle_test::ShowsTheMessageBox, 60.0)));
     // The menu waits under the box, as every sub-task does under a hard
     // popup, and comes once it is closed.
     xvfb.Xdotool(tazzle_test::kCloseTheMessageBox);
     ASSERT_TRUE(run.WaitForLogLine("Popups closed", 20.0)) << run.Log();
     ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 60.0)) << run.Log();
-    vemo_test::WaitUntil([] { return false; }, 3.0);
-    EXPECT_FALSE(tazzle_test::ShowsTheMessageBox(xvfb.Screenshot(shot + "_main_menu")));
+    EXPECT_FALSE(tazzle_test::ShowsTheMessageBox(vemo_test::WaitForPicture(
+        xvfb, shot + "_main_menu", "the main menu without the message box",
+        [](const vemo_test::CScreenshot& s) { return !tazzle_test::ShowsTheMessageBox(s); },
+        60.0)));
     EXPECT_EQ(run.LogCount("Loaded level: "), 0) << run.Log();
     EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
   }

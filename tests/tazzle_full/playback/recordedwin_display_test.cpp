@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
 #include "tazzle_full/support/screenblobs.h"
@@ -87,8 +88,10 @@ TEST(RecordedWinDisplay, AWinWithTheShippedOptionsShowsInTheSolutionsPopup) {
                Find(map, kCompleted, 10).count > 150;
       },
       90.0);
-  vemo_test::WaitUntil([] { return false; }, 4.0);
-  map = xvfb.Screenshot("recordedwin_map");
+  map = vemo_test::WaitForStillPicture(
+      xvfb, "recordedwin_map", "the map at rest with the completed box",
+      [&](const vemo_test::CScreenshot& s) { return Find(s, kCompleted).count > 150; }, 60.0,
+      vemo_test::SScreenRegion(), 0.5);
   const tazzle_test::Blob box = Find(map, kCompleted);
   ASSERT_GT(box.count, 150);
   xvfb.Xdotool("mousemove " + std::to_string(static_cast<int>(box.x)) + " " +
@@ -99,8 +102,9 @@ TEST(RecordedWinDisplay, AWinWithTheShippedOptionsShowsInTheSolutionsPopup) {
   xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(270 + 154 + 93, 95) +
                " sleep 0.3 click 1");
   ASSERT_TRUE(run.WaitForLogLine("Solutions popup - the solutions page", 30.0)) << run.Log();
-  vemo_test::WaitUntil([] { return false; }, 1.5);
-  const vemo_test::CScreenshot table = xvfb.Screenshot("recordedwin_popup_solutions");
+  const vemo_test::CScreenshot table = vemo_test::WaitForPicture(
+      xvfb, "recordedwin_popup_solutions", "the solution's texts in the table's first row",
+      [](const vemo_test::CScreenshot& s) { return RowInk(s, 201, 20) > 40; });
   ASSERT_TRUE(table.IsValid());
   // The first row holds the solution's texts; the second is empty like the
   // third.

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "tazzle_full/web/cwebuserinfo.h"
 #include "tazzle_full/web/webtestserver.h"
@@ -53,6 +54,25 @@ int Occurrences(const std::string& text, const std::string& part) {
 
 void Sleep(double seconds) {
   vemo_test::WaitUntil([] { return false; }, seconds);
+}
+
+// A popup box whose top left corner stands at the game point (x, y): its
+// upper part (300 x 120 game pixels) at rest, the slide-in done, so that
+// clicks reach its fields.
+void PopupAtRest(vemo_test::CXvfbSession& xvfb, const std::string& name, int x, int y) {
+  vemo_test::SScreenRegion box;
+  box.x0 = x * 5 / 8;
+  box.x1 = (x + 300) * 5 / 8;
+  box.y0 = y * 5 / 8;
+  box.y1 = (y + 120) * 5 / 8;
+  vemo_test::WaitForStillPicture(
+      xvfb, name, "the popup box at (" + std::to_string(x) + ", " + std::to_string(y) + ") at rest",
+      [&](const vemo_test::CScreenshot& shot) {
+        // Not the black of a fade: the box's paper shows.
+        const auto p = shot.At(box.x0 + 20, box.y0 + 40);
+        return p.r + p.g + p.b > 3 * 120;
+      },
+      60.0, box, 0.5);
 }
 
 // The server settings of a fresh HOME: the loopback server for the service
@@ -115,13 +135,12 @@ TEST_F(SharingDisplay, ANewPlayerSignsUpThroughTheBoxes) {
   ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_login (0)", 60.0)) << run.Log();
   // Over the menu, once its logo has gone.
   ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 60.0)) << run.Log();
-  vemo_test::WaitUntil([] { return false; }, 2.0);
-  xvfb.Screenshot("sharing_login_box");
+  PopupAtRest(xvfb, "sharing_login_box", 276, 250);
 
   // Register (the login box stands at 276, 250; the button at 211, 218).
   xvfb.Xdotool(ClickAt(276 + 265, 250 + 240));
   ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_register (7)", 20.0)) << run.Log();
-  vemo_test::WaitUntil([] { return false; }, 2.0);
+  PopupAtRest(xvfb, "sharing_register_box_shown", 265, 250);
   // The sign-up box at 265, 250: the e-mail input holds the focus.
   xvfb.Xdotool(ClickAt(265 + 150, 250 + 136));
   xvfb.Xdotool("type --delay 30 'new@example.org'");
@@ -191,7 +210,7 @@ TEST_F(SharingDisplay, ARememberedPlayerSharesALevelAndPlaysItAgainFromTheCache)
                                TAZZLE_SHIPPED_GAME_DIR);
     ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_login (0)", 60.0)) << run.Log();
     ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 60.0)) << run.Log();
-    Sleep(2.0);
+    PopupAtRest(xvfb, "sharing_login_box", 276, 250);
     LogInByHand(xvfb, true);
     ASSERT_TRUE(run.WaitForLogLine("Login successful!", 30.0)) << run.Log();
     // The update of this version is kept, so the next run asks for none.
@@ -248,7 +267,7 @@ TEST_F(SharingDisplay, ARememberedPlayerSharesALevelAndPlaysItAgainFromTheCache)
   xvfb.Screenshot("sharing_editor_menu");
   xvfb.Xdotool(ClickAt(511, 394));
   ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_upload (3)", 30.0)) << run.Log();
-  Sleep(2.0);
+  PopupAtRest(xvfb, "sharing_upload_box_shown", 274, 170);
   xvfb.Xdotool(ClickAt(274 + 83 + 150, 170 + 153 + 13));
   xvfb.Xdotool("type --delay 30 'Ball Drop'");
   xvfb.Xdotool("key Tab");
@@ -407,8 +426,9 @@ TEST_F(SharingDisplay, BadRepliesEndInTheirBoxesAndLeaveNothingBehind) {
     ASSERT_TRUE(vemo_test::WaitUntil([&] { return Occurrences(run->Log(), "Download failed :(") > failures; },
                                      40.0))
         << run->Log();
-    Sleep(1.0);
-    EXPECT_TRUE(FailureBoxIsUp(run->Log())) << run->Log();
+    EXPECT_TRUE(vemo_test::WaitFor("the failure's message box after the connecting box",
+                                   [&] { return FailureBoxIsUp(run->Log()); }, 30.0))
+        << run->Log();
     EXPECT_EQ(FilesIn(cache), cachedBefore);
     server.SetFault("none");
     xvfb.Xdotool(ClickAt(512, 390));

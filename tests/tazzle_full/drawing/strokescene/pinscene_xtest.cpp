@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "vemo/io/temphome.h"
 
@@ -132,8 +133,8 @@ TEST(PinScene, DotsMakePinsAStrokeBetweenThemARopeAndErasingTakesRopeAndPinnedBo
                              home.Path() + "/start.txt", true, TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Pin scene ready")) << run.Log() << run.Output();
   xvfb.Xdotool("search --name '^Tazzle Pins$' windowfocus");
-  vemo_test::WaitUntil([] { return false; }, 1.0);
-  const vemo_test::CScreenshot empty = xvfb.Screenshot("empty");
+  const vemo_test::CScreenshot empty =
+      vemo_test::WaitForStillPicture(xvfb, "empty", "the pin scene at rest");
   ASSERT_TRUE(empty.IsValid());
 
   // A dot on the beam, one on the box.
