@@ -9,9 +9,12 @@
 #include "tazzle_full/scripting/cscriptedevents.h"
 #include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/utils/ccolorcollection.h"
+#include "tazzle_full/web/levelpicture.h"
+#include "vemo/io/userfolders.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 #include "vemo/utils/timer/globalapptimer.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
@@ -102,8 +105,27 @@ void CTazzleGameplay::ReloadLevel() {
   if (m_physicsTask == nullptr) return;
   if (m_levelNode != nullptr)
     m_physicsTask->LoadLevelFromNode(m_levelNode);
+  else if (vemo::GetFileExtension(m_levelFile) == "png")
+    LoadLevelPicture();
   else
     m_physicsTask->LoadLevel(m_levelFile);
+}
+
+void CTazzleGameplay::LoadLevelPicture() {
+  // A level picture (the editor's own, or a shared level from the web cache)
+  // carries its level as text: the picture reader takes it out and checks
+  // it, as the editor does when it opens the picture.
+  vemo::CXmlNode* level = LoadLevelXmlFromPng(m_levelFile, nullptr);
+  if (level == nullptr) {
+    // Nothing of an earlier level stays behind a picture that holds none.
+    vemo::CLog::GetSingletonPtr()->Warning()
+        << "No level to play in the picture " << vemo::EscapeControlCharacters(m_levelFile)
+        << std::endl;
+    m_physicsTask->ClearLevel();
+    return;
+  }
+  m_physicsTask->LoadLevelFromNode(level);
+  vemo::CXmlNode::DeleteNode(level);
 }
 
 void CTazzleGameplay::PrepareLevel() {

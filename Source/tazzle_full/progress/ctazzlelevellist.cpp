@@ -8,6 +8,7 @@
 #include "tazzle_full/utils/levelxmlvalues.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
 
@@ -35,6 +36,14 @@ CTazzleLevelList::CTazzleLevelList() {
   const std::string playerCopy = vemo::GetReadPath(kPlayerList);
   std::error_code ignored;
   if (std::filesystem::exists(playerCopy, ignored)) LoadFile(playerCopy);
+  // A level from outside the list, kept as the one played last by an earlier
+  // game, would open the map where it has no island.
+  if (!LastPlayedLevel.empty() && !HasLevel(LastPlayedLevel)) {
+    vemo::CLog::GetSingletonPtr()->Warning()
+        << "Level list: the level played last is no level of the list, forgotten: "
+        << vemo::EscapeControlCharacters(LastPlayedLevel) << std::endl;
+    LastPlayedLevel.clear();
+  }
 }
 
 CTazzleLevelList::~CTazzleLevelList() {
@@ -83,6 +92,9 @@ void CTazzleLevelList::Read(vemo::CXmlSerializer* serializer) {
     if (!ReadInt(node, "position", &position) ||
         !ReadTextAttribute(node, "filename", &record.fileName))
       return;
+    // A blank entry names no level: it neither replaces the level at its
+    // position nor brings progress to the placeholders.
+    if (record.fileName.empty()) return;
     ReadTextAttribute(node, "level_name", &record.levelName);
     int completed = 0;
     record.completed = ReadInt(node, "completed", &completed) && completed != 0;
@@ -150,6 +162,14 @@ void CTazzleLevelList::SetCurrentLevel(const std::string& fileName) {
   m_currentLevel = Find(fileName);
 }
 
+bool CTazzleLevelList::HasLevel(const std::string& fileName) const {
+  return !fileName.empty() && Find(fileName) >= 0;
+}
+
+void CTazzleLevelList::NoteLevelPlayed(const std::string& fileName) {
+  if (HasLevel(fileName)) LastPlayedLevel = fileName;
+}
+
 std::string CTazzleLevelList::GetFirstUncompletedLevel() const {
   const int count = GetLevelCount();
   if (count == 0) return std::string();
@@ -196,7 +216,7 @@ void CTazzleLevelList::SetCompleted(const std::string& fileName, bool completed)
 }
 
 void CTazzleLevelList::AddLevel(const std::string& fileName) {
-  if (Find(fileName) >= 0) return;
+  if (fileName.empty() || Find(fileName) >= 0) return;
   CLevelRecord record;
   record.fileName = fileName;
   m_levels.push_back(record);
