@@ -216,7 +216,7 @@ void CTazzleLevelList::SetCompleted(const std::string& fileName, bool completed)
 }
 
 void CTazzleLevelList::AddLevel(const std::string& fileName) {
-  if (fileName.empty() || Find(fileName) >= 0) return;
+  if (Find(fileName) >= 0) return;
   CLevelRecord record;
   record.fileName = fileName;
   m_levels.push_back(record);

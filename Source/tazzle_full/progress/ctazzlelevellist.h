@@ -96,7 +96,6 @@ class CTazzleLevelList : public vemo::CSingleton<CTazzleLevelList> {
   // itself (see GetLocalizedLevelName).
   std::string GetShownLevelName(const std::string& fileName) const;
   void SetCompleted(const std::string& fileName, bool completed);
-  // Appends a record for a new, non-empty file name.
   void AddLevel(const std::string& fileName);
   // Whether any level is completed or any star collected: what
   // ResetProgress would take away.

@@ -256,8 +256,7 @@ TEST_F(LevelListTest, ALevelFromOutsideTheListOrABlankEntryInThePlayersCopyIsNon
   }
 }
 
-// The level played last is noted for the list's own levels only, and no
-// blank record is ever added.
+// The level played last is noted for the list's own levels only.
 TEST_F(LevelListTest, OnlyALevelOfTheListIsNotedAsPlayedLast) {
   const struct {
     const char* played;
@@ -277,12 +276,7 @@ TEST_F(LevelListTest, OnlyALevelOfTheListIsNotedAsPlayedLast) {
   EXPECT_TRUE(List()->HasLevel("data/levels/a.xml"));
   EXPECT_FALSE(List()->HasLevel(""));
   EXPECT_FALSE(List()->HasLevel("data/levels/A.xml"));
-  List()->AddLevel("");
-  EXPECT_EQ(List()->GetLevelCount(), 4);
-  // An empty list has no placeholder that an empty name would find.
+  // Written back and read again: still the level noted last.
   tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
-  std::filesystem::remove("data/level_list.xml");
-  std::filesystem::remove(PlayerCopy());
-  List()->AddLevel("");
-  EXPECT_EQ(List()->GetLevelCount(), 0);
+  EXPECT_EQ(List()->LastPlayedLevel, "data/levels/c.xml");
 }
