@@ -6,6 +6,7 @@
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/playback/cplaybackrecorder.h"
 #include "tazzle_full/playback/iplayback.h"
+#include "tazzle_full/presentation/cbackgroundhandler.h"
 #include "tazzle_full/scripting/cscriptedevents.h"
 #include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/utils/ccolorcollection.h"
@@ -24,6 +25,8 @@ namespace tazzle {
 namespace {
 
 const char kGameColors[] = "data/gfx/game_colors.xml";
+// The page of the shipped levels, behind a level that names no picture.
+const char kBarePage[] = "data/gfx/backgrounds/paper_01.xml";
 
 }  // namespace
 
@@ -109,6 +112,12 @@ void CTazzleGameplay::ReloadLevel() {
     LoadLevelPicture();
   else
     m_physicsTask->LoadLevel(m_levelFile);
+  // A level made in the editor names no picture (the editor shows its own
+  // page behind it): the game shows a page too, not black. The editor's
+  // try-out borrows its physics task and keeps the editor's page.
+  if (m_ownsPhysicsTask)
+    if (CBackgroundHandler* background = m_physicsTask->GetBackgroundHandler())
+      background->ShowPageIfBare(kBarePage);
 }
 
 void CTazzleGameplay::LoadLevelPicture() {

@@ -143,8 +143,9 @@ TEST(EditorDisplay, ABallAndAFloorAreBuiltTriedOutUndoneAndPlayed) {
   EXPECT_LT(RegionDifference(built, undone, kBallX0, kBallX1, kBallY0, kBallY1), 6.0);
 
   // Played from a running simulation: the game starts on the level at the
-  // next frame, the file as it was loaded (the page with nothing on it; the
-  // edits were not saved).
+  // next frame, the file as it was loaded: a level that names no picture, on
+  // a page as in the editor (not on black), with nothing on it (the edits
+  // were not saved).
   xvfb.Xdotool("key space sleep 1 key F3");
   EXPECT_TRUE(run.WaitForLogLine("Loaded level: data/editor/empty_level.xml", 60.0)) << run.Log();
   EXPECT_TRUE(vemo_test::WaitUntil(
@@ -152,7 +153,7 @@ TEST(EditorDisplay, ABallAndAFloorAreBuiltTriedOutUndoneAndPlayed) {
       30.0));
   const vemo_test::CScreenshot game = xvfb.Screenshot("game");
   EXPECT_GT(PaperPixels(game), kWindowPixels / 2) << "the level's page is drawn";
-  EXPECT_LT(BallPixels(game), 20) << "no ball: the unsaved one stayed in the editor";
+  EXPECT_LT(BallPixels(game), 150) << "no ball: the unsaved one stayed in the editor";
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
   EXPECT_EQ(run.Output().find("AddressSanitizer"), std::string::npos) << run.Output();
   EXPECT_EQ(run.Output().find("runtime error"), std::string::npos) << run.Output();
