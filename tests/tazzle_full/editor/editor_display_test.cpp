@@ -235,12 +235,17 @@ std::string LastPlayed(const std::string& list) {
 // the game as the editor's play line starts it: a level file of the
 // player's own and a level picture in "My Levels" (the editor's own format,
 // the form a downloaded level has in the web cache too; made here by the
-// test service's script from the shipped level 3). The game shows the
-// level's bodies and ball as the editor does; the player's progress keeps
+// test service's script). Both are the shipped level 3 as a player would
+// have made it: naming no background picture. The game shows the level's
+// bodies and ball on a page as the editor does; the player's progress keeps
 // the level played before as the one the map opens at, with no record
 // more, and the next start on the map opens there.
 TEST(EditorDisplay, ALevelFromOutsideTheListPlaysInTheGameAndLeavesTheMapWhereItWas) {
   const std::string shipped = std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/levels/level_03.xml";
+  std::string made = vemo_test::ReadWholeFile(shipped);
+  const std::string picture = "<BackgroundFile>data/gfx/backgrounds/paper_01.xml</BackgroundFile>";
+  ASSERT_NE(made.find(picture), std::string::npos);
+  made.replace(made.find(picture), picture.size(), "<BackgroundFile></BackgroundFile>");
   for (const char* kind : {"xml", "png"}) {
     SCOPED_TRACE(kind);
     vemo_test::CXvfbSession xvfb;
@@ -249,16 +254,18 @@ TEST(EditorDisplay, ALevelFromOutsideTheListPlaysInTheGameAndLeavesTheMapWhereIt
     tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
     std::filesystem::create_directories(home.Path() + "/Tazzle/My Levels");
     std::string level;
+    const std::string source = home.Path() + "/made.xml";
+    vemo_test::WriteFile(source, made);
     if (std::string(kind) == "xml") {
       level = home.Path() + "/Tazzle/My Levels/mine.xml";
-      vemo_test::WriteFile(level, vemo_test::ReadWholeFile(shipped));
+      vemo_test::WriteFile(level, made);
     } else {
       level = home.Path() + "/Tazzle/My Levels/mine.png";
       const std::string script = std::string(TAZZLE_WEBSERVER_SCRIPT);
       const std::string make =
           std::string(TAZZLE_PYTHON3) + " -B -c 'import sys; sys.path.insert(0, sys.argv[1]); import server; "
           "open(sys.argv[3], \"wb\").write(server.level_png(open(sys.argv[2], \"rb\").read()))' '" +
-          script.substr(0, script.rfind('/')) + "' '" + shipped + "' '" + level + "'";
+          script.substr(0, script.rfind('/')) + "' '" + source + "' '" + level + "'";
       ASSERT_EQ(std::system(make.c_str()), 0) << make;
     }
     const std::string list = home.Path() + "/.Tazzle/data/player_level_list.xml";
@@ -282,7 +289,7 @@ TEST(EditorDisplay, ALevelFromOutsideTheListPlaysInTheGameAndLeavesTheMapWhereIt
 
       xvfb.Xdotool("mousemove " + ScreenPoint(950, 100) + " sleep 0.3 key F3");
       ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + level, 60.0)) << run.Log();
-      // The game's own page (no toolbars) with the level on it.
+      // The game's page (no toolbars, not black) with the level on it.
       EXPECT_TRUE(vemo_test::WaitUntil(
           [&] {
             const vemo_test::CScreenshot shot = xvfb.QuickShot(home.Path() + "/g.xwd");
