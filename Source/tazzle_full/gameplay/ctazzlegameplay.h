@@ -84,9 +84,10 @@ class CTazzleGameplay : public ITazzleGameplayInterface {
   vemo::CTimer& GetTimer() { return m_timer; }
 
  private:
-  void LoadLevelPicture();
   CTazzleGameplay(const CTazzleGameplay&) = delete;
   CTazzleGameplay& operator=(const CTazzleGameplay&) = delete;
+
+  void LoadLevelPicture();
 
   // A console record bound to the interface and registered on its console.
   struct CCommandRecord {

@@ -75,7 +75,6 @@ class CBackgroundHandler {
   vemo::CSprite* GetFileSprite() const { return m_fileSprite.Get(); }
   // When the level has no picture: the picture of `pageFile` behind it.
   void ShowPageIfBare(const std::string& pageFile);
-  vemo::CSprite* GetPageSprite() const { return m_pageSprite.Get(); }
   vemo::CSprite* GetDrawingSprite() const { return m_drawingSprite.Get(); }
   size_t GetStrokeSpriteCount() const { return m_strokeSprites.size(); }
   const std::vector<vemo::CSmartPtr<vemo::CSprite>>& GetStrokeSprites() const {
