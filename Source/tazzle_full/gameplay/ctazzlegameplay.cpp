@@ -6,12 +6,16 @@
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/playback/cplaybackrecorder.h"
 #include "tazzle_full/playback/iplayback.h"
+#include "tazzle_full/presentation/cbackgroundhandler.h"
 #include "tazzle_full/scripting/cscriptedevents.h"
 #include "tazzle_full/utils/ccamera.h"
 #include "tazzle_full/utils/ccolorcollection.h"
+#include "tazzle_full/web/levelpicture.h"
+#include "vemo/io/userfolders.h"
 #include "vemo/tasks/applicationfactory.h"
 #include "vemo/tasks/console.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 #include "vemo/utils/timer/globalapptimer.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
@@ -21,6 +25,8 @@ namespace tazzle {
 namespace {
 
 const char kGameColors[] = "data/gfx/game_colors.xml";
+// The page of the shipped levels, behind a level that names no picture.
+const char kBarePage[] = "data/gfx/backgrounds/paper_01.xml";
 
 }  // namespace
 
@@ -102,8 +108,33 @@ void CTazzleGameplay::ReloadLevel() {
   if (m_physicsTask == nullptr) return;
   if (m_levelNode != nullptr)
     m_physicsTask->LoadLevelFromNode(m_levelNode);
+  else if (vemo::GetFileExtension(m_levelFile) == "png")
+    LoadLevelPicture();
   else
     m_physicsTask->LoadLevel(m_levelFile);
+  // A level made in the editor names no picture (the editor shows its own
+  // page behind it): the game shows a page too, not black. The editor's
+  // try-out borrows its physics task and keeps the editor's page.
+  if (m_ownsPhysicsTask)
+    if (CBackgroundHandler* background = m_physicsTask->GetBackgroundHandler())
+      background->ShowPageIfBare(kBarePage);
+}
+
+void CTazzleGameplay::LoadLevelPicture() {
+  // A level picture (the editor's own, or a shared level from the web cache)
+  // carries its level as text: the picture reader takes it out and checks
+  // it, as the editor does when it opens the picture.
+  vemo::CXmlNode* level = LoadLevelXmlFromPng(m_levelFile, nullptr);
+  if (level == nullptr) {
+    // Nothing of an earlier level stays behind a picture that holds none.
+    vemo::CLog::GetSingletonPtr()->Warning()
+        << "No level to play in the picture " << vemo::EscapeControlCharacters(m_levelFile)
+        << std::endl;
+    m_physicsTask->ClearLevel();
+    return;
+  }
+  m_physicsTask->LoadLevelFromNode(level);
+  vemo::CXmlNode::DeleteNode(level);
 }
 
 void CTazzleGameplay::PrepareLevel() {

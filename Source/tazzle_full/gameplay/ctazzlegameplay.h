@@ -12,7 +12,9 @@
 //    steps is dropped. The clock is the application timer, which stands
 //    still while the window has no focus.
 //  - The level source is either a file or a node, never both. A node handed
-//    to LoadLevelFromNode belongs to the gameplay from then on.
+//    to LoadLevelFromNode belongs to the gameplay from then on. A ".png"
+//    file is a level picture: the level it carries is played (each reload
+//    reads it again); one that carries none leaves the world empty.
 //  - The gameplay owns its physics task until SetPhysicsTask gives it
 //    another (the editor's), which it then only borrows.
 // Main thread only.
@@ -84,6 +86,8 @@ class CTazzleGameplay : public ITazzleGameplayInterface {
  private:
   CTazzleGameplay(const CTazzleGameplay&) = delete;
   CTazzleGameplay& operator=(const CTazzleGameplay&) = delete;
+
+  void LoadLevelPicture();
 
   // A console record bound to the interface and registered on its console.
   struct CCommandRecord {

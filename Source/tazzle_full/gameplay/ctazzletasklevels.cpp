@@ -93,7 +93,9 @@ using Impl = CTazzleTask::CTazzleTaskImpl;
 void Impl::LoadLevelFile() {
   if (m_levelMap->IsShown()) return;
   CGlobalOptions::GetSingletonPtr()->RestoreGameplayOptions();
-  CTazzleLevelList::GetSingletonPtr()->LastPlayedLevel = m_levelFile;
+  // A level from outside the list (a dropped, downloaded or the player's
+  // own one) plays, but the list keeps the level played before it.
+  CTazzleLevelList::GetSingletonPtr()->NoteLevelPlayed(m_levelFile);
   m_levelMap->starRecordingLevel = m_levelFile;
   m_levelMap->ShowStarCounter();
   if (m_blackHole.Get() == nullptr) LoadBlackHole();
@@ -127,7 +129,7 @@ void Impl::StartLevel(const std::string& levelFile) {
   ForgetFinishedTutorials();
   CTazzleLevelList* list = CTazzleLevelList::GetSingletonPtr();
   list->SetCurrentLevel(levelFile);
-  list->LastPlayedLevel = levelFile;
+  list->NoteLevelPlayed(levelFile);
   m_levelMap->starRecordingLevel = levelFile;
   const unsigned int duration = Gameplay().drawingAnimationDuration;
   SetSlowDrawing(duration != 0, static_cast<int>(duration));
@@ -175,8 +177,11 @@ void Impl::OpenMap(const std::string& levelFile, bool starWonAnimation) {
     m_stopButton.reset();
     if (AutomaticRecording()) m_gameplay.SetPlayback(new CPlaybackRecorder);
   }
-  const std::string level =
-      levelFile.empty() ? CTazzleLevelList::GetSingletonPtr()->LastPlayedLevel : levelFile;
+  // A level the list lacks has no place on the map either (a level from
+  // outside the list, just won or ended): the map opens at the level played
+  // last.
+  CTazzleLevelList* list = CTazzleLevelList::GetSingletonPtr();
+  const std::string level = list->HasLevel(levelFile) ? levelFile : list->LastPlayedLevel;
   if (CPhysicsTask* physics = GetPhysicsTask()) physics->ClearLevel();
   // The level's tutorial goes with the level: its page is not left over the map.
   if (m_tutorialRunner.Get() != nullptr) ReleaseTutorial();
@@ -260,7 +265,7 @@ void Impl::PlaySolution(const std::string& solutionFile, const std::string& leve
   m_levelFile = levelFile;
   CTazzleLevelList* list = CTazzleLevelList::GetSingletonPtr();
   list->SetCurrentLevel(levelFile);
-  list->LastPlayedLevel = levelFile;
+  list->NoteLevelPlayed(levelFile);
   m_levelMap->starRecordingLevel = levelFile;
   if (StartPlayback(solutionFile)) {
     m_returnLevel = levelFile;

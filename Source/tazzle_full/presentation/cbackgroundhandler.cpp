@@ -236,6 +236,7 @@ void CBackgroundHandler::Clear() {
   delete m_drawingData;
   m_drawingData = nullptr;
   m_fileSprite = SpriteHandle();
+  m_pageSprite = SpriteHandle();
   m_drawingSprite = SpriteHandle();
   std::vector<IBackgroundImage*>* old = m_elements;
   m_elements = new std::vector<IBackgroundImage*>();
@@ -272,6 +273,16 @@ void CBackgroundHandler::Serialize(vemo::CXmlSerializer& serializer) {
   }
   Replace(&m_fileSprite, LoadPicture(fileName));
   if (HasDrawings(m_drawingData)) Replace(&m_drawingSprite, CreateDrawing(m_drawingData, 0, 1.0f));
+}
+
+void CBackgroundHandler::ShowPageIfBare(const std::string& pageFile) {
+  // The sprite factory gives a sprite for the empty name too, with nothing
+  // to draw.
+  if (m_fileSprite.Get() != nullptr && !m_fileSprite->GetName().empty()) {
+    m_pageSprite = SpriteHandle();
+    return;
+  }
+  if (m_pageSprite.Get() == nullptr) m_pageSprite = LoadPicture(pageFile);
 }
 
 void CBackgroundHandler::AddElement(const std::string& fileName, const std::string& id) {

@@ -22,6 +22,10 @@
 //   background data files.
 // - Hiding an element releases its sprites (after their fade) but keeps its
 //   drawing, so showing it again, or saving the level, keeps the drawing.
+// - ShowPageIfBare puts a page behind a level that names no picture (the
+//   levels players make in the editor name none), so that the game never
+//   plays such a level on black. The page is no part of the level: it is
+//   never written, and it goes with the next Clear or read.
 // Main thread only.
 #pragma once
 
@@ -69,6 +73,8 @@ class CBackgroundHandler {
   // The background drawing, null when the level has none. Owned here.
   CTazzleDrawingDataCollection* GetBackgroundDrawingData() const { return m_drawingData; }
   vemo::CSprite* GetFileSprite() const { return m_fileSprite.Get(); }
+  // When the level has no picture: the picture of `pageFile` behind it.
+  void ShowPageIfBare(const std::string& pageFile);
   vemo::CSprite* GetDrawingSprite() const { return m_drawingSprite.Get(); }
   size_t GetStrokeSpriteCount() const { return m_strokeSprites.size(); }
   const std::vector<vemo::CSmartPtr<vemo::CSprite>>& GetStrokeSprites() const {
@@ -87,6 +93,7 @@ class CBackgroundHandler {
 
   vemo::CSmartPtr<vemo::CSprite> m_drawingSprite;
   vemo::CSmartPtr<vemo::CSprite> m_fileSprite;
+  vemo::CSmartPtr<vemo::CSprite> m_pageSprite;
   std::vector<vemo::CSmartPtr<vemo::CSprite>> m_strokeSprites;
   CTazzleDrawingDataCollection* m_drawingData = nullptr;
   std::vector<IBackgroundImage*>* m_elements;

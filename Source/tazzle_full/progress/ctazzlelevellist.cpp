@@ -9,6 +9,7 @@
 #include "vemo/io/keptaside.h"
 #include "vemo/io/userfolders.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/string/stringutils.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
 
@@ -36,6 +37,14 @@ CTazzleLevelList::CTazzleLevelList() {
   const std::string playerCopy = vemo::GetReadPath(kPlayerList);
   std::error_code ignored;
   if (std::filesystem::exists(playerCopy, ignored)) LoadFile(playerCopy);
+  // A level from outside the list, kept as the one played last by an earlier
+  // game, would open the map where it has no island.
+  if (!LastPlayedLevel.empty() && !HasLevel(LastPlayedLevel)) {
+    vemo::CLog::GetSingletonPtr()->Warning()
+        << "Level list: the level played last is no level of the list, forgotten: "
+        << vemo::EscapeControlCharacters(LastPlayedLevel) << std::endl;
+    LastPlayedLevel.clear();
+  }
 }
 
 CTazzleLevelList::~CTazzleLevelList() {
@@ -87,6 +96,9 @@ void CTazzleLevelList::Read(vemo::CXmlSerializer* serializer) {
     if (!ReadInt(node, "position", &position) ||
         !ReadTextAttribute(node, "filename", &record.fileName))
       return;
+    // A blank entry names no level: it neither replaces the level at its
+    // position nor brings progress to the placeholders.
+    if (record.fileName.empty()) return;
     ReadTextAttribute(node, "level_name", &record.levelName);
     int completed = 0;
     record.completed = ReadInt(node, "completed", &completed) && completed != 0;
@@ -152,6 +164,14 @@ void CTazzleLevelList::SetCurrentLevel(const std::string& fileName) {
   // A level the list lacks (a dropped or downloaded one) is no level of the
   // list: finishing it must not complete the one played before.
   m_currentLevel = Find(fileName);
+}
+
+bool CTazzleLevelList::HasLevel(const std::string& fileName) const {
+  return !fileName.empty() && Find(fileName) >= 0;
+}
+
+void CTazzleLevelList::NoteLevelPlayed(const std::string& fileName) {
+  if (HasLevel(fileName)) LastPlayedLevel = fileName;
 }
 
 std::string CTazzleLevelList::GetFirstUncompletedLevel() const {

@@ -20,6 +20,12 @@
 //    back is merged by name again at the next start).
 //  - SetCurrentLevel with a name no record has leaves no current level
 //    (index -1): completing it then marks nothing and gives "".
+//  - The level played last is always a level of the list: NoteLevelPlayed
+//    passes over a level from outside it (a dropped, downloaded or the
+//    player's own one), and one that the files bring but the list lacks is
+//    forgotten once both are read, so the map never opens at a level it has
+//    no place for. A "Level" with an empty file name in a file is read as
+//    no record at all: it never takes the place of a level.
 //  - Texts (file names, level names, the level played last, star keys) are
 //    written escaped and read decoded, so any name survives the round trip.
 //  - A player's copy that does not exist yet (a first run) is skipped
@@ -70,6 +76,11 @@ class CTazzleLevelList : public vemo::CSingleton<CTazzleLevelList> {
   // returns the new current level's file name ("" past the end).
   std::string CompleteCurrentLevel();
   void SetCurrentLevel(const std::string& fileName);
+  // Whether a record has that (non-empty) file name.
+  bool HasLevel(const std::string& fileName) const;
+  // The level the game is playing becomes the level played last, when the
+  // list has it; any other level leaves the one played before.
+  void NoteLevelPlayed(const std::string& fileName);
   int GetCurrentLevel() const { return m_currentLevel; }
   std::string GetCurrentLevelFilename() const { return GetLevelFilename(m_currentLevel); }
   std::string GetFirstUncompletedLevel() const;
@@ -102,7 +113,8 @@ class CTazzleLevelList : public vemo::CSingleton<CTazzleLevelList> {
 
   CStarManager& GetStarManager() { return m_starManager; }
 
-  // The level the game task loaded last, kept in the player's copy.
+  // The level the game task loaded last, kept in the player's copy (see
+  // NoteLevelPlayed).
   std::string LastPlayedLevel;
   bool showMap = true;
   // The star count when the map last revealed an island, kept in the

@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -30,6 +31,38 @@ using vemo_test::CScreenshot;
 
 std::string ScreenPoint(int x, int y) {
   return EditorScreenPoint(x, y);
+}
+
+// Counts over the 640 x 480 window at the screen's top left: the paper of a
+// level's page, the red of the ball, the grey fill of static bodies.
+constexpr int kWindowPixels = 640 * 480;
+
+template <class Test>
+int WindowPixels(const vemo_test::CScreenshot& shot, Test test) {
+  if (!shot.IsValid()) return 0;
+  int count = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (test(shot.At(x, y))) ++count;
+  return count;
+}
+
+int PaperPixels(const vemo_test::CScreenshot& shot) {
+  return WindowPixels(shot, [](const vemo_test::CScreenshot::SRgb& p) {
+    return std::abs(p.r - 246) + std::abs(p.g - 238) + std::abs(p.b - 218) < 60;
+  });
+}
+
+int BallPixels(const vemo_test::CScreenshot& shot) {
+  return WindowPixels(shot, [](const vemo_test::CScreenshot::SRgb& p) {
+    return p.r > 190 && p.r - p.g > 60 && p.r - p.b > 80;
+  });
+}
+
+int BodyPixels(const vemo_test::CScreenshot& shot) {
+  return WindowPixels(shot, [](const vemo_test::CScreenshot::SRgb& p) {
+    return p.r > 95 && p.r < 150 && std::abs(p.r - p.g) < 10 && p.b >= p.r && p.b - p.r < 15;
+  });
 }
 
 std::string Script() {
@@ -123,15 +156,18 @@ TEST(EditorDisplay, ABallAndAFloorAreBuiltTriedOutUndoneAndPlayed) {
   EXPECT_LT(RegionDifference(built, undone, kBallX0, kBallX1, kBallY0, kBallY1), 6.0);
 
   // Played from a running simulation: the game starts on the level at the
-  // next frame.
+  // next frame, the file as it was loaded: a level that names no picture, on
+  // a page as in the editor (not on black), with nothing on it (the edits
+  // were not saved).
   xvfb.Xdotool("key space sleep 1 key F3");
   EXPECT_TRUE(run.WaitForLogLine("Loaded level: data/editor/empty_level.xml", 60.0)) << run.Log();
-  // Kept for a look: the game's picture in place of the editor's, faded in.
-  vemo_test::WaitForPicture(xvfb, "game", "the game in place of the editor",
-                            [&](const CScreenshot& shot) {
-                              return !tazzle_test::ShowsTheToolbars(shot) &&
-                                     !shot.AllDark(0, 640, 0, 480);
-                            });
+  const CScreenshot game = vemo_test::WaitForPicture(
+      xvfb, "game", "the level's page in the game in place of the editor",
+      [&](const CScreenshot& shot) {
+        return !tazzle_test::ShowsTheToolbars(shot) && PaperPixels(shot) > kWindowPixels / 2;
+      });
+  EXPECT_GT(PaperPixels(game), kWindowPixels / 2) << "the level's page is drawn";
+  EXPECT_LT(BallPixels(game), 150) << "no ball: the unsaved one stayed in the editor";
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
   EXPECT_EQ(run.Output().find("AddressSanitizer"), std::string::npos) << run.Output();
   EXPECT_EQ(run.Output().find("runtime error"), std::string::npos) << run.Output();
@@ -183,6 +219,131 @@ TEST(EditorDisplay, ASaveShowsABriefNote) {
   EXPECT_LT(RegionDifference(before, later, kNoteX0, kNoteX1, kNoteY0, kNoteY1), 3.0);
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
   EXPECT_EQ(Occurrences(run.Log(), "(e) "), 0) << run.Log();
+}
+
+}  // namespace
+
+namespace {
+
+// A player's copy of the level list with progress: the first level won, the
+// second one played last.
+std::string PlayersList() {
+  std::string list =
+      vemo_test::ReadWholeFile(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/level_list.xml");
+  const std::string last = "<LastPlayedLevel></LastPlayedLevel>";
+  list.replace(list.find(last), last.size(),
+               "<LastPlayedLevel>data/levels/level_02.xml</LastPlayedLevel>");
+  const std::string first = "level_name=\"Draw a Box\" completed=\"0\"";
+  list.replace(list.find(first), first.size(), "level_name=\"Draw a Box\" completed=\"1\"");
+  return list;
+}
+
+// The text between <LastPlayedLevel> and its end, without the blanks round it.
+std::string LastPlayed(const std::string& list) {
+  const size_t open = list.find("<LastPlayedLevel>");
+  const size_t close = list.find("</LastPlayedLevel>");
+  if (open == std::string::npos || close == std::string::npos) return "?";
+  std::string text = list.substr(open + 17, close - open - 17);
+  const size_t first = text.find_first_not_of(" \n\t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \n\t") - first + 1);
+}
+
+// A level from outside the level list, opened in the editor and played in
+// the game as the editor's play line starts it: a level file of the
+// player's own and a level picture in "My Levels" (the editor's own format,
+// the form a downloaded level has in the web cache too; made here by the
+// test service's script). Both are the shipped level 3 as a player would
+// have made it: naming no background picture. The game shows the level's
+// bodies and ball on a page as the editor does; the player's progress keeps
+// the level played before as the one the map opens at, with no record
+// more, and the next start on the map opens there.
+TEST(EditorDisplay, ALevelFromOutsideTheListPlaysInTheGameAndLeavesTheMapWhereItWas) {
+  const std::string shipped = std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/levels/level_03.xml";
+  std::string made = vemo_test::ReadWholeFile(shipped);
+  const std::string picture = "<BackgroundFile>data/gfx/backgrounds/paper_01.xml</BackgroundFile>";
+  ASSERT_NE(made.find(picture), std::string::npos);
+  made.replace(made.find(picture), picture.size(), "<BackgroundFile></BackgroundFile>");
+  for (const char* kind : {"xml", "png"}) {
+    SCOPED_TRACE(kind);
+    vemo_test::CXvfbSession xvfb;
+    ASSERT_TRUE(xvfb.IsRunning());
+    vemo_test::CTempFolder home;
+    tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR);
+    std::filesystem::create_directories(home.Path() + "/Tazzle/My Levels");
+    std::string level;
+    const std::string source = home.Path() + "/made.xml";
+    vemo_test::WriteFile(source, made);
+    if (std::string(kind) == "xml") {
+      level = home.Path() + "/Tazzle/My Levels/mine.xml";
+      vemo_test::WriteFile(level, made);
+    } else {
+      level = home.Path() + "/Tazzle/My Levels/mine.png";
+      const std::string script = std::string(TAZZLE_WEBSERVER_SCRIPT);
+      const std::string make =
+          std::string(TAZZLE_PYTHON3) + " -B -c 'import sys; sys.path.insert(0, sys.argv[1]); import server; "
+          "open(sys.argv[3], \"wb\").write(server.level_png(open(sys.argv[2], \"rb\").read()))' '" +
+          script.substr(0, script.rfind('/')) + "' '" + source + "' '" + level + "'";
+      ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    }
+    const std::string list = home.Path() + "/.Tazzle/data/player_level_list.xml";
+    std::filesystem::create_directories(home.Path() + "/.Tazzle/data");
+    vemo_test::WriteFile(list, PlayersList());
+
+    vemo_test::WriteFile(home.Path() + "/edit.txt",
+                         tazzle_test::EditorStartLines() +
+                             "Keyboard::Bind(f3, \"Game::SwapToBetweenEditorAndGame()\")\n"
+                             "starttask(tazzle, Game, 50, Editor, \"" + level + "\")\n");
+    {
+      vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/edit.txt", true,
+                                 TAZZLE_SHIPPED_GAME_DIR);
+      ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
+      const auto drawn = [](const vemo_test::CScreenshot& shot) {
+        return BallPixels(shot) > 150 && BodyPixels(shot) > 5000;
+      };
+      EXPECT_TRUE(vemo_test::WaitUntil([&] { return drawn(xvfb.QuickShot(home.Path() + "/e.xwd")); }, 30.0));
+      const vemo_test::CScreenshot editor = xvfb.Screenshot(std::string("outside_editor_") + kind);
+      EXPECT_TRUE(drawn(editor)) << BallPixels(editor) << " " << BodyPixels(editor);
+
+      xvfb.Xdotool("mousemove " + ScreenPoint(950, 100) + " sleep 0.3 key F3");
+      ASSERT_TRUE(run.WaitForLogLine("Loaded level: " + level, 60.0)) << run.Log();
+      // The game's page (no toolbars, not black) with the level on it.
+      EXPECT_TRUE(vemo_test::WaitUntil(
+          [&] {
+            const vemo_test::CScreenshot shot = xvfb.QuickShot(home.Path() + "/g.xwd");
+            return drawn(shot) && PaperPixels(shot) > kWindowPixels / 2;
+          },
+          30.0));
+      const vemo_test::CScreenshot game = xvfb.Screenshot(std::string("outside_game_") + kind);
+      EXPECT_GT(BallPixels(game), 150) << "the ball is drawn";
+      EXPECT_GT(BodyPixels(game), 5000) << "the ramp and the bump are drawn";
+      EXPECT_GT(PaperPixels(game), kWindowPixels / 2) << "the page is drawn";
+      EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+      EXPECT_EQ(run.Output().find("AddressSanitizer"), std::string::npos) << run.Output();
+      EXPECT_EQ(Occurrences(run.Log(), "(e) "), 0) << run.Log();
+    }
+    const std::string written = vemo_test::ReadWholeFile(list);
+    EXPECT_EQ(LastPlayed(written), "data/levels/level_02.xml") << written;
+    EXPECT_EQ(written.find("mine."), std::string::npos) << written;
+    // The records of the installed list and position 0, which is always
+    // written with no name; no other blank one.
+    EXPECT_EQ(Occurrences(written, "<Level "), Occurrences(PlayersList(), "<Level ") + 1) << written;
+    EXPECT_EQ(Occurrences(written, "filename=\"\""), 1) << written;
+
+    // The next start on the map (the main menu's Continue) opens it at the
+    // level played before.
+    vemo_test::WriteFile(home.Path() + "/map.txt",
+                         tazzle_test::EditorStartLines() +
+                             "starttask(tazzle, Game, 50, Game, \"?open_map?\")\n");
+    vemo_test::CProgramRun map(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/map.txt", true,
+                               TAZZLE_SHIPPED_GAME_DIR);
+    ASSERT_TRUE(map.WaitForLogLine("Map opened at: ", 90.0)) << map.Log();
+    EXPECT_NE(map.Log().find("Map opened at: data/levels/level_02.xml"), std::string::npos) << map.Log();
+    EXPECT_TRUE(vemo_test::WaitUntil(
+        [&] { return BallPixels(xvfb.QuickShot(home.Path() + "/m.xwd")) > 50; }, 30.0));
+    xvfb.Screenshot(std::string("outside_map_") + kind);
+    EXPECT_EQ(map.Stop(SIGTERM), 0) << map.Output();
+  }
 }
 
 }  // namespace

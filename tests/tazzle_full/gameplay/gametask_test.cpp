@@ -30,6 +30,7 @@
 #include "tazzle_full/playback/iplayback.h"
 #include "tazzle_full/presentation/blackfader.h"
 #include "tazzle_full/progress/ctazzlelevellist.h"
+#include "tazzle_full/web/levelpicture.h"
 #include "tazzle_full/support/audiostandin.h"
 #include "tazzle_full/support/gametestenv.h"
 #include "tazzle_full/support/popupscene.h"
@@ -657,3 +658,70 @@ TEST_F(GameTaskTest, TheEditorSwapPassesTheLevelFileAsAValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bodies of the level the game loaded.
+size_t LoadedBodies(Impl* game) {
+  return game->GetPhysicsTask() != nullptr ? game->GetPhysicsTask()->GetBodies().size() : 0;
+}
+
+std::string LogText(const tazzle_test::CLogRecorder& log) {
+  std::string text;
+  for (const auto& line : log.lines) text += line.first;
+  return text;
+}
+
+}  // namespace
+
+// A level from outside the level list (a player's own file, a level picture
+// of the editor's, a downloaded one in the web cache) plays with its bodies,
+// and is no place of the list: the level played last stays the list's, the
+// map opens there after the level is won, and so does "?open_map?" in the
+// next run, from the player's copy written back.
+TEST_F(GameTaskTest, ALevelFromOutsideTheListPlaysAndLeavesTheMapWhereItWas) {
+  std::filesystem::create_directories("mine");
+  std::ofstream("mine/own.xml") << LevelText(0.0f);
+  {
+    // The level picture as the editor saves it, made from the same level.
+    tazzle::CPhysicsTask picture;
+    picture.LoadLevel("mine/own.xml");
+    ASSERT_TRUE(tazzle::SaveLevelToPng(&picture, "mine/own.png"));
+  }
+  for (const char* outside : {"mine/own.xml", "mine/own.png"}) {
+    SCOPED_TRACE(outside);
+    tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
+    std::filesystem::remove(vemo::GetWritePath("data/player_level_list.xml"));
+    Start("data/levels/far.xml");
+    const size_t bodies = LoadedBodies(impl.get());
+    EXPECT_GE(bodies, 2u);
+    impl.reset();
+
+    log.Clear();
+    Start(outside);
+    EXPECT_EQ(log.Count(std::string("Loaded level: ") + outside), 1);
+    EXPECT_EQ(LoadedBodies(impl.get()), bodies) << "the level's ball and floor";
+    tazzle::CTazzleLevelList* list = tazzle::CTazzleLevelList::GetSingletonPtr();
+    EXPECT_EQ(list->LastPlayedLevel, "data/levels/far.xml");
+    // Won (the ball rests on the star): past the fade the map opens at the
+    // level played last, not at the outside one.
+    tazzle::CGlobalOptions::GetSingletonPtr()->gameplayOptions->showMapAfterLevelFinish = true;
+    for (int i = 0; i < 200 && !impl->GetLevelMap().IsShown(); ++i) Frame(20);
+    EXPECT_TRUE(impl->GetLevelMap().IsShown());
+    EXPECT_EQ(log.Count("Map opened at: data/levels/far.xml"), 1) << LogText(log);
+    EXPECT_FALSE(list->IsLevelCompleted("data/levels/far.xml"));
+    impl.reset();
+    tazzle::CGlobalOptions::GetSingletonPtr()->gameplayOptions->showMapAfterLevelFinish = false;
+
+    // The next run reads the player's copy the win wrote: the same level
+    // played last, and no record more than the installed list's.
+    tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
+    list = tazzle::CTazzleLevelList::GetSingletonPtr();
+    EXPECT_EQ(list->LastPlayedLevel, "data/levels/far.xml");
+    EXPECT_EQ(list->GetLevelCount(), 3);
+    log.Clear();
+    Start("?open_map?");
+    EXPECT_EQ(log.Count("Map opened at: data/levels/far.xml"), 1) << LogText(log);
+    impl.reset();
+  }
+}

@@ -201,3 +201,82 @@ TEST_F(LevelListTest, TheStarCountAtTheLastIslandRevealIsKeptAcrossRuns) {
     tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
   }
 }
+
+// What an earlier game may have left in the player's copy from a level played
+// from outside the list (a downloaded level in the web cache, the player's
+// own picture or file): as the level played last it is forgotten, and a
+// blank entry is no record, wherever it stands. The list's own levels and
+// their progress stay as the copy has them.
+TEST_F(LevelListTest, ALevelFromOutsideTheListOrABlankEntryInThePlayersCopyIsNone) {
+  struct Case {
+    const char* what;
+    const char* version;
+    const char* lastPlayed;
+    const char* levels;
+    const char* lastPlayedRead;
+    int count;
+    bool placeholderCompleted;
+  };
+  const char kB[] = "<Level position=\"2\" filename=\"data/levels/b.xml\" level_name=\"B\" completed=\"1\"/>";
+  const Case cases[] = {
+      {"a level of the list", "2", "data/levels/b.xml", kB, "data/levels/b.xml", 4, false},
+      {"a downloaded level", "2", "/home/p/.Tazzle/cache/temp_Lq3x.png", kB, "", 4, false},
+      {"the player's own picture", "2", "/home/p/Tazzle/My Levels/mine.png", kB, "", 4, false},
+      {"the player's own file", "2", "mine.xml", kB, "", 4, false},
+      {"a level of the list that this one lacks", "2", "data/levels/gone.xml", kB, "", 4, false},
+      {"a blank entry in a level's place", "2", "data/levels/b.xml",
+       "<Level position=\"2\" filename=\"\" level_name=\"\" completed=\"1\" island_id=\"0\"/>", "data/levels/b.xml",
+       4, false},
+      {"a blank entry past the last level", "2", "data/levels/b.xml",
+       "<Level position=\"6\" filename=\"\" level_name=\"\" completed=\"0\" island_id=\"0\"/>", "data/levels/b.xml",
+       4, false},
+      {"a blank entry in an older copy", "1", "data/levels/b.xml",
+       "<Level position=\"1\" filename=\"\" completed=\"1\"/>", "data/levels/b.xml", 4, false},
+  };
+  std::filesystem::create_directories(env.UserFile("data"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
+    // The layout the game writes: the level played last on a line of its own.
+    std::ofstream(PlayerCopy()) << "<LevelList show_map=\"1\" version=\"" << c.version
+                                << "\" >\n  <LastPlayedLevel>\n    " << c.lastPlayed
+                                << "\n  </LastPlayedLevel>\n  " << c.levels << "\n</LevelList>\n";
+    EXPECT_EQ(List()->LastPlayedLevel, c.lastPlayedRead);
+    EXPECT_EQ(List()->GetLevelCount(), c.count);
+    EXPECT_EQ(List()->GetLevelFilename(1), "data/levels/a.xml");
+    EXPECT_EQ(List()->GetLevelFilename(2), "data/levels/b.xml");
+    EXPECT_EQ(List()->GetLevelFilename(3), "data/levels/c.xml");
+    EXPECT_EQ(List()->IsCompleted(0), c.placeholderCompleted);
+    // Written back and read again: the same list.
+    ASSERT_TRUE(List()->SavePlayerCopy());
+    tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
+    EXPECT_EQ(List()->LastPlayedLevel, c.lastPlayedRead);
+    EXPECT_EQ(List()->GetLevelCount(), c.count);
+    EXPECT_EQ(List()->GetLevelFilename(2), "data/levels/b.xml");
+  }
+}
+
+// The level played last is noted for the list's own levels only.
+TEST_F(LevelListTest, OnlyALevelOfTheListIsNotedAsPlayedLast) {
+  const struct {
+    const char* played;
+    const char* lastPlayed;
+  } cases[] = {
+      {"data/levels/b.xml", "data/levels/b.xml"},
+      {"/home/p/.Tazzle/cache/temp_Lq3x.png", "data/levels/b.xml"},
+      {"/home/p/Tazzle/My Levels/mine.png", "data/levels/b.xml"},
+      {"", "data/levels/b.xml"},
+      {"data/levels/c.xml", "data/levels/c.xml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.played);
+    List()->NoteLevelPlayed(c.played);
+    EXPECT_EQ(List()->LastPlayedLevel, c.lastPlayed);
+  }
+  EXPECT_TRUE(List()->HasLevel("data/levels/a.xml"));
+  EXPECT_FALSE(List()->HasLevel(""));
+  EXPECT_FALSE(List()->HasLevel("data/levels/A.xml"));
+  // Written back and read again: still the level noted last.
+  tazzle::CTazzleLevelList::SetSingletonPtr(nullptr);
+  EXPECT_EQ(List()->LastPlayedLevel, "data/levels/c.xml");
+}
