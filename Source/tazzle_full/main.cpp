@@ -9,10 +9,11 @@
 // thread starts; at the end the sharing client's running requests are told to
 // stop and given two seconds, and libcurl is torn down only when none runs.
 //
-// Without an X display the Qt application object is made on Qt's offscreen
-// platform (it would abort otherwise) and SDL is kept to its X11 driver, so
-// that the window task reports the missing display and the program ends
-// with 1 (vemo/platform/displaycheck.h).
+// The Qt application object is made on xcb with offscreen behind it when an
+// X display answers, on offscreen alone when none does, whatever platform
+// QT_QPA_PLATFORM named (Qt would abort on one that cannot start), and SDL is
+// kept to its X11 driver, so that without a display the window task reports
+// it and the program ends with 1 (vemo/platform/displaycheck.h).
 //
 // SIGTERM and SIGINT are taken first thing and end the run with 0 at the main
 // loop's next pass, whenever they come.
