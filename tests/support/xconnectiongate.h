@@ -5,9 +5,10 @@
 //
 // It listens as ":N" on Linux's abstract socket namespace only (Xlib tries
 // that first), so it leaves no file behind; N is a number no server uses. A
-// refused connection is accepted and closed at once: the client's
-// XOpenDisplay fails on the spot. A forwarded one is copied byte for byte
-// both ways to the server's socket. The plan says, for the connections in the
+// refused connection gets what an X server answers a client it will not
+// take: after the client's set-up request, a set-up reply "Failed" with a
+// reason, so the client's XOpenDisplay fails at once. A forwarded one is
+// copied byte for byte both ways to the server's socket. The plan says, for the connections in the
 // order they come (0 first), which are forwarded.
 //
 // Usage:
@@ -17,6 +18,7 @@
 #pragma once
 
 #include <errno.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -110,6 +112,7 @@ class CXConnectionGate {
       }
       const int server = m_forward(number) ? ConnectToServer() : -1;
       if (server < 0) {
+        Refuse(client);
         close(client);
         ++m_refused;
         continue;
@@ -121,6 +124,31 @@ class CXConnectionGate {
       m_copiers.emplace_back([client, server] { Copy(client, server); });
       m_copiers.emplace_back([client, server] { Copy(server, client); });
     }
+  }
+
+  // Reads the client's set-up request and answers it as refused: status 0,
+  // the reason's length, protocol 11.0, the reason's length in 4-byte units,
+  // the reason padded; in the byte order the request's first byte names.
+  static void Refuse(int client) {
+    char request[4096];
+    pollfd wait{client, POLLIN, 0};
+    if (poll(&wait, 1, 5000) <= 0) return;
+    const ssize_t got = read(client, request, sizeof request);
+    if (got < 12) return;
+    const bool msbFirst = request[0] == 'B';
+    const std::string reason = "the gate of a test refuses this connection";
+    const size_t padded = (reason.size() + 3) / 4 * 4;
+    std::string reply(8 + padded, '\0');
+    reply[1] = static_cast<char>(reason.size());
+    const auto put16 = [&reply, msbFirst](size_t at, unsigned value) {
+      reply[at + (msbFirst ? 0 : 1)] = static_cast<char>(value >> 8);
+      reply[at + (msbFirst ? 1 : 0)] = static_cast<char>(value & 0xff);
+    };
+    put16(2, 11);
+    put16(4, 0);
+    put16(6, static_cast<unsigned>(padded / 4));
+    reply.replace(8, reason.size(), reason);
+    send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
   }
 
   // Copies until either side ends, then ends the other side too.
