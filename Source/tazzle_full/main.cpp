@@ -16,7 +16,8 @@
 // it and the program ends with 1 (vemo/platform/displaycheck.h).
 //
 // SIGTERM and SIGINT are taken first thing and end the run with 0 at the main
-// loop's next pass, whenever they come.
+// loop's next pass, whenever they come. SIGPIPE is ignored: a write into a
+// closed connection is an error of that write, never the end of the program.
 //
 // Exit code: 0 when the start-up script ran, 1 when it could not be opened
 // or a task the program cannot run without (the window) could not start.
@@ -27,6 +28,7 @@
 #include <QString>
 #include <QTimer>
 #include <QUrl>
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +81,10 @@ int main(int argc, char** argv) {
   // Before anything slow and before SDL starts: a SIGTERM at any moment of
   // the start-up is kept and ends the run at the main loop's first pass.
   vemo::InstallTerminateHandlers();
+  // A write into a connection the other end has closed (an X server that
+  // dropped a new connection, a web server gone) fails with its error instead
+  // of ending the program.
+  std::signal(SIGPIPE, SIG_IGN);
   tazzle::InitHttp();
   vemo::PrepareForTheDisplay();
   QApplication application(argc, argv);

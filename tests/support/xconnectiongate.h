@@ -7,7 +7,10 @@
 // that first), so it leaves no file behind; N is a number no server uses. A
 // refused connection gets what an X server answers a client it will not
 // take: after the client's set-up request, a set-up reply "Failed" with a
-// reason, so the client's XOpenDisplay fails at once. A forwarded one is
+// reason, so the client's XOpenDisplay fails at once; or, when the gate is
+// made to drop them, the connection is closed without a word, as by a server
+// that gave up on it (the client may then write into a closed socket). A
+// forwarded one is
 // copied byte for byte both ways to the server's socket. The plan says, for the connections in the
 // order they come (0 first), which are forwarded.
 //
@@ -38,10 +41,13 @@ namespace vemo_test {
 class CXConnectionGate {
  public:
   // `serverDisplay` is ":M" of a local server; `forward` answers for each
-  // connection number whether it is let through.
-  CXConnectionGate(const std::string& serverDisplay, std::function<bool(int)> forward)
+  // connection number whether it is let through; the others are answered as
+  // refused, or closed without a reply when `drop`.
+  CXConnectionGate(const std::string& serverDisplay, std::function<bool(int)> forward,
+                   bool drop = false)
       : m_server("/tmp/.X11-unix/X" + serverDisplay.substr(serverDisplay.find(':') + 1)),
-        m_forward(std::move(forward)) {
+        m_forward(std::move(forward)),
+        m_drop(drop) {
     for (int number = 600; number < 700 && m_listener < 0; ++number) {
       struct stat ignored;
       const std::string n = std::to_string(number);
@@ -112,7 +118,7 @@ class CXConnectionGate {
       }
       const int server = m_forward(number) ? ConnectToServer() : -1;
       if (server < 0) {
-        Refuse(client);
+        if (!m_drop) Refuse(client);
         close(client);
         ++m_refused;
         continue;
@@ -174,6 +180,7 @@ class CXConnectionGate {
 
   std::string m_server;
   std::function<bool(int)> m_forward;
+  bool m_drop = false;
   std::string m_display;
   int m_listener = -1;
   std::atomic<bool> m_stopping{false};

@@ -90,26 +90,41 @@ TEST_F(TazzleStart, TheWindowOpensOnALaterTryWhenTheDisplayRefusesItsFirstConnec
   }
 }
 
-// A display that never lets the program in: SDL's video start is tried six
-// times, then the program ends with its message and 1.
+// A display that never lets the program in, answering each connection as
+// refused or dropping it unanswered: SDL's video start is tried six times,
+// then the program ends with its message and 1. A dropped connection can
+// leave the program writing into a closed socket (SIGPIPE, 141); the runs are
+// repeated to give that a chance.
 TEST_F(TazzleStart, ADisplayThatRefusesEveryConnectionEndsTheProgramWithItsMessage) {
   ASSERT_TRUE(xvfb.IsRunning());
-  vemo_test::CXConnectionGate gate(xvfb.Display(), [](int) { return false; });
-  ASSERT_TRUE(gate.IsListening());
+  struct SCase {
+    const char* name;
+    bool drop;
+    int runs;
+  };
+  const SCase kCases[] = {{"refused", false, 1}, {"dropped", true, 4}};
   Script(kWindowAndEvents);
-  CScopedEnv display("TAZZLE_TEST_NO_DISPLAY", gate.Display());
-  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "start.txt", false);
-  EXPECT_EQ(run.WaitForExit(120.0), 1) << run.Output();
-  const std::string log = run.Log();
-  EXPECT_TRUE(Contains(log, "No X display: none answers at DISPLAY " + gate.Display())) << log;
-  EXPECT_TRUE(Contains(log, "SDL's video did not start (try 5 of 6)")) << log;
-  EXPECT_TRUE(Contains(log, "Gave up after 6 tries in ")) << log;
-  EXPECT_TRUE(Contains(log, "The window could not be opened; the program ends.")) << log;
-  EXPECT_TRUE(Contains(run.Output(), "The window could not be opened; the program ends."))
-      << run.Output();
-  EXPECT_FALSE(Contains(run.Output(), "Sanitizer")) << run.Output();
-  // The check, then one connection per try.
-  EXPECT_EQ(gate.Refused(), 7);
+  for (const SCase& c : kCases) {
+    for (int runNumber = 1; runNumber <= c.runs; ++runNumber) {
+      SCOPED_TRACE(std::string(c.name) + ", run " + std::to_string(runNumber));
+      vemo_test::CXConnectionGate gate(xvfb.Display(), [](int) { return false; }, c.drop);
+      ASSERT_TRUE(gate.IsListening());
+      CScopedEnv display("TAZZLE_TEST_NO_DISPLAY", gate.Display());
+      vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "start.txt", false);
+      EXPECT_EQ(run.WaitForExit(120.0), 1) << run.Output();
+      const std::string log = run.Log();
+      EXPECT_TRUE(Contains(log, "No X display: none answers at DISPLAY " + gate.Display()))
+          << log;
+      EXPECT_TRUE(Contains(log, "SDL's video did not start (try 5 of 6)")) << log;
+      EXPECT_TRUE(Contains(log, "Gave up after 6 tries in ")) << log;
+      EXPECT_TRUE(Contains(log, "The window could not be opened; the program ends.")) << log;
+      EXPECT_TRUE(Contains(run.Output(), "The window could not be opened; the program ends."))
+          << run.Output();
+      EXPECT_FALSE(Contains(run.Output(), "Sanitizer")) << run.Output();
+      // The check, then one connection per try.
+      EXPECT_EQ(gate.Refused(), 7);
+    }
+  }
 }
 
 // QT_QPA_PLATFORM naming a platform whose plugin is not installed (wayland) or
