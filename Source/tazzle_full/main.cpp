@@ -25,11 +25,13 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 #include <csignal>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,7 @@
 #include "vemo/platform/globalopengl.h"
 #include "vemo/tasks/applicationrunner.h"
 #include "vemo/tasks/terminaterequest.h"
+#include "vemo/utils/log/log.h"
 
 namespace {
 
@@ -75,6 +78,20 @@ class CQtOpenFileDialog : public tazzle::IOpenFileDialog {
   }
 };
 
+// A warning when Qt could not start on the first platform of its list (xcb
+// whose display stopped answering after the check): its dialogs then show
+// nowhere.
+void ReportToolkitFallback() {
+  const QString wanted =
+      qEnvironmentVariable("QT_QPA_PLATFORM").section(';', 0, 0).section(':', 0, 0);
+  const QString running = QGuiApplication::platformName();
+  if (wanted.isEmpty() || running == wanted) return;
+  vemo::CLog::GetSingletonPtr()->Warning()
+      << "The dialogs' toolkit could not start on \"" << wanted.toStdString()
+      << "\" and runs on \"" << running.toStdString() << "\": its dialogs show nowhere"
+      << std::endl;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +105,7 @@ int main(int argc, char** argv) {
   tazzle::InitHttp();
   vemo::PrepareForTheDisplay();
   QApplication application(argc, argv);
+  ReportToolkitFallback();
   CQtOpenFileDialog openFileDialog;
   tazzle::SetOpenFileDialog(&openFileDialog);
   tazzle::SetUrlOpener([](const std::string& url) {

@@ -166,8 +166,7 @@ class CXConnectionGate {
       if (got <= 0) break;
       ssize_t done = 0;
       while (done < got) {
-        const ssize_t put =
-            send(to, buffer + done, static_cast<size_t>(got - done), MSG_NOSIGNAL);
+        const ssize_t put = send(to, buffer + done, static_cast<size_t>(got - done), MSG_NOSIGNAL);
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) break;
         done += put;

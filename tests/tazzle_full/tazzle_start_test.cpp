@@ -80,10 +80,16 @@ TEST_F(TazzleStart, TheWindowOpensOnALaterTryWhenTheDisplayRefusesItsFirstConnec
     EXPECT_TRUE(Contains(log, "SDL's video did not start (try 1 of 6)")) << log;
     EXPECT_TRUE(Contains(log, "Initializing video [OK] on try 2 of 6, after ")) << log;
     EXPECT_EQ(Contains(log, "No X display:"), !c.checkFindsTheDisplay) << log;
+    // Refused after the check, the toolkit takes the list's offscreen.
+    EXPECT_EQ(Contains(log,
+                       "The dialogs' toolkit could not start on \"xcb\" and runs on "
+                       "\"offscreen\""),
+              c.checkFindsTheDisplay)
+        << log;
     EXPECT_EQ(gate.Refused(), c.refused);
     // The window is on the real server behind the gate.
-    EXPECT_TRUE(vemo_test::WaitUntil(
-        [&] { return xvfb.Xdotool("search --name '^Tazzle$'") == 0; }, 30.0));
+    EXPECT_TRUE(
+        vemo_test::WaitUntil([&] { return xvfb.Xdotool("search --name '^Tazzle$'") == 0; }, 30.0));
     EXPECT_EQ(run.Stop(SIGTERM, 60.0), 0) << run.Output();
     EXPECT_FALSE(Contains(run.Output(), "Sanitizer")) << run.Output();
     EXPECT_TRUE(Contains(run.Log(), "Window closed, SDL shut down\n")) << run.Log();
@@ -107,14 +113,14 @@ TEST_F(TazzleStart, ADisplayThatRefusesEveryConnectionEndsTheProgramWithItsMessa
   for (const SCase& c : kCases) {
     for (int runNumber = 1; runNumber <= c.runs; ++runNumber) {
       SCOPED_TRACE(std::string(c.name) + ", run " + std::to_string(runNumber));
-      vemo_test::CXConnectionGate gate(xvfb.Display(), [](int) { return false; }, c.drop);
+      vemo_test::CXConnectionGate gate(
+          xvfb.Display(), [](int) { return false; }, c.drop);
       ASSERT_TRUE(gate.IsListening());
       CScopedEnv display("TAZZLE_TEST_NO_DISPLAY", gate.Display());
       vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "start.txt", false);
       EXPECT_EQ(run.WaitForExit(120.0), 1) << run.Output();
       const std::string log = run.Log();
-      EXPECT_TRUE(Contains(log, "No X display: none answers at DISPLAY " + gate.Display()))
-          << log;
+      EXPECT_TRUE(Contains(log, "No X display: none answers at DISPLAY " + gate.Display())) << log;
       EXPECT_TRUE(Contains(log, "SDL's video did not start (try 5 of 6)")) << log;
       EXPECT_TRUE(Contains(log, "Gave up after 6 tries in ")) << log;
       EXPECT_TRUE(Contains(log, "The window could not be opened; the program ends.")) << log;
