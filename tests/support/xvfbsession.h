@@ -129,7 +129,19 @@ class CXvfbSession {
     char c = 0;
     while (m_pid > 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
     close(pipeFds[0]);
-    if (!number.empty()) m_display = ":" + number;
+    if (!number.empty()) {
+      m_display = ":" + number;
+    } else if (m_pid > 0) {
+      // A server that gave no display number: why, for the failing test.
+      int status = 0;
+      const bool ended = waitpid(m_pid, &status, WNOHANG) == m_pid;
+      std::cout << "--- Xvfb gave no display number: "
+                << (!ended               ? std::string("still running")
+                    : WIFEXITED(status) ? "it exited with " + std::to_string(WEXITSTATUS(status))
+                                        : "it ended by signal " + std::to_string(WTERMSIG(status)))
+                << std::endl;
+      if (ended) m_pid = -1;
+    }
   }
 
   ~CXvfbSession() {
