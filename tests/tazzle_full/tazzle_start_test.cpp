@@ -49,22 +49,32 @@ class TazzleStart : public ::testing::Test {
 };
 
 // The program's connections in order: its display check, then (when the check
-// found the display) the dialog toolkit's, then SDL's video start, one per
-// try while they are refused. Refusing through SDL's first try, the window
-// opens on a later one; the toolkit falls back to offscreen when the display
-// stops answering after the check. No DISPLAY set in the environment but the
-// gate's, and no platform chosen, as a player starts the game.
+// found the display and the toolkit is to use it) the dialog toolkit's, then
+// SDL's video start: its look for the display (one per try while they are
+// refused), then its own connection. Refusing through SDL's first try, the
+// window opens on a later one; the toolkit falls back to offscreen when the
+// display stops answering after the check. No DISPLAY in the environment but
+// the gate's, and no platform chosen but offscreen in the last case (the
+// failure seen under load: SDL's own connection refused), as a player starts
+// the game.
 TEST_F(TazzleStart, TheWindowOpensOnALaterTryWhenTheDisplayRefusesItsFirstConnections) {
   ASSERT_TRUE(xvfb.IsRunning());
   struct SCase {
     const char* name;
-    int forwardedFirst;  // connections let through before the refusals
-    int refused;         // connections refused after them
+    const char* qtPlatform;  // null: none named
+    int forwardedFirst;      // connections let through before the refusals
+    int refused;             // connections refused after them
     bool checkFindsTheDisplay;
+    bool toolkitFallsBack;
+    const char* sdlError;
   };
   const SCase kCases[] = {
-      {"refused from the check to SDL's first try", 0, 2, false},
-      {"answers the check, then refuses the toolkit and SDL's first try", 1, 2, true},
+      {"refused from the check to SDL's first look", nullptr, 0, 2, false, false,
+       "No available video device"},
+      {"answers the check, then refuses the toolkit and SDL's first look", nullptr, 1, 2, true,
+       true, "No available video device"},
+      {"answers the check and SDL's look, refuses SDL's own connection", "offscreen", 2, 1, true,
+       false, "Couldn't open X11 display"},
   };
   Script(kWindowAndEvents);
   for (const SCase& c : kCases) {
@@ -74,17 +84,20 @@ TEST_F(TazzleStart, TheWindowOpensOnALaterTryWhenTheDisplayRefusesItsFirstConnec
     });
     ASSERT_TRUE(gate.IsListening());
     CScopedEnv display("TAZZLE_TEST_NO_DISPLAY", gate.Display());
+    if (c.qtPlatform != nullptr) setenv("TAZZLE_TEST_QT_PLATFORM", c.qtPlatform, 1);
     vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "start.txt", false);
+    unsetenv("TAZZLE_TEST_QT_PLATFORM");
     ASSERT_TRUE(run.WaitForLogLine("Event pump started", 120.0)) << run.Output();
     const std::string log = run.Log();
-    EXPECT_TRUE(Contains(log, "SDL's video did not start (try 1 of 6)")) << log;
+    EXPECT_TRUE(Contains(log, "SDL's video did not start (try 1 of 6): " + std::string(c.sdlError)))
+        << log;
     EXPECT_TRUE(Contains(log, "Initializing video [OK] on try 2 of 6, after ")) << log;
     EXPECT_EQ(Contains(log, "No X display:"), !c.checkFindsTheDisplay) << log;
     // Refused after the check, the toolkit takes the list's offscreen.
     EXPECT_EQ(Contains(log,
                        "The dialogs' toolkit could not start on \"xcb\" and runs on "
                        "\"offscreen\""),
-              c.checkFindsTheDisplay)
+              c.toolkitFallsBack)
         << log;
     EXPECT_EQ(gate.Refused(), c.refused);
     // The window is on the real server behind the gate.
