@@ -165,6 +165,9 @@ TEST_F(TazzleStart, AToolkitPlatformThatCannotStartIsSetAsideWithAndWithoutADisp
         EXPECT_TRUE(Contains(run.Log(), setAside + " (the game's window is on X11); the "
                                                    "dialogs' toolkit tries \"xcb;offscreen\""))
             << run.Log();
+        // Qt is on xcb, the first of its list, and the window is open.
+        EXPECT_FALSE(Contains(run.Log(), "The dialogs' toolkit could not start")) << run.Log();
+        EXPECT_TRUE(Contains(run.Log(), "CALLING REFRESHWINDOW()")) << run.Log();
         EXPECT_EQ(run.Stop(SIGTERM, 60.0), 0) << run.Output();
         EXPECT_TRUE(Contains(run.Log(), "Window closed, SDL shut down\n")) << run.Log();
       } else {
