@@ -9,13 +9,15 @@
 // thread starts; at the end the sharing client's running requests are told to
 // stop and given two seconds, and libcurl is torn down only when none runs.
 //
-// Without an X display the Qt application object is made on Qt's offscreen
-// platform (it would abort otherwise) and SDL is kept to its X11 driver, so
-// that the window task reports the missing display and the program ends
-// with 1 (vemo/platform/displaycheck.h).
+// The Qt application object is made on xcb with offscreen behind it when an
+// X display answers, on offscreen alone when none does, whatever platform
+// QT_QPA_PLATFORM named (Qt would abort on one that cannot start), and SDL is
+// kept to its X11 driver, so that without a display the window task reports
+// it and the program ends with 1 (vemo/platform/displaycheck.h).
 //
 // SIGTERM and SIGINT are taken first thing and end the run with 0 at the main
-// loop's next pass, whenever they come.
+// loop's next pass, whenever they come. SIGPIPE is ignored: a write into a
+// closed connection is an error of that write, never the end of the program.
 //
 // Exit code: 0 when the start-up script ran, 1 when it could not be opened
 // or a task the program cannot run without (the window) could not start.
@@ -23,10 +25,13 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
+#include <csignal>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +46,7 @@
 #include "vemo/platform/globalopengl.h"
 #include "vemo/tasks/applicationrunner.h"
 #include "vemo/tasks/terminaterequest.h"
+#include "vemo/utils/log/log.h"
 
 namespace {
 
@@ -72,15 +78,34 @@ class CQtOpenFileDialog : public tazzle::IOpenFileDialog {
   }
 };
 
+// A warning when Qt could not start on the first platform of its list (xcb
+// whose display stopped answering after the check): its dialogs then show
+// nowhere.
+void ReportToolkitFallback() {
+  const QString wanted =
+      qEnvironmentVariable("QT_QPA_PLATFORM").section(';', 0, 0).section(':', 0, 0);
+  const QString running = QGuiApplication::platformName();
+  if (wanted.isEmpty() || running == wanted) return;
+  vemo::CLog::GetSingletonPtr()->Warning()
+      << "The dialogs' toolkit could not start on \"" << wanted.toStdString()
+      << "\" and runs on \"" << running.toStdString() << "\": its dialogs show nowhere"
+      << std::endl;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Before anything slow and before SDL starts: a SIGTERM at any moment of
   // the start-up is kept and ends the run at the main loop's first pass.
   vemo::InstallTerminateHandlers();
+  // A write into a connection the other end has closed (an X server that
+  // dropped a new connection, a web server gone) fails with its error instead
+  // of ending the program.
+  std::signal(SIGPIPE, SIG_IGN);
   tazzle::InitHttp();
   vemo::PrepareForTheDisplay();
   QApplication application(argc, argv);
+  ReportToolkitFallback();
   CQtOpenFileDialog openFileDialog;
   tazzle::SetOpenFileDialog(&openFileDialog);
   tazzle::SetUrlOpener([](const std::string& url) {

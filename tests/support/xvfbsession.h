@@ -15,7 +15,11 @@
 // CProgramRun runs a program (tazzle, or a test program) on that display with
 // a temporary HOME, a start-up script and software OpenGL; it waits for a line
 // in "$HOME/.Tazzle/log.txt" instead of sleeping, sends signals and collects
-// the exit code, killing the program if it outlives the test.
+// the exit code, killing the program if it outlives the test. When a wait for
+// a log line fails, it prints the state of the X connection (whether the
+// display answers a fresh connection, the server's open sockets, the
+// program's exit code and the tails of its log and output), so that a server
+// that did not answer under load can be told from a fault of the program.
 //
 // Usage:
 //   vemo_test::CXvfbSession x;             // skips nothing: fails if no Xvfb
@@ -125,7 +129,19 @@ class CXvfbSession {
     char c = 0;
     while (m_pid > 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
     close(pipeFds[0]);
-    if (!number.empty()) m_display = ":" + number;
+    if (!number.empty()) {
+      m_display = ":" + number;
+    } else if (m_pid > 0) {
+      // A server that gave no display number: why, for the failing test.
+      int status = 0;
+      const bool ended = waitpid(m_pid, &status, WNOHANG) == m_pid;
+      std::cout << "--- Xvfb gave no display number: "
+                << (!ended               ? std::string("still running")
+                    : WIFEXITED(status) ? "it exited with " + std::to_string(WEXITSTATUS(status))
+                                        : "it ended by signal " + std::to_string(WTERMSIG(status)))
+                << std::endl;
+      if (ended) m_pid = -1;
+    }
   }
 
   ~CXvfbSession() {
@@ -147,6 +163,8 @@ class CXvfbSession {
   CXvfbSession& operator=(const CXvfbSession&) = delete;
 
   bool IsRunning() const { return !m_display.empty(); }
+  // The Xvfb process (-1 when it could not be started).
+  pid_t ServerPid() const { return m_pid; }
   const std::string& Display() const { return m_display; }
 
   // Runs a shell command with DISPLAY set to this server; its exit code.
@@ -273,7 +291,7 @@ class CProgramRun {
   CProgramRun(const CXvfbSession& session, const std::string& program, const std::string& home,
               const std::string& script, bool withDisplay = true,
               const std::string& workingFolder = std::string())
-      : m_home(home), m_suppressions(FindSuppressions()) {
+      : m_home(home), m_suppressions(FindSuppressions()), m_serverPid(session.ServerPid()) {
     // A run in a home used before must not find the last run's log lines
     // while its own log is not yet written. Only a regular file holds them: a
     // FIFO or a link that a test put there stays.
@@ -281,6 +299,11 @@ class CProgramRun {
     struct stat lastLogStatus;
     if (lstat(lastLog.c_str(), &lastLogStatus) == 0 && S_ISREG(lastLogStatus.st_mode))
       std::remove(lastLog.c_str());
+    if (withDisplay) {
+      m_display = session.Display();
+    } else if (const char* none = std::getenv("TAZZLE_TEST_NO_DISPLAY")) {
+      m_display = none;
+    }
     m_pid = fork();
     if (m_pid == 0) {
       // The program's working folder: the temporary home unless given.
@@ -296,14 +319,17 @@ class CProgramRun {
         // A desktop without an X server, as a player may start the game:
         // no DISPLAY (or the one TAZZLE_TEST_NO_DISPLAY names, where no
         // server listens), and neither Qt's platform nor SDL's video driver
-        // chosen.
+        // chosen (unless TAZZLE_TEST_QT_PLATFORM names Qt's).
         const char* none = std::getenv("TAZZLE_TEST_NO_DISPLAY");
         if (none != nullptr)
           setenv("DISPLAY", none, 1);
         else
           unsetenv("DISPLAY");
         unsetenv("SDL_VIDEODRIVER");
-        unsetenv("QT_QPA_PLATFORM");
+        if (const char* qtPlatform = std::getenv("TAZZLE_TEST_QT_PLATFORM"))
+          setenv("QT_QPA_PLATFORM", qtPlatform, 1);
+        else
+          unsetenv("QT_QPA_PLATFORM");
       }
       setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -348,9 +374,48 @@ class CProgramRun {
   }
 
   bool WaitForLogLine(const std::string& text, double seconds = 30.0) {
-    return WaitUntil([&] { return Log().find(text) != std::string::npos || HasExited(); },
-                     seconds) &&
-           Log().find(text) != std::string::npos;
+    const bool found =
+        WaitUntil([&] { return Log().find(text) != std::string::npos || HasExited(); },
+                  seconds) &&
+        Log().find(text) != std::string::npos;
+    if (!found) std::cout << StartReport("the log line \"" + text + "\"") << std::flush;
+    return found;
+  }
+
+  // What the X connection and the program looked like when a wait for
+  // `waitedFor` failed: a display that does not answer a fresh connection, or
+  // a server gone, points at the machine rather than the program.
+  std::string StartReport(const std::string& waitedFor) {
+    std::string report = "--- start report: waited for " + waitedFor + "\n";
+    report += "program: " + (HasExited() ? "exited with " + std::to_string(m_exitCode)
+                                         : std::string("still running")) + "\n";
+    if (m_display.empty()) {
+      report += "display: none given\n";
+    } else {
+      const auto start = std::chrono::steady_clock::now();
+      const std::string probe = "DISPLAY='" + m_display +
+                                "' timeout 10 xdpyinfo >/dev/null 2>&1";
+      const int status = std::system(probe.c_str());
+      const long ms = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count());
+      const bool answers = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      report += "display " + m_display + ": " +
+                (answers ? "answers a fresh connection" : "does not answer a fresh connection") +
+                " (xdpyinfo, " + std::to_string(ms) + " ms)\n";
+    }
+    if (m_serverPid > 0) {
+      const bool alive = kill(m_serverPid, 0) == 0;
+      report += "the test's X server " + std::to_string(m_serverPid) + ": " +
+                (alive ? "running, " + std::to_string(OpenSockets(m_serverPid)) +
+                             " sockets open (its listeners and every client)"
+                       : std::string("gone")) +
+                "\n";
+    }
+    report += "log, last lines:\n" + Tail(Log(), 25);
+    report += "output, last lines:\n" + Tail(Output(), 15);
+    report += "--- end of start report\n";
+    return report;
   }
 
   bool HasExited() {
@@ -389,9 +454,37 @@ class CProgramRun {
     return std::string();
   }
 
+  // The sockets a process holds open (its file descriptors that are sockets).
+  static int OpenSockets(pid_t pid) {
+    int sockets = 0;
+    std::error_code ignored;
+    const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+    for (std::filesystem::directory_iterator i(folder, ignored), end; !ignored && i != end;
+         i.increment(ignored)) {
+      char target[64] = {0};
+      const ssize_t length = readlink(i->path().c_str(), target, sizeof target - 1);
+      if (length > 0 && std::string(target, static_cast<size_t>(length)).rfind("socket:", 0) == 0)
+        ++sockets;
+    }
+    return sockets;
+  }
+
+  static std::string Tail(const std::string& text, int lines) {
+    size_t at = text.size();
+    if (at > 0 && text[at - 1] == '\n') --at;
+    for (int i = 0; i < lines && at != std::string::npos && at > 0; ++i)
+      at = text.rfind('\n', at - 1);
+    const std::string tail =
+        at == std::string::npos || at == 0 ? text : text.substr(at + 1);
+    return tail.empty() || tail.back() == '\n' ? tail : tail + "\n";
+  }
+
   pid_t m_pid = -1;
   std::string m_home;
   std::string m_suppressions;
+  pid_t m_serverPid = -1;
+  // The DISPLAY the program was given (empty: none).
+  std::string m_display;
   bool m_exited = false;
   int m_exitCode = -1;
 };
