@@ -95,6 +95,15 @@ int InkIn(const CScreenshot& s, int x0, int x1, int y0, int y1) {
     for (int x = x0; x < x1; ++x) count += IsInk(s.At(x, y)) ? 1 : 0;
   return count;
 }
+// At 1024 x 768 (one window pixel per scene pixel), the console window at its
+// place: the slate-blue bar along its title row.
+bool ConsoleTitleBarShown(const CScreenshot& s) {
+  for (int x = 120; x < 340; x += 4) {
+    const CScreenshot::SRgb p = s.At(x, 22);
+    if (!(p.b > p.r + 15 && p.b > 80 && p.r < 130)) return false;
+  }
+  return true;
+}
 // The light paper of the console and of the game's pages.
 bool IsPaper(const CScreenshot::SRgb& p) {
   return p.r > 180 && p.g > 170 && p.b > 130;
@@ -258,16 +267,20 @@ TEST_F(ConsoleDisplay, At1024x768TheKeysGoToTheInputLineAndTheTopLineIsWhole) {
   };
   const int loaded = loads();
   ASSERT_EQ(xvfb.Xdotool("mousemove 700 600 key F12"), 0);
-  Pause(2.0);
-  const CScreenshot open = xvfb.Screenshot("console_1024_open");
+  // The console at its place before the keys: on a busy machine it may take
+  // longer than a moment, and the level's wall shows through where it is not
+  // yet.
+  const CScreenshot open = ShotWhen("console_1024_open", ConsoleTitleBarShown);
+  ASSERT_TRUE(open.IsValid() && ConsoleTitleBarShown(open)) << "the console opens";
   ASSERT_EQ(xvfb.Xdotool("type --delay 80 'rrr'"), 0);
-  Pause(2.0);
-  const CScreenshot typed = xvfb.Screenshot("console_1024_typed");
-  ASSERT_TRUE(open.IsValid() && typed.IsValid());
-  EXPECT_EQ(loads(), loaded) << "the typed r reached the game's binding";
   // The input line: the bottom 20 rows of the client area (scene 188..208).
-  EXPECT_GT(InkIn(typed, 14, 400, 190, 207), InkIn(open, 14, 400, 190, 207) + 20)
-      << "the typed letters show in the input line";
+  const auto lettersShown = [&](const CScreenshot& s) {
+    return InkIn(s, 14, 400, 190, 207) > InkIn(open, 14, 400, 190, 207) + 20;
+  };
+  const CScreenshot typed = ShotWhen("console_1024_typed", lettersShown);
+  ASSERT_TRUE(typed.IsValid());
+  EXPECT_EQ(loads(), loaded) << "the typed r reached the game's binding";
+  EXPECT_TRUE(lettersShown(typed)) << "the typed letters show in the input line";
   // The first rows of ink under the title bar (the client area starts at
   // row 32) are one whole line of the built-in font, at least its x-height.
   int first = -1;
@@ -293,19 +306,11 @@ TEST_F(ConsoleDisplay, At1024x768InTheMainMenuAClickedInputLineShowsWhatIsTyped)
   ASSERT_TRUE(run->WaitForLogLine("Setting screen mode: 1024, 768", 1.0)) << run->Log();
   Pause(3.0);
   ASSERT_EQ(xvfb.Xdotool("mousemove 700 600 key F12"), 0);
-  // The window at its place: the slate-blue bar along its title row.
-  const auto barShown = [](const CScreenshot& s) {
-    for (int x = 120; x < 340; x += 4) {
-      const CScreenshot::SRgb p = s.At(x, 22);
-      if (!(p.b > p.r + 15 && p.b > 80 && p.r < 130)) return false;
-    }
-    return true;
-  };
-  const CScreenshot shown = ShotWhen("menu_console_shown", barShown);
-  ASSERT_TRUE(shown.IsValid() && barShown(shown)) << "the console opens";
+  const CScreenshot shown = ShotWhen("menu_console_shown", ConsoleTitleBarShown);
+  ASSERT_TRUE(shown.IsValid() && ConsoleTitleBarShown(shown)) << "the console opens";
   Pause(1.0);
   const CScreenshot open = xvfb.Screenshot("menu_console_open");
-  ASSERT_TRUE(open.IsValid() && barShown(open));
+  ASSERT_TRUE(open.IsValid() && ConsoleTitleBarShown(open));
   ASSERT_EQ(xvfb.Xdotool("mousemove 100 198 sleep 0.3 click 1 sleep 0.5"), 0);
   ASSERT_EQ(xvfb.Xdotool("type --delay 80 'Window'"), 0);
   const CScreenshot typed = ShotWhen("menu_console_typed", [&](const CScreenshot& s) {
