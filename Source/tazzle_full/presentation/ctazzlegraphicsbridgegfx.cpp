@@ -65,9 +65,18 @@ float Fraction(float a, float low, float high) {
   return std::isfinite(fraction) ? fraction : 0.5f;
 }
 
-bool IsInside(const vemo::CVector2<float>& point, const vemo::CRect<int>& rect) {
-  return point.x >= static_cast<float>(rect.x) && point.x <= static_cast<float>(rect.x + rect.w) &&
-         point.y >= static_cast<float>(rect.y) && point.y <= static_cast<float>(rect.y + rect.h);
+// The extent of a drawn picture in its home frame: the strokes' bounds, moved
+// by the collection's move-by offset as the picture is drawn from them.
+struct SExtent {
+  vemo::CVector2<float> low;
+  vemo::CVector2<float> high;
+};
+SExtent DrawnExtent(CTazzleDrawingDataCollection* drawing) {
+  drawing->RecalculateBounds();
+  const vemo::CVector2<float> shift(static_cast<float>(drawing->MoveByOffset.x),
+                                    static_cast<float>(drawing->MoveByOffset.y));
+  return {vemo::CVector2<float>(drawing->MinX + shift.x, drawing->MinY + shift.y),
+          vemo::CVector2<float>(drawing->MaxX + shift.x, drawing->MaxY + shift.y)};
 }
 
 std::string PictureType(const CTazzleDrawingDataCollection* drawing) {
@@ -112,10 +121,10 @@ void CTazzleGraphicsBridge::Serialize(vemo::CXmlSerializer* serializer) {
     const vemo::CVector2<float> a = first->GetCenterPosition();
     vemo::CVector2<float> fraction;
     if (drawingData != nullptr) {
-      drawingData->RecalculateBounds();
+      const SExtent extent = DrawnExtent(drawingData.get());
       const vemo::CVector2<float> moved = a - homeCenter;
-      fraction.x = Fraction(a.x, drawingData->MinX + moved.x, drawingData->MaxX + moved.x);
-      fraction.y = Fraction(a.y, drawingData->MinY + moved.y, drawingData->MaxY + moved.y);
+      fraction.x = Fraction(a.x, extent.low.x + moved.x, extent.high.x + moved.x);
+      fraction.y = Fraction(a.y, extent.low.y + moved.y, extent.high.y + moved.y);
     } else {
       const vemo::CRect<int> rect = first->GetRect();
       fraction.x = Fraction(a.x, static_cast<float>(rect.x), static_cast<float>(rect.x + rect.w));
@@ -171,6 +180,7 @@ void CTazzleGraphicsBridge::Serialize(vemo::CXmlSerializer* serializer) {
   ReadPointChild(serializer, "CenterPoint", kMaxCenterFraction, &cx, &cy);
 
   vemo::CSmartPtr<vemo::CSprite>& first = sprites.front();
+  const bool drawn = type == "drawing" || type == "drawing_collection";
   if (type == "file") {
     std::string fileName;
     ReadText(serializer, "GfxFilename", &fileName);
@@ -190,18 +200,30 @@ void CTazzleGraphicsBridge::Serialize(vemo::CXmlSerializer* serializer) {
   }
 
   if (first.Get() != nullptr) {
-    homeCenter = first->GetCenterPosition();
     if (cx > kNoCenterPoint && cy > kNoCenterPoint) {
       const vemo::CRect<int> rect = first->GetRect();
-      first->SetRotationCenterXY(TruncToInt(static_cast<double>(rect.w) * cx),
-                                 TruncToInt(static_cast<double>(rect.h) * cy));
-      // A straight stroke's drawing turns about the scene's top-left corner,
-      // far off its own picture. The body sits on its picture, so the home
-      // frame is then anchored where the body turns the picture: anchored at
-      // the drawing's point it would throw the picture off the body at the
-      // next save.
-      if (!IsInside(homeCenter, rect)) homeCenter = first->GetCenterPosition();
+      if (drawn && drawingData != nullptr) {
+        // The writer measures the centre against the strokes' extent, not
+        // against the picture's rectangle, which has the brush's margin round
+        // it and whole-pixel sides; read against the same extent, unrounded,
+        // a centre comes back where it was written instead of creeping off
+        // the middle at every save and every undo snapshot.
+        const SExtent extent = DrawnExtent(drawingData.get());
+        first->SetRotationCenter(
+            extent.low.x + (extent.high.x - extent.low.x) * cx - static_cast<float>(rect.x),
+            extent.low.y + (extent.high.y - extent.low.y) * cy - static_cast<float>(rect.y));
+      } else {
+        first->SetRotationCenterXY(TruncToInt(static_cast<double>(rect.w) * cx),
+                                   TruncToInt(static_cast<double>(rect.h) * cy));
+      }
     }
+    // The home frame is anchored at the point the body holds the picture by,
+    // its rotation centre, before the body moves the picture: the current
+    // frame then differs from it by exactly the move of that point. Anchored
+    // at the picture's middle, a body held off the middle (the corner of a
+    // ramp) would have its picture thrown off it at the next save or undo
+    // snapshot, which measure the centre point against the moved drawing.
+    homeCenter = first->GetCenterPosition();
   }
   if (!IsOpaqueWhite(color)) SetColor(color);
 

@@ -7,15 +7,19 @@
 // ink; Esc darkens the screen under the menu; "Save level" writes the level
 // picture, and a second run loads it through "Load level". Keys pressed while
 // a thing is held out of its button (undo, redo, try out) leave the level
-// whole. Last, the real program opens the desktop's save dialog, which
-// Escape cancels.
+// whole. In a shipped level, the ball moved with the moving tool and the move
+// undone give back the frame, the ramp and the bump where they were drawn.
+// Last, the real program opens the desktop's save dialog, which Escape
+// cancels.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "support/displaywaits.h"
 #include "support/xvfbsession.h"
@@ -426,6 +430,119 @@ TEST(EditorToolbarsDisplay, KeysPressedDuringADragOutLeaveTheLevelWhole) {
       });
   EXPECT_GT(Difference(empty, shot, kBallPlace), 20.0) << "the ball where it was dropped";
   EXPECT_GT(Difference(empty, shot, kStarPlace), 20.0) << "the first star in its place";
+  ExpectCleanEnd(run);
+}
+
+// Where the dark ink of a region lies: its mean point and its amount. The
+// brush scatters its stamps anew at every drawing, so two drawings of one
+// body differ pixel by pixel but not in where their ink lies.
+struct SInk {
+  double x = 0.0, y = 0.0;
+  int pixels = 0;
+};
+SInk DarkInk(const vemo_test::CScreenshot& shot, const Region& r) {
+  SInk ink;
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x) {
+      const auto p = shot.At(x, y);
+      if (p.r + p.g + p.b >= 250) continue;
+      ink.x += x;
+      ink.y += y;
+      ++ink.pixels;
+    }
+  if (ink.pixels > 0) {
+    ink.x /= ink.pixels;
+    ink.y /= ink.pixels;
+  }
+  return ink;
+}
+
+// The red pixels of a region: the ball.
+int RedPixels(const vemo_test::CScreenshot& shot, const Region& r) {
+  int red = 0;
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x) {
+      const auto p = shot.At(x, y);
+      if (p.r > 150 && p.g < 110 && p.b < 110) ++red;
+    }
+  return red;
+}
+
+TEST(EditorToolbarsDisplay, UndoingAMoveOfTheBallPutsTheLevelsStaticBodiesBackWhereTheyWere) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  vemo_test::WriteFile(home.Path() + "/edit.txt",
+                       EditorStartLines() +
+                           "starttask(tazzle, Game, 50, Editor, \"data/levels/level_03.xml\")\n");
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EDITOR_PROGRAM, home.Path(), home.Path() + "/edit.txt",
+                             true, TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 0", 90.0)) << run.Log();
+
+  // Window pixels: the ramp in the lower left corner, the bump, the floor's
+  // top edge, the two side walls, and the ball at its start.
+  struct SPart {
+    const char* name;
+    Region region;
+  };
+  const SPart kParts[] = {{"ramp", {60, 200, 230, 380}},
+                          {"bump", {290, 430, 350, 382}},
+                          {"floor", {60, 580, 383, 400}},
+                          {"left wall", {20, 56, 0, 380}},
+                          {"right wall", {584, 620, 0, 380}}};
+  const Region ball = Around(336, 704, 12);
+  const auto inks = [&](const vemo_test::CScreenshot& shot) {
+    std::vector<SInk> all;
+    for (const SPart& part : kParts) all.push_back(DarkInk(shot, part.region));
+    return all;
+  };
+  const auto same = [](const std::vector<SInk>& a, const std::vector<SInk>& b, double tolerance) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (std::abs(a[i].x - b[i].x) > tolerance || std::abs(a[i].y - b[i].y) > tolerance)
+        return false;
+    return true;
+  };
+  // A picture that holds still: two shots in a row with the ink in the same
+  // places and the ball drawn at its start.
+  const auto stillWithTheBallAtItsStart = [&](const std::string& name,
+                                              vemo_test::CScreenshot* shot) {
+    std::vector<SInk> last;
+    return vemo_test::WaitUntil(
+        [&] {
+          xvfb.Xdotool("mousemove 630 470");
+          *shot = xvfb.Screenshot(name);
+          const std::vector<SInk> now = inks(*shot);
+          const bool still = !last.empty() && same(last, now, 0.01) && RedPixels(*shot, ball) > 100;
+          last = now;
+          return still;
+        },
+        60.0);
+  };
+
+  vemo_test::CScreenshot before;
+  ASSERT_TRUE(stillWithTheBallAtItsStart("static_before", &before));
+  const std::vector<SInk> drawn = inks(before);
+  for (size_t i = 0; i < drawn.size(); ++i)
+    ASSERT_GT(drawn[i].pixels, 300) << kParts[i].name << " drawn";
+
+  // The moving tool, then the ball dragged up and to the right.
+  xvfb.Xdotool("mousemove " + EditorScreenPoint(384, 828) + " sleep 0.3 click 1 sleep 0.5 " +
+               Drag(336, 704, 536, 504, 10));
+  ASSERT_TRUE(run.WaitForLogLine("UndoQueue size: 1", 60.0)) << run.Log();
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] { return RedPixels(xvfb.Screenshot("static_moved"), ball) < 20; }, 30.0))
+      << "the ball left its start";
+
+  xvfb.Xdotool("key ctrl+z");
+  vemo_test::CScreenshot undone;
+  ASSERT_TRUE(stillWithTheBallAtItsStart("static_undone", &undone)) << "the ball came back";
+  const std::vector<SInk> after = inks(undone);
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    SCOPED_TRACE(kParts[i].name);
+    EXPECT_NEAR(after[i].x, drawn[i].x, 3.0);
+    EXPECT_NEAR(after[i].y, drawn[i].y, 3.0);
+    EXPECT_NEAR(after[i].pixels, drawn[i].pixels, drawn[i].pixels / 5);
+  }
   ExpectCleanEnd(run);
 }
 

@@ -98,6 +98,14 @@ int InkIn(const CScreenshot& s, int x0, int x1, int y0, int y1) {
     for (int x = x0; x < x1; ++x) count += IsInk(s.At(x, y)) ? 1 : 0;
   return count;
 }
+// The console window's slate-blue bar along its title row.
+bool ConsoleTitleBarShown(const CScreenshot& s) {
+  for (int x = 120; x < 340; x += 4) {
+    const CScreenshot::SRgb p = s.At(x, 22);
+    if (!(p.b > p.r + 15 && p.b > 80 && p.r < 130)) return false;
+  }
+  return true;
+}
 // The light paper of the console and of the game's pages.
 bool IsPaper(const CScreenshot::SRgb& p) {
   return p.r > 180 && p.g > 170 && p.b > 130;
@@ -270,7 +278,12 @@ TEST_F(ConsoleDisplay, At1024x768TheKeysGoToTheInputLineAndTheTopLineIsWhole) {
   window.y1 = 215;
   const CScreenshot open = vemo_test::WaitForStillPicture(
       xvfb, "console_1024_open", "the console open with its log lines",
-      [](const CScreenshot& s) { return InkIn(s, 14, 400, 40, 180) > 200; }, 60.0, window, 0.2);
+      [](const CScreenshot& s) {
+        // The title bar first: the level's wall shows through where the
+        // console is not yet, and counts as ink.
+        return ConsoleTitleBarShown(s) && InkIn(s, 14, 400, 40, 180) > 200;
+      },
+      60.0, window, 0.2);
   ASSERT_EQ(xvfb.Xdotool("type --delay 80 'rrr'"), 0);
   const CScreenshot typed = vemo_test::WaitForPicture(
       xvfb, "console_1024_typed", "the typed letters in the input line",
@@ -308,13 +321,7 @@ TEST_F(ConsoleDisplay, At1024x768InTheMainMenuAClickedInputLineShowsWhatIsTyped)
   Pause(3.0);
   ASSERT_EQ(xvfb.Xdotool("mousemove 700 600 key F12"), 0);
   // The window at its place: the slate-blue bar along its title row.
-  const auto barShown = [](const CScreenshot& s) {
-    for (int x = 120; x < 340; x += 4) {
-      const CScreenshot::SRgb p = s.At(x, 22);
-      if (!(p.b > p.r + 15 && p.b > 80 && p.r < 130)) return false;
-    }
-    return true;
-  };
+  const auto barShown = ConsoleTitleBarShown;
   const CScreenshot shown = ShotWhen("menu_console_shown", barShown);
   ASSERT_TRUE(shown.IsValid() && barShown(shown)) << "the console opens";
   const CScreenshot open =

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "Common/rbMath.h"
 #include "support/recordingpixel.h"
 #include "tazzle_full/presentation/ctazzlegraphicsbridge.h"
 #include "tazzle_full/presentation/icollisionlistener.h"
@@ -100,6 +101,59 @@ TEST_F(GraphicsDataTest, FilePictureKeepsItsRotationCentreAsAFraction) {
   CTazzleGraphicsBridge again{SpriteHandle()};
   Read(&again, written);
   EXPECT_EQ(Write(&again), written);
+}
+
+// The centre point of a drawn picture is the fraction of the strokes' extent
+// (moved by the collection's move-by offset) at which the body holds it. Read
+// and written again, wherever the body has taken the picture meanwhile, it
+// comes back as it was: off the middle too, as a ramp's corner is.
+TEST_F(GraphicsDataTest, DrawnPictureKeepsItsCentrePointThroughMovesWritesAndReads) {
+  struct Case {
+    float cx, cy;
+    int moveX, moveY;
+  };
+  const Case kCases[] = {{0.5f, 0.5f, 0, 0},
+                         {0.3349f, 0.6645f, 0, 0},
+                         {0.1f, 0.9f, 0, 0},
+                         {0.25f, 0.75f, 30, -20}};
+  // Strokes over x 100..300 and y 200..260.
+  const std::string strokes =
+      "<DrawData version=\"1.3.1\"><Color r=\"1\" g=\"2\" b=\"3\" a=\"255\"/>"
+      "<CenterPoint x=\"0\" y=\"0\"/>"
+      "<Points><DrawData>100,200;300,200;300,260;100,260;100,200;</DrawData></Points>"
+      "</DrawData>";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.cx) + " " + std::to_string(c.cy) + " moved by " +
+                 std::to_string(c.moveX) + " " + std::to_string(c.moveY));
+    std::string xml =
+        "<Gfx shape=\"2\" type=\"drawing_collection\"><GameSpecificData>wall</GameSpecificData>"
+        "<InitialRotation>0</InitialRotation><CenterPoint x=\"" +
+        std::to_string(c.cx) + "\" y=\"" + std::to_string(c.cy) +
+        "\"/><DrawingData><MoveBy x=\"" + std::to_string(c.moveX) + "\" y=\"" +
+        std::to_string(c.moveY) + "\"/>" + strokes + "</DrawingData></Gfx>";
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      CTazzleGraphicsBridge bridge{SpriteHandle()};
+      Read(&bridge, xml);
+      ASSERT_NE(bridge.GetFirstSprite().Get(), nullptr);
+      // Read, the picture is held at the point the fraction names.
+      const vemo::CVector2<float> held = bridge.GetFirstSprite()->GetCenterPosition();
+      EXPECT_NEAR(held.x, 100.0f + c.moveX + 200.0f * c.cx, 0.01f);
+      EXPECT_NEAR(held.y, 200.0f + c.moveY + 60.0f * c.cy, 0.01f);
+      // The body takes the picture elsewhere; that point goes with it.
+      bridge.Update(rbVec2(1.0f + round, -2.0f), 0.0f, rbVec2(0.0f, 0.0f));
+      xml = Write(&bridge);
+      vemo::CXmlNode* node = vemo::XmlParseStringToTree(xml);
+      ASSERT_NE(node, nullptr);
+      const vemo::CXmlNode* centre = nullptr;
+      for (int i = 0; i < node->GetChildCount(); ++i)
+        if (node->GetChild(i)->GetName() == "CenterPoint") centre = node->GetChild(i);
+      ASSERT_NE(centre, nullptr) << xml;
+      EXPECT_NEAR(std::stof(centre->GetAttribute("x")->Get<std::string>()), c.cx, 1e-4);
+      EXPECT_NEAR(std::stof(centre->GetAttribute("y")->Get<std::string>()), c.cy, 1e-4);
+      vemo::CXmlNode::DeleteNode(node);
+    }
+  }
 }
 
 TEST_F(GraphicsDataTest, RefusedPictureNamesGiveThePlaceholder) {
