@@ -106,13 +106,14 @@ std::vector<RecordCase> EveryRecord() {
          tazzle::CTazzleLevelList list;
          list.AddLevel("");  // the placeholder at position 0 of every list
          list.AddLevel(vemo::GetVisibleWritePath("My Levels/" + kOdd + ".xml"));
-         list.LastPlayedLevel = vemo::GetVisibleWritePath("My Levels/" + kOdd + ".png");
+         // The level played last is one of the list's: another is dropped at start.
+         list.LastPlayedLevel = vemo::GetVisibleWritePath("My Levels/" + kOdd + ".xml");
          EXPECT_TRUE(list.SavePlayerCopy());
          return vemo::GetWritePath("data/player_level_list.xml");
        },
        [] {
          tazzle::CTazzleLevelList list;
-         EXPECT_EQ(list.LastPlayedLevel, vemo::GetVisibleWritePath("My Levels/" + kOdd + ".png"));
+         EXPECT_EQ(list.LastPlayedLevel, vemo::GetVisibleWritePath("My Levels/" + kOdd + ".xml"));
          EXPECT_EQ(list.GetLevelFilename(1), vemo::GetVisibleWritePath("My Levels/" + kOdd + ".xml"));
        }},
       {"solution manager",
