@@ -64,7 +64,8 @@ void COpenGLInteriors::Define(uint32_t name, int width, int height, const unsign
   interior.opaque = AllOpaque(rgba, width, height);
 }
 
-void COpenGLInteriors::NoteUpload(uint32_t name, int x, int y, int width, int height, const unsigned char* rgba) {
+void COpenGLInteriors::NoteUpload(uint32_t name, int x, int y, int width, int height,
+                                  const unsigned char* rgba) {
   const auto found = myInteriors.find(name);
   if (found == myInteriors.end()) return;
   SOpenGLInterior& interior = found->second;
@@ -83,10 +84,10 @@ void COpenGLInteriors::NoteUpload(uint32_t name, int x, int y, int width, int he
                           std::min(interior.width, added.right + x + 1),
                           std::min(interior.height, added.bottom + y + 1)};
     SOpenGLTexels& v = interior.visible;
-    v = v.IsEmpty() ? added
-                    : SOpenGLTexels{std::min(v.left, added.left), std::min(v.top, added.top),
-                                    std::max(v.right, added.right),
-                                    std::max(v.bottom, added.bottom)};
+    v = v.IsEmpty()
+            ? added
+            : SOpenGLTexels{std::min(v.left, added.left), std::min(v.top, added.top),
+                            std::max(v.right, added.right), std::max(v.bottom, added.bottom)};
   }
   const SOpenGLTexels& t = interior.texels;
   const int left = std::max(x, t.left);

@@ -15,7 +15,8 @@ void COpenGLQuadPainter::Issue(const SQueuedQuad& quad) {
   SQueuedQuad cropped;
   const SQueuedQuad* drawn = &quad;
   if (myInteriors.CropToVisible(quad, &cropped)) {
-    if (cropped.corners[0].x == cropped.corners[3].x && cropped.corners[0].y == cropped.corners[3].y)
+    if (cropped.corners[0].x == cropped.corners[3].x &&
+        cropped.corners[0].y == cropped.corners[3].y)
       return;
     drawn = &cropped;
   }
@@ -32,7 +33,8 @@ double COpenGLQuadPainter::CutPixels(const SQueuedQuad& quad) const {
     return QuadWindowPixels(quad.corners, myView.viewportWidth, myView.viewportHeight,
                             myView.internalWidth, myView.internalHeight);
   const SOpenGLPixelBox& box = *myCut;
-  const float ux = static_cast<float>(myView.internalWidth) / static_cast<float>(myView.viewportWidth);
+  const float ux =
+      static_cast<float>(myView.internalWidth) / static_cast<float>(myView.viewportWidth);
   const float uy =
       static_cast<float>(myView.internalHeight) / static_cast<float>(myView.viewportHeight);
   const float dx = static_cast<float>(box.left) * ux;

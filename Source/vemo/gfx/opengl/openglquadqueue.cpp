@@ -63,8 +63,7 @@ SOpenGLPixelBox SOpenGLView::BoxOf(const SQueuedQuad& quad) const {
   box.right = clamp(std::ceil(x1 * sx) + 1.0f, viewportWidth);
   box.bottom =
       clamp(static_cast<float>(viewportHeight) - std::ceil(y1 * sy) - 1.0f, viewportHeight);
-  box.top =
-      clamp(static_cast<float>(viewportHeight) - std::floor(y0 * sy) + 1.0f, viewportHeight);
+  box.top = clamp(static_cast<float>(viewportHeight) - std::floor(y0 * sy) + 1.0f, viewportHeight);
   return box;
 }
 
@@ -106,8 +105,7 @@ std::size_t COpenGLQuadQueue::AlikeStart() const {
   return same;
 }
 
-bool COpenGLQuadQueue::Damage(const SOpenGLView& view,
-                              std::vector<SOpenGLPixelBox>* damage) const {
+bool COpenGLQuadQueue::Damage(const SOpenGLView& view, std::vector<SOpenGLPixelBox>* damage) const {
   if (view.viewportWidth <= 0 || view.viewportHeight <= 0 || view.internalWidth <= 0 ||
       view.internalHeight <= 0 || myLastFrame.empty() || myFrame.empty())
     return false;

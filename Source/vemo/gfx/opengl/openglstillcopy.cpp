@@ -41,12 +41,12 @@ void EndSteps(std::size_t units) {
   }
 }
 
-// The window-filling quad `first` of the frame in one pass of the copy (unit 0) and
-// `units` more texture units, whose texture corners `corner` gives (unit
-// from 0, corner); then every unit back to modulating, and off.
+// The frame's window-filling quad `first` in one pass of the copy (unit 0)
+// and `units` more texture units, whose texture corners `corner` gives
+// (unit from 0, corner); then every unit back to modulating, and off.
 template <typename Corner>
-void DrawCopyStrip(const std::vector<SQueuedQuad>& frame, std::size_t first, const SOpenGLView& view,
-                   std::size_t units, Corner corner) {
+void DrawCopyStrip(const std::vector<SQueuedQuad>& frame, std::size_t first,
+                   const SOpenGLView& view, std::size_t units, Corner corner) {
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   glBegin(GL_TRIANGLE_STRIP);
   for (int c = 0; c < 4; ++c) {
@@ -135,8 +135,8 @@ bool COpenGLStillCopy::Copy(bool* failed) {
     if (myCopy != 0) glDeleteTextures(1, &myCopy);
     // Texel for pixel: the copy shows exactly what was drawn.
     myCopy = COpenGLDrawnTexture::NewTexture(GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, viewport[2], viewport[3], 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, viewport[2], viewport[3], 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
   }
   for (int i = 0; i < 4; ++i) myCopyViewport[i] = viewport[i];
   glBindTexture(GL_TEXTURE_2D, myCopy);

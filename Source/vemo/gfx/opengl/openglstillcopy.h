@@ -44,8 +44,8 @@ class COpenGLStillCopy {
 
  private:
   bool Holds(const std::vector<SQueuedQuad>& frame, std::size_t start) const;
-  std::size_t DrawAndCopy(const std::vector<SQueuedQuad>& frame, std::size_t start,
-                          std::size_t end, bool* failed);
+  std::size_t DrawAndCopy(const std::vector<SQueuedQuad>& frame, std::size_t start, std::size_t end,
+                          bool* failed);
   bool Copy(bool* failed);
   void DrawCopy();
   std::size_t MixableOverCopy(const std::vector<SQueuedQuad>& frame, std::size_t first) const;

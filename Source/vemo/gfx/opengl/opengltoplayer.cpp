@@ -24,8 +24,7 @@ namespace impl {
 // frame before, none of them before `first`): where the layer of them
 // holds, it stands for them; a long enough run gets a layer. Gives where
 // the quads drawn as they come end.
-std::size_t COpenGLTopLayer::Start(const COpenGLQuadQueue& queue, std::size_t first,
-                                   bool* layers) {
+std::size_t COpenGLTopLayer::Start(const COpenGLQuadQueue& queue, std::size_t first, bool* layers) {
   const std::vector<SQueuedQuad>& quads = queue.Frame();
   const std::vector<SQueuedQuad>& last = queue.Last();
   const std::size_t n = quads.size();
@@ -69,8 +68,7 @@ bool COpenGLTopLayer::Holds(const std::vector<SQueuedQuad>& frame, std::size_t f
 // Draws the frame's quads from `from` on into a layer of their own, over
 // nothing: each pixel keeps its colour times its cover and the cover, so
 // that laying the layer over the frame is what drawing them there gives.
-bool COpenGLTopLayer::Build(const std::vector<SQueuedQuad>& frame, std::size_t from,
-                            bool* layers) {
+bool COpenGLTopLayer::Build(const std::vector<SQueuedQuad>& frame, std::size_t from, bool* layers) {
   myTopQuads.clear();
   myTopPatches.clear();
   GLint viewport[4] = {0, 0, 0, 0};
@@ -126,8 +124,9 @@ void COpenGLTopLayer::Draw() {
       const float left = p.left * ux, right = p.right * ux;
       const float top = h - p.bottom * uy, bottom = h - p.top * uy;
       glBegin(GL_TRIANGLE_STRIP);
-      for (const IOpenGLDriver::SVertex& corner : {view.ViewportCorner(left, top), view.ViewportCorner(left, bottom),
-                                    view.ViewportCorner(right, top), view.ViewportCorner(right, bottom)}) {
+      for (const IOpenGLDriver::SVertex& corner :
+           {view.ViewportCorner(left, top), view.ViewportCorner(left, bottom),
+            view.ViewportCorner(right, top), view.ViewportCorner(right, bottom)}) {
         glTexCoord2f(corner.u, corner.v);
         glVertex2f(corner.x, corner.y);
       }
@@ -143,7 +142,6 @@ void COpenGLTopLayer::Delete() {
   myTopQuads.clear();
   myTopPatches.clear();
 }
-
 
 void COpenGLTopLayer::Forget() {
   myTop.Forget();

@@ -47,9 +47,9 @@ SQueuedQuad Quad(float cx, float cy, float size, float turn, float alpha = 1.0f)
   const float corner[4][4] = {{-h, -h, 0, 0}, {-h, h, 0, 1}, {h, -h, 1, 0}, {h, h, 1, 1}};
   for (int i = 0; i < 4; ++i) {
     const float x = corner[i][0], y = corner[i][1];
-    quad.corners[i] = Vertex{cx + x * std::cos(turn) - y * std::sin(turn),
-                             cy + x * std::sin(turn) + y * std::cos(turn), corner[i][2],
-                             corner[i][3]};
+    quad.corners[i] =
+        Vertex{cx + x * std::cos(turn) - y * std::sin(turn),
+               cy + x * std::sin(turn) + y * std::cos(turn), corner[i][2], corner[i][3]};
   }
   return quad;
 }

@@ -74,12 +74,7 @@ TEST(OpenGLQuadQueue, DamageIsThePlacesBeforeAndNowOfTheQuadsThatDiffer) {
        nullptr,
        true,
        {{61, 406, 74, 419}}},
-      {"the same frame: no box",
-       {Quad(100, 100, 16)},
-       {Quad(100, 100, 16)},
-       nullptr,
-       true,
-       {}},
+      {"the same frame: no box", {Quad(100, 100, 16)}, {Quad(100, 100, 16)}, nullptr, true, {}},
       {"most of the window changes",
        {Quad(0, 0, 1024, 1, false)},
        {Quad(0, 0, 1024, 2, false)},
@@ -121,7 +116,8 @@ TEST(OpenGLQuadQueue, ManySmallPlacesMakeOneBoxRoundThemAll) {
             (Box{0, 480 - 10 - 1, 306, 480}));
 }
 
-TEST(OpenGLQuadQueue, AFrameShowsFromItsLastOpaqueWindowFillingQuadAndStartsAlikeAsFarAsItsQuadsAre) {
+TEST(OpenGLQuadQueue,
+     AFrameShowsFromItsLastOpaqueWindowFillingQuadAndStartsAlikeAsFarAsItsQuadsAre) {
   COpenGLQuadQueue queue;
   queue.Add(Quad(0, 0, 1024, 1, false));
   queue.Add(Quad(10, 10, 16));
