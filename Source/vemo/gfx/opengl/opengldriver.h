@@ -23,7 +23,8 @@
 //    its still parts (the leading quads alike in the frame before, each
 //    texture's uploads counted, and the trailing ones) to draw from in the
 //    frames that start or end alike; ContextLost makes it forget the copies
-//    when the context goes.
+//    when the context goes. COpenGLDriverReal (opengldriverreal.h) is that
+//    driver, and tells which of its units does what.
 // Main thread only.
 #pragma once
 
