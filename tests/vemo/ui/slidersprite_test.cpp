@@ -44,7 +44,7 @@ class SliderSpriteTest : public vemo_test::UiFixture {
 TEST_F(SliderSpriteTest, TheBarShowsTheWidgetsValueThroughMovesResizesAndAParentsEasing) {
   auto* popup = new CWidget(vemo::ui::CDesktopWidget::GetSingletonPtr(),
                             CRect<int>(100, 900, 400, 200), false, "popup", "");
-  auto* slider = new CSliderWidget(popup, CRect<int>(120, 950, 167, 32), false, "volume",
+  auto* slider = new CSliderWidget(popup, CRect<int>(120, 950, 256, 32), false, "volume",
                                    "data/gfx/ui/options_slider.xml", CRect<int>());
   ASSERT_TRUE(slider->GetSprite());
   auto* sprite = dynamic_cast<vemo::CSliderSprite*>(slider->GetSprite().Get());
