@@ -81,8 +81,7 @@ COptionsBox::~COptionsBox() {
 
 void COptionsBox::CreateLayout() {
   m_labels.reserve(8);
-  m_labels.push_back(
-      MakeButton(CRect<int>(148, 0, 190, 46), kLabelStyle, kTitleArt, ""));
+  m_labels.push_back(MakeButton(CRect<int>(148, 0, 190, 46), kLabelStyle, kTitleArt, ""));
   for (const LabelRow& row : kLabelRows)
     m_labels.push_back(MakeButton(row.rect, kLabelStyle, row.art, GetLocalizedText(row.key)));
   m_languageButton = MakeButton(CRect<int>(247, 50, 160, 52), kButtonStyle,

@@ -388,12 +388,14 @@ TEST(OptionsDisplay, At1024x768TheSlidersEndInsideTheBoxAndTheTitleFollowsTheLan
       },
       30.0))
       << "the language button kept its text";
-  // The title is a picture loaded with the box: one more picture, so that a
-  // frame that drew the new texts but not yet the new title does not count.
-  vemo_test::WaitUntil([&] {
-    german = xvfb.QuickShot(home.Path() + "/german.xwd");
-    return Differing(InkOf(german, 276 + 148, 110, 276 + 338, 110 + 46), title) > 50;
-  }, 10.0);
+  // The title comes with the texts; pictures until it shows, for at most
+  // 10 s (a frame may have been taken halfway).
+  vemo_test::WaitUntil(
+      [&] {
+        german = xvfb.QuickShot(home.Path() + "/german.xwd");
+        return Differing(InkOf(german, 276 + 148, 110, 276 + 338, 110 + 46), title) > 50;
+      },
+      10.0);
   xvfb.Screenshot("options_1024_german");
   EXPECT_GT(Differing(InkOf(german, 276 + 148, 110, 276 + 338, 110 + 46), title), 50)
       << "the title kept the English picture";
