@@ -382,16 +382,18 @@ TEST(StarCounterDisplay, ThePauseMenusDarkeningDimsTheCountersStarWithTheLevel) 
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
                              TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/level_02.xml", 90.0)) << run.Log();
-  // The pointer in the counter's corner (which shows it again should it have
-  // hidden), away from its star.
-  xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 180 60");
+  // The counter hides 5 s after it has come; a pointer that moves in its
+  // corner, away from its star, brings it back. Pictures until the star is
+  // bright, the pointer moving between two points of the corner.
   vemo_test::CScreenshot before;
+  int moves = 0;
   ASSERT_TRUE(vemo_test::WaitUntil(
       [&] {
+        xvfb.Xdotool(++moves % 2 == 0 ? "mousemove 180 60" : "mousemove 170 50");
         before = xvfb.QuickShot(home.Path() + "/before.xwd");
         return CounterStarPixels(before).size() > 300;
       },
-      60.0))
+      120.0))
       << run.Log();
   xvfb.Xdotool("search --name '^Tazzle$' windowfocus --sync %1 key Escape");
   ASSERT_TRUE(run.WaitForLogLine("Menu opened", 30.0)) << run.Log();
