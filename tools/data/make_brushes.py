@@ -106,9 +106,16 @@ def make_brushes():
         "Double dashed ink: two dots 8 px apart, turned toward the direction of travel."))
 
 
+SLIDER_W = 167
+BAR_W = SLIDER_W - 16
+
+
 def make_slider():
-    # The track: a 256 x 32 groove of pressed paper with an ink outline.
-    w, h = 256, 32
+    # The track: a groove of pressed paper with an ink outline, as wide as the
+    # options box's slider widgets (167): a slider sprite keeps the size of its
+    # description whatever the widget's, so a wider track would run past the
+    # box's right edge and past the part of the screen that takes the clicks.
+    w, h = SLIDER_W, 32
     surface, ctx = new_surface(w, h)
     rounded_rect(ctx, 5.5, 7.5, w - 11, h - 15, 8.5)
     grad = cairo.LinearGradient(0, 7, 0, h - 7)
@@ -124,7 +131,7 @@ def make_slider():
     ctx.set_line_width(1.2)
     ctx.set_source_rgba(*rgb(INK, 0.55))
     for i in range(5):
-        x = 8 + 240 * i / 4.0
+        x = 8 + BAR_W * i / 4.0
         x = min(max(x, 9.5), w - 9.5)
         ctx.move_to(x, h - 5.0)
         ctx.line_to(x, h - 2.5)
@@ -132,9 +139,9 @@ def make_slider():
     track = soft_shadow(to_image(surface), offset=(1, 1), radius=1.0, opacity=0.2)
     save_png(track, out_path("gfx", "ui", "options_slider_track.png"))
 
-    # The bar: 240 x 14, shown from its left end up to the value, so the
-    # picture is the full bar and the slider crops it.
-    bw, bh = 240, 14
+    # The bar: 8 px in from both ends of the track, shown from its left end up
+    # to the value.
+    bw, bh = BAR_W, 14
     surface, ctx = new_surface(bw, bh)
     rounded_rect(ctx, 1.0, 1.0, bw - 2.0, bh - 2.0, 6.0)
     grad = cairo.LinearGradient(0, 0, 0, bh)
@@ -161,15 +168,15 @@ def make_slider():
     ctx.restore()
     save_png(to_image(surface), out_path("gfx", "ui", "options_slider_bar.png"))
 
-    write_text(out_path("gfx", "ui", "options_slider.xml"), """<!-- The options slider: a 256 x 32 track and a fill bar revealed from the left up to the value. -->
+    write_text(out_path("gfx", "ui", "options_slider.xml"), """<!-- The options slider: a %d x 32 track and a fill bar revealed from the left up to the value. -->
 <Sprite type="sprite_slider" resize_rect="1">
-  <BottomRect x="0" y="0" w="256" h="32"/>
-  <TopRect x="8" y="9" w="240" h="14"/>
+  <BottomRect x="0" y="0" w="%d" h="32"/>
+  <TopRect x="8" y="9" w="%d" h="14"/>
   <TopSprite>data/gfx/ui/options_slider_bar.png</TopSprite>
   <BottomSprite>data/gfx/ui/options_slider_track.png</BottomSprite>
   <Value>0.5</Value>
 </Sprite>
-""")
+""" % (SLIDER_W, SLIDER_W, BAR_W))
 
 
 if __name__ == "__main__":

@@ -52,15 +52,22 @@ def make_card(name, w, h, seed, comment):
     write_text(ui(name + ".xml"), plain_sprite(comment, f"data/gfx/ui/{name}.png", w, h))
 
 
+# The card's ink rim runs 6 px in from the picture's edge and turns the corner
+# on a 14 px radius: lettering at the top left keeps clear of both.
+TITLE_MIN_X = 18
+
+
 def make_title(name, word, w, h, bold):
     """The box's lettering at its top left with a yellow marker stroke. The
     box shows the picture in a rectangle of its size, so a word of another
     language that would not fit starts further left and, if it must, is set
-    a little smaller."""
+    a little smaller. It never starts left of TITLE_MIN_X: the picture
+    stands at the card's top left corner, where the card's rim and its
+    rounded corner are."""
     word = tr(word)
     tw = text_width(bold, word)
     room = w - 4
-    x = 26 if 26 + tw <= room else max(4, room - tw)
+    x = 26 if 26 + tw <= room else max(TITLE_MIN_X, room - tw)
     scale = min(1.0, (room - x) / tw)
     canvas = Image.new("RGBA", (w, h), INK + (0,))
     surface, ctx = new_surface(w, h)

@@ -169,8 +169,9 @@ class CTazzleTask::CTazzleTaskImpl : public vemo::CMouseableImpl,
   void LoadBlackHole();
   // The menu's frame, and its removal when it is done.
   void MenuFrame();
-  // While a menu is open the tutorial's page lies behind its darkening, so
-  // the menu stands over it; its own depth comes back when the menu goes.
+  // While a menu is open the tutorial's page and the level's star counter
+  // lie behind its darkening, so the menu stands over them; their own depths
+  // come back when the menu goes.
   void PlaceTutorialPage();
 
   CTazzleGameplay m_gameplay;

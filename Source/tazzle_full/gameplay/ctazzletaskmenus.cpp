@@ -10,6 +10,7 @@
 #include "tazzle_full/gameplay/ctazzletask.h"
 #include "tazzle_full/gameplay/ctazzletaskimpl.h"
 #include "tazzle_full/gameplay/ctazzletaskmenu.h"
+#include "tazzle_full/map/cstarcounter.h"
 #include "tazzle_full/map/ctazzlelevelmap.h"
 #include "tazzle_full/menus/cloadlevelwidget.h"
 #include "tazzle_full/menus/cmainmenuwidget.h"
@@ -249,6 +250,9 @@ void Impl::OpenMenu() {
 }
 
 void Impl::PlaceTutorialPage() {
+  // The star counter of the level goes behind the darkening with the level.
+  if (CStarCounter* counter = m_levelMap->GetStarCounter())
+    counter->PlaceBehindMenu(m_menu != nullptr);
   // Behind the menu's darkening (z 26) and its widgets.
   constexpr int kBehindMenuZ = 28;
   ITutorialRunner* tutorial = m_tutorialRunner.Get();

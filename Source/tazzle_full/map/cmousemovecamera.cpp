@@ -291,20 +291,24 @@ Vec CCameraManager::GetTargetForBox(int index) const {
                index);
 }
 
-Vec CCameraManager::Frame(const Vec& preferred, int index) const {
-  if (levels == nullptr) return camera.FrameBoxes(preferred, {}, {});
+CCameraManager::CFramedBoxes CCameraManager::BoxesToFrame(const Vec& preferred, int index) const {
+  CFramedBoxes framed;
+  if (levels == nullptr) return framed;
   static const std::vector<CLevelConnection> kNoConnections;
   const std::vector<CLevelConnection>& links =
       ballRoller.Get() != nullptr ? ballRoller->connections : kNoConnections;
-  const bool ballHere =
+  framed.ballKept =
       index >= 0 && index < LevelCount() && IsBoxOnIsland((*levels)[index], currentIsland);
   const Rect view = camera.GetViewAt(camera.Clamp(preferred));
-  const Vec from = ballHere ? Vec(static_cast<float>((*levels)[index].GfxPosition.x),
-                                  static_cast<float>((*levels)[index].GfxPosition.y))
-                            : Vec(view.x + view.w * 0.5f, view.y + view.h * 0.5f);
-  std::vector<Rect> boxes;
-  std::vector<Rect> keep;
-  std::vector<std::pair<float, Rect>> next;
+  const Vec from = framed.ballKept ? Vec(static_cast<float>((*levels)[index].GfxPosition.x),
+                                         static_cast<float>((*levels)[index].GfxPosition.y))
+                                   : Vec(view.x + view.w * 0.5f, view.y + view.h * 0.5f);
+  struct CNext {
+    float distance;
+    Rect box;
+    Vec centre;
+  };
+  std::vector<CNext> next;
   for (int i = 0; i < LevelCount(); ++i) {
     const CLevelEntry& entry = (*levels)[i];
     if (!IsBoxOnIsland(entry, currentIsland)) continue;
@@ -313,17 +317,39 @@ Vec CCameraManager::Frame(const Vec& preferred, int index) const {
     const float y = static_cast<float>(entry.GfxPosition.y);
     const float above = arrow ? kMapArrowReach : kMapBoxReach;
     const Rect box(x - kMapBoxReach, y - above, 2.0f * kMapBoxReach, above + kMapBoxReach);
-    boxes.push_back(box);
-    if (i == index && ballHere) {
-      keep.insert(keep.begin(), box);
+    framed.boxes.push_back(box);
+    if (i == index && framed.ballKept) {
+      framed.keep.insert(framed.keep.begin(), box);
     } else if (arrow) {
-      next.emplace_back((x - from.x) * (x - from.x) + (y - from.y) * (y - from.y), box);
+      next.push_back({(x - from.x) * (x - from.x) + (y - from.y) * (y - from.y), box, Vec(x, y)});
     }
   }
   std::stable_sort(next.begin(), next.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& box : next) keep.push_back(box.second);
-  return camera.FrameBoxes(preferred, keep, boxes);
+                   [](const CNext& a, const CNext& b) { return a.distance < b.distance; });
+  for (const CNext& box : next) framed.keep.push_back(box.box);
+  if (!next.empty()) {
+    framed.hasNext = true;
+    framed.nextCentre = next.front().centre;
+  }
+  return framed;
+}
+
+Vec CCameraManager::Frame(const Vec& preferred, int index) const {
+  const CFramedBoxes framed = BoxesToFrame(preferred, index);
+  return camera.FrameBoxes(preferred, framed.keep, framed.boxes);
+}
+
+Vec CCameraManager::GetRestingTargetForBox(int index) const {
+  const Vec target = GetTargetForBox(index);
+  if (index < 0 || index >= LevelCount()) return target;
+  const vemo::CVector2<int>& ball = (*levels)[index].GfxPosition;
+  CFramedBoxes framed = BoxesToFrame(
+      camera.GetTargetFor(Vec(static_cast<float>(ball.x), static_cast<float>(ball.y))), index);
+  // The ball's box comes first and the box to play next second.
+  if (!framed.ballKept || !framed.hasNext || framed.keep.size() < 2) return target;
+  if (IsWhole(framed.keep[1], camera.GetViewAt(target))) return target;
+  std::swap(framed.keep[0], framed.keep[1]);
+  return camera.FrameBoxes(camera.GetTargetFor(framed.nextCentre), framed.keep, framed.boxes);
 }
 
 void CCameraManager::Update() {
@@ -378,6 +404,11 @@ void UpdateCameraManager(vemo::CSmartPtr<CCameraManager>* manager,
   if (index >= 0 && index < count) {
     const Vec target = made->GetTargetForBox(index);
     made->camera.SetCameraPosition(target.x, target.y);
+    // The box to play next too far from the ball to show with it: the map
+    // opens on the ball and glides on to that box.
+    const Vec resting = made->GetRestingTargetForBox(index);
+    if (resting.x != target.x || resting.y != target.y)
+      made->camera.GlideTo(resting, kMapGlideMilliseconds);
   }
 }
 

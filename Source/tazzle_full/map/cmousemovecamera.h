@@ -21,7 +21,8 @@
 // from the plain target it moves, within the camera rectangle, as little as
 // it must to show the ball's box and then the boxes to play next (with their
 // arrows) whole, and to leave no other box of the island cut at the window's
-// edge.
+// edge. When the map opens with the ball too far from the box to play next
+// for both to show, it opens on the ball and glides on to that box.
 //
 // Settings file names pass the confined-name check; a refused name behaves
 // like a missing file (the settings stay as they were). Main thread only.
@@ -143,6 +144,12 @@ class CCameraManager {
   // that have an arrow, nearest first, kept whole. An index outside the
   // boxes frames the rectangle's centre.
   vemo::CVector2<float> GetTargetForBox(int index) const;
+  // Where the camera comes to rest when the map opens with the ball on box
+  // `index`: GetTargetForBox when that shows the box to play next (the
+  // nearest box with an arrow) whole as well; when the two lie too far apart
+  // for the window (a won island's last box and its harbour), the box to
+  // play next framed first, so that the player sees where to go.
+  vemo::CVector2<float> GetRestingTargetForBox(int index) const;
   // The per-frame step: edge scrolling and following the ball, while
   // enabled.
   void Update();
@@ -167,7 +174,19 @@ class CCameraManager {
   bool enabled;
 
  private:
+  // The boxes of the current island for FrameBoxes: `keep` holds the
+  // ball's box (`index`, when it is on the island) and then the boxes with an
+  // arrow, nearest the ball (or the middle of the view at `preferred`) first.
+  struct CFramedBoxes {
+    std::vector<vemo::CRect<float>> keep;
+    std::vector<vemo::CRect<float>> boxes;
+    bool ballKept = false;
+    // The centre of the nearest box with an arrow, when there is one.
+    bool hasNext = false;
+    vemo::CVector2<float> nextCentre;
+  };
   int LevelCount() const;
+  CFramedBoxes BoxesToFrame(const vemo::CVector2<float>& preferred, int index) const;
   // `preferred` framed with the boxes of the current island; `index` (the
   // ball's box, or -1) and the boxes with an arrow are kept whole.
   vemo::CVector2<float> Frame(const vemo::CVector2<float>& preferred, int index) const;

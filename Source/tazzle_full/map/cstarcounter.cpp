@@ -44,6 +44,20 @@ bool IsMissing(const vemo::CSmartPtr<vemo::CSprite>& sprite) {
   return sprite.Get() == nullptr;
 }
 
+// Puts the sprite behind the in-game menu's darkening, keeping its depth in
+// `ownZ`, or gives it that depth back.
+void PlaceSpriteBehindMenu(const vemo::CSmartPtr<vemo::CSprite>& sprite, bool behind,
+                           std::optional<int>* ownZ) {
+  if (IsMissing(sprite)) return;
+  if (behind && !ownZ->has_value()) {
+    *ownZ = sprite->GetZ();
+    sprite->SetZ(kMapCounterDepth);
+  } else if (!behind && ownZ->has_value()) {
+    sprite->SetZ(**ownZ);
+    ownZ->reset();
+  }
+}
+
 void LoadScreenSprite(vemo::CSmartPtr<vemo::CSprite>* sprite, const char* fileName) {
   *sprite = LoadSpriteFile(fileName);
   if (IsMissing(*sprite)) return;
@@ -132,6 +146,11 @@ void CStarCounter::ShowOnMap() {
   myHideTime = 0;
   if (!IsMissing(myStarSprite)) myStarSprite->SetZ(kMapCounterDepth);
   if (!IsMissing(myTextSprite)) myTextSprite->SetZ(kMapCounterDepth);
+}
+
+void CStarCounter::PlaceBehindMenu(bool behind) {
+  PlaceSpriteBehindMenu(myStarSprite, behind, &myStarOwnZ);
+  PlaceSpriteBehindMenu(myTextSprite, behind, &myTextOwnZ);
 }
 
 void CStarCounter::ShowOnHover() {

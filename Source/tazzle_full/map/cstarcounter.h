@@ -23,6 +23,7 @@
 // Main thread only.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "tazzle_full/presentation/numericfilter.h"
@@ -73,6 +74,11 @@ class CStarCounter : public vemo::CTimer {
   void SlideOut() { FadeOut(); }
   // The map screen's counter: shown for good, above the map.
   void ShowOnMap();
+  // While the in-game menu is open the counter lies behind its darkening
+  // with the level (at the map counter's depth); false gives the star and the
+  // text back the depths they had. Called again with the same value it
+  // changes nothing.
+  void PlaceBehindMenu(bool behind);
   // The pointer entered or left the top-left corner during play.
   void ShowOnHover();
   void HideAfterHover();
@@ -128,6 +134,9 @@ class CStarCounter : public vemo::CTimer {
   vemo::CSmartPtr<vemo::CSprite> myTextSprite;
   vemo::CSmartPtr<vemo::CSprite> myStarSprite;
   vemo::CSmartPtr<vemo::CSprite> myBackingSprite;
+  // The star's and the text's own depths while they lie behind the menu.
+  std::optional<int> myStarOwnZ;
+  std::optional<int> myTextOwnZ;
 };
 
 }  // namespace tazzle

@@ -26,6 +26,8 @@ const char kLabelStyle[] = "login_decoration";
 const char kButtonStyle[] = "budget_button";
 const char kSliderArt[] = "data/gfx/ui/options_slider.xml";
 const char kCheckArt[] = "data/gfx/ui/options_checkme.xml";
+// The title: lettering in the language in force.
+const char kTitleArt[] = "data/gfx/ui/options_title.png";
 const char kCreditsLine[] = "Game::OpenPopUp(popup_slideshow,data/gfx/credits.xml)";
 
 // Labels 1 to 7 and their keys; label 0 is the title picture.
@@ -79,8 +81,7 @@ COptionsBox::~COptionsBox() {
 
 void COptionsBox::CreateLayout() {
   m_labels.reserve(8);
-  m_labels.push_back(
-      MakeButton(CRect<int>(148, 0, 190, 46), kLabelStyle, "data/gfx/ui/options_title.png", ""));
+  m_labels.push_back(MakeButton(CRect<int>(148, 0, 190, 46), kLabelStyle, kTitleArt, ""));
   for (const LabelRow& row : kLabelRows)
     m_labels.push_back(MakeButton(row.rect, kLabelStyle, row.art, GetLocalizedText(row.key)));
   m_languageButton = MakeButton(CRect<int>(247, 50, 160, 52), kButtonStyle,
@@ -210,6 +211,7 @@ void COptionsBox::StepLanguage(bool forward) {
 }
 
 void COptionsBox::RefreshTexts() {
+  if (!m_labels.empty()) ReloadChildArt(m_labels[0], kTitleArt);
   for (size_t i = 0; i < std::size(kLabelRows) && i + 1 < m_labels.size(); ++i)
     SetChildText(m_labels[i + 1], GetLocalizedText(kLabelRows[i].key));
   SetChildText(m_languageButton, GetLocalizedText("LOL_LOCALE"));

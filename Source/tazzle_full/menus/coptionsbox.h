@@ -51,6 +51,7 @@ class COptionsBox : public CPopUpBox {
   void OnMusicVolumeChanged(float value);
   void OnResolutionChanged(float value);
   void OnCreditsClicked();
+  // The texts again, and the title picture, in the language in force.
   void RefreshTexts();
   void ApplyOptions();
 

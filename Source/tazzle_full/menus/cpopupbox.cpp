@@ -2,6 +2,7 @@
 
 #include "vemo/ui/buttonwidget.h"
 #include "vemo/ui/event.h"
+#include "vemo/ui/widgetspritesource.h"
 #include "vemo/utils/math/numbers.h"
 
 namespace tazzle {
@@ -49,6 +50,14 @@ void CPopUpBox::SetChildText(vemo::ui::CWidget* child, const std::string& text) 
   if (child == nullptr) return;
   vemo::CSmartPtr<vemo::CSprite> sprite = child->GetSprite();
   if (sprite) sprite->SetText(text);
+}
+
+void CPopUpBox::ReloadChildArt(vemo::ui::CWidget* child, const std::string& art) {
+  if (child == nullptr || !child->GetSprite()) return;
+  vemo::CSmartPtr<vemo::CSprite> fresh = vemo::ui::LoadWidgetSprite(art);
+  if (!fresh) return;
+  fresh->SetUseCamera(child->GetSprite()->GetUseCamera());
+  child->SetSprite(fresh);
 }
 
 vemo::CRect<int> CPopUpBox::Place(const vemo::CRect<int>& rect) const {

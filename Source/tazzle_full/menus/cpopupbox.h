@@ -55,6 +55,12 @@ class CPopUpBox : public IPopUpWindow, public vemo::ui::CWidget {
   // The text a child's sprite shows; empty without a sprite.
   static std::string GetChildText(const vemo::ui::CWidget* child);
   static void SetChildText(vemo::ui::CWidget* child, const std::string& text);
+  // Gives the child a new sprite made from `art` in place of the one it has
+  // (drawn with or without the camera as that one was): a picture with
+  // words, which the language in force chooses when it is loaded, follows a
+  // change of the language. A child without a sprite, or art that makes
+  // none, is left as it is.
+  static void ReloadChildArt(vemo::ui::CWidget* child, const std::string& art);
 
  protected:
   // A button child at `rect` (relative to the box) with its text; no double

@@ -22,8 +22,9 @@
 //   on its plaque, clear of the shore, and the pause menu dims it too.
 //   Once island 2 is won, the arrow bobs over its harbour.
 // - Wherever the ball stands, at 640 x 480, 1024 x 768 and 1280 x 960, the
-//   map opens with no box cut at the window's edge and with the ball and
-//   the box to play next in view.
+//   map comes to rest with no box cut at the window's edge and with the ball
+//   and the box to play next in view; on a won island, whose harbour lies
+//   too far from the ball's box for both, with the harbour and its arrow.
 // The map's sprites have a colour each (tools/data/make_map_sprites.py), so
 // each is found by its colour wherever the camera looks.
 #include <gtest/gtest.h>
@@ -404,11 +405,11 @@ std::string MapScriptWithWindow(int width, int height) {
 }
 
 // The ball on the box of the level played last, on either island, for a
-// new player, one who has won a few levels and one who has won island 1:
-// once the map has settled, no box (completed, open, out of reach or a
-// harbour), arrow or ball touches the window's edge, so none is cut there,
-// and the ball and (where the two fit in the window) the arrow over the box
-// to play next show.
+// new player, one who has won a few levels, one who has won island 1 and
+// one who has won both: once the map has settled, no box (completed, open,
+// out of reach or a harbour), arrow or ball touches the window's edge, so
+// none is cut there, and the arrow over the box to play next shows, with
+// the ball where the two fit in the window.
 class MapEdges : public MapDisplay {
  protected:
   void ExpectNoBoxCutAtTheEdges(int width, int height) {
@@ -416,15 +417,18 @@ class MapEdges : public MapDisplay {
       int completed;
       const char* last;
       const char* name;
-      // The next box's arrow fits beside the ball; island 1's last box and
-      // its harbour lie wider apart than the window.
-      bool arrow;
+      // Where the camera comes to rest: by the ball, with the next box's
+      // arrow beside it; or, where an island's last box and its harbour lie
+      // wider apart than the window, by the harbour with its arrow (the map
+      // opens on the ball and glides there).
+      bool ball;
     };
     const Case cases[] = {
         {1, kFirst, "new_player", true},
         {2, "data/levels/level_02.xml", "level2_won", true},
         {5, "data/levels/level_05.xml", "island1_won", false},
         {8, "data/levels/level_08.xml", "level8_won", true},
+        {10, "data/levels/level_10.xml", "both_islands_won", false},
     };
     struct Colour {
       Rgb rgb;
@@ -450,25 +454,54 @@ class MapEdges : public MapDisplay {
                                  true, TAZZLE_SHIPPED_GAME_DIR);
       ASSERT_TRUE(run.WaitForLogLine(std::string("Map opened at: ") + c.last, 90.0)) << run.Log();
       xvfb.Xdotool("mousemove " + std::to_string(width / 2) + " " + std::to_string(height / 2));
-      // Faded in: the sea and the ball show; then a moment for the fade's end.
-      vemo_test::WaitUntil(
-          [&] {
-            const vemo_test::CScreenshot quick = xvfb.QuickShot(home.Path() + "/map.xwd");
-            return quick.IsValid() && Find(quick, kSea, 10, 0, 0, width, height).count > 2000 &&
-                   Find(quick, kBall, 20, 0, 0, width, height).count > ballPixels;
-          },
-          90.0);
-      // The fade's end: the map at rest.
-      const vemo_test::CScreenshot shot = vemo_test::WaitForStillPicture(
-          xvfb, name, "the map faded in and at rest",
-          [&](const vemo_test::CScreenshot& s) {
-            return Find(s, kBall, 20, 0, 0, width, height).count > ballPixels;
-          },
-          60.0, vemo_test::SScreenRegion(), 0.5);
+      vemo_test::CScreenshot shot;
+      if (c.ball) {
+        // Faded in: the sea and the ball show.
+        vemo_test::WaitUntil(
+            [&] {
+              const vemo_test::CScreenshot quick = xvfb.QuickShot(home.Path() + "/map.xwd");
+              return quick.IsValid() && Find(quick, kSea, 10, 0, 0, width, height).count > 2000 &&
+                     Find(quick, kBall, 20, 0, 0, width, height).count > ballPixels;
+            },
+            90.0);
+        // The fade's end: the map at rest.
+        shot = vemo_test::WaitForStillPicture(
+            xvfb, name, "the map faded in and at rest",
+            [&](const vemo_test::CScreenshot& s) {
+              return Find(s, kBall, 20, 0, 0, width, height).count > ballPixels;
+            },
+            60.0, vemo_test::SScreenRegion(), 0.5);
+      } else {
+        // Faded in, and the glide over: the arrow shows and stands at the
+        // same x in three pictures in a row (it bobs up and down only).
+        float arrowX = -1000.0f;
+        int still = 0;
+        vemo_test::WaitUntil(
+            [&] {
+              const vemo_test::CScreenshot quick = xvfb.QuickShot(home.Path() + "/map.xwd");
+              if (!quick.IsValid() || Find(quick, kSea, 10, 0, 0, width, height).count <= 2000)
+                return false;
+              const Blob arrow = Find(quick, kArrow, 16, 0, 0, width, height);
+              const bool shown = arrow.count > arrowPixels;
+              still = shown && std::fabs(arrow.x - arrowX) < 1.0 ? still + 1 : 0;
+              arrowX = arrow.x;
+              return still >= 2;
+            },
+            90.0);
+        shot = xvfb.Screenshot(name);
+      }
       ASSERT_TRUE(shot.IsValid());
-      EXPECT_GT(Find(shot, kBall, 20, 0, 0, width, height).count, ballPixels);
-      if (c.arrow) {
-        EXPECT_GT(Find(shot, kArrow, 16, 0, 0, width, height).count, arrowPixels);
+      // The box to play next shows its arrow in every case.
+      EXPECT_GT(Find(shot, kArrow, 16, 0, 0, width, height).count, arrowPixels);
+      if (c.ball) {
+        EXPECT_GT(Find(shot, kBall, 20, 0, 0, width, height).count, ballPixels);
+      } else {
+        // The arrow over the harbour, the harbour whole.
+        const Blob arrow = Find(shot, kArrow, 16, 0, 0, width, height);
+        const Blob harbour = Find(shot, kBoat, 16, 0, 0, width, height);
+        EXPECT_GT(harbour.count, arrowPixels);
+        EXPECT_NEAR(arrow.x, harbour.x, 30.0 * width / 640.0);
+        EXPECT_LT(arrow.y, harbour.y);
       }
       // The window's outermost three pixels all round.
       const int band = 3;

@@ -308,6 +308,65 @@ TEST_F(MapCameraTest, TheShippedIslandsOpenWithNoBoxCutAtTheEdge) {
   }
 }
 
+// Where the camera comes to rest once the map has opened: where the ball's
+// box and the box to play next show together, the framed target of the
+// ball's box; where they lie too far apart (a won island's last box and its
+// harbour, whose arrow then shows the way to the sea), a view that shows
+// the harbour whole with its arrow. Worked out by hand as above: on island 1
+// (x -64..512, y 102..384) the harbour (180, 860) centred is x 844, y -92,
+// clamped to (512, 102): view 0..1024, 282..1050, which cuts box 4 (1016..
+// 1104); x 432 (view 80..1104) shows it and keeps the harbour (136..224). On
+// island 2 (x -2064..-1488) the harbour (2180, 860) gives x -1488, y 102
+// (view 2000..3024, 282..1050), which holds the harbour (2136..2224, 730..904)
+// and leaves box 10 (3036..3124 with its room) out.
+TEST_F(MapCameraTest, AWonIslandComesToRestOnItsHarbour) {
+  for (const char* file : {"map_data.xml", "camera_island01_stars00.xml",
+                           "camera_island01_stars05.xml", "camera_island02.xml"}) {
+    std::filesystem::copy_file(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/map/" + file,
+                               std::string("data/map/") + file,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  tazzle::CLevelMapData data;
+  tazzle::LoadLevelMapData(&data, "data/map/map_data.xml");
+  ASSERT_EQ(data.levels.size(), 12u);
+  struct Case {
+    const char* name;
+    int completed;
+    int ball;
+    const char* cameraFile;
+    int shown;  // the box whole in view, with its arrow
+    Vec camera;
+  };
+  const Case cases[] = {
+      // As GetTargetForBox: the ball and the next box show together.
+      {"level 2 won", 2, 2, "data/map/camera_island01_stars00.xml", 3, {432.0f, 208.0f}},
+      {"level 8 won", 8, 9, "data/map/camera_island02.xml", 10, {-1780.0f, 148.0f}},
+      {"island 1 won", 5, 5, "data/map/camera_island01_stars05.xml", 0, {432.0f, 102.0f}},
+      {"both islands won", 10, 11, "data/map/camera_island02.xml", 6, {-1488.0f, 102.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t i = 0; i < data.levels.size(); ++i) {
+      tazzle::CLevelEntry& entry = data.levels[i];
+      const int order = static_cast<int>(i) < 6 ? static_cast<int>(i) : static_cast<int>(i) - 1;
+      entry.completed = entry.type != 0 || order <= c.completed;
+    }
+    vemo::CSmartPtr<tazzle::CBallRoller> roller(new tazzle::CBallRoller(data, c.ball));
+    CCameraManager manager(&data.levels, false);
+    manager.ballRoller = roller;
+    manager.currentIsland = data.levels[c.ball].island_id;
+    manager.camera.LoadSettings(c.cameraFile);
+    const Vec at = manager.GetRestingTargetForBox(c.ball);
+    EXPECT_FLOAT_EQ(at.x, c.camera.x);
+    EXPECT_FLOAT_EQ(at.y, c.camera.y);
+    const float left = 512.0f - at.x, top = 384.0f - at.y;
+    const float x = static_cast<float>(data.levels[c.shown].GfxPosition.x);
+    const float y = static_cast<float>(data.levels[c.shown].GfxPosition.y);
+    EXPECT_TRUE(x - 36.0f >= left && x + 36.0f <= left + 1024.0f && y - 125.0f >= top &&
+                y + 36.0f <= top + 768.0f);
+  }
+}
+
 TEST_F(MapCameraTest, AGlideHoldsScrollingBackUntilItEnds) {
   CMouseMoveCamera camera;
   camera.OnMouseMove(0, 384);

@@ -194,6 +194,30 @@ TEST_F(StarCounterTest, TheVisibilityStates) {
   EXPECT_EQ(Alpha(counter->GetStarSprite()), 255);
 }
 
+// In a level the counter's sprites keep the depth of their descriptions (in
+// front of the in-game menu's darkening at 26 and 27); while the menu is open
+// they lie behind it, and a repeated call keeps the depth they came with.
+TEST_F(StarCounterTest, BehindTheMenuAndBackAgain) {
+  counter->PlaceBehindMenu(true);  // no sprites yet: nothing happens
+  counter->FadeIn();
+  ASSERT_TRUE(counter->GetStarSprite());
+  ASSERT_TRUE(counter->GetTextSprite());
+  const int starZ = counter->GetStarSprite()->GetZ();
+  const int textZ = counter->GetTextSprite()->GetZ();
+  ASSERT_LT(starZ, 26);
+  ASSERT_LT(textZ, 26);
+  for (int call = 0; call < 2; ++call) {
+    counter->PlaceBehindMenu(true);
+    EXPECT_EQ(counter->GetStarSprite()->GetZ(), 28);
+    EXPECT_EQ(counter->GetTextSprite()->GetZ(), 28);
+  }
+  for (int call = 0; call < 2; ++call) {
+    counter->PlaceBehindMenu(false);
+    EXPECT_EQ(counter->GetStarSprite()->GetZ(), starZ);
+    EXPECT_EQ(counter->GetTextSprite()->GetZ(), textZ);
+  }
+}
+
 TEST_F(StarCounterTest, TheCountTextIsHeld) {
   tazzle::CTazzleLevelList::GetSingletonPtr()->GetStarManager().SetStarCollected("a.xml", 0);
   counter->RefreshCount();

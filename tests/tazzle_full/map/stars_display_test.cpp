@@ -12,6 +12,8 @@
 //   ways the records show ticked; its Solutions tab (clicked twice within
 //   one update) shows 17 rows, a header click re-sorts them, and a row
 //   marked as awesome shows "A" and is written so at exit.
+// - In a level, the pause menu's darkening dims the star counter's star as it
+//   dims the level and the counter's text.
 // - The developer command makes the two pictures and the drawing file of
 //   two listed levels in "cache/" of the working folder, and skips a level
 //   whose file does not exist.
@@ -29,6 +31,7 @@
 
 #include "support/displaywaits.h"
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/gameplayoptionsfile.h"
 #include "tazzle_full/support/screenblobs.h"
 #include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
@@ -376,6 +379,78 @@ TEST_F(StarsDisplay, TheSolutionsPopupShowsTheWaysAndASortableMarkableTable) {
     awesome_files.push_back((*i)[2]);
   EXPECT_EQ(awesome_files, (std::vector<std::string>{"solutions/s2.xml", "solutions/s5.xml"}))
       << written;
+}
+
+// The brightness (r + g + b) of a pixel.
+int Brightness(const vemo_test::CScreenshot& shot, int x, int y) {
+  const Rgb p = shot.At(x, y);
+  return p.r + p.g + p.b;
+}
+
+// The counter's star stands in the top left corner, (16, 12) to (64, 60) of
+// the screen: its bright yellow pixels there.
+std::vector<std::pair<int, int>> CounterStarPixels(const vemo_test::CScreenshot& shot) {
+  std::vector<std::pair<int, int>> pixels;
+  for (int y = 12; y < 60; ++y)
+    for (int x = 16; x < 64; ++x) {
+      const Rgb p = shot.At(x, y);
+      if (p.r > 220 && p.g > 150 && p.b < 120) pixels.emplace_back(x, y);
+    }
+  return pixels;
+}
+
+// A 1024 x 768 window, one window pixel per scene pixel. The counter fades in
+// when the level loads; once its star is bright, Esc opens the pause menu,
+// whose darkening builds up over the paused level. The star lies under it
+// like the counter's text and the level: it darkens as much as the paper of
+// the level does.
+TEST(StarCounterDisplay, ThePauseMenusDarkeningDimsTheCountersStarWithTheLevel) {
+  vemo_test::CXvfbSession xvfb{1024, 768};
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR, 1024);
+  vemo_test::WriteFile(home.Path() + "/play.txt", tazzle_test::PopUpLevelScript());
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Loaded level: data/levels/level_02.xml", 90.0)) << run.Log();
+  // The counter hides 5 s after it has come; a pointer that moves in its
+  // corner, away from its star, brings it back. Pictures until the star is
+  // bright, the pointer moving between two points of the corner.
+  vemo_test::CScreenshot before;
+  int moves = 0;
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] {
+        xvfb.Xdotool(++moves % 2 == 0 ? "mousemove 180 60" : "mousemove 170 50");
+        before = xvfb.QuickShot(home.Path() + "/before.xwd");
+        return CounterStarPixels(before).size() > 300;
+      },
+      120.0))
+      << run.Log();
+  xvfb.Xdotool("search --name '^Tazzle$' windowfocus --sync %1 key Escape");
+  ASSERT_TRUE(run.WaitForLogLine("Menu opened", 30.0)) << run.Log();
+  // The level's paper, right of the counter.
+  const int paper = Brightness(before, 150, 100);
+  ASSERT_GT(paper, 500);
+  vemo_test::CScreenshot dark;
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] {
+        dark = xvfb.QuickShot(home.Path() + "/dark.xwd");
+        return 3 * Brightness(dark, 150, 100) < paper;
+      },
+      60.0))
+      << run.Log();
+  xvfb.Screenshot("star_counter_under_the_pause_menu");
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
+
+  // The star's pixels are at most half as bright as before: the paper around
+  // them is at most a third.
+  long starBefore = 0;
+  long starAfter = 0;
+  for (const auto& [x, y] : CounterStarPixels(before)) {
+    starBefore += Brightness(before, x, y);
+    starAfter += Brightness(dark, x, y);
+  }
+  EXPECT_LT(2 * starAfter, starBefore) << "the counter's star stands over the darkening";
 }
 
 TEST_F(StarsDisplay, TheDeveloperCommandMakesTheThumbnailsAndTheDrawingData) {

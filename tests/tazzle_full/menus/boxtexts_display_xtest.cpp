@@ -6,6 +6,8 @@
 // - The login box's "Trouble signing in?" link under the pointer: its letters
 //   stay where they stand without the pointer, so the hovered link reads as
 //   the plain one.
+// - The German login box: its title "Anmelden" stands clear of the card's
+//   left rim.
 // - The sea map (the shipped 640 x 480 window over the 1024 x 768 scene): each
 //   island's name and its "done / total" count stand one above the other
 //   without touching.
@@ -87,8 +89,20 @@ int Words(const vemo_test::CScreenshot& shot, int x0, int x1, int y0, int y1) {
 // A level in a 1024 x 768 window, with F5 bound to the lines given.
 class BoxTextsDisplay : public ::testing::Test {
  protected:
-  void Start(const std::string& lines) {
+  void Start(const std::string& lines, const std::string& language = "en") {
     ASSERT_TRUE(xvfb.IsRunning());
+    if (language != "en") {
+      // The stored options, with the window's width (the game puts it into
+      // effect) and the language.
+      tazzle_test::PlayOffline(home.Path(), TAZZLE_SHIPPED_GAME_DIR, 1024);
+      const std::string file = home.Path() + "/.Tazzle/data/dev/gameoptions.xml";
+      std::string options = vemo_test::ReadFile(file);
+      const size_t start = options.find("<language>");
+      const size_t end = options.find("</language>");
+      ASSERT_TRUE(start != std::string::npos && end != std::string::npos) << options;
+      options.replace(start + 10, end - start - 10, language);
+      vemo_test::WriteFile(file, options);
+    }
     vemo_test::WriteFile(home.Path() + "/popup.txt", lines);
     vemo_test::WriteFile(
         home.Path() + "/start.txt",
@@ -188,6 +202,28 @@ TEST_F(BoxTextsDisplay, TheTroubleLinkKeepsItsLettersUnderThePointer) {
     EXPECT_LT(moved, 20) << i;
     Pause(0.3);
   }
+  EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
+}
+
+TEST_F(BoxTextsDisplay, TheGermanLoginTitleStandsClearOfTheCardsRim) {
+  Start("Game::OpenPopUp(popup_login)\n", "de");
+  ASSERT_TRUE(run->WaitForLogLine("Opened popup: popup_login (0)", 60.0)) << run->Log();
+  // The box stands at (276, 250); its title picture at its top left corner,
+  // 130 x 51, the card's ink rim 6 px in from the box's left edge.
+  const int left = 276;
+  const int top = 250;
+  const auto text = [](const vemo_test::CScreenshot& s) {
+    return [&s](int x, int y) { return IsText(s.At(x, y)); };
+  };
+  ShotShowing("login_title_german", [&](const vemo_test::CScreenshot& s) {
+    return TextRows(text(s), left + 18, left + 130, top + 14, top + 45).pixels > 100;
+  });
+  Pause(1.0);
+  const vemo_test::CScreenshot shot = xvfb.Screenshot("login_title_german");
+  EXPECT_GT(TextRows(text(shot), left + 18, left + 130, top + 14, top + 45).pixels, 100);
+  // Between the rim and the lettering, below the card's rounded corner: paper.
+  EXPECT_EQ(TextRows(text(shot), left + 10, left + 17, top + 14, top + 45).pixels, 0)
+      << "the title's first letter stands on the rim";
   EXPECT_EQ(run->Stop(SIGTERM), 0) << run->Output();
 }
 

@@ -8,10 +8,12 @@
 // stored after a run; a box still open when the program ends leaves the
 // window alone; the credits after a language change show, take no click
 // through to the box, and the box they bring back applies and announces; the
-// resolution slider takes a click on its bar.
+// resolution slider takes a click on its bar; in a 1024 x 768 window the
+// sliders end inside the box, and its title picture follows a language step.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -321,6 +323,110 @@ TEST(OptionsDisplay, TheResolutionSliderTakesAClickOnItsBarAsTheVolumeSlidersDo)
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
   EXPECT_EQ(StoredGameOption(home.Path(), "resolution"), "640");
   EXPECT_LT(std::stof(StoredGameOption(home.Path(), "soundFxVolume")), 0.3f);
+}
+
+// The ink pixels (dark) of a region of a picture, row by row.
+std::vector<bool> InkOf(const vemo_test::CScreenshot& shot, int x0, int y0, int x1, int y1) {
+  std::vector<bool> ink;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const auto p = shot.At(x, y);
+      ink.push_back(p.r + p.g + p.b < 300);
+    }
+  return ink;
+}
+
+int Differing(const std::vector<bool>& a, const std::vector<bool>& b) {
+  int count = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (a[i] != b[i]) ++count;
+  return count;
+}
+
+// The box at (276, 110), 475 x 529, one window pixel per scene pixel. Its
+// sliders stand at x 247 to 414 of the box: nothing of theirs reaches past
+// the box's right edge, where the main menu's sky shows. The title picture
+// (190 x 46 at x 148) has words in the language in force: a step from English
+// to German changes it with the other texts, while the box stays open.
+TEST(OptionsDisplay, At1024x768TheSlidersEndInsideTheBoxAndTheTitleFollowsTheLanguage) {
+  vemo_test::CXvfbSession xvfb;
+  ASSERT_TRUE(xvfb.IsRunning());
+  vemo_test::CTempFolder home;
+  WriteGameOptions(home.Path(), {{"resolution", "1024"}, {"language", "en"}});
+  vemo_test::WriteFile(home.Path() + "/start.txt", kShippedScript);
+  vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt", true,
+                             TAZZLE_SHIPPED_GAME_DIR);
+  ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 90.0)) << run.Log();
+  // The menu's Options button, once the menu has faded in and its buttons
+  // have come to rest.
+  std::vector<bool> last;
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] {
+        const vemo_test::CScreenshot shot = xvfb.QuickShot(home.Path() + "/menu.xwd");
+        std::vector<bool> now = InkOf(shot, 264, 540, 780, 592);
+        const bool still = !last.empty() && Differing(now, last) == 0 &&
+                           std::count(now.begin(), now.end(), true) > 200;
+        last = std::move(now);
+        return still;
+      },
+      60.0));
+  ClickAt(xvfb, "521 565");
+  ASSERT_TRUE(run.WaitForLogLine("Opened popup: popup_options (6)", 30.0)) << run.Log();
+  const auto at = [](int x, int y) {
+    return std::to_string(276 + x) + " " + std::to_string(110 + y);
+  };
+  // The box has come to rest when its title and its close button stand
+  // still in their places, drawn.
+  vemo_test::CScreenshot open;
+  last.clear();
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] {
+        open = xvfb.QuickShot(home.Path() + "/open.xwd");
+        std::vector<bool> now = InkOf(open, 276 + 148, 110, 276 + 338, 110 + 46);
+        const std::vector<bool> close = InkOf(open, 276 + 321, 110 + 446, 276 + 444, 110 + 500);
+        const bool still = !last.empty() && Differing(now, last) == 0 &&
+                           std::count(now.begin(), now.end(), true) > 50 &&
+                           std::count(close.begin(), close.end(), true) > 50;
+        last = std::move(now);
+        return still;
+      },
+      60.0));
+  xvfb.Screenshot("options_1024_english");
+  // Right of the box's right edge (751), along the three sliders' rows.
+  int inkRightOfTheBox = 0;
+  for (bool dark : InkOf(open, 760, 110 + 117, 830, 110 + 225)) inkRightOfTheBox += dark;
+  EXPECT_LT(inkRightOfTheBox, 5) << "a slider runs past the box's right edge";
+  // Each slider's ink (its outline) reaches its own right end, inside the box.
+  for (int row : {117, 154, 191}) {
+    int ink = 0;
+    for (bool dark : InkOf(open, 276 + 400, 110 + row, 276 + 414, 110 + row + 34)) ink += dark;
+    EXPECT_GT(ink, 5) << "the slider of row " << row;
+  }
+
+  // English to the next code, German.
+  const std::vector<bool> title = InkOf(open, 276 + 148, 110, 276 + 338, 110 + 46);
+  const std::vector<bool> language = InkOf(open, 276 + 247, 110 + 50, 276 + 384, 110 + 102);
+  ClickAt(xvfb, at(410, 76));
+  vemo_test::CScreenshot german;
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] {
+        german = xvfb.QuickShot(home.Path() + "/german.xwd");
+        return Differing(InkOf(german, 276 + 247, 110 + 50, 276 + 384, 110 + 102), language) > 50;
+      },
+      30.0))
+      << "the language button kept its text";
+  // The title comes with the texts; pictures until it shows, for at most
+  // 10 s (a frame may have been taken halfway).
+  vemo_test::WaitUntil(
+      [&] {
+        german = xvfb.QuickShot(home.Path() + "/german.xwd");
+        return Differing(InkOf(german, 276 + 148, 110, 276 + 338, 110 + 46), title) > 50;
+      },
+      10.0);
+  xvfb.Screenshot("options_1024_german");
+  EXPECT_GT(Differing(InkOf(german, 276 + 148, 110, 276 + 338, 110 + 46), title), 50)
+      << "the title kept the English picture";
+  EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 }
 
 TEST(OptionsDisplay, AnOptionsBoxOpenWhenTheProgramEndsLeavesTheWindowAlone) {

@@ -340,8 +340,8 @@ class ShippedSpritesTest : public SpriteFactoryTest {
     std::filesystem::current_path(game);
     gfx.factory.AddImage("data/gfx/ball_bounce.png", 256, 64);
     gfx.factory.AddImage("data/gfx/star.png", 64, 64);
-    gfx.factory.AddImage("data/gfx/ui/options_slider_track.png", 256, 32);
-    gfx.factory.AddImage("data/gfx/ui/options_slider_bar.png", 240, 14);
+    gfx.factory.AddImage("data/gfx/ui/options_slider_track.png", 167, 32);
+    gfx.factory.AddImage("data/gfx/ui/options_slider_bar.png", 151, 14);
     gfx.factory.AddImage("data/gui/text_input_field.png", 256, 20);
     gfx.factory.AddImage("data/fonts/sans_16.png", 256, 120);
     gfx.factory.AddImage("data/fonts/sans_12.png", 192, 96);
@@ -378,8 +378,8 @@ TEST_F(ShippedSpritesTest, BallSheetStarAndSlider) {
     ASSERT_TRUE(s->GetTopSprite() != nullptr);
     EXPECT_TRUE(InScreenLayer(s->GetTopSprite()));
     EXPECT_TRUE(InScreenLayer(s->GetBottomSprite()));
-    EXPECT_EQ(s->GetBottomSprite()->GetRect(), CRect<int>(0, 0, 256, 32));
-    EXPECT_EQ(s->GetTopSprite()->GetRect(), CRect<int>(8, 9, 120, 14));
+    EXPECT_EQ(s->GetBottomSprite()->GetRect(), CRect<int>(0, 0, 167, 32));
+    EXPECT_EQ(s->GetTopSprite()->GetRect(), CRect<int>(8, 9, 75, 14));
     EXPECT_EQ(s->GetTopSprite()->GetName(), "data/gfx/ui/options_slider_bar.png");
   }
   EXPECT_EQ(Complaints(), 0);

@@ -28,8 +28,8 @@ class SliderSpriteTest : public vemo_test::UiFixture {
     previousFolder = here;
     free(here);
     ASSERT_EQ(chdir(TAZZLE_SHIPPED_GAME_DIR), 0);
-    gfx.factory.AddImage("data/gfx/ui/options_slider_bar.png", 240, 14);
-    gfx.factory.AddImage("data/gfx/ui/options_slider_track.png", 256, 32);
+    gfx.factory.AddImage("data/gfx/ui/options_slider_bar.png", 151, 14);
+    gfx.factory.AddImage("data/gfx/ui/options_slider_track.png", 167, 32);
     vemo::ui::SetWidgetSpriteSource(vemo::ui::GetSpriteFactorySource());
   }
   void TearDown() override {
@@ -51,13 +51,13 @@ TEST_F(SliderSpriteTest, TheBarShowsTheWidgetsValueThroughMovesResizesAndAParent
   ASSERT_NE(sprite, nullptr) << "the shipped description makes a slider sprite";
   ASSERT_NE(sprite->GetTopSprite(), nullptr);
 
-  // The bar: 8 pixels in from the widget's left, the value's share of 240.
+  // The bar: 8 pixels in from the widget's left, the value's share of 151.
   auto expectBarAt = [&](float value, const char* when) {
     SCOPED_TRACE(when);
     const CRect<int> bar = sprite->GetTopSprite()->GetRect();
     EXPECT_EQ(bar.x, slider->GetRect().x + 8);
     EXPECT_EQ(bar.y, slider->GetRect().y + 9);
-    EXPECT_EQ(bar.w, static_cast<int>(240 * value));
+    EXPECT_EQ(bar.w, static_cast<int>(151 * value));
     EXPECT_FLOAT_EQ(sprite->GetValue(), value);
   };
   expectBarAt(1.0f, "a new slider shows 1");
