@@ -435,10 +435,10 @@ TEST(WorldStep, IslandsHoldBodiesMarkedEarlierInTheSameStep) {
 // passes, is still reachable through its contacts and joints in the positions
 // pass of that step: it joins its neighbours' island there as if it were
 // live, so the step ends with every pose and velocity, its own included, bit
-// for bit as when the listener leaves it alone. Boxes drawn over each other,
-// without gravity or ground (each pushed out of the other by the positions
-// pass alone; no static body, so the continuous pass leaves every shape
-// where its body is); a ball far outside the world box keeps the listener
+// for bit as when the listener leaves it alone. Boxes drawn over each other
+// (each pushed out of the other by the positions pass), floating or resting on
+// the ground (whose pairs the continuous pass sweeps, moving the shapes of
+// both of their bodies); a ball far outside the world box keeps the listener
 // asked in every step.
 TEST(WorldStep, BodyMarkedBetweenThePassesStillTakesPartInThePositionsPass) {
   struct SScene {
@@ -449,19 +449,24 @@ TEST(WorldStep, BodyMarkedBetweenThePassesStillTakesPartInThePositionsPass) {
     // A box joined to the neighbour by a revolute joint: the island is then
     // solved alone instead of side by side with others.
     bool joint;
+    // Under gravity on the ground rather than floating.
+    bool ground;
   };
   const SScene kScenes[] = {
-      {"one neighbour, solved side by side", false, false},
-      {"between two neighbours", true, false},
-      {"one neighbour whose island has a joint", false, true},
+      {"one neighbour, solved side by side", false, false, false},
+      {"between two neighbours", true, false, false},
+      {"one neighbour whose island has a joint", false, true, false},
+      {"one neighbour, on the ground", false, false, true},
+      {"between two neighbours, on the ground", true, false, true},
   };
   // The poses after the third step; the listener marks the first box in it
   // when asked to.
   auto run = [](const SScene& scene, bool mark) {
-    auto world = rbtest::MakeWorld();
+    auto world = scene.ground ? GravityWorld() : rbtest::MakeWorld();
     RecordingListener listener;
     listener.world = world.get();
     world->SetListener(&listener);
+    if (scene.ground) AddGround(world.get());
     std::vector<rbBody*> boxes;
     boxes.push_back(AddBox(world.get(), rbVec2(0.0f, 0.5f), rbVec2(0.5f, 0.5f), 1.0f));
     boxes.push_back(AddBox(world.get(), rbVec2(0.7f, 0.5f), rbVec2(0.5f, 0.5f), 1.0f));
