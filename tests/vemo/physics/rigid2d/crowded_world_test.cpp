@@ -7,12 +7,14 @@
 // outside the world box. Stepped in the sanitizer build, the solver must keep
 // every place it reads inside the island's tables; every box left stays
 // finite, no contact keeps the island flag past a step, and the same scene
-// steps to the same bits twice.
+// steps to the same bits twice. A row whose listener destroys the boxes that
+// leave steps its other boxes as one whose listener keeps them frozen.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "Collision/Shapes/rbShapeDef.h"
@@ -25,15 +27,20 @@
 
 namespace {
 
-// As the game answers: a body that leaves the world box is destroyed.
+// As the game answers: a body that leaves the world box is destroyed (or,
+// with the other answer, kept frozen).
 class CDestroyingListener : public rbWorldListener {
  public:
   void NotifyJointDestroyed(rbJoint*) override {}
-  rbBoundaryResponse NotifyBoundaryViolated(rbBody*) override {
+  rbBoundaryResponse NotifyBoundaryViolated(rbBody* body) override {
+    if (answer != rb_destroyBody) return answer;
     ++destroyed;
+    gone.insert(body);
     return rb_destroyBody;
   }
+  rbBoundaryResponse answer = rb_destroyBody;
   int destroyed = 0;
+  std::set<const rbBody*> gone;
 };
 
 struct SScene {
@@ -128,11 +135,14 @@ struct SWorld {
     rbBodyDef body;
     body.position = position;
     body.AddShape(&shape);
-    return world->CreateBody(&body);
+    bodies.push_back(world->CreateBody(&body));
+    return bodies.back();
   }
 
   CDestroyingListener listener;
   std::unique_ptr<rbWorld> world;
+  // The boxes and links, in the order they were made.
+  std::vector<rbBody*> bodies;
 };
 
 // Steps each scene; the boxes left stay finite, every other one left the
@@ -192,6 +202,47 @@ TEST(CrowdedWorld, OverlappingRowsFallingOutOfTheWorldBox) {
       {1000, 1.2f, 0, false, 150}, {2000, 1.5f, 0, false, 150}, {6000, 1.5f, 0, false, 150},
   };
   StepScenes(kScenes, sizeof kScenes / sizeof kScenes[0]);
+}
+
+// A box that leaves the world box is frozen and loses its proxies, so its
+// contacts end with the step whether the listener destroys it or keeps it.
+// Until then, in the positions pass of the step it left in, a destroyed box
+// still pushes its neighbours as a kept one does: every box left moves bit for
+// bit as in the same row whose listener keeps them all.
+TEST(CrowdedWorld, BoxesDestroyedAsTheyLeaveMoveTheirNeighboursAsKeptOnesDo) {
+  const SScene kScenes[] = {
+      {20, 1.5f, 0, false, 150},
+      {20, 1.0f, 0, false, 150},
+      {150, 1.5f, 0, false, 150},
+  };
+  for (const SScene& scene : kScenes) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%d boxes %.1f m apart", scene.boxes, scene.spacing);
+    SCOPED_TRACE(name);
+    SWorld destroying(scene);
+    SWorld keeping(scene);
+    keeping.listener.answer = rb_freezeBody;
+    auto same = [](const rbBody* a, const rbBody* b) {
+      return std::memcmp(&a->m_position, &b->m_position, sizeof a->m_position) == 0 &&
+             std::memcmp(&a->m_rotation, &b->m_rotation, sizeof a->m_rotation) == 0 &&
+             std::memcmp(&a->m_linearVelocity, &b->m_linearVelocity, sizeof a->m_linearVelocity) ==
+                 0 &&
+             std::memcmp(&a->m_angularVelocity, &b->m_angularVelocity,
+                         sizeof a->m_angularVelocity) == 0;
+    };
+    int firstDiffering = -1;
+    for (int step = 0; step < scene.steps; ++step) {
+      destroying.world->Step(0.017f, 15);
+      keeping.world->Step(0.017f, 15);
+      for (size_t i = 0; i < destroying.bodies.size() && firstDiffering < 0; ++i) {
+        const rbBody* b = destroying.bodies[i];
+        if (!destroying.listener.gone.count(b) && !same(b, keeping.bodies[i]))
+          firstDiffering = step;
+      }
+    }
+    EXPECT_EQ(firstDiffering, -1) << "the first step where a box left differs";
+    EXPECT_EQ(destroying.listener.destroyed, scene.boxes);
+  }
 }
 
 TEST(CrowdedWorld, OverlappingRowsPushedApartOnAFloor) {

@@ -431,6 +431,72 @@ TEST(WorldStep, IslandsHoldBodiesMarkedEarlierInTheSameStep) {
   EXPECT_LT(plank->m_position.y, 0.3f) << "with the pedestals gone it falls";
 }
 
+// A body the listener marks in the step's boundary report, between the two
+// passes, is still reachable through its contacts and joints in the positions
+// pass of that step: it joins its neighbours' island there as if it were
+// live, so the step ends with every pose and velocity, its own included, bit
+// for bit as when the listener leaves it alone. Boxes drawn over each other
+// (each pushed out of the other by the positions pass), floating or resting on
+// the ground (whose pairs the continuous pass sweeps, moving the shapes of
+// both of their bodies); a ball far outside the world box keeps the listener
+// asked in every step.
+TEST(WorldStep, BodyMarkedBetweenThePassesStillTakesPartInThePositionsPass) {
+  struct SScene {
+    const char* name;
+    // A second neighbour on the other side, touching only the marked box:
+    // the marked box alone holds the three in one island.
+    bool between;
+    // A box joined to the neighbour by a revolute joint: the island is then
+    // solved alone instead of side by side with others.
+    bool joint;
+    // Under gravity on the ground rather than floating.
+    bool ground;
+  };
+  const SScene kScenes[] = {
+      {"one neighbour, solved side by side", false, false, false},
+      {"between two neighbours", true, false, false},
+      {"one neighbour whose island has a joint", false, true, false},
+      {"one neighbour, on the ground", false, false, true},
+      {"between two neighbours, on the ground", true, false, true},
+  };
+  // The poses after the third step; the listener marks the first box in it
+  // when asked to.
+  auto run = [](const SScene& scene, bool mark) {
+    auto world = scene.ground ? GravityWorld() : rbtest::MakeWorld();
+    RecordingListener listener;
+    listener.world = world.get();
+    world->SetListener(&listener);
+    if (scene.ground) AddGround(world.get());
+    std::vector<rbBody*> boxes;
+    boxes.push_back(AddBox(world.get(), rbVec2(0.0f, 0.5f), rbVec2(0.5f, 0.5f), 1.0f));
+    boxes.push_back(AddBox(world.get(), rbVec2(0.7f, 0.5f), rbVec2(0.5f, 0.5f), 1.0f));
+    if (scene.between)
+      boxes.push_back(AddBox(world.get(), rbVec2(-0.7f, 0.5f), rbVec2(0.5f, 0.5f), 1.0f));
+    if (scene.joint) {
+      boxes.push_back(AddBox(world.get(), rbVec2(2.0f, 0.5f), rbVec2(0.5f, 0.5f), 1.0f));
+      rbRevoluteJointDef jd;
+      jd.body1 = boxes[1];
+      jd.body2 = boxes.back();
+      jd.anchorPoint.Set(1.35f, 0.5f);
+      world->CreateJoint(&jd);
+    }
+    AddCircle(world.get(), rbVec2(0.0f, 150.0f), 0.5f, 1.0f);
+    StepFor(world.get(), 2);
+    if (mark) listener.alsoDestroy = {boxes[0]};
+    const int32_t live = world->m_bodyCount;
+    StepFor(world.get(), 1);
+    EXPECT_EQ(world->m_bodyCount, mark ? live - 1 : live);
+    std::vector<Pose> poses;
+    for (rbBody* b : boxes)
+      poses.push_back({b->m_position, b->m_rotation, b->m_linearVelocity, b->m_angularVelocity});
+    return poses;
+  };
+  for (const SScene& scene : kScenes) {
+    SCOPED_TRACE(scene.name);
+    EXPECT_TRUE(SameBits(run(scene, true), run(scene, false)));
+  }
+}
+
 TEST(WorldStep, ListenerMayDestroyBodiesWhenToldAboutAJoint) {
   auto world = GravityWorld();
   RecordingListener listener;

@@ -137,14 +137,22 @@ void rbContactManager::CleanContactsOf(const rbBody* body) {
 
 void rbContactManager::Collide(const rbTimeStep* step) {
   if (step->dt > 0.0f && rbWorld::s_enablePositionCorrection) {
-    for (rbBody* b = m_world->m_bodyList; b; b = b->m_next) {
+    // Bodies the listener marked for destruction in this step are out of the
+    // body list, but their contacts are evaluated below and solved in the
+    // positions pass: they take part in the pass as the live bodies do, so
+    // that their shapes end where their bodies are.
+    auto forEachBody = [this](auto&& visit) {
+      for (rbBody* b = m_world->m_bodyList; b; b = b->m_next) visit(b);
+      for (rbBody* b = m_world->m_bodyDestroyList; b; b = b->m_next) visit(b);
+    };
+    forEachBody([](rbBody* b) {
       b->m_toi = 1.0f;
       if (b->IsSleeping()) {
         b->m_flags |= rbBody::e_toiFixedFlag;
       } else {
         b->m_flags &= ~rbBody::e_toiFixedFlag;
       }
-    }
+    });
 
     // Each round settles the bodies of the earliest impact; a round that finds
     // none ends the pass. Every round fixes at least one more body.
@@ -164,8 +172,8 @@ void rbContactManager::Collide(const rbTimeStep* step) {
       best->m_shape2->m_body->m_flags |= rbBody::e_toiFixedFlag;
     }
 
-    for (rbBody* b = m_world->m_bodyList; b; b = b->m_next) {
-      if (b->m_flags & (rbBody::e_frozenFlag | rbBody::e_sleepFlag)) continue;
+    forEachBody([](rbBody* b) {
+      if (b->m_flags & (rbBody::e_frozenFlag | rbBody::e_sleepFlag)) return;
       float t = b->m_toi;
       const float rotation = b->m_rotation;
       b->m_position = t * b->m_position + (1.0f - t) * b->m_position0;
@@ -174,7 +182,7 @@ void rbContactManager::Collide(const rbTimeStep* step) {
       // matrix.
       if (std::memcmp(&rotation, &b->m_rotation, sizeof rotation) != 0) b->m_R.Set(b->m_rotation);
       b->QuickSyncShapes();
-    }
+    });
   }
 
   for (rbContact* c = m_world->m_contactList; c; c = c->m_next) {
