@@ -24,9 +24,9 @@ level editor over the first level. Each is measured once it has settled: the
 median of several reports. The main menu is measured as it first shows
 ("mainmenu-login-flight": the login box open and the menu's 30 s camera
 flight running, both of which keep the loop waking every millisecond) and at
-rest ("mainmenu-rest": the login box closed with F5, bound to
-Game::ClosePopUp(), once it has opened, then measured after "Popups closed"
-and the log's "Main menu camera flight over").
+rest ("mainmenu-rest": the login box closed with Escape, which its focused
+e-mail field takes, once it has opened; measured after "Popups closed" and
+the log's "Main menu camera flight over").
 
 Usage: frame_benchmark.py TAZZLE_EXECUTABLE [--standin FRAMES_STANDIN]
        [--game GAME_DIR] [--cpus 0,1] [--reports 6] [--scene NAME ...]
@@ -66,13 +66,11 @@ def level_script(level):
 
 
 MAIN_MENU = "starttask(tazzle, Game, 50, Menu, 0)\n"
-# F5 closes the login box (once it stands still).
-MAIN_MENU_AT_REST = (BASE + "starttask(keyboard, Keyboard, 20)\n" + MAIN_MENU +
-                     "Keyboard::Bind(f5, \"Game::ClosePopUp()\")\n")
-# After the marker: ("key", KEY) presses KEY in the game's window, ("log",
-# LINE, SECONDS) waits at most SECONDS for LINE in the log.
-AT_REST_STEPS = [("log", "Opened popup: popup_login", 30.0), ("key", "F5"),
-                 ("log", "Popups closed", 30.0),
+# After the marker: ("log", LINE, SECONDS) waits at most SECONDS for LINE in
+# the log; ("key", KEY, LINE, SECONDS) presses KEY in the game's window, again
+# every few seconds, until LINE is in the log, for at most SECONDS.
+AT_REST_STEPS = [("log", "Opened popup: popup_login", 30.0),
+                 ("key", "Escape", "Popups closed", 30.0),
                  ("log", "Main menu camera flight over", 60.0)]
 
 
@@ -89,7 +87,7 @@ def scenes(home):
         "map": ("load(autoexec.txt)\nGame::StartSubTask( Game, \"?open_map?\");\nsetfocuslose(0)\n",
                 "Map opened at: ", 6.0),
         "mainmenu-login-flight": (BASE + MAIN_MENU, "Main menu shown", 4.0),
-        "mainmenu-rest": (MAIN_MENU_AT_REST, "Main menu shown", 2.0, AT_REST_STEPS),
+        "mainmenu-rest": (BASE + MAIN_MENU, "Main menu shown", 2.0, AT_REST_STEPS),
         "editor": (BASE + "starttask(tazzle, Game, 50, Editor, \"%s\")\n" % FIRST_LEVEL,
                    "UndoQueue size: 0", 4.0),
     }
@@ -168,15 +166,19 @@ PLAYER_LIST = ("<LevelList show_map=\"1\" version=\"2\">\n"
 
 def run_steps(steps, display, log_path, name):
     """The scene's steps after its marker; False, said, when a wait fails."""
+    env = dict(os.environ, DISPLAY=display)
     for step in steps:
-        if step[0] == "key":
-            env = dict(os.environ, DISPLAY=display)
-            subprocess.run(["xdotool", "search", "--name", "^Tazzle$", "mousemove", "--window", "%1",
-                            "320", "240", "key", step[1]],
-                           env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        elif not wait_for(lambda: step[1] in read(log_path), step[2]):
-            print("%s: no \"%s\" in %.0f s; see %s" % (name, step[1], step[2], log_path),
-                  file=sys.stderr)
+        line, seconds = step[-2], step[-1]
+        end = time.time() + seconds
+        done = False
+        while not done and time.time() < end:
+            if step[0] == "key":
+                subprocess.run(["xdotool", "search", "--name", "^Tazzle$", "windowfocus", "--sync", "%1",
+                                "key", step[1]],
+                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            done = wait_for(lambda: line in read(log_path), min(3.0, max(0.0, end - time.time())))
+        if not done:
+            print("%s: no \"%s\" in %.0f s; see %s" % (name, line, seconds, log_path), file=sys.stderr)
             return False
     return True
 
