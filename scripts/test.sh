@@ -12,15 +12,27 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 build=${TAZZLE_TEST_BUILD:-$root/build/test}
 fuzzbuild=${TAZZLE_FUZZ_BUILD:-$root/build/fuzz}
 
+# Each step's wall time, printed when it ends and summed up at the end.
+timings=()
+started=$SECONDS
+took() {
+  local seconds=$((SECONDS - started))
+  timings+=("$1: ${seconds} s")
+  echo "== $1 took ${seconds} s"
+  started=$SECONDS
+}
+
 # Fuzz targets: clang, libFuzzer, sanitizers.
 cmake -S . -B "$fuzzbuild" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAZZLE_FUZZERS=ON >/dev/null
 cmake --build "$fuzzbuild" --target fuzzers -j "$jobs"
+took "fuzz build"
 
 # Everything else: GCC with the sanitizers.
 cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DTAZZLE_SANITIZE=ON \
   -DTAZZLE_FUZZ_BIN_DIR="$fuzzbuild/fuzzers" >/dev/null
 cmake --build "$build" -j "$jobs"
+took "sanitizer build"
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
@@ -47,10 +59,17 @@ run_ctest() {
 # The display tests run the game under Xvfb beside everything else; on a
 # loaded machine one of them can miss its wait. What failed runs once more,
 # alone: a real fault fails there too, and that run's verdict is the suite's.
+verdict=0
 if ! run_ctest "${ctest_cmd[@]}"; then
+  took "tests"
   echo "Running the failed tests again, one at a time:"
-  run_ctest ctest --test-dir "$build" --output-on-failure -j 1 --timeout 600 --rerun-failed
+  run_ctest ctest --test-dir "$build" --output-on-failure -j 1 --timeout 600 --rerun-failed || verdict=$?
+  took "rerun of the failed tests"
+else
+  took "tests"
 fi
+printf '%s\n' "${timings[@]}"
+[ "$verdict" -eq 0 ] || exit "$verdict"
 stray=$(comm -13 <(echo "$untracked_before") <(untracked))
 if [ -n "$stray" ]; then
   echo "Tests left files in the source tree:"

@@ -19,9 +19,14 @@ given as a ratio to the stand-in's, measured in the same run.
 
 Scenes: the shipped first level idle, a busy level (busy_level.xml: about
 240 bodies and 60 joints, in play for the whole measurement), the in-game
-menu idle over the first level, the level map, the main menu and the level
-editor over the first level. Each is measured once it has settled: the
-median of several reports.
+menu idle over the first level, the level map, the main menu twice and the
+level editor over the first level. Each is measured once it has settled: the
+median of several reports. The main menu is measured as it first shows
+("mainmenu-login-flight": the login box open and the menu's 30 s camera
+flight running, both of which keep the loop waking every millisecond) and at
+rest ("mainmenu-rest": the login box closed with Escape, which its focused
+e-mail field takes, once it has opened; measured after "Popups closed" and
+the log's "Main menu camera flight over").
 
 Usage: frame_benchmark.py TAZZLE_EXECUTABLE [--standin FRAMES_STANDIN]
        [--game GAME_DIR] [--cpus 0,1] [--reports 6] [--scene NAME ...]
@@ -60,7 +65,17 @@ def level_script(level):
     return BASE + "starttask(game, Game, 50, \"%s\")\n" % level
 
 
-# name: (start-up script, log line that marks the scene, seconds to settle)
+MAIN_MENU = "starttask(tazzle, Game, 50, Menu, 0)\n"
+# After the marker: ("log", LINE, SECONDS) waits at most SECONDS for LINE in
+# the log; ("key", KEY, LINE, SECONDS) presses KEY in the game's window, again
+# every few seconds, until LINE is in the log, for at most SECONDS.
+AT_REST_STEPS = [("log", "Opened popup: popup_login", 30.0),
+                 ("key", "Escape", "Popups closed", 30.0),
+                 ("log", "Main menu camera flight over", 60.0)]
+
+
+# name: (start-up script, log line that marks the scene, seconds to settle
+# [, steps that follow the marker before the settling])
 def scenes(home):
     busy = os.path.join(home, "busy_level.xml")
     return {
@@ -71,7 +86,8 @@ def scenes(home):
                  "Menu opened", 6.0),
         "map": ("load(autoexec.txt)\nGame::StartSubTask( Game, \"?open_map?\");\nsetfocuslose(0)\n",
                 "Map opened at: ", 6.0),
-        "mainmenu": (BASE + "starttask(tazzle, Game, 50, Menu, 0)\n", "Main menu shown", 4.0),
+        "mainmenu-login-flight": (BASE + MAIN_MENU, "Main menu shown", 4.0),
+        "mainmenu-rest": (BASE + MAIN_MENU, "Main menu shown", 2.0, AT_REST_STEPS),
         "editor": (BASE + "starttask(tazzle, Game, 50, Editor, \"%s\")\n" % FIRST_LEVEL,
                    "UndoQueue size: 0", 4.0),
     }
@@ -148,7 +164,26 @@ PLAYER_LIST = ("<LevelList show_map=\"1\" version=\"2\">\n"
                "</LevelList>\n")
 
 
-def measure(executable, game, name, marker, settle, reports, pin):
+def run_steps(steps, display, log_path, name):
+    """The scene's steps after its marker; False, said, when a wait fails."""
+    env = dict(os.environ, DISPLAY=display)
+    for step in steps:
+        line, seconds = step[-2], step[-1]
+        end = time.time() + seconds
+        done = False
+        while not done and time.time() < end:
+            if step[0] == "key":
+                subprocess.run(["xdotool", "search", "--name", "^Tazzle$", "windowfocus", "--sync", "%1",
+                                "key", step[1]],
+                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            done = wait_for(lambda: line in read(log_path), min(3.0, max(0.0, end - time.time())))
+        if not done:
+            print("%s: no \"%s\" in %.0f s; see %s" % (name, line, seconds, log_path), file=sys.stderr)
+            return False
+    return True
+
+
+def measure(executable, game, name, marker, settle, reports, pin, steps=()):
     home = tempfile.mkdtemp(prefix="frame_benchmark_")
     shutil.copy(os.path.join(HERE, "busy_level.xml"), home)
     os.makedirs(os.path.join(home, ".Tazzle", "data"))
@@ -169,6 +204,11 @@ def measure(executable, game, name, marker, settle, reports, pin):
     try:
         if not wait_for(lambda: marker in read(log_path), 120.0):
             print("%s: the scene did not show (%s); see %s" % (name, marker, log_path), file=sys.stderr)
+            return None
+        if steps and shutil.which("xdotool") is None:
+            print("%s: needs xdotool" % name, file=sys.stderr)
+            return None
+        if not run_steps(steps, display, log_path, name):
             return None
         time.sleep(settle)
         start = len(read(log_path))
@@ -275,7 +315,8 @@ def main():
     parser.add_argument("--scene", action="append")
     args = parser.parse_args()
     pin = ["taskset", "-c", args.cpus] if args.cpus else []
-    names = args.scene or ["level", "busy", "menu", "map", "mainmenu", "editor"]
+    names = args.scene or ["level", "busy", "menu", "map", "mainmenu-login-flight", "mainmenu-rest",
+                           "editor"]
     executable = os.path.abspath(args.executable)
     game = os.path.abspath(args.game)
     standin = args.standin
@@ -286,23 +327,25 @@ def main():
     peer = None
     if os.access(standin, os.X_OK):
         peer = measure_standin(os.path.abspath(standin), args.reports, pin)
-    print("%-9s %12s %14s %16s %8s %7s %14s %6s %6s %9s %10s" % (
+    print("%-21s %12s %14s %16s %8s %7s %14s %6s %6s %9s %10s" % (
         "scene", "CPU ms/frame", "drawing ms/frame", "blended px/frame", "windows", "quads",
         "blended quads", "fps", "cores", "/stand-in", "input ms"))
     if peer is None:
-        print("stand-in  not measured (%s)" % standin)
+        print("stand-in              not measured (%s)" % standin)
     else:
-        print("%-9s %12s %14s %16s %8s %7s %14s %6.1f %6.3f %9.2f" % (
+        print("%-21s %12s %14s %16s %8s %7s %14s %6.1f %6.3f %9.2f" % (
             "stand-in", "", "", "", "", "", "", peer["fps"], peer["cores"], 1.0))
     sys.stdout.flush()
     for name in names:
-        _, marker, settle = scenes("")[name]
-        r = measure(executable, game, name, marker, settle, args.reports, pin)
+        scene = scenes("")[name]
+        marker, settle = scene[1], scene[2]
+        steps = scene[3] if len(scene) > 3 else ()
+        r = measure(executable, game, name, marker, settle, args.reports, pin, steps)
         if r is None:
-            print("%-9s failed" % name)
+            print("%-21s failed" % name)
             continue
         ratio = r["cores"] / peer["cores"] if peer else float("nan")
-        print("%-9s %12.2f %14.2f %16.0f %8.2f %7.1f %14.1f %6.1f %6.3f %9.2f %10.1f" % (
+        print("%-21s %12.2f %14.2f %16.0f %8.2f %7.1f %14.1f %6.1f %6.3f %9.2f %10.1f" % (
             name, r["cpu_ms"], r["drawing_ms"], r["blended"], r["blended"] / WINDOW_PIXELS,
             r["quads"], r["blended_quads"], r["fps"], r["cores"], ratio, r["latency_ms"]))
         sys.stdout.flush()

@@ -261,6 +261,7 @@ Impl::~CTazzleMainMenuTaskImpl() {
   cheapWidgets.pressed = nullptr;
   DeleteSimpleUpdatables(cheapWidgets.animations);
   cameraAnimator.Stop();
+  flying = false;
   backgroundAnimation.reset();
   logoScreen.reset();
 }
@@ -352,6 +353,7 @@ void Impl::StartCameraFlight() {
   const CCameraTarget end = ReadCameraTarget("data/gfx/mainmenu_camera_ani.xml");
   PlaceCameraAtFlightStart();
   cameraAnimator.AnimateTo(end, kFlightLength);
+  flying = true;
   RunConsoleCommand(kMusicFlight);
   vemo::CLog::GetSingletonPtr()->Debug() << "Main menu shown" << std::endl;
   AutoLoginOnce();
@@ -377,6 +379,10 @@ void Impl::Update() {
   }
   if (flightPending) StartCameraFlight();
   cameraAnimator.Update();
+  if (flying && cameraAnimator.IsFinished()) {
+    flying = false;
+    vemo::CLog::GetSingletonPtr()->Debug() << "Main menu camera flight over" << std::endl;
+  }
   if (mouseController) mouseController->Update();
   if (newGameMessageState == 1) {
     if (timer.GetMilliseconds() - newGameMessageTime > kMessageIn) {

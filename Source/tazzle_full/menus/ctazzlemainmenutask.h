@@ -174,6 +174,8 @@ class CTazzleMainMenuTask::CTazzleMainMenuTaskImpl {
   bool flightPending = false;
   std::unique_ptr<CMainMenuAnimation> backgroundAnimation;
   CCameraAnimator cameraAnimator;
+  // The camera flight is under way: its end is logged once.
+  bool flying = false;
   CCheapWidgetGroup cheapWidgets;
   std::unique_ptr<CCheapMouseController> mouseController;
   CCheapWidget* welcomePanel = nullptr;
