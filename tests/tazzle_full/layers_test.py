@@ -190,25 +190,35 @@ def upward_calls(entries, rank):
 def check_nm_reading():
     """The call check itself, on a fabricated listing of two folders and a
     root file: a call up (to a function, a variable, a constant, a root
-    file's function) is found; calls level or down, inline functions made in
-    both places and symbols nobody in the game defines pass."""
+    file's function) is found; calls level or down, inline functions and
+    vague-linkage data (weak, wherever they are made), a file's local symbols
+    and symbols nobody in the game defines pass."""
     listing = "\n".join([
         "low/a.cpp.o: _Z4downv T 0000000000000000 0000000000000010",
         "low/a.cpp.o: _Z2upv U",
         "low/a.cpp.o: g_high U",
         "low/a.cpp.o: kHigh U",
+        "low/a.cpp.o: g_table U",
         "low/a.cpp.o: _Z4rootv U",
         "low/a.cpp.o: _Z6inlinev W 0000000000000000 0000000000000008",
         "low/a.cpp.o: _ZTV7CShared V 0000000000000000 0000000000000020",
         "low/a.cpp.o: _Z5levelv U",
         "low/a.cpp.o: _Z6enginev U",
+        "low/a.cpp.o: _ZTV6CWeakH U",
+        "low/a.cpp.o: _ZL5localv U",
+        "low/a.cpp.o: g_low D 0000000000000000 0000000000000004",
+        "low/b.cpp.o: g_low U",
         "low/b.cpp.o: _Z5levelv T 0000000000000000 0000000000000010",
         "high/h.cpp.o: _Z2upv T 0000000000000000 0000000000000010",
         "high/h.cpp.o: g_high B 0000000000000000 0000000000000004",
         "high/h.cpp.o: kHigh R 0000000000000000 0000000000000004",
+        "high/h.cpp.o: g_table D 0000000000000000 0000000000000010",
         "high/h.cpp.o: _Z4downv U",
         "high/h.cpp.o: _Z6inlinev W 0000000000000000 0000000000000008",
         "high/h.cpp.o: _ZTV7CShared V 0000000000000000 0000000000000020",
+        "high/h.cpp.o: _ZTV6CWeakH V 0000000000000000 0000000000000020",
+        "high/h.cpp.o: _ZL5localv t 0000000000000000 0000000000000010",
+        "high/h.cpp.o: g_low U",
         "root.cpp.o: _Z4rootv T 0000000000000000 0000000000000010",
         "root.cpp.o: _Z2upv U",
         "",
@@ -217,7 +227,8 @@ def check_nm_reading():
     found, unknown = upward_calls(read_nm_listing(listing), {"low": 0, "high": 1})
     got = sorted((obj, symbol, tuple(folders)) for obj, symbol, folders in found)
     want = [("low/a.cpp.o", "_Z2upv", ("high",)), ("low/a.cpp.o", "_Z4rootv", (ROOT_LAYER,)),
-            ("low/a.cpp.o", "g_high", ("high",)), ("low/a.cpp.o", "kHigh", ("high",))]
+            ("low/a.cpp.o", "g_high", ("high",)), ("low/a.cpp.o", "g_table", ("high",)),
+            ("low/a.cpp.o", "kHigh", ("high",))]
     problems = []
     if got != want or unknown:
         problems.append(f"the call check misreads its listing: {got} {sorted(unknown)}")
