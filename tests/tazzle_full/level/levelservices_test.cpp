@@ -22,7 +22,7 @@
 #include "tazzle_full/presentation/icollisionlistener.h"
 #include "tazzle_full/scripting/cscriptedcollisions.h"
 #include "tazzle_full/support/gametestenv.h"
-#include "vemo/xml/xmlparser.h"
+#include "vemo/xml/xmlfile.h"
 
 namespace {
 
