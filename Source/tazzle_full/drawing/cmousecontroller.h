@@ -3,12 +3,11 @@
 // canvas while the button is held); the release hands the finished stroke to
 // CreateObjectFromPath, whose stroke-to-object step recognises it and makes a
 // box, circle, polygon or line body (or a user pin) carrying the stroke's
-// sprite and drawing. A
-// right press erases the body under the pointer. A press on the ball kicks
-// it, and a kick bar then counts down before the next kick. The wheel steps
-// the drawing colour through the colour list, and the custom cursor follows:
-// the drawing cursor tinted with the colour, the kick or can't-kick cursor
-// while the pointer is over the ball.
+// sprite and drawing. A right press erases the body under the pointer. A
+// press on the ball kicks it, and a kick bar then counts down before the next
+// kick. The wheel steps the drawing colour through the colour list, and the
+// custom cursor follows: the drawing cursor tinted with the colour, the kick
+// or can't-kick cursor while the pointer is over the ball.
 //
 // Coordinates are scene pixels (the 1024 x 768 playfield), converted to world
 // metres with the game camera: (trunc(p) - origin) / pixels per metre.

@@ -63,7 +63,6 @@ bool CStrokeToObject::CreateObjectFromPath(CMouseController& controller, bool do
   const vemo::CColor<unsigned char> color = controller.GetDrawingColor();
   IMouseControllerPhysics* physics = controller.GetPhysics();
   CStrokeCanvas* canvas = controller.GetStrokeCanvas();
-  IMouseControllerListener* listener = controller.listener;
 
   // 1. A stroke from one user pin to another starts and ends on them.
   if (!doubleClick && gameplay->ropeAllowRopeFixing && path.StartPin != nullptr &&
@@ -82,7 +81,7 @@ bool CStrokeToObject::CreateObjectFromPath(CMouseController& controller, bool do
   }
 
   // 2. Every finished stroke is told, before anything is decided.
-  if (listener != nullptr) listener->OnStrokeFinished(path, color);
+  if (controller.listener != nullptr) controller.listener->OnStrokeFinished(path, color);
 
   // 3.
   const bool touchpad = CGlobalOptions::GetSingletonPtr()->gameOptions->touchpadControlsInUse;
@@ -107,7 +106,7 @@ bool CStrokeToObject::CreateObjectFromPath(CMouseController& controller, bool do
     path.Clear();
     const vemo::CVector2<int> at = TruncPoint(controller.GetMousePosition());
     controller.EraseAt(at);
-    if (listener != nullptr) listener->OnRightClick(at);
+    if (controller.listener != nullptr) controller.listener->OnRightClick(at);
     return false;
   }
 
