@@ -1,6 +1,7 @@
 #include "tazzle_full/gamelifetime.h"
 
 #include "tazzle_full/drawing/drawingrenderer.h"
+#include "tazzle_full/level/levelservices.h"
 #include "tazzle_full/options/coptionsdebug.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/localizedtexts.h"
@@ -21,6 +22,9 @@ void StartGame() {
   // folder without languages waits for the first lookup, as before.
   if (!ListLocaleFiles().empty()) InitLocales();
   InstallDrawingStampPoints();
+  // The mouse controller's physics access and stroke step and the collision
+  // listener kinds, before any level, map or editor is made.
+  InstallLevelServices();
 }
 
 void EndGame() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "tazzle_full/drawing/cmousecursor.h"
 #include "tazzle_full/drawing/cmousepath.h"
@@ -16,6 +17,7 @@
 #include "vemo/gfx/slidersprite.h"
 #include "vemo/gfx/spritefactory.h"
 #include "vemo/gfx/spritemaskers.h"
+#include "vemo/utils/log/log.h"
 #include "vemo/utils/random/random.h"
 #include "vemo/utils/timer/globalapptimer.h"
 
@@ -34,6 +36,10 @@ constexpr unsigned int kLongestCountedStep = 50;
 constexpr unsigned int kFadeOutLead = 349;
 constexpr unsigned int kFadeTime = 500;
 constexpr unsigned int kBarKeptAfterFade = 550;
+
+// What the level installs (InstallLevelServices).
+PhysicsTaskAccessMaker g_physicsTaskAccessMaker = nullptr;
+IStrokeToObject* g_strokeToObject = nullptr;
 
 COptionsGameplay* Gameplay() {
   return CGlobalOptions::GetSingletonPtr()->gameplayOptions;
@@ -73,6 +79,17 @@ CBallKickBar::CBallKickBar(unsigned int timeoutMs)
 CBallKickBar::~CBallKickBar() = default;
 
 // ---------------------------------------------------------------------------
+// What the level hands down
+
+void SetPhysicsTaskAccessMaker(PhysicsTaskAccessMaker maker) {
+  g_physicsTaskAccessMaker = maker;
+}
+
+void SetStrokeToObject(IStrokeToObject* step) {
+  g_strokeToObject = step;
+}
+
+// ---------------------------------------------------------------------------
 // Owned helpers
 
 void DeleteMousePath(CMousePath* path) {
@@ -103,7 +120,9 @@ CMouseController::~CMouseController() {
 
 void CMouseController::SetPhysicsTask(CPhysicsTask* task) {
   m_physicsTask = task;
-  m_ownPhysics = MakePhysicsTaskAccess(task);
+  m_ownPhysics = task != nullptr && g_physicsTaskAccessMaker != nullptr
+                     ? g_physicsTaskAccessMaker(task)
+                     : nullptr;
   m_physics = m_ownPhysics.get();
 }
 
@@ -120,6 +139,69 @@ vemo::CVector2<float> CMouseController::ToWorld(Vec scenePoint) {
 
 vemo::CVector2<float> CMouseController::ToScene(Vec worldPoint) {
   return CCamera::GetSingletonPtr()->WorldToScreen(worldPoint);
+}
+
+// ---------------------------------------------------------------------------
+// From a stroke to an object
+
+bool CMouseController::CreateObjectFromPath(bool doubleClick, CMousePath& path,
+                                            vemo::CSmartPtr<vemo::CSprite> callerSprite) {
+  if (g_strokeToObject != nullptr)
+    return g_strokeToObject->CreateObjectFromPath(*this, doubleClick, path, callerSprite);
+  vemo::CLog::GetSingletonPtr()->Error()
+      << "CMouseController: no stroke-to-object step installed; the stroke makes nothing"
+      << std::endl;
+  path.Clear();
+  return false;
+}
+
+bool CMouseController::CreateObjectFromRecordedPath(CMousePath& path,
+                                                    vemo::CSmartPtr<vemo::CSprite> callerSprite) {
+  return CreateObjectFromPath(false, path, callerSprite);
+}
+
+CShapeDescription CMouseController::MakeBoxShape(const std::vector<Vec>& points) {
+  float minX = 100000.0f;
+  float maxX = -100000.0f;
+  float minY = 100000.0f;
+  float maxY = -100000.0f;
+  for (const Vec& p : points) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  CShapeDescription box;
+  box.Type = CShapeDescription::kBox;
+  box.Angle = 0.0f;
+  const float w = maxX - minX;
+  const float h = maxY - minY;
+  if (w < 0.05f) {
+    box.Width = 0.05f;
+    box.Center.x = minX + 0.025f;
+  } else {
+    box.Width = w;
+    box.Center.x = minX + w * 0.5f;
+  }
+  if (h < 0.05f) {
+    box.Height = 0.05f;
+    box.Center.y = minY + 0.025f;
+  } else {
+    box.Height = h;
+    box.Center.y = minY + h * 0.5f;
+  }
+  return box;
+}
+
+bool CMouseController::TryAddPinFromShape(const CShapeDescription& description,
+                                          vemo::CSmartPtr<vemo::CSprite> sprite) {
+  if (m_physics == nullptr) return false;
+  const float w = description.BoundsMax.x - description.BoundsMin.x;
+  const float h = description.BoundsMax.y - description.BoundsMin.y;
+  const Vec largest = Gameplay()->userPinMaxWidths;
+  if (!(w >= 0.0f && w < largest.x && h >= 0.0f && h < largest.y)) return false;
+  return AddPinAt(Vec(description.BoundsMin.x + w * 0.5f, description.BoundsMin.y + h * 0.5f),
+                  sprite);
 }
 
 // ---------------------------------------------------------------------------

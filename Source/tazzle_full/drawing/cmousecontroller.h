@@ -1,13 +1,13 @@
 // CMouseController: turns the player's mouse into game actions. A left press
 // starts a stroke (the points go into the mouse path and onto the live stroke
 // canvas while the button is held); the release hands the finished stroke to
-// CreateObjectFromPath, which recognises it and makes a box, circle, polygon
-// or line body (or a user pin) carrying the stroke's sprite and drawing. A
-// right press erases the body under the pointer. A press on the ball kicks
-// it, and a kick bar then counts down before the next kick. The wheel steps
-// the drawing colour through the colour list, and the custom cursor follows:
-// the drawing cursor tinted with the colour, the kick or can't-kick cursor
-// while the pointer is over the ball.
+// CreateObjectFromPath, whose stroke-to-object step recognises it and makes a
+// box, circle, polygon or line body (or a user pin) carrying the stroke's
+// sprite and drawing. A right press erases the body under the pointer. A
+// press on the ball kicks it, and a kick bar then counts down before the next
+// kick. The wheel steps the drawing colour through the colour list, and the
+// custom cursor follows: the drawing cursor tinted with the colour, the kick
+// or can't-kick cursor while the pointer is over the ball.
 //
 // Coordinates are scene pixels (the 1024 x 768 playfield), converted to world
 // metres with the game camera: (trunc(p) - origin) / pixels per metre.
@@ -21,6 +21,11 @@
 // - Everything the physics task is asked goes through IMouseControllerPhysics;
 //   SetPhysicsTask installs the task's own adapter, SetPhysics any other
 //   implementation (not owned).
+// - The physics task's adapter and the stroke-to-object step are the level's:
+//   this folder declares them (PhysicsTaskAccessMaker, IStrokeToObject) and
+//   the level installs its own (InstallLevelServices, at the game's start and
+//   whenever a physics task is made). Without them a physics task gives no
+//   access and a finished stroke makes nothing.
 // - The drawing cursor is pushed for the controller's whole life and popped
 //   by its destructor.
 // - The virtual operations are what the level editor's controller overrides;
@@ -118,9 +123,29 @@ class CBallKickBar {
   bool fadingOut = false;
 };
 
-// The physics task's own implementation of the controller's physics access;
-// null for a null task.
-std::unique_ptr<IMouseControllerPhysics> MakePhysicsTaskAccess(CPhysicsTask* task);
+// Makes the physics task's own implementation of the controller's physics
+// access; null for a null task. SetPhysicsTask asks the maker installed here.
+using PhysicsTaskAccessMaker = std::unique_ptr<IMouseControllerPhysics> (*)(CPhysicsTask* task);
+// Installs the maker for controllers given a task from then on; null removes it.
+void SetPhysicsTaskAccessMaker(PhysicsTaskAccessMaker maker);
+
+class CMouseController;
+
+// The stroke-to-object step: what CreateObjectFromPath does with a finished
+// stroke, on the controller it is given (its physics access, canvas, listener
+// and flags; its virtual operations apply). It gives a new body its drawing
+// through the body's graphics bridge, which is why the level implements it.
+class IStrokeToObject {
+ public:
+  virtual ~IStrokeToObject() = default;
+  // As CMouseController::CreateObjectFromPath.
+  virtual bool CreateObjectFromPath(CMouseController& controller, bool doubleClick,
+                                    CMousePath& path,
+                                    vemo::CSmartPtr<vemo::CSprite> callerSprite) = 0;
+};
+// Installs the step every controller uses (not owned; it outlives them); null
+// removes it.
+void SetStrokeToObject(IStrokeToObject* step);
 
 // Frees an owned path or canvas when it is not null.
 void DeleteMousePath(CMousePath* path);
@@ -166,10 +191,11 @@ class CMouseController {
   void RandomDrawingColor();
   void Update();
 
-  // The finished stroke becomes an object (see the source for the order of
-  // the steps). False when nothing was attempted (no shape, a touchpad
-  // erase), true otherwise, also when the physics task refused the object.
-  // The path is always cleared.
+  // The finished stroke becomes an object, through the installed
+  // stroke-to-object step (see its source for the order of the steps). False
+  // when nothing was attempted (no shape, a touchpad erase, no step
+  // installed), true otherwise, also when the physics task refused the
+  // object. The path is always cleared.
   bool CreateObjectFromPath(bool doubleClick, CMousePath& path,
                             vemo::CSmartPtr<vemo::CSprite> callerSprite);
   // A stored stroke, never a double click; the caller's sprite stands in when
@@ -192,6 +218,10 @@ class CMouseController {
   // The current drawing colour (the canvas colour; black without a canvas).
   vemo::CColor<unsigned char> GetDrawingColor() const;
 
+  // Scene pixels to world metres through the game camera, and back.
+  static vemo::CVector2<float> ToWorld(vemo::CVector2<float> scenePoint);
+  static vemo::CVector2<float> ToScene(vemo::CVector2<float> worldPoint);
+
   // Set and read by the owner.
   bool removeable = true;
   CColorCollection colors;
@@ -201,9 +231,6 @@ class CMouseController {
   IMouseControllerListener* listener = nullptr;
 
  protected:
-  // Scene pixels to world metres through the game camera.
-  static vemo::CVector2<float> ToWorld(vemo::CVector2<float> scenePoint);
-  static vemo::CVector2<float> ToScene(vemo::CVector2<float> worldPoint);
   void DeleteKickBar();
 
   CPhysicsTask* m_physicsTask = nullptr;

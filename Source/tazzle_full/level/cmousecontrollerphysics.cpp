@@ -5,6 +5,7 @@
 
 #include "tazzle_full/drawing/cmousecontroller.h"
 #include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/level/levelservices.h"
 #include "tazzle_full/level/cuserpin.h"
 
 namespace tazzle {

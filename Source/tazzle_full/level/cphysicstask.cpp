@@ -15,6 +15,7 @@
 #include "tazzle_full/level/cuserpin.h"
 #include "tazzle_full/level/cwallpin.h"
 #include "tazzle_full/level/iphysicsconstantforce.h"
+#include "tazzle_full/level/levelservices.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "tazzle_full/options/localizedtexts.h"
@@ -89,6 +90,9 @@ void AddTemplateAt(CTazzleDrawingDataCollection* result, CTazzleDrawingDataColle
 // The facade.
 
 CPhysicsTask::CPhysicsTask() {
+  // Whatever runs a level has the level's hand-downs, also a program that
+  // does not go through the game's start.
+  InstallLevelServices();
   m_impl = new CPhysicsTaskImpl(this);
 }
 

@@ -1,4 +1,5 @@
-// The mouse controller's last step of a stroke: what a finished stroke
+// The mouse controller's last step of a stroke (CStrokeToObject, which the
+// level installs as the controller's IStrokeToObject): what a finished stroke
 // becomes. In order: the ends of a stroke drawn from one user pin to another
 // are snapped onto the pins; the listener hears of the stroke; the stroke's
 // sprite is taken (the canvas cut-out, else the caller's sprite, else a
@@ -6,7 +7,7 @@
 // may become a pin; degenerate shapes fall back to a box; then the body is
 // made, given its drawing and its sprite orientation, and the undo state is
 // taken.
-#include <algorithm>
+#include "tazzle_full/level/cstroketoobject.h"
 
 #include "Dynamics/rbBody.h"
 #include "tazzle_full/drawing/cmousecontroller.h"
@@ -40,72 +41,38 @@ vemo::CVector2<int> TruncPoint(const Vec& p) {
   return vemo::CVector2<int>(TruncToInt(p.x), TruncToInt(p.y));
 }
 
+Vec ToWorld(const Vec& scenePoint) {
+  return CMouseController::ToWorld(scenePoint);
+}
+
+Vec ToScene(const Vec& worldPoint) {
+  return CMouseController::ToScene(worldPoint);
+}
+
 }  // namespace
 
-bool CMouseController::CreateObjectFromRecordedPath(CMousePath& path,
-                                                    vemo::CSmartPtr<vemo::CSprite> callerSprite) {
-  return CreateObjectFromPath(false, path, callerSprite);
+IStrokeToObject* GetStrokeToObject() {
+  static CStrokeToObject step;
+  return &step;
 }
 
-CShapeDescription CMouseController::MakeBoxShape(const std::vector<Vec>& points) {
-  float minX = 100000.0f;
-  float maxX = -100000.0f;
-  float minY = 100000.0f;
-  float maxY = -100000.0f;
-  for (const Vec& p : points) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-  CShapeDescription box;
-  box.Type = CShapeDescription::kBox;
-  box.Angle = 0.0f;
-  const float w = maxX - minX;
-  const float h = maxY - minY;
-  if (w < 0.05f) {
-    box.Width = 0.05f;
-    box.Center.x = minX + 0.025f;
-  } else {
-    box.Width = w;
-    box.Center.x = minX + w * 0.5f;
-  }
-  if (h < 0.05f) {
-    box.Height = 0.05f;
-    box.Center.y = minY + 0.025f;
-  } else {
-    box.Height = h;
-    box.Center.y = minY + h * 0.5f;
-  }
-  return box;
-}
-
-bool CMouseController::TryAddPinFromShape(const CShapeDescription& description,
-                                          vemo::CSmartPtr<vemo::CSprite> sprite) {
-  if (m_physics == nullptr) return false;
-  const float w = description.BoundsMax.x - description.BoundsMin.x;
-  const float h = description.BoundsMax.y - description.BoundsMin.y;
-  const Vec largest = CGlobalOptions::GetSingletonPtr()->gameplayOptions->userPinMaxWidths;
-  if (!(w >= 0.0f && w < largest.x && h >= 0.0f && h < largest.y)) return false;
-  return AddPinAt(Vec(description.BoundsMin.x + w * 0.5f, description.BoundsMin.y + h * 0.5f),
-                  sprite);
-}
-
-bool CMouseController::CreateObjectFromPath(bool doubleClick, CMousePath& path,
-                                            vemo::CSmartPtr<vemo::CSprite> callerSprite) {
+bool CStrokeToObject::CreateObjectFromPath(CMouseController& controller, bool doubleClick,
+                                           CMousePath& path,
+                                           vemo::CSmartPtr<vemo::CSprite> callerSprite) {
   COptionsGameplay* gameplay = CGlobalOptions::GetSingletonPtr()->gameplayOptions;
-  const vemo::CColor<unsigned char> color = GetDrawingColor();
+  const vemo::CColor<unsigned char> color = controller.GetDrawingColor();
+  IMouseControllerPhysics* physics = controller.GetPhysics();
+  CStrokeCanvas* canvas = controller.GetStrokeCanvas();
 
   // 1. A stroke from one user pin to another starts and ends on them.
   if (!doubleClick && gameplay->ropeAllowRopeFixing && path.StartPin != nullptr &&
-      m_physics != nullptr && path.PathPoints.size() >= 2 &&
-      path.SimplifiedPathPoints.size() >= 2) {
+      physics != nullptr && path.PathPoints.size() >= 2 && path.SimplifiedPathPoints.size() >= 2) {
     const Vec end = ToWorld(path.SimplifiedPathPoints.back());
-    CUserPin* endPin = m_physics->FindUserPinAt(end, gameplay->ropeUserPinExtraRadius);
+    CUserPin* endPin = physics->FindUserPinAt(end, gameplay->ropeUserPinExtraRadius);
     if (endPin != nullptr && endPin != path.StartPin) {
       const Vec start = ToWorld(path.SimplifiedPathPoints.front());
-      const Vec startPinAt = m_physics->GetUserPinPosition(path.StartPin);
-      const Vec endPinAt = m_physics->GetUserPinPosition(endPin);
+      const Vec startPinAt = physics->GetUserPinPosition(path.StartPin);
+      const Vec endPinAt = physics->GetUserPinPosition(endPin);
       if (SquaredDistance(start, startPinAt) > kOnPinSquared)
         path.SimplifiedPathPoints.insert(path.SimplifiedPathPoints.begin(), ToScene(startPinAt));
       if (SquaredDistance(end, endPinAt) > kOnPinSquared)
@@ -114,7 +81,7 @@ bool CMouseController::CreateObjectFromPath(bool doubleClick, CMousePath& path,
   }
 
   // 2. Every finished stroke is told, before anything is decided.
-  if (listener != nullptr) listener->OnStrokeFinished(path, color);
+  if (controller.listener != nullptr) controller.listener->OnStrokeFinished(path, color);
 
   // 3.
   const bool touchpad = CGlobalOptions::GetSingletonPtr()->gameOptions->touchpadControlsInUse;
@@ -124,7 +91,7 @@ bool CMouseController::CreateObjectFromPath(bool doubleClick, CMousePath& path,
   // 4. The stroke's sprite: as the canvas drew it, else the caller's, else a
   // rendering of the points.
   vemo::CSmartPtr<vemo::CSprite> sprite;
-  if (m_strokeCanvas != nullptr) sprite = CreateSpriteFromCanvas(m_strokeCanvas);
+  if (canvas != nullptr) sprite = CreateSpriteFromCanvas(canvas);
   if (!sprite && callerSprite) sprite = callerSprite;
   if (!sprite) {
     const vemo::CVector2<int> centre(
@@ -137,21 +104,21 @@ bool CMouseController::CreateObjectFromPath(bool doubleClick, CMousePath& path,
   // 5. On a touchpad a double click is the eraser.
   if (touchpad && doubleClick) {
     path.Clear();
-    const vemo::CVector2<int> at = TruncPoint(m_mousePosition);
-    EraseAt(at);
-    if (listener != nullptr) listener->OnRightClick(at);
+    const vemo::CVector2<int> at = TruncPoint(controller.GetMousePosition());
+    controller.EraseAt(at);
+    if (controller.listener != nullptr) controller.listener->OnRightClick(at);
     return false;
   }
 
   // 6. A small stroke on a body is a pin.
-  if (points.size() > 2 && TryAddPinFromShape(description, sprite)) {
+  if (points.size() > 2 && controller.TryAddPinFromShape(description, sprite)) {
     path.Clear();
     return true;
   }
 
   // 7. Shapes too thin to stand become boxes.
   if (description.Type == CShapeDescription::kPolygon && description.Points.size() <= 2) {
-    description = MakeBoxShape(description.Points);
+    description = CMouseController::MakeBoxShape(description.Points);
   } else if ((description.Type == CShapeDescription::kBox ||
               description.Type == CShapeDescription::kCircle) &&
              description.Width == 0.0f && description.Height == 0.0f) {
@@ -160,16 +127,16 @@ bool CMouseController::CreateObjectFromPath(bool doubleClick, CMousePath& path,
     for (const Vec& p : points) around.push_back(ToWorld(p));
     around.push_back(ToWorld(path.RectMin));
     around.push_back(ToWorld(path.RectMax));
-    description = MakeBoxShape(around);
+    description = CMouseController::MakeBoxShape(around);
   }
 
   // A stroke from a user pin to another one (or, when one-pin ropes are in
   // use, from a pin to anywhere) is a rope.
   bool ropeStroke = false;
   if (gameplay->ropeInUse && description.Type == CShapeDescription::kOutline &&
-      m_physics != nullptr && path.StartPin != nullptr && !path.SimplifiedPathPoints.empty()) {
-    CUserPin* endPin = m_physics->FindUserPinAt(ToWorld(path.SimplifiedPathPoints.back()),
-                                                gameplay->ropeUserPinExtraRadius);
+      physics != nullptr && path.StartPin != nullptr && !path.SimplifiedPathPoints.empty()) {
+    CUserPin* endPin = physics->FindUserPinAt(ToWorld(path.SimplifiedPathPoints.back()),
+                                              gameplay->ropeUserPinExtraRadius);
     ropeStroke = (endPin != nullptr && endPin != path.StartPin) || gameplay->ropeOnePinRopesInUse;
   }
 
@@ -179,29 +146,29 @@ bool CMouseController::CreateObjectFromPath(bool doubleClick, CMousePath& path,
 
   // 9.
   rbBody* body = nullptr;
-  if (m_physics != nullptr) {
+  if (physics != nullptr) {
     switch (description.Type) {
       case CShapeDescription::kBox:
       case CShapeDescription::kCircle:
-        body = m_physics->AddBox(description.Center, description.Angle,
-                                 Vec(description.Width, description.Height), description.Type,
-                                 sprite, staticDrawing, removeable, description.Points);
+        body = physics->AddBox(description.Center, description.Angle,
+                               Vec(description.Width, description.Height), description.Type, sprite,
+                               controller.staticDrawing, controller.removeable, description.Points);
         break;
       case CShapeDescription::kPolygon:
         body =
-            m_physics->AddPolygonObject(description.Center, description.Angle, description.Points,
-                                        2, sprite, staticDrawing, removeable);
+            physics->AddPolygonObject(description.Center, description.Angle, description.Points, 2,
+                                      sprite, controller.staticDrawing, controller.removeable);
         break;
       case CShapeDescription::kOutline:
         if (ropeStroke) {
           // The rope in the drawing colour, opaque, as the player's pins.
-          m_physics->CreateRope(description.Center, description.Angle, description.Points, sprite,
-                                staticDrawing, removeable,
-                                vemo::CColor<unsigned char>(color.r, color.g, color.b, 255));
+          physics->CreateRope(description.Center, description.Angle, description.Points, sprite,
+                              controller.staticDrawing, controller.removeable,
+                              vemo::CColor<unsigned char>(color.r, color.g, color.b, 255));
           break;
         }
-        body = m_physics->AddLineObject(description.Center, description.Angle, description.Points,
-                                        3, sprite, staticDrawing, removeable);
+        body = physics->AddLineObject(description.Center, description.Angle, description.Points, 3,
+                                      sprite, controller.staticDrawing, controller.removeable);
         break;
       default:
         break;
@@ -221,12 +188,12 @@ bool CMouseController::CreateObjectFromPath(bool doubleClick, CMousePath& path,
     auto* drawing = new CTazzleDrawingData(points, color, TruncPoint(centre));
     // The renderer shares one brush per brush file, so the drawing carries
     // the canvas brush by its file name.
-    if (m_strokeCanvas != nullptr) drawing->BrushFile = m_strokeCanvas->GetBrushFile();
+    if (canvas != nullptr) drawing->BrushFile = canvas->GetBrushFile();
     bridge->AddDrawingData(drawing);
-    if (IsInEditMode()) bridge->SetSelectionHighlight(2);
+    if (controller.IsInEditMode()) bridge->SetSelectionHighlight(2);
   }
   // A rope records its own undo state (CreateRope): one stroke, one step.
-  if (m_physics != nullptr && !ropeStroke) m_physics->UpdateUndoState();
+  if (physics != nullptr && !ropeStroke) physics->UpdateUndoState();
   if (sprite) {
     const int x = sprite->GetX();
     const int y = sprite->GetY();

@@ -5,8 +5,10 @@
 // through SetBody when it gets one.
 //
 // The kinds are "scripted" (CScriptedCollisions) and "cannon"
-// (CCannonCollision); CreateNew makes a listener from its type name. Main
-// thread only.
+// (CCannonCollision); CreateNew makes a listener from its type name. Those
+// kinds belong to folders above this one: the level installs the maker that
+// knows them (SetCollisionListenerMaker, through InstallLevelServices at the
+// game's start and whenever a physics task is made). Main thread only.
 #pragma once
 
 #include <string>
@@ -24,7 +26,8 @@ namespace tazzle {
 class ICollisionListener {
  public:
   // A new listener of the named kind (exact, case-sensitive), owned by the
-  // caller. A kind this build does not know is logged as an error and gets a
+  // caller, from the installed maker. A kind the maker does not know (or any
+  // kind while none is installed) is logged as an error and gets a
   // COpaqueCollisionListener that writes its element back unchanged, so a
   // saved level keeps it. Never null.
   static ICollisionListener* CreateNew(const std::string& type);
@@ -49,5 +52,11 @@ class ICollisionListener {
  protected:
   rbBody* m_body = nullptr;
 };
+
+// Makes a listener of a kind it knows, owned by the caller; null for another
+// kind.
+using CollisionListenerMaker = ICollisionListener* (*)(const std::string& type);
+// Installs the maker CreateNew asks from then on; null removes it.
+void SetCollisionListenerMaker(CollisionListenerMaker maker);
 
 }  // namespace tazzle

@@ -22,6 +22,7 @@
 #include "tazzle_full/drawing/cmousepath.h"
 #include "tazzle_full/drawing/cstrokecanvas.h"
 #include "tazzle_full/drawing/ctazzledrawingdata.h"
+#include "tazzle_full/level/levelservices.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsgame.h"
 #include "tazzle_full/options/coptionsgameplay.h"
@@ -203,6 +204,8 @@ class CControllerFixture {
                                "data/gfx/ballkick_bar.xml");
     gfx.factory.AddImage("data/gfx/ballkick_bar_track.png", 200, 26);
     gfx.factory.AddImage("data/gfx/ballkick_bar_fill.png", 188, 12);
+    // The game's stroke-to-object step, as the game's start installs it.
+    tazzle::InstallLevelServices();
     controller = std::make_unique<CMouseController>();
     controller->SetPhysics(&physics);
     controller->listener = &listener;

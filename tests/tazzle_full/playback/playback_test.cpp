@@ -20,6 +20,7 @@
 #include "tazzle_full/drawing/cmousepath.h"
 #include "tazzle_full/gameplay/ctazzlegameplay.h"
 #include "tazzle_full/level/cphysicstask.h"
+#include "tazzle_full/level/levelservices.h"
 #include "tazzle_full/playback/cplaybackplayer.h"
 #include "tazzle_full/playback/cplaybackrecorder.h"
 #include "tazzle_full/playback/playbackchecksum.h"
@@ -101,7 +102,12 @@ class CNotingController : public tazzle::CMouseController, public tazzle::IMouse
 
 class Playback : public ::testing::Test {
  protected:
-  Playback() { tazzle::CSolutionManager::GetSingletonPtr()->Clear(); }
+  Playback() {
+    tazzle::CSolutionManager::GetSingletonPtr()->Clear();
+    // The game's stroke-to-object step, as the game's start installs it: a
+    // replayed stroke reaches the controller's listener through it.
+    tazzle::InstallLevelServices();
+  }
   ~Playback() override {
     tazzle::CSolutionManager::GetSingletonPtr()->Clear();
     delete tazzle::CMouseCursor::GetSingletonPtr();

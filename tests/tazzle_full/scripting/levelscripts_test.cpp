@@ -19,7 +19,7 @@
 #include "Dynamics/rbBody.h"
 #include "tazzle_full/gameplay/ctazzlegameplay.h"
 #include "tazzle_full/gameplay/ctazzlegameplaycommands.h"
-#include "tazzle_full/level/copaquecollisionlistener.h"
+#include "tazzle_full/presentation/copaquecollisionlistener.h"
 #include "tazzle_full/level/cphysicstask.h"
 #include "tazzle_full/options/cglobaloptions.h"
 #include "tazzle_full/options/coptionsdebug.h"

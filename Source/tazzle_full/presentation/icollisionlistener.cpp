@@ -2,16 +2,24 @@
 
 #include <ostream>
 
-#include "tazzle_full/effects/ccannoncollision.h"
-#include "tazzle_full/level/copaquecollisionlistener.h"
-#include "tazzle_full/scripting/cscriptedcollisions.h"
+#include "tazzle_full/presentation/copaquecollisionlistener.h"
 #include "vemo/utils/log/log.h"
 
 namespace tazzle {
 
+namespace {
+
+CollisionListenerMaker g_maker = nullptr;
+
+}  // namespace
+
+void SetCollisionListenerMaker(CollisionListenerMaker maker) {
+  g_maker = maker;
+}
+
 ICollisionListener* ICollisionListener::CreateNew(const std::string& type) {
-  if (type == "scripted") return new CScriptedCollisions;
-  if (type == "cannon") return new CCannonCollision;
+  ICollisionListener* made = g_maker != nullptr ? g_maker(type) : nullptr;
+  if (made != nullptr) return made;
   vemo::CLog::GetSingletonPtr()->Error()
       << "ICollisionListener::CreateNew() - couldn't create a new ICollisionListener of type: "
       << type << std::endl;

@@ -1,4 +1,4 @@
-#include "tazzle_full/level/copaquecollisionlistener.h"
+#include "tazzle_full/presentation/copaquecollisionlistener.h"
 
 #include <ostream>
 

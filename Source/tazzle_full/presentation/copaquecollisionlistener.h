@@ -2,7 +2,7 @@
 // does not know (a type name other than "scripted" and "cannon"). It keeps
 // the "CollisionListener" element exactly as it was read and writes it back
 // unchanged, so a level saved by this build keeps its listeners; it does
-// nothing on contact. ICollisionListener::CreateNew makes it after logging
+// nothing on contact. ICollisionListener::CreateNew makes it, after logging
 // the unknown type. Main thread only.
 #pragma once
 
