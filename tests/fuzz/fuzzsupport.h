@@ -1,14 +1,17 @@
 // Shared by the fuzz targets: a temporary HOME made once per process, so that
-// the log and any per-user file land in a folder of their own, and a check
-// that stops the run with a message, and the one object a target keeps for
-// the whole run, made in that HOME.
+// the log and any per-user file land in a folder of their own, a check that
+// stops the run with a message, the one object a target keeps for the whole
+// run, made in that HOME, and the file helpers several targets use.
 #pragma once
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 
 #include "vemo/utils/log/log.h"
 
@@ -47,6 +50,26 @@ inline void Check(bool holds, const char* what) {
   if (holds) return;
   std::fprintf(stderr, "fuzz check failed: %s\n", what);
   std::abort();
+}
+
+// Writes the bytes as the whole file, making its folder first.
+inline void WriteAll(const std::string& path, const std::string& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Whether the path, its links followed, lies inside the folder.
+inline bool LiesBelow(const std::string& path, const std::string& folder) {
+  std::error_code ignored;
+  const std::filesystem::path relative =
+      std::filesystem::weakly_canonical(path, ignored)
+          .lexically_relative(std::filesystem::weakly_canonical(folder, ignored));
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+// Inside the installation's or the per-user data folder of the fuzz HOME.
+inline bool InDataFolders(const std::string& path) {
+  return LiesBelow(path, Home() + "/data") || LiesBelow(path, Home() + "/.Tazzle/data");
 }
 
 }  // namespace fuzzsupport

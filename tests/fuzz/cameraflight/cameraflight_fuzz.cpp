@@ -33,6 +33,7 @@
 
 namespace fs = std::filesystem;
 using fuzzsupport::Check;
+using fuzzsupport::WriteAll;
 using Vec = vemo::CVector2<float>;
 
 namespace {
@@ -43,11 +44,6 @@ constexpr int kFrames = 300;
 // Frame lengths in turn: skipped (16 ms and less), ordinary and stalled
 // (more than the 350 ms an update takes at most).
 const unsigned int kFrameLengths[] = {17, 5, 12, 33, 400, 17, 2000, 20};
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 bool Finite(const Vec& v) {
   return std::isfinite(v.x) && std::isfinite(v.y);

@@ -36,15 +36,12 @@
 
 namespace fs = std::filesystem;
 using fuzzsupport::Check;
+using fuzzsupport::WriteAll;
+using fuzzsupport::InDataFolders;
 
 namespace {
 
 const char kCameraFile[] = "data/map/camera_fuzz.xml";
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // The working folder is the installation: a level list, an island picture
 // and a camera file that names in the inputs may reach.
@@ -61,18 +58,6 @@ void Prepare() {
     return true;
   }();
   (void)prepared;
-}
-
-bool LiesBelow(const std::string& path, const std::string& folder) {
-  std::error_code ignored;
-  const fs::path relative =
-      fs::weakly_canonical(path, ignored).lexically_relative(fs::weakly_canonical(folder, ignored));
-  return !relative.empty() && *relative.begin() != "..";
-}
-
-bool InDataFolders(const std::string& path) {
-  return LiesBelow(path, fuzzsupport::Home() + "/data") ||
-         LiesBelow(path, fuzzsupport::Home() + "/.Tazzle/data");
 }
 
 bool Finite(const vemo::CVector2<float>& v) {

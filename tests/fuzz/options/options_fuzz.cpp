@@ -20,6 +20,8 @@
 #include "tazzle_full/options/coptionsgameplay.h"
 #include "vemo/io/userfolders.h"
 
+using fuzzsupport::WriteAll;
+
 namespace {
 
 using tazzle::CGlobalOptions;
@@ -27,10 +29,6 @@ using tazzle::CGlobalOptions;
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 struct CRecordKind {

@@ -32,6 +32,8 @@
 
 namespace fs = std::filesystem;
 using fuzzsupport::Check;
+using fuzzsupport::WriteAll;
+using fuzzsupport::InDataFolders;
 
 namespace {
 
@@ -52,11 +54,6 @@ struct CLineKeeperTask : public vemo::CTask {
   }
 };
 vemo::CTaskPlugFactory::RegisterMaker<CLineKeeperTask> s_lineKeeperMaker("fuzz_line_keeper");
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 void Picture(vemo_test::CRecordingGfxFactory* factory, const std::string& description,
              const std::string& image) {
@@ -86,18 +83,6 @@ void Prepare() {
     return true;
   }();
   (void)prepared;
-}
-
-bool LiesBelow(const std::string& path, const std::string& folder) {
-  std::error_code ignored;
-  const fs::path relative =
-      fs::weakly_canonical(path, ignored).lexically_relative(fs::weakly_canonical(folder, ignored));
-  return !relative.empty() && *relative.begin() != "..";
-}
-
-bool InDataFolders(const std::string& path) {
-  return LiesBelow(path, fuzzsupport::Home() + "/data") ||
-         LiesBelow(path, fuzzsupport::Home() + "/.Tazzle/data");
 }
 
 }  // namespace

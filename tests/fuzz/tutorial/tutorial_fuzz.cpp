@@ -37,6 +37,8 @@
 
 namespace fs = std::filesystem;
 using fuzzsupport::Check;
+using fuzzsupport::WriteAll;
+using fuzzsupport::InDataFolders;
 using tazzle::CTutorialPageTiming;
 
 namespace {
@@ -45,11 +47,6 @@ const char kTutorialFile[] = "data/tutorials/fuzz.xml";
 // About ten pages' worth of frames of 15 ms.
 constexpr int kFrames = 2400;
 constexpr size_t kFewPages = 8;
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // A sprite description showing a 64 x 32 stub image.
 void Picture(vemo_test::CRecordingGfxFactory* factory, const std::string& description,
@@ -76,18 +73,6 @@ void Prepare() {
     return true;
   }();
   (void)prepared;
-}
-
-bool LiesBelow(const std::string& path, const std::string& folder) {
-  std::error_code ignored;
-  const fs::path relative =
-      fs::weakly_canonical(path, ignored).lexically_relative(fs::weakly_canonical(folder, ignored));
-  return !relative.empty() && *relative.begin() != "..";
-}
-
-bool InDataFolders(const std::string& path) {
-  return LiesBelow(path, fuzzsupport::Home() + "/data") ||
-         LiesBelow(path, fuzzsupport::Home() + "/.Tazzle/data");
 }
 
 // The sprite layer's work of one frame: fades and delayed releases.

@@ -34,15 +34,13 @@
 #include "vemo/utils/digest/digest.h"
 #include "vemo/utils/string/stringutils.h"
 
+using fuzzsupport::WriteAll;
+
 namespace {
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::vector<std::string> Parts(const std::string& text) {

@@ -29,14 +29,11 @@
 namespace {
 
 using fuzzsupport::Check;
+using fuzzsupport::WriteAll;
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 bool IsLink(const std::string& path) {
