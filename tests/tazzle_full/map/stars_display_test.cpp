@@ -472,7 +472,7 @@ TEST_F(StarsDisplay, TheDeveloperCommandMakesTheThumbnailsAndTheDrawingData) {
                            "  <Level position=\"3\" filename=\"" + kSecond + "\"/>\n" +
                            "</LevelList>\n");
   vemo_test::WriteFile(home.Path() + "/make.txt",
-                       std::string(tazzle_test::kPlatformTasks) +
+                       tazzle_test::PlatformTasks() +
                            "starttask(tazzle, Game, 50, Menu, 1)\n"
                            "Game::DevCreateThumbnails()\n");
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/make.txt", true,
