@@ -40,8 +40,7 @@ std::string LevelFile(int number) {
 std::string Script(int level, const std::string& recording) {
   tazzle_test::SPlatformTasks tasks;
   tasks.debug = true;
-  return tazzle_test::PlatformTasks(tasks) + "starttask(game, Game, 50, \"" +
-         LevelFile(level) +
+  return tazzle_test::PlatformTasks(tasks) + "starttask(game, Game, 50, \"" + LevelFile(level) +
          "\")\n"
          "Debug::PlaybackInput(\"" +
          recording + "\")\n";

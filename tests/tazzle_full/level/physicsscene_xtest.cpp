@@ -35,10 +35,9 @@ TEST(PhysicsScene, BallRollsThroughTheStarsWhichVanishAndTheLevelEnds) {
   tasks.keepRunningWithoutFocus = false;
   tasks.keyboard = true;
   tasks.mouse = false;
-  vemo_test::WriteFile(home.Path() + "/start.txt",
-                       tazzle_test::PlatformTasks(tasks) +
-                           "starttask(physicsscene, Scene, 60)\n"
-                       "Keyboard::Bind(r, \"Scene::Roll()\")\n");
+  vemo_test::WriteFile(home.Path() + "/start.txt", tazzle_test::PlatformTasks(tasks) +
+                                                       "starttask(physicsscene, Scene, 60)\n"
+                                                       "Keyboard::Bind(r, \"Scene::Roll()\")\n");
   vemo_test::CProgramRun run(xvfb, TAZZLE_PHYSICS_EXECUTABLE, home.Path(),
                              home.Path() + "/start.txt", true, TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Physics scene ready")) << run.Log() << run.Output();

@@ -211,9 +211,9 @@ TEST(ScriptingDisplay, ALevelsQuitIsRefusedAndTheRestOfItsScriptActs) {
   ASSERT_TRUE(xvfb.IsRunning());
   vemo_test::CTempFolder home;
   const std::string game = GameWithLevel(home, "events_test.xml", EventsLevel());
-  vemo_test::WriteFile(
-      home.Path() + "/play.txt",
-      tazzle_test::PlatformTasks() + "starttask(game, Game, 50, \"data/levels/events_test.xml\")\n");
+  vemo_test::WriteFile(home.Path() + "/play.txt",
+                       tazzle_test::PlatformTasks() +
+                           "starttask(game, Game, 50, \"data/levels/events_test.xml\")\n");
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
                              game);
   ASSERT_TRUE(run.WaitForLogLine("Level script refused: quit\n", 120.0)) << run.Log();

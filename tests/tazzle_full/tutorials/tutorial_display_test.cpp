@@ -41,9 +41,7 @@ std::string FirstLevel() {
 }
 
 std::string Script(const std::string& level) {
-  return tazzle_test::PlatformTasks() + "starttask(game, Game, 50, \"" +
-         level +
-         "\")\n";
+  return tazzle_test::PlatformTasks() + "starttask(game, Game, 50, \"" + level + "\")\n";
 }
 
 // A scene point (1024 x 768) in the 640 x 480 window at the screen's corner.
