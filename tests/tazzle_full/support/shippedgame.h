@@ -19,6 +19,7 @@ struct SPlatformTasks {
   // Empty: the window line gives the size alone, and the window keeps its own
   // mode and caption.
   std::string title = "Tazzle";
+  // setfocuslose(0): the tasks go on while the window lacks the focus.
   bool keepRunningWithoutFocus = true;
   bool event = true;
   bool keyboard = false;
@@ -29,9 +30,10 @@ struct SPlatformTasks {
   bool gfx = true;
 };
 
-// The script lines that start `tasks`, one task a line, always in this
-// order: the focus setting, the platform's task library, the window, the
-// event pump, the optional tasks, the graphics task last.
+// The script lines that start `tasks`, always in this order: the focus
+// setting, the platform's task library, the window, the event pump, the
+// optional tasks (the sound task after its library), the graphics task last.
+// The kernel steps the tasks by priority, whatever the order they start in.
 inline std::string PlatformTasks(const SPlatformTasks& tasks = SPlatformTasks()) {
   std::string lines;
   if (tasks.keepRunningWithoutFocus) lines += "setfocuslose(0)\n";
