@@ -20,6 +20,7 @@
 
 #include "programlog.h"
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 // Xlib last: its macros clash with the headers above.
@@ -31,10 +32,14 @@ using tazzle_test::IsOptionsStartLine;
 using tazzle_test::Lines;
 using tazzle_test::Listing;
 
-const char kWindowAndEvents[] =
-    "taskload(opengl)\n"
-    "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
-    "starttask(event, Event, 0)\n";
+// A 640 x 480 window and the event pump, no other task.
+std::string WindowAndEvents() {
+  tazzle_test::SPlatformTasks tasks;
+  tasks.keepRunningWithoutFocus = false;
+  tasks.mouse = false;
+  tasks.gfx = false;
+  return tazzle_test::PlatformTasks(tasks);
+}
 
 bool Contains(const std::string& text, const std::string& needle) {
   return text.find(needle) != std::string::npos;
@@ -50,7 +55,14 @@ class TazzleDisplay : public ::testing::Test {
 
 TEST_F(TazzleDisplay, WindowAloneOpensAndEndsWithZeroAndTheTeardown) {
   ASSERT_TRUE(xvfb.IsRunning());
-  Script("taskload(opengl)\nstarttask(window, Window, 10, 640, 480)\n");
+  // The size alone: the window keeps its own mode and caption.
+  tazzle_test::SPlatformTasks tasks;
+  tasks.title.clear();
+  tasks.keepRunningWithoutFocus = false;
+  tasks.event = false;
+  tasks.mouse = false;
+  tasks.gfx = false;
+  Script(tazzle_test::PlatformTasks(tasks));
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "start.txt");
   EXPECT_EQ(run.WaitForExit(), 0) << run.Output();
   const std::string log = run.Log();
@@ -60,7 +72,7 @@ TEST_F(TazzleDisplay, WindowAloneOpensAndEndsWithZeroAndTheTeardown) {
 }
 
 TEST_F(TazzleDisplay, WithoutADisplayTheWindowFailsAndTheProgramExitsNonZero) {
-  Script(kWindowAndEvents);
+  Script(WindowAndEvents());
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "start.txt", false);
   const int code = run.WaitForExit();
   EXPECT_NE(code, 0);
@@ -115,7 +127,7 @@ TEST_F(TazzleDisplay, WithoutADisplayTheShippedStartUpExitsWithItsErrorAndNoCras
 
 TEST_F(TazzleDisplay, SigtermEndsTheProgramWithZeroAfterTheTeardown) {
   ASSERT_TRUE(xvfb.IsRunning());
-  Script(kWindowAndEvents);
+  Script(WindowAndEvents());
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "start.txt");
   ASSERT_TRUE(run.WaitForLogLine("Event pump started")) << run.Log();
   // Still running: the event task keeps the program alive.
@@ -199,7 +211,7 @@ TEST_F(TazzleDisplay, StoppingTheWindowTaskWhileTheGameRunsEndsItWithZero) {
 // A key bound to "quit" ends the program as a new player's key press would.
 TEST_F(TazzleDisplay, KeyBoundToQuitEndsTheProgramWithZero) {
   ASSERT_TRUE(xvfb.IsRunning());
-  Script(std::string(kWindowAndEvents) +
+  Script(WindowAndEvents() +
          "starttask(keyboard, Keyboard, 20)\n"
          "Keyboard::Bind(q, \"quit\")\n");
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "start.txt");
@@ -243,7 +255,7 @@ bool CloseWindow(const vemo_test::CXvfbSession& xvfb, const std::string& title) 
 
 TEST_F(TazzleDisplay, ClosingTheWindowEndsTheProgramWithZero) {
   ASSERT_TRUE(xvfb.IsRunning());
-  Script(kWindowAndEvents);
+  Script(WindowAndEvents());
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "start.txt");
   ASSERT_TRUE(run.WaitForLogLine("Event pump started")) << run.Log();
   ASSERT_TRUE(vemo_test::WaitUntil([&] { return CloseWindow(xvfb, "Tazzle"); }, 10.0));

@@ -13,14 +13,19 @@
 
 #include "support/xconnectiongate.h"
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
 
-const char kWindowAndEvents[] =
-    "taskload(opengl)\n"
-    "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
-    "starttask(event, Event, 0)\n";
+// A 640 x 480 window and the event pump, no other task.
+std::string WindowAndEvents() {
+  tazzle_test::SPlatformTasks tasks;
+  tasks.keepRunningWithoutFocus = false;
+  tasks.mouse = false;
+  tasks.gfx = false;
+  return tazzle_test::PlatformTasks(tasks);
+}
 
 bool Contains(const std::string& text, const std::string& needle) {
   return text.find(needle) != std::string::npos;
@@ -76,7 +81,7 @@ TEST_F(TazzleStart, TheWindowOpensOnALaterTryWhenTheDisplayRefusesItsFirstConnec
       {"answers the check and SDL's look, refuses SDL's own connection", "offscreen", 2, 1, true,
        false, "Couldn't open X11 display"},
   };
-  Script(kWindowAndEvents);
+  Script(WindowAndEvents());
   for (const SCase& c : kCases) {
     SCOPED_TRACE(c.name);
     vemo_test::CXConnectionGate gate(xvfb.Display(), [&c](int connection) {
@@ -122,7 +127,7 @@ TEST_F(TazzleStart, ADisplayThatRefusesEveryConnectionEndsTheProgramWithItsMessa
     int runs;
   };
   const SCase kCases[] = {{"refused", false, 1}, {"dropped", true, 4}};
-  Script(kWindowAndEvents);
+  Script(WindowAndEvents());
   for (const SCase& c : kCases) {
     for (int runNumber = 1; runNumber <= c.runs; ++runNumber) {
       SCOPED_TRACE(std::string(c.name) + ", run " + std::to_string(runNumber));
@@ -152,7 +157,7 @@ TEST_F(TazzleStart, ADisplayThatRefusesEveryConnectionEndsTheProgramWithItsMessa
 // its own lines and 1.
 TEST_F(TazzleStart, AToolkitPlatformThatCannotStartIsSetAsideWithAndWithoutADisplay) {
   ASSERT_TRUE(xvfb.IsRunning());
-  Script(kWindowAndEvents);
+  Script(WindowAndEvents());
   const char* const kPlatforms[] = {"wayland", "eglfs"};
   for (const char* platform : kPlatforms) {
     for (const bool withDisplay : {true, false}) {

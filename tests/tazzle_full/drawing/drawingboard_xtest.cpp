@@ -8,9 +8,11 @@
 
 #include <climits>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "tazzle_full/drawing/cdrawingboard.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/gfx/brushalphamap.h"
 #include "vemo/gfx/gfx.h"
 #include "vemo/gfx/opengl/gfxfactoryopengl.h"
@@ -33,10 +35,24 @@ class DrawingBoardDisplay : public ::testing::Test {
     char here[PATH_MAX];
     if (getcwd(here, sizeof here) != nullptr) previous = here;
     ASSERT_EQ(chdir(TAZZLE_SHIPPED_GAME_DIR), 0);
-    session.Execute("taskload(opengl)");
-    {
+    // A 1024 x 768 window of the window's own mode and caption, no other
+    // platform task; only the window's line is spared the leak check.
+    tazzle_test::SPlatformTasks tasks;
+    tasks.width = 1024;
+    tasks.height = 768;
+    tasks.title.clear();
+    tasks.keepRunningWithoutFocus = false;
+    tasks.event = false;
+    tasks.mouse = false;
+    tasks.gfx = false;
+    std::istringstream lines(tazzle_test::PlatformTasks(tasks));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("starttask(window,", 0) != 0) {
+        session.Execute(line);
+        continue;
+      }
       vemo_test::CIgnoreDriverLeaks driver;
-      session.Execute("starttask(window, Window, 10, 1024, 768)");
+      session.Execute(line);
     }
     ASSERT_NE(session.Window(), nullptr);
     Gfx::SetFactory(&factory);

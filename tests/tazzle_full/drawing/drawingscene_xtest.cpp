@@ -15,6 +15,7 @@
 #include <string>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -48,12 +49,14 @@ TEST(DrawingScene, CutOutStrokeAndHighlightedBodyShowOnTheScreen) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
   vemo_test::CTempFolder home;
+  tazzle_test::SPlatformTasks tasks;
+  tasks.width = 1024;
+  tasks.height = 768;
+  tasks.title = "Tazzle Drawing";
+  tasks.keepRunningWithoutFocus = false;
+  tasks.mouse = false;
   vemo_test::WriteFile(home.Path() + "/start.txt",
-                       "taskload(opengl)\n"
-                       "starttask(window, Window, 10, 1024, 768, 0, 0, 1, \"Tazzle Drawing\")\n"
-                       "starttask(event, Event, 0)\n"
-                       "starttask(gfx, Gfx, 1000)\n"
-                       "starttask(drawingscene, Scene, 50)\n");
+                       tazzle_test::PlatformTasks(tasks) + "starttask(drawingscene, Scene, 50)\n");
   vemo_test::CProgramRun run(xvfb, TAZZLE_DRAWING_PROGRAM, home.Path(), home.Path() + "/start.txt",
                              true, GameDir());
   ASSERT_TRUE(run.WaitForLogLine("Drawing scene ready")) << run.Log() << run.Output();

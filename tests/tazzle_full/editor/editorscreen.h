@@ -11,6 +11,7 @@
 
 #include "support/displaywaits.h"
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/shippedgame.h"
 
 namespace tazzle_test {
 
@@ -45,15 +46,10 @@ inline std::string ShippedBindings() {
 
 // The start-up lines of an editor run in a 640 x 480 window.
 inline std::string EditorStartLines() {
-  return "setfocuslose(0)\n"
-         "taskload(opengl)\n"
-         "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
-         "starttask(event, Event, 0)\n"
-         "starttask(keyboard, Keyboard, 20)\n"
-         "starttask(mouse, Mouse, 20)\n"
-         "starttask(ui, UI, 30)\n"
-         "starttask(gfx, Gfx, 1000)\n" +
-         ShippedBindings();
+  SPlatformTasks tasks;
+  tasks.keyboard = true;
+  tasks.ui = true;
+  return PlatformTasks(tasks) + ShippedBindings();
 }
 
 inline int Occurrences(const std::string& text, const std::string& part) {

@@ -32,7 +32,7 @@ const char kLevel[] = "data/levels/level_02.xml";
 // keys, the widget desktop, the developer aid with its f12 binding, and the
 // game task on a level.
 std::string LevelScript() {
-  return std::string(tazzle_test::kPlatformTasks) +
+  return tazzle_test::PlatformTasks() +
          "starttask(keyboard, Keyboard, 20)\n"
          "starttask(ui, UI, 30)\n"
          "starttask(debug, Debug, 1)\n"

@@ -21,6 +21,7 @@
 
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -28,14 +29,12 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-const char kBase[] =
-    "setfocuslose(0)\n"
-    "taskload(opengl)\n"
-    "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
-    "starttask(event, Event, 0)\n"
-    "starttask(mouse, Mouse, 20)\n"
-    "starttask(ui, UI, 30)\n"
-    "starttask(gfx, Gfx, 1000)\n";
+// The platform tasks of a 640 x 480 window with the widget desktop.
+std::string Base() {
+  tazzle_test::SPlatformTasks tasks;
+  tasks.ui = true;
+  return tazzle_test::PlatformTasks(tasks);
+}
 const char kLevel[] = "data/levels/level_02.xml";
 
 // A returning player: the first two levels completed, so the map opens.
@@ -179,7 +178,7 @@ TEST_P(FramesDisplay, ThePictureIsTheRecordedOne) {
 }
 
 std::string LevelScript() {
-  return std::string(kBase) + "starttask(game, Game, 50, \"" + kLevel + "\")\n";
+  return Base() + "starttask(game, Game, 50, \"" + kLevel + "\")\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                "load(autoexec.txt)\nGame::StartSubTask( Game, \"?open_map?\");\n"
                "setfocuslose(0)\n",
                "Map opened at: ", 8.0, 60, false},
-        SScene{"main_menu", std::string(kBase) + "starttask(tazzle, Game, 50, Menu, 0)\n",
+        SScene{"main_menu", Base() + "starttask(tazzle, Game, 50, Menu, 0)\n",
                "Main menu shown", 5.0, 150, false,
                // Clouds start at random heights down to 135 of the game's 768
                // and stand about 70 tall: the top 144 rows of the window.

@@ -17,6 +17,7 @@
 
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -37,15 +38,9 @@ std::string LevelFile(int number) {
 }
 
 std::string Script(int level, const std::string& recording) {
-  return "setfocuslose(0)\n"
-         "taskload(opengl)\n"
-         "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
-         "starttask(event, Event, 0)\n"
-         "starttask(mouse, Mouse, 20)\n"
-         "starttask(debug, Debug, 1)\n"
-         "starttask(gfx, Gfx, 1000)\n"
-         "starttask(game, Game, 50, \"" +
-         LevelFile(level) +
+  tazzle_test::SPlatformTasks tasks;
+  tasks.debug = true;
+  return tazzle_test::PlatformTasks(tasks) + "starttask(game, Game, 50, \"" + LevelFile(level) +
          "\")\n"
          "Debug::PlaybackInput(\"" +
          recording + "\")\n";

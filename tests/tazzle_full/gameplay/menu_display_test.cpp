@@ -25,6 +25,7 @@
 
 #include "support/displaywaits.h"
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -40,16 +41,10 @@ constexpr int kRestartX = 274 + 475 / 2;
 constexpr int kRestartY = 269 + 25;
 
 std::string Script(bool menu, const std::string& level = kLevel) {
+  tazzle_test::SPlatformTasks tasks;
+  tasks.ui = true;
   std::string script =
-      "setfocuslose(0)\n"
-      "taskload(opengl)\n"
-      "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
-      "starttask(event, Event, 0)\n"
-      "starttask(mouse, Mouse, 20)\n"
-      "starttask(ui, UI, 30)\n"
-      "starttask(gfx, Gfx, 1000)\n"
-      "starttask(game, Game, 50, \"" +
-      level + "\")\n";
+      tazzle_test::PlatformTasks(tasks) + "starttask(game, Game, 50, \"" + level + "\")\n";
   if (menu) script += "SetTimeout(\"Game::MenuOpen()\", 1000)\n";
   return script;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -27,14 +28,16 @@ TEST(PhysicsScene, BallRollsThroughTheStarsWhichVanishAndTheLevelEnds) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
   vemo_test::CTempFolder home;
-  vemo_test::WriteFile(home.Path() + "/start.txt",
-                       "taskload(opengl)\n"
-                       "starttask(window, Window, 10, 1024, 768, 0, 0, 1, \"Tazzle Physics\")\n"
-                       "starttask(event, Event, 0)\n"
-                       "starttask(gfx, Gfx, 1000)\n"
-                       "starttask(keyboard, Keyboard, 20)\n"
-                       "starttask(physicsscene, Scene, 60)\n"
-                       "Keyboard::Bind(r, \"Scene::Roll()\")\n");
+  tazzle_test::SPlatformTasks tasks;
+  tasks.width = 1024;
+  tasks.height = 768;
+  tasks.title = "Tazzle Physics";
+  tasks.keepRunningWithoutFocus = false;
+  tasks.keyboard = true;
+  tasks.mouse = false;
+  vemo_test::WriteFile(home.Path() + "/start.txt", tazzle_test::PlatformTasks(tasks) +
+                                                       "starttask(physicsscene, Scene, 60)\n"
+                                                       "Keyboard::Bind(r, \"Scene::Roll()\")\n");
   vemo_test::CProgramRun run(xvfb, TAZZLE_PHYSICS_EXECUTABLE, home.Path(),
                              home.Path() + "/start.txt", true, TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Physics scene ready")) << run.Log() << run.Output();

@@ -471,10 +471,9 @@ TEST_F(StarsDisplay, TheDeveloperCommandMakesTheThumbnailsAndTheDrawingData) {
                            "  <Level position=\"2\" filename=\"data/levels/missing.xml\"/>\n" +
                            "  <Level position=\"3\" filename=\"" + kSecond + "\"/>\n" +
                            "</LevelList>\n");
-  vemo_test::WriteFile(home.Path() + "/make.txt",
-                       std::string(tazzle_test::kPlatformTasks) +
-                           "starttask(tazzle, Game, 50, Menu, 1)\n"
-                           "Game::DevCreateThumbnails()\n");
+  vemo_test::WriteFile(home.Path() + "/make.txt", tazzle_test::PlatformTasks() +
+                                                      "starttask(tazzle, Game, 50, Menu, 1)\n"
+                                                      "Game::DevCreateThumbnails()\n");
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/make.txt", true,
                              work.Path());
   ASSERT_TRUE(run.WaitForLogLine("Level thumbnails - done, 3 levels", 120.0)) << run.Log();

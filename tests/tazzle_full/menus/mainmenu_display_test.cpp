@@ -111,18 +111,12 @@ std::string ListWithTheFirstLevelCompleted() {
 // A start-up script straight into `level` in a window of width x height,
 // with the keys, the widget desktop and Esc bound as shipped.
 std::string LevelScript(const std::string& level, int width, int height) {
-  return "setfocuslose(0)\n"
-         "taskload(opengl)\n"
-         "starttask(window, Window, 10, " +
-         std::to_string(width) + ", " + std::to_string(height) +
-         ", 0, 0, 1, \"Tazzle\")\n"
-         "starttask(event, Event, 0)\n"
-         "starttask(keyboard, Keyboard, 20)\n"
-         "starttask(mouse, Mouse, 20)\n"
-         "starttask(ui, UI, 30)\n"
-         "starttask(gfx, Gfx, 1000)\n"
-         "starttask(tazzle, Game, 50, Game, \"" +
-         level +
+  tazzle_test::SPlatformTasks tasks;
+  tasks.width = width;
+  tasks.height = height;
+  tasks.keyboard = true;
+  tasks.ui = true;
+  return tazzle_test::PlatformTasks(tasks) + "starttask(tazzle, Game, 50, Game, \"" + level +
          "\")\n"
          "Keyboard::Bind(escape, \"Game::EscPressed()\")\n";
 }

@@ -52,7 +52,7 @@ std::string RecordingOf(const std::string& level, int number) {
   return TAZZLE_RECORDINGS_DIR + std::string(numbered);
 }
 
-using tazzle_test::kPlatformTasks;
+using tazzle_test::PlatformTasks;
 
 // The step of the log's "Level finished: <level> at step <n>" line; -1
 // without one.
@@ -89,9 +89,9 @@ class SolutionDisplay : public ::testing::TestWithParam<int> {
     fs::create_directories(folder);
     const std::string copy = folder + "/" + fs::path(solution).filename().string();
     fs::copy_file(solution, copy);
-    vemo_test::WriteFile(home.Path() + "/play.txt", std::string(kPlatformTasks) +
-                                                        "starttask(game, Game, 50, \"" + copy +
-                                                        "\", \"playback\")\n");
+    vemo_test::WriteFile(
+        home.Path() + "/play.txt",
+        PlatformTasks() + "starttask(game, Game, 50, \"" + copy + "\", \"playback\")\n");
     vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt",
                                true, TAZZLE_SHIPPED_GAME_DIR);
     const bool finished = run.WaitForLogLine("Level finished: " + level + " at step ", 180.0);
@@ -114,10 +114,10 @@ TEST_P(SolutionDisplay, ARecordedWinReplaysToTheSameStep) {
   vemo_test::WriteFile(home.Path() + "/.Tazzle/data/dev/debugoptions.xml",
                        "<DebugOptions><automaticRecording>1</automaticRecording></DebugOptions>");
   fs::copy_file(RecordingOf(level, GetParam() + 1), home.Path() + "/.Tazzle/win.txt");
-  vemo_test::WriteFile(home.Path() + "/play.txt",
-                       std::string(kPlatformTasks) + "starttask(debug, Debug, 1)\n" +
-                           "starttask(game, Game, 50, \"" + level + "\")\n" +
-                           "Debug::PlaybackInput(\"win.txt\")\n");
+  vemo_test::WriteFile(home.Path() + "/play.txt", PlatformTasks() + "starttask(debug, Debug, 1)\n" +
+                                                      "starttask(game, Game, 50, \"" + level +
+                                                      "\")\n" +
+                                                      "Debug::PlaybackInput(\"win.txt\")\n");
   long recordedStep = -1;
   std::vector<std::string> solutions;
   {

@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using tazzle_test::kPlatformTasks;
+using tazzle_test::PlatformTasks;
 
 // The "Level" element of a file name in a written list, "" when none.
 std::string LevelElement(const std::string& list, const std::string& level) {
@@ -59,10 +59,10 @@ TEST(ProgressDisplay, ANewPlayersWinIsKeptForTheNextRun) {
   fs::create_directories(home.Path() + "/.Tazzle");
   fs::copy_file(TAZZLE_RECORDINGS_DIR "/" + fs::path(first).stem().string() + ".txt",
                 home.Path() + "/.Tazzle/win.txt");
-  vemo_test::WriteFile(home.Path() + "/play.txt",
-                       std::string(kPlatformTasks) + "starttask(debug, Debug, 1)\n" +
-                           "starttask(game, Game, 50, \"" + first + "\")\n" +
-                           "Debug::PlaybackInput(\"win.txt\")\n");
+  vemo_test::WriteFile(home.Path() + "/play.txt", PlatformTasks() + "starttask(debug, Debug, 1)\n" +
+                                                      "starttask(game, Game, 50, \"" + first +
+                                                      "\")\n" +
+                                                      "Debug::PlaybackInput(\"win.txt\")\n");
   {
     vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt",
                                true, TAZZLE_SHIPPED_GAME_DIR);
@@ -94,8 +94,7 @@ TEST(ProgressDisplay, ANewPlayersWinIsKeptForTheNextRun) {
   fs::copy_file(TAZZLE_SOLUTIONS_DIR "/" + fs::path(second).filename().string(),
                 home.Path() + "/Tazzle/My Solutions/kept.xml");
   vemo_test::WriteFile(home.Path() + "/open.txt",
-                       std::string(kPlatformTasks) +
-                           "starttask(tazzle, Game, 50, Game, \"?open_map?\")\n");
+                       PlatformTasks() + "starttask(tazzle, Game, 50, Game, \"?open_map?\")\n");
   {
     vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/open.txt",
                                true, TAZZLE_SHIPPED_GAME_DIR);

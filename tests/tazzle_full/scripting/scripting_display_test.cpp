@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -101,17 +102,11 @@ constexpr int kLastMs = 15000;
 constexpr int kAllGoneMs = kLastMs + 2000;
 
 std::string Script() {
-  std::string script =
-      "setfocuslose(0)\n"
-      "taskload(opengl)\n"
-      "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
-      "starttask(event, Event, 0)\n"
-      "starttask(mouse, Mouse, 20)\n"
-      "taskload(sdl_mixer)\n"
-      "starttask(audio, Audio, 100)\n"
-      "starttask(gfx, Gfx, 1000)\n"
-      "starttask(game, Game, 50, \"data/levels/cannon_test.xml\")\n"
-      "Game::MovieBarsOpen()\n";
+  tazzle_test::SPlatformTasks tasks;
+  tasks.audio = true;
+  std::string script = tazzle_test::PlatformTasks(tasks) +
+                       "starttask(game, Game, 50, \"data/levels/cannon_test.xml\")\n"
+                       "Game::MovieBarsOpen()\n";
   for (int ms = kFirstMs; ms <= kLastMs; ms += kEveryMs) {
     script +=
         "SetTimeout(\"Game::PhysicsAddExplosion(-8, -10, 2, 10); "
@@ -217,13 +212,8 @@ TEST(ScriptingDisplay, ALevelsQuitIsRefusedAndTheRestOfItsScriptActs) {
   vemo_test::CTempFolder home;
   const std::string game = GameWithLevel(home, "events_test.xml", EventsLevel());
   vemo_test::WriteFile(home.Path() + "/play.txt",
-                       "setfocuslose(0)\n"
-                       "taskload(opengl)\n"
-                       "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
-                       "starttask(event, Event, 0)\n"
-                       "starttask(mouse, Mouse, 20)\n"
-                       "starttask(gfx, Gfx, 1000)\n"
-                       "starttask(game, Game, 50, \"data/levels/events_test.xml\")\n");
+                       tazzle_test::PlatformTasks() +
+                           "starttask(game, Game, 50, \"data/levels/events_test.xml\")\n");
   vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/play.txt", true,
                              game);
   ASSERT_TRUE(run.WaitForLogLine("Level script refused: quit\n", 120.0)) << run.Log();

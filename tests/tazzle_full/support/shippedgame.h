@@ -1,7 +1,7 @@
 // What the display tests that run the whole game share: the start-up script
-// lines of the platform tasks (a 640 x 480 window that keeps running without
-// focus, the event pump, the mouse and the graphics task), and the levels of
-// the shipped level list in its order.
+// lines of the platform tasks (by default a 640 x 480 window that keeps
+// running without focus, the event pump, the mouse and the graphics task),
+// and the levels of the shipped level list in its order.
 #pragma once
 
 #include <regex>
@@ -12,30 +12,57 @@
 
 namespace tazzle_test {
 
-inline constexpr const char kPlatformTasks[] =
-    "setfocuslose(0)\n"
-    "taskload(opengl)\n"
-    "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
-    "starttask(event, Event, 0)\n"
-    "starttask(mouse, Mouse, 20)\n"
-    "starttask(gfx, Gfx, 1000)\n";
+// Which platform tasks a start-up script starts, and its window.
+struct SPlatformTasks {
+  int width = 640;
+  int height = 480;
+  // Empty: the window line gives the size alone, and the window keeps its own
+  // mode and caption.
+  std::string title = "Tazzle";
+  // setfocuslose(0): the tasks go on while the window lacks the focus.
+  bool keepRunningWithoutFocus = true;
+  bool event = true;
+  bool keyboard = false;
+  bool mouse = true;
+  bool ui = false;
+  bool audio = false;
+  bool debug = false;
+  bool gfx = true;
+};
+
+// The script lines that start `tasks`, always in this order: the focus
+// setting, the platform's task library, the window, the event pump, the
+// optional tasks (the sound task after its library), the graphics task last.
+// The kernel steps the tasks by priority, whatever the order they start in.
+inline std::string PlatformTasks(const SPlatformTasks& tasks = SPlatformTasks()) {
+  std::string lines;
+  if (tasks.keepRunningWithoutFocus) lines += "setfocuslose(0)\n";
+  lines += "taskload(opengl)\n";
+  lines += "starttask(window, Window, 10, " + std::to_string(tasks.width) + ", " +
+           std::to_string(tasks.height);
+  if (!tasks.title.empty()) lines += ", 0, 0, 1, \"" + tasks.title + "\"";
+  lines += ")\n";
+  if (tasks.event) lines += "starttask(event, Event, 0)\n";
+  if (tasks.keyboard) lines += "starttask(keyboard, Keyboard, 20)\n";
+  if (tasks.mouse) lines += "starttask(mouse, Mouse, 20)\n";
+  if (tasks.ui) lines += "starttask(ui, UI, 30)\n";
+  if (tasks.audio) lines += "taskload(sdl_mixer)\nstarttask(audio, Audio, 100)\n";
+  if (tasks.debug) lines += "starttask(debug, Debug, 1)\n";
+  if (tasks.gfx) lines += "starttask(gfx, Gfx, 1000)\n";
+  return lines;
+}
 
 // A 1024 x 768 window (one window pixel per scene pixel) with the keys, the
 // widget desktop and sound, the game on a level and Esc bound as shipped: the
 // start of the display tests that open popups and boxes over a level.
 inline std::string PopUpLevelScript(const std::string& level = "data/levels/level_02.xml") {
-  return "setfocuslose(0)\n"
-         "taskload(opengl)\n"
-         "starttask(window, Window, 10, 1024, 768, 0, 0, 1, \"Tazzle\")\n"
-         "starttask(event, Event, 0)\n"
-         "starttask(keyboard, Keyboard, 20)\n"
-         "starttask(mouse, Mouse, 20)\n"
-         "starttask(ui, UI, 30)\n"
-         "taskload(sdl_mixer)\n"
-         "starttask(audio, Audio, 100)\n"
-         "starttask(gfx, Gfx, 1000)\n"
-         "starttask(tazzle, Game, 50, Game, \"" +
-         level +
+  SPlatformTasks tasks;
+  tasks.width = 1024;
+  tasks.height = 768;
+  tasks.keyboard = true;
+  tasks.ui = true;
+  tasks.audio = true;
+  return PlatformTasks(tasks) + "starttask(tazzle, Game, 50, Game, \"" + level +
          "\")\n"
          "Keyboard::Bind(escape, \"Game::EscPressed()\")\n";
 }

@@ -22,6 +22,7 @@
 
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -40,15 +41,7 @@ std::string FirstLevel() {
 }
 
 std::string Script(const std::string& level) {
-  return "setfocuslose(0)\n"
-         "taskload(opengl)\n"
-         "starttask(window, Window, 10, 640, 480, 0, 0, 1, \"Tazzle\")\n"
-         "starttask(event, Event, 0)\n"
-         "starttask(mouse, Mouse, 20)\n"
-         "starttask(gfx, Gfx, 1000)\n"
-         "starttask(game, Game, 50, \"" +
-         level +
-         "\")\n";
+  return tazzle_test::PlatformTasks() + "starttask(game, Game, 50, \"" + level + "\")\n";
 }
 
 // A scene point (1024 x 768) in the 640 x 480 window at the screen's corner.

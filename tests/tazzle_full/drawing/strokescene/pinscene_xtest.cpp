@@ -22,16 +22,22 @@
 
 #include "support/displaywaits.h"
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
 
-const char kScript[] =
-    "taskload(opengl)\n"
-    "starttask(window, Window, 10, 1024, 768, 0, 0, 1, \"Tazzle Pins\")\n"
-    "starttask(event, Event, 0)\n"
-    "starttask(gfx, Gfx, 1000)\n"
-    "starttask(pinscene, Pins, 50)\n";
+// The start-up script: a 1024 x 768 window, the events, the graphics and
+// the scene.
+std::string Script() {
+  tazzle_test::SPlatformTasks tasks;
+  tasks.width = 1024;
+  tasks.height = 768;
+  tasks.title = "Tazzle Pins";
+  tasks.keepRunningWithoutFocus = false;
+  tasks.mouse = false;
+  return tazzle_test::PlatformTasks(tasks) + "starttask(pinscene, Pins, 50)\n";
+}
 
 struct CPin {
   int x = 0;
@@ -128,7 +134,7 @@ TEST(PinScene, DotsMakePinsAStrokeBetweenThemARopeAndErasingTakesRopeAndPinnedBo
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
   vemo_test::CTempFolder home;
-  vemo_test::WriteFile(home.Path() + "/start.txt", kScript);
+  vemo_test::WriteFile(home.Path() + "/start.txt", Script());
   vemo_test::CProgramRun run(xvfb, TAZZLE_STROKE_EXECUTABLE, home.Path(),
                              home.Path() + "/start.txt", true, TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Pin scene ready")) << run.Log() << run.Output();

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -26,12 +27,17 @@ std::string GameDir() {
   return dir != nullptr && *dir != '\0' ? dir : TAZZLE_SHIPPED_GAME_DIR;
 }
 
-const char kScript[] =
-    "taskload(opengl)\n"
-    "starttask(window, Window, 10, 1024, 768, 0, 0, 1, \"Tazzle Strokes\")\n"
-    "starttask(event, Event, 0)\n"
-    "starttask(gfx, Gfx, 1000)\n"
-    "starttask(strokescene, Strokes, 50)\n";
+// The start-up script: a 1024 x 768 window, the events, the graphics and
+// the scene.
+std::string Script() {
+  tazzle_test::SPlatformTasks tasks;
+  tasks.width = 1024;
+  tasks.height = 768;
+  tasks.title = "Tazzle Strokes";
+  tasks.keepRunningWithoutFocus = false;
+  tasks.mouse = false;
+  return tazzle_test::PlatformTasks(tasks) + "starttask(strokescene, Strokes, 50)\n";
+}
 
 struct CBodyLine {
   int type = -2;
@@ -113,7 +119,7 @@ TEST(StrokeScene, StrokesBecomeBodiesThatFallErasingAndTheWheelWork) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
   vemo_test::CTempFolder home;
-  vemo_test::WriteFile(home.Path() + "/start.txt", kScript);
+  vemo_test::WriteFile(home.Path() + "/start.txt", Script());
   vemo_test::CProgramRun run(xvfb, TAZZLE_STROKE_EXECUTABLE, home.Path(),
                              home.Path() + "/start.txt", true, GameDir());
   ASSERT_TRUE(run.WaitForLogLine("Stroke scene ready")) << run.Log() << run.Output();

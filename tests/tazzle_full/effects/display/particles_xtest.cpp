@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/xvfbsession.h"
+#include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
@@ -31,12 +32,15 @@ TEST(ParticleEffects, ExplosionsShowAroundTheirPoint) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
   vemo_test::CTempFolder home;
+  tazzle_test::SPlatformTasks tasks;
+  tasks.width = 1024;
+  tasks.height = 768;
+  tasks.title = "Tazzle Particles";
+  tasks.keepRunningWithoutFocus = false;
+  tasks.mouse = false;
   vemo_test::WriteFile(home.Path() + "/start.txt",
-                       "taskload(opengl)\n"
-                       "starttask(window, Window, 10, 1024, 768, 0, 0, 1, \"Tazzle Particles\")\n"
-                       "starttask(event, Event, 0)\n"
-                       "starttask(gfx, Gfx, 1000)\n"
-                       "starttask(particles, Boom, 50, \"explosion\", 600, 400, 500)\n");
+                       tazzle_test::PlatformTasks(tasks) +
+                           "starttask(particles, Boom, 50, \"explosion\", 600, 400, 500)\n");
   vemo_test::CProgramRun run(xvfb, TAZZLE_PARTICLE_EXECUTABLE, home.Path(),
                              home.Path() + "/start.txt", true, GameDir());
   ASSERT_TRUE(run.WaitForLogLine("Particles playing: ")) << run.Log() << run.Output();
