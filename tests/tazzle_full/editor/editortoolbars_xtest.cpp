@@ -537,10 +537,12 @@ TEST(EditorToolbarsDisplay, UndoingAMoveOfTheBallPutsTheLevelsStaticBodiesBackWh
   vemo_test::CScreenshot undone;
   ASSERT_TRUE(stillWithTheBallAtItsStart("static_undone", &undone)) << "the ball came back";
   const std::vector<SInk> after = inks(undone);
+  // The brush scatters its stamps anew at every drawing, which moves an ink
+  // centre by up to about 3 pixels; a body put back displaced moved 23 to 40.
   for (size_t i = 0; i < drawn.size(); ++i) {
     SCOPED_TRACE(kParts[i].name);
-    EXPECT_NEAR(after[i].x, drawn[i].x, 3.0);
-    EXPECT_NEAR(after[i].y, drawn[i].y, 3.0);
+    EXPECT_NEAR(after[i].x, drawn[i].x, 6.0);
+    EXPECT_NEAR(after[i].y, drawn[i].y, 6.0);
     EXPECT_NEAR(after[i].pixels, drawn[i].pixels, drawn[i].pixels / 5);
   }
   ExpectCleanEnd(run);
