@@ -63,16 +63,7 @@ inline int Occurrences(const std::string& text, const std::string& part) {
 // window (screen pixels).
 inline double RegionDifference(const vemo_test::CScreenshot& a, const vemo_test::CScreenshot& b,
                                int x0, int x1, int y0, int y1) {
-  double sum = 0.0;
-  long count = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const auto p = a.At(x, y);
-      const auto q = b.At(x, y);
-      sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
-      ++count;
-    }
-  return count > 0 ? sum / (3.0 * count) : 0.0;
+  return vemo_test::PictureDifference(a, b, x0, x1, y0, y1);
 }
 
 // The pixels of a region that are ink, far from the paper and its squares.
