@@ -21,6 +21,7 @@
 
 #include "../fuzzsupport.h"
 #include "tazzle_full/options/localizedtexts.h"
+#include "vemo/xml/xmlescape.h"
 #include "vemo/xml/xmlfile.h"
 #include "vemo/xml/xmlnode.h"
 
@@ -124,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vemo::CXmlNode* entry = root->GetChild(i);
     if (entry->GetName() != "Entry") continue;
     const vemo::CAnyContainer* id = entry->GetAttribute("id");
-    const std::string key = id != nullptr ? id->ToString() : std::string();
+    // Ids are read as the XML writes them: their entities decoded.
+    const std::string key = id != nullptr ? vemo::DecodeXmlEntities(id->ToString()) : std::string();
     if (!seen.insert(key).second) continue;
     CheckTurned(entry->GetContent());
     const std::optional<std::string> expected = CodePageBytes(entry->GetContent());
