@@ -3,14 +3,14 @@
 // CXvfbSession starts its own Xvfb on a free display (Xvfb picks the number
 // itself through -displayfd), so display tests run in parallel under
 // `ctest -j` without sharing a screen. It takes screenshots of the root
-// window (`import -window root`, kept as PNG and read back as RGB), drives the
-// pointer and keyboard with xdotool, and stops the server when it goes.
-// Screenshots are kept in a folder of their own; when the test has failed,
-// their paths are printed so that they can be looked at (set
+// window (one xwd run, read directly), drives the pointer and keyboard with
+// xdotool, and stops the server when it goes. Screenshots are kept in a
+// folder of their own; when the test has failed, they become PNG files whose
+// paths are printed so that they can be looked at (set
 // TAZZLE_KEEP_SCREENSHOTS to keep them from a passing run as well).
 //
-// QuickShot takes one quick picture (a single xwd run, read directly) for
-// tests that must catch early frames on a loaded machine; it is not kept.
+// QuickShot takes one quick picture into a file the test names, for tests
+// that must catch early frames on a loaded machine; it is not kept.
 //
 // CProgramRun runs a program (tazzle, or a test program) on that display with
 // a temporary HOME, a start-up script and software OpenGL; it waits for a line
@@ -39,6 +39,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -53,9 +55,13 @@
 
 namespace vemo_test {
 
+// The whole file (empty when it cannot be read), copied in blocks: tests
+// read logs and screenshots many times a second.
 inline std::string ReadWholeFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  std::ostringstream text;
+  if (file) text << file.rdbuf();
+  return text.str();
 }
 
 // An RGB picture of the screen; (0, 0) is the top-left corner.
@@ -214,6 +220,22 @@ class CXvfbSession {
     shot.width = width;
     shot.height = height;
     shot.rgb.resize(static_cast<size_t>(width) * height * 3);
+    // Xvfb's usual layout, read byte by byte: 32 bits, least significant
+    // byte first, blue in the lowest byte.
+    if (pixelBytes == 4 && byteOrder == 0 && masks[0] == 0xff0000 && masks[1] == 0xff00 &&
+        masks[2] == 0xff) {
+      const unsigned char* in = reinterpret_cast<const unsigned char*>(data.data()) + pixels;
+      unsigned char* out = shot.rgb.data();
+      for (int y = 0; y < height; ++y, in += bytesPerLine) {
+        const unsigned char* p = in;
+        for (int x = 0; x < width; ++x, p += 4, out += 3) {
+          out[0] = p[2];
+          out[1] = p[1];
+          out[2] = p[0];
+        }
+      }
+      return shot;
+    }
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
         const size_t at = pixels + y * bytesPerLine + x * pixelBytes;
@@ -242,27 +264,35 @@ class CXvfbSession {
     const std::string raw = m_shotFolder + "/" + name + ".xwd";
     if (Shell("xwd -root -silent -display " + Display() + " > '" + raw + "'") != 0) return "";
     const std::string png = m_shotFolder + "/" + name + ".png";
-    m_quickShots.emplace_back(raw, png);
-    m_shots.push_back(png);
+    if (std::find(m_shots.begin(), m_shots.end(), png) == m_shots.end()) {
+      m_quickShots.emplace_back(raw, png);
+      m_shots.push_back(png);
+    }
     return raw;
   }
 
+  // The whole screen as `name`, read back; its path is the PNG it becomes
+  // when the pictures are kept (SavePng makes that file at once). A picture
+  // taken again under the same name replaces the last one. Two screenshots
+  // are at least kShotSpacing apart, so that a test's "two pictures alike"
+  // still means the screen stood still for that long.
+  static constexpr std::chrono::milliseconds kShotSpacing{300};
   CScreenshot Screenshot(const std::string& name) {
-    CScreenshot shot;
+    std::this_thread::sleep_until(m_lastShot + kShotSpacing);
+    m_lastShot = std::chrono::steady_clock::now();
+    const std::string raw = RawShot(name);
+    if (raw.empty()) return CScreenshot();
+    CScreenshot shot = ReadXwd(raw);
     shot.path = m_shotFolder + "/" + name + ".png";
-    const std::string raw = m_shotFolder + "/" + name + ".rgb";
-    if (Shell("import -window root '" + shot.path + "' 2>/dev/null") != 0) return shot;
-    m_shots.push_back(shot.path);
-    const std::string size = m_shotFolder + "/" + name + ".size";
-    if (std::system(("identify -format '%w %h' '" + shot.path + "' > '" + size + "'").c_str()) != 0)
-      return shot;
-    if (std::sscanf(ReadWholeFile(size).c_str(), "%d %d", &shot.width, &shot.height) != 2)
-      return shot;
-    std::system(("convert '" + shot.path + "' -depth 8 'rgb:" + raw + "'").c_str());
-    const std::string bytes = ReadWholeFile(raw);
-    shot.rgb.assign(bytes.begin(), bytes.end());
-    if (shot.rgb.size() != static_cast<size_t>(shot.width) * shot.height * 3) shot.width = 0;
     return shot;
+  }
+
+  // Writes the PNG file of a picture taken by Screenshot now; whether it could.
+  bool SavePng(const CScreenshot& shot) const {
+    const std::string png = shot.path;
+    if (png.size() < 4 || png.compare(png.size() - 4, 4, ".png") != 0) return false;
+    const std::string raw = png.substr(0, png.size() - 4) + ".xwd";
+    return Shell("convert 'xwd:" + raw + "' '" + png + "' 2>/dev/null") == 0;
   }
 
  private:
@@ -272,6 +302,7 @@ class CXvfbSession {
   std::vector<std::string> m_shots;
   // RawShot's pictures: the xwd file and the PNG it becomes.
   std::vector<std::pair<std::string, std::string>> m_quickShots;
+  std::chrono::steady_clock::time_point m_lastShot{};
 };
 
 // Waits until `done` is true, checking every 20 ms, for at most `seconds`.

@@ -227,9 +227,16 @@ TEST(EditorToolbarsDisplay, ALevelIsBuiltFromTheToolbarsTriedOutSavedAndLoadedAg
     PointAtButton(xvfb, kPlayX, kPlayY, "play_button");
     xvfb.Xdotool("click 1");
     xvfb.Xdotool("sleep 0.5 mousemove " + LayoutPoint(300, 200));
-    const CScreenshot running = vemo_test::WaitForPicture(
-        xvfb, "running", "the stop button's red square peeking in",
-        [&](const CScreenshot& shot) { return stopSquareRed(shot) > 150; }, 60.0);
+    // The stop window is clicked once it stands still in its place: the
+    // toolbars gone and the camera's move to the play view done.
+    const vemo_test::SScreenRegion stopWindow{700 * 640 / 1024, 900 * 640 / 1024,
+                                              680 * 480 / 768, 768 * 480 / 768};
+    const CScreenshot running = vemo_test::WaitForStillPicture(
+        xvfb, "running", "the stop button's red square peeking in, at rest",
+        [&](const CScreenshot& shot) {
+          return stopSquareRed(shot) > 150 && !ShowsTheToolbars(shot);
+        },
+        60.0, stopWindow);
     EXPECT_GT(stopSquareRed(running), 150) << "the stop button's red square peeks in";
     // In through the strip, then the stop button.
     xvfb.Xdotool("mousemove " + LayoutPoint(800, 760) + " sleep 1.0 mousemove " +

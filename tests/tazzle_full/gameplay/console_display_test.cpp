@@ -218,8 +218,17 @@ TEST_F(ConsoleDisplay, TheTypedLineShowsAsItIsTypedInsideTheWindow) {
   ASSERT_EQ(xvfb.Xdotool("mousemove 150 " + std::to_string((kInputTop + kInputBottom) / 2) +
                          " sleep 0.2 click 1 sleep 0.3"),
             0);
-  // Each key shows before the next is pressed: the ink of the line grows.
-  int ink = InkIn(open, kClientLeft, kRight - 2, kInputTop, kInputBottom);
+  // Each key shows before the next is pressed: the ink of the line grows,
+  // from the input line once it stands still (the log above it may still be
+  // scrolling its last line in when the window has opened).
+  CScreenshot before;
+  const CScreenshot focused = ShotWhen("console_focused", [&](const CScreenshot& s) {
+    const bool still = before.IsValid() &&
+                       Changed(s, before, kLeft, kRight, kInputTop, kInputBottom) == 0;
+    before = s;
+    return still;
+  });
+  int ink = InkIn(focused, kClientLeft, kRight - 2, kInputTop, kInputBottom);
   for (const char* key : {"W", "i", "n", "d", "o", "w"}) {
     SCOPED_TRACE(key);
     ASSERT_EQ(xvfb.Xdotool(std::string("key ") + key), 0);

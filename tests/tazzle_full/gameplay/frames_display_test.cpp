@@ -155,6 +155,7 @@ TEST_P(FramesDisplay, ThePictureIsTheRecordedOne) {
   }
   const vemo_test::CScreenshot screen = xvfb.Screenshot(scene.name);
   ASSERT_TRUE(screen.IsValid());
+  ASSERT_TRUE(xvfb.SavePng(screen));
   // The window: the top left 640 x 480 of the screen.
   const std::string window = home.Path() + "/window.png";
   ASSERT_EQ(std::system(("convert '" + screen.path + "' -crop 640x480+0+0 +repage '" + window +
@@ -191,8 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
                "load(autoexec.txt)\nGame::StartSubTask( Game, \"?open_map?\");\n"
                "setfocuslose(0)\n",
                "Map opened at: ", 8.0, 60, false},
+        // The main menu once its camera flight has ended.
         SScene{"main_menu", Base() + "starttask(tazzle, Game, 50, Menu, 0)\n",
-               "Main menu shown", 5.0, 150, false,
+               "Main menu camera flight over", 2.0, 150, false,
                // Clouds start at random heights down to 135 of the game's 768
                // and stand about 70 tall: the top 144 rows of the window.
                144}),

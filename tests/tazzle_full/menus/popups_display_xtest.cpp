@@ -274,8 +274,8 @@ TEST_F(PopUpsDisplay, TheSlideShowShowsItsSlidesInTurnThenItsLineOpensTheOptions
   ASSERT_TRUE(xvfb.IsRunning());
   vemo_test::WriteFile(home.Path() + "/.Tazzle/data/show.xml",
                        "<SlideShow><CommandAtEnd>Game::OpenPopUp(popup_options)</CommandAtEnd>"
-                       "<Slide filename=\"data/gfx/credits/credits_01.xml\" wait_time=\"3000\"/>"
-                       "<Slide filename=\"data/gfx/credits/credits_02.xml\" wait_time=\"3000\"/>"
+                       "<Slide filename=\"data/gfx/credits/credits_01.xml\" wait_time=\"6000\"/>"
+                       "<Slide filename=\"data/gfx/credits/credits_02.xml\" wait_time=\"6000\"/>"
                        "</SlideShow>\n");
   // Two refused files first: they show nothing and end at once.
   Start("Game::OpenPopUp(popup_slideshow, \"../x.xml\")\n"
@@ -287,17 +287,18 @@ TEST_F(PopUpsDisplay, TheSlideShowShowsItsSlidesInTurnThenItsLineOpensTheOptions
   ASSERT_TRUE(vemo_test::WaitUntil(
       [&] { return CountMatches(run->Log(), "Opened popup: popup_slideshow") == 3; }, 60.0))
       << run->Log();
-  // Quick looks over thirty seconds at the middle of the slides (the ball of
-  // the first, the star of the second) and at the options box's heading
-  // band: each is seen first in that order. TAZZLE_KEEP_SCREENSHOTS keeps
-  // the first picture of each.
+  // Quick looks over a minute at the middle of the slides (the ball of the
+  // first, the star of the second) and at the options box's heading band:
+  // each is seen first in that order. Each slide stays six seconds, long
+  // enough to be seen on a loaded machine whose frames come late.
+  // TAZZLE_KEEP_SCREENSHOTS keeps the first picture of each.
   std::vector<std::pair<int, int>> points = {{512, 334}};
   for (int x = 290; x < 420; x += 10) points.push_back({x, 138});
   const auto started = std::chrono::steady_clock::now();
   double seen[3] = {-1.0, -1.0, -1.0};
   const char* names[3] = {"slide_1", "slide_2", "after_the_slides"};
   for (int shot = 0; seen[2] < 0 && std::chrono::steady_clock::now() - started <
-                                        std::chrono::seconds(30);
+                                        std::chrono::seconds(60);
        ++shot) {
     const std::string file = home.Path() + "/shot" + std::to_string(shot) + ".xwd";
     const auto pixels = ScreenPixels(xvfb, file, points);

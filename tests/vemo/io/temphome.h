@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 namespace vemo_test {
@@ -52,9 +53,13 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
   file << bytes;
 }
 
+// The whole file (empty when it cannot be read), copied in blocks: tests
+// read logs and screenshots many times a second.
 inline std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  std::ostringstream text;
+  if (file) text << file.rdbuf();
+  return text.str();
 }
 
 }  // namespace vemo_test
