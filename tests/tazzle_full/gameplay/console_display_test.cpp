@@ -193,6 +193,17 @@ class ConsoleDisplay : public ::testing::Test {
         seconds);
     return shot;
   }
+  // The picture once the input line is the same in two shots in a row.
+  CScreenshot InputLineAtRest(const std::string& name) {
+    CScreenshot previous;
+    return ShotWhen(name, [&](const CScreenshot& s) {
+      const bool still = previous.IsValid() &&
+                         Changed(s, previous, kLeft, kRight, kInputTop, kInputBottom) == 0;
+      previous = s;
+      return still;
+    });
+  }
+
   // f12, then the window at its place: its frame's paper beside the title.
   CScreenshot OpenTheConsole(const std::string& name) {
     EXPECT_EQ(xvfb.Xdotool("key F12"), 0);
@@ -221,13 +232,7 @@ TEST_F(ConsoleDisplay, TheTypedLineShowsAsItIsTypedInsideTheWindow) {
   // Each key shows before the next is pressed: the ink of the line grows,
   // from the input line once it stands still (the log above it may still be
   // scrolling its last line in when the window has opened).
-  CScreenshot before;
-  const CScreenshot focused = ShotWhen("console_focused", [&](const CScreenshot& s) {
-    const bool still = before.IsValid() &&
-                       Changed(s, before, kLeft, kRight, kInputTop, kInputBottom) == 0;
-    before = s;
-    return still;
-  });
+  const CScreenshot focused = InputLineAtRest("console_focused");
   int ink = InkIn(focused, kClientLeft, kRight - 2, kInputTop, kInputBottom);
   for (const char* key : {"W", "i", "n", "d", "o", "w"}) {
     SCOPED_TRACE(key);
@@ -244,13 +249,7 @@ TEST_F(ConsoleDisplay, TheTypedLineShowsAsItIsTypedInsideTheWindow) {
   ASSERT_EQ(xvfb.Xdotool("type --delay 20 '::GetFullscreen() and a long tail of text that runs "
                          "far past the width of the window'"),
             0);
-  CScreenshot previous;
-  const CScreenshot typed = ShotWhen("console_long_line", [&](const CScreenshot& s) {
-    const bool settled = previous.IsValid() &&
-                         Changed(s, previous, kLeft, kRight, kInputTop, kInputBottom) == 0;
-    previous = s;
-    return settled;
-  });
+  const CScreenshot typed = InputLineAtRest("console_long_line");
   ASSERT_TRUE(typed.IsValid());
   EXPECT_GT(InkIn(typed, kClientLeft, kRight - 2, kInputTop, kInputBottom), 100)
       << "a row of text";
