@@ -28,6 +28,30 @@ string(REPLACE "\n" "\\n\"\n    \"" tazzle_display_suppressions "${tazzle_displa
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/support/lsan_display_suppressions.h
      CONTENT "// Made by cmake/TazzleHelpers.cmake from tests/support/lsan_display.supp.\n#pragma once\ninline constexpr char kLsanDisplaySuppressions[] =\n    \"${tazzle_display_suppressions}\";\n")
 
+# The headers nearly every test source reads (GoogleTest's and the standard
+# library's), compiled once for the test programs rather than parsed again for
+# each of their ~300 sources. GCC reads a precompiled header only where the
+# compile definitions match: programs that link the platform layer or the
+# threads library get SDL's (_REENTRANT), and read the headers themselves.
+option(TAZZLE_TEST_PCH "Precompile the headers the test programs share" ON)
+set(tazzle_test_headers <gtest/gtest.h> <algorithm> <chrono> <cstdlib> <filesystem> <fstream>
+    <functional> <iostream> <map> <memory> <set> <sstream> <string> <thread> <vector>)
+function(tazzle_use_test_headers name libs)
+  if(NOT TAZZLE_TEST_PCH OR "vemo_platform" IN_LIST libs OR "vemo_threads" IN_LIST libs)
+    return()
+  endif()
+  if(NOT TARGET tazzle_test_headers)
+    set(empty ${CMAKE_BINARY_DIR}/generated/support/tazzle_test_headers.cpp)
+    if(NOT EXISTS ${empty})
+      file(WRITE ${empty} "// The test programs' precompiled headers are made with this file.\n")
+    endif()
+    add_library(tazzle_test_headers OBJECT ${empty})
+    target_link_libraries(tazzle_test_headers PRIVATE GTest::gtest Threads::Threads)
+    target_precompile_headers(tazzle_test_headers PRIVATE ${tazzle_test_headers})
+  endif()
+  target_precompile_headers(${name} REUSE_FROM tazzle_test_headers)
+endfunction()
+
 # tazzle_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [DISPLAY])
 # One GoogleTest program; every TEST in it becomes one CTest test. The tests run
 # with the program's source folder's "fixtures" subfolder reachable through the
@@ -37,6 +61,7 @@ function(tazzle_add_gtest name)
   cmake_parse_arguments(T "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  tazzle_use_test_headers(${name} "${T_LIBS}")
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_BINARY_DIR}/generated)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -358,12 +359,19 @@ TEST_F(GermanShippedGame, TheSeaMapNamesTheIslandsInGerman) {
   Start("?open_map?");
   ASSERT_TRUE(run->WaitForLogLine("Map opened at:", 120.0)) << run->Log();
   const tazzle_test::Rgb boat{52, 100, 200};
+  // The boat is clicked once it stands still: found in two pictures in a row
+  // at the same place, the map's move to the island over.
   tazzle_test::Blob harbour;
+  tazzle_test::Blob last;
   vemo_test::WaitUntil(
       [&] {
         harbour = tazzle_test::Find(xvfb.QuickShot(home.Path() + "/island.xwd"), boat, 12, 0, 0,
                                     1024, 768);
-        return harbour.count > 100;
+        const bool still = harbour.count > 100 && last.count > 100 &&
+                           std::abs(harbour.x - last.x) < 1.0 && std::abs(harbour.y - last.y) < 1.0;
+        last = harbour;
+        if (!still) vemo_test::WaitUntil([] { return false; }, 0.2);
+        return still;
       },
       60.0);
   ASSERT_GT(harbour.count, 100);
