@@ -101,12 +101,14 @@ TEST_F(SeaTripDisplay, TheBoatSailsTheDrawnRouteFromIslandOneToIslandTwo) {
       60.0);
   const Blob harbour = Find(island, kBoat);
   ASSERT_GT(harbour.count, 100);
-  // The pointer then rests on island 2, above the route and the boat (the
-  // boat is looked for below it: the cursor's blue would count as the
-  // boat's), and off the window's scrolling edges.
-  const std::string away = " sleep 0.2 mousemove 560 200";
-  xvfb.Xdotool(Click(harbour) + away);
+  // Once the sea shows (on a loaded machine the click may be read in a later
+  // frame, where the pointer is), the pointer rests on island 2, above the
+  // route and the boat (the boat is looked for below it: the cursor's blue
+  // would count as the boat's), and off the window's scrolling edges.
+  xvfb.Xdotool(Click(harbour));
   ASSERT_TRUE(run.WaitForLogLine("Map shows the sea", 60.0)) << run.Log();
+  const std::string away = " sleep 0.2 mousemove 560 200";
+  xvfb.Xdotool(away);
   // The sea fades in over 1500 ms and the route is drawn 50 ms after; wait
   // until the middle of the route has its ink and the view has stopped.
   const Point middle = route[route.size() / 2];

@@ -215,9 +215,13 @@ TEST_F(PopUpsDisplay, TheOptionsBoxPlaysTheVolumeSwitchesTheLanguageAndAppliesAt
   // The effect slider's track runs from x 523 to 690: a click at 643 plays
   // about 0.72.
   xvfb.Xdotool(Click(643, 244));
-  ASSERT_TRUE(vemo_test::WaitUntil([&] {
-    return CountMatches(run->Log(), "Options box: Audio::SetEffectVolume\\(0\\.7[0-9]*\\)") > 0;
-  })) << run->Log();
+  ASSERT_TRUE(vemo_test::WaitUntil(
+      [&] {
+        return CountMatches(run->Log(), "Options box: Audio::SetEffectVolume\\(0\\.7[0-9]*\\)") >
+               0;
+      },
+      60.0))
+      << run->Log();
 
   // The next language after English is German (de before en, the first after the last).
   xvfb.Xdotool(Click(686, 186));

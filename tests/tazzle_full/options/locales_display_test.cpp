@@ -375,8 +375,11 @@ TEST_F(GermanShippedGame, TheSeaMapNamesTheIslandsInGerman) {
       },
       60.0);
   ASSERT_GT(harbour.count, 100);
-  xvfb.Xdotool(tazzle_test::Click(harbour) + " sleep 0.2 mousemove 700 300");
+  // The pointer stays on the boat until the sea shows: on a loaded machine
+  // the click may be read in a later frame, where the pointer is.
+  xvfb.Xdotool(tazzle_test::Click(harbour));
   ASSERT_TRUE(run->WaitForLogLine("Map shows the sea", 60.0)) << run->Log();
+  xvfb.Xdotool("mousemove 700 300");
   Pause(4.0);
   EXPECT_TRUE(xvfb.Screenshot("de_sea").IsValid());
   ExpectNothingMissing();

@@ -118,12 +118,13 @@ bool Drawn(const vemo_test::CScreenshot& shot, int x, int y) {
   return p.r + p.g + p.b > 60;
 }
 
-// The screenshot once the menu's fade from black has brought the point up (a
-// loaded machine may take longer than the fade's time), or after 30 s.
-vemo_test::CScreenshot ShotOnceDrawn(vemo_test::CXvfbSession& xvfb, const std::string& home,
-                                     const std::string& name, int x, int y) {
-  vemo_test::WaitUntil([&] { return Drawn(xvfb.QuickShot(home + "/quick.xwd"), x, y); }, 30.0);
-  return xvfb.Screenshot(name);
+// The first screenshot in which the menu's fade from black has brought the
+// point up (a loaded machine may take longer than the fade's time).
+vemo_test::CScreenshot ShotOnceDrawn(vemo_test::CXvfbSession& xvfb, const std::string& name, int x,
+                                     int y) {
+  return vemo_test::WaitForPicture(
+      xvfb, name, "the point " + std::to_string(x) + "," + std::to_string(y) + " drawn",
+      [&](const vemo_test::CScreenshot& shot) { return Drawn(shot, x, y); }, 90.0);
 }
 
 // A first start in a fresh HOME: no option file, no solutions folder, nothing
@@ -194,7 +195,7 @@ TEST(OptionsDisplay, AStoredSizeAndEffectVolumeAreInEffectBeforeTheMenuShows) {
                              TAZZLE_SHIPPED_GAME_DIR);
   ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 90.0)) << run.Log();
   const vemo_test::CScreenshot menu =
-      ShotOnceDrawn(xvfb, home.Path(), "options_stored_800x600", 790, 590);
+      ShotOnceDrawn(xvfb, "options_stored_800x600", 790, 590);
   EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
 
   const std::string log = run.Log();
@@ -226,7 +227,7 @@ TEST(OptionsDisplay, AStoredFullscreenIsAppliedAndStillStoredAfterARestart) {
     vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), home.Path() + "/start.txt",
                                true, TAZZLE_SHIPPED_GAME_DIR);
     ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 90.0)) << run.Log();
-    const vemo_test::CScreenshot menu = ShotOnceDrawn(xvfb, home.Path(), name, 5, 900);
+    const vemo_test::CScreenshot menu = ShotOnceDrawn(xvfb, name, 5, 900);
     EXPECT_EQ(run.Stop(SIGTERM), 0) << run.Output();
     const std::string log = run.Log();
     // Fullscreen at the desktop's size: the picture fills the screen's width

@@ -276,7 +276,7 @@ TEST_F(DebugDisplay, TheConsoleShowsTitleAndButtonsAndWrapsALongLineInItsFont) {
   EXPECT_EQ(Changed(typed, open, 12, 408, kBottom - 2, kBottom + 1), 0) << "the bottom border";
 
   ASSERT_EQ(xvfb.Xdotool("key Return"), 0);
-  ASSERT_TRUE(run->WaitForLogLine("( ) " + line + "\n", 10.0)) << run->Log();
+  ASSERT_TRUE(run->WaitForLogLine("( ) " + line + "\n", 60.0)) << run->Log();
   // Rows of ink that reach the console's right part: the long line's rows.
   auto rowsReachingTheRight = [](const CScreenshot& s) {
     int rows = 0;
