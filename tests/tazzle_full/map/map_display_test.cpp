@@ -288,16 +288,20 @@ TEST_F(MapDisplay, AStrokeOnTheMapStaysFromOneVisitAndOneRunToTheNextAndRubsOut)
   for (size_t at = rub.find("mouseup 1"); at != std::string::npos; at = rub.find("mouseup 1"))
     rub.replace(at, 9, "mouseup 3");
   // The band of the stroke at rest: the stroke drawn (or rubbed out) to its
-  // end and the map's fade done.
+  // end and the map's fade done. The next level's arrow bobs through the band
+  // above its box (x 288 to 314): the band is watched on either side of it.
   const auto settle = [&](const char* name) {
-    vemo_test::SScreenRegion band;
-    band.x0 = x0 - 10;
-    band.x1 = x1 + 10;
-    band.y0 = y - 15;
-    band.y1 = y + 15;
-    return vemo_test::WaitForStillPicture(
-        xvfb, name, "the stroke's band at rest", [](const vemo_test::CScreenshot&) { return true; },
-        60.0, band, 0.2);
+    vemo_test::CScreenshot previous;
+    return vemo_test::WaitForPicture(
+        xvfb, name, "the stroke's band at rest",
+        [&](const vemo_test::CScreenshot& shot) {
+          const bool still =
+              vemo_test::PictureDifference(previous, shot, x0 - 10, 286, y - 15, y + 15) <= 0.2 &&
+              vemo_test::PictureDifference(previous, shot, 316, x1 + 10, y - 15, y + 15) <= 0.2;
+          previous = shot;
+          return still;
+        },
+        60.0);
   };
 
   // A player who has just won the first level (a new one starts in it).
