@@ -336,10 +336,22 @@ TEST_F(GermanShippedGame, TheMapNamesTheLevelsInGerman) {
     strip.x1 = 874;
     strip.y0 = 725;
     strip.y1 = 760;
-    const vemo_test::CScreenshot hover = vemo_test::WaitForStillPicture(
-        xvfb, "de_map_hover_" + std::to_string(side), "the name under the hovered box",
-        [&](const vemo_test::CScreenshot& shot) { return nameSpan(shot).first >= 0; }, 60.0,
-        strip, 0.2);
+    // Still: the strip alike and the name's span the same in two pictures in
+    // a row (a name fading in or out changes too few pixels to move the mean).
+    vemo_test::CScreenshot previous;
+    std::pair<int, int> previousSpan(-1, -1);
+    const vemo_test::CScreenshot hover = vemo_test::WaitForPicture(
+        xvfb, "de_map_hover_" + std::to_string(side), "the name under the hovered box at rest",
+        [&](const vemo_test::CScreenshot& shot) {
+          const std::pair<int, int> span = nameSpan(shot);
+          const bool still = span.first >= 0 && span == previousSpan &&
+                             vemo_test::PictureDifference(previous, shot, strip.x0, strip.x1,
+                                                          strip.y0, strip.y1) <= 0.2;
+          previous = shot;
+          previousSpan = span;
+          return still;
+        },
+        60.0);
     ASSERT_TRUE(hover.IsValid());
     const auto [left, right] = nameSpan(hover);
     ASSERT_GE(left, 0) << "no name under box " << side;

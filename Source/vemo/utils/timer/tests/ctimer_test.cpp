@@ -1,6 +1,7 @@
 // Self-check of the timers: a timer paused after 100 ms holds its reading
 // while another 100 ms pass; a second timer set, paused, resumed and moved
-// back reads what it was set to.
+// back reads what it was set to, plus at most the time that has passed since
+// (measured, so that a loaded machine's pauses do not fail it).
 #include <chrono>
 #include <thread>
 
@@ -12,18 +13,31 @@ namespace test {
 
 namespace {
 
-// The reading `value` plus the few milliseconds that pass between the calls.
-bool ReadsAbout(CTimer& timer, unsigned int value) {
+using Clock = std::chrono::steady_clock;
+
+// The milliseconds that have passed since `since`, rounded up, and one more
+// for the timers' own rounding.
+unsigned int MillisecondsSince(Clock::time_point since) {
+  const auto passed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - since);
+  return static_cast<unsigned int>(passed.count() / 1000) + 2;
+}
+
+// The reading `value` plus no more than the time that has passed since
+// `since`: a loaded machine may stop the program between any two calls.
+bool ReadsAbout(CTimer& timer, unsigned int value, Clock::time_point since) {
   const unsigned int reading = timer.GetMilliseconds();
-  return reading >= value && reading < value + 50;
+  return reading >= value && reading <= value + MillisecondsSince(since);
 }
 
 }  // namespace
 
 int CTimerTest() {
   tester::CCheck check;
+  Clock::time_point since = Clock::now();
   CTimer first;
-  check.Expect(first.GetMilliseconds() < 50 && first.GetSeconds() < 0.05f);
+  const unsigned int start = first.GetMilliseconds();
+  check.Expect(start <= MillisecondsSince(since) &&
+               first.GetSeconds() <= static_cast<float>(MillisecondsSince(since)) / 1000.0f);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   first.Pause();
   const unsigned int held = first.GetMilliseconds();
@@ -32,22 +46,26 @@ int CTimerTest() {
   check.Expect(first.GetMilliseconds() == held);
 
   CTimer second;
+  since = Clock::now();
   second.SetTime(10);
-  check.Expect(ReadsAbout(second, 10));
+  check.Expect(ReadsAbout(second, 10, since));
+  since = Clock::now();
   second.SetTime(100);
-  check.Expect(ReadsAbout(second, 100));
+  check.Expect(ReadsAbout(second, 100, since));
   second.Resume();  // running: nothing changes
-  check.Expect(ReadsAbout(second, 100));
+  check.Expect(ReadsAbout(second, 100, since));
+  since = Clock::now();
   second.SetTime(120);
-  check.Expect(ReadsAbout(second, 120));
+  check.Expect(ReadsAbout(second, 120, since));
   second.Pause();
   const unsigned int paused = second.GetMilliseconds();
+  since = Clock::now();
   second.Resume();
   second.Pause();
   second.Resume();
-  check.Expect(ReadsAbout(second, paused));
+  check.Expect(ReadsAbout(second, paused, since));
   second -= 50u;
-  check.Expect(ReadsAbout(second, paused - 50));
+  check.Expect(ReadsAbout(second, paused - 50, since));
   return check.Result();
 }
 
