@@ -377,17 +377,21 @@ TEST(OptionsDisplay, At1024x768TheSlidersEndInsideTheBoxAndTheTitleFollowsTheLan
     return std::to_string(276 + x) + " " + std::to_string(110 + y);
   };
   // The box has come to rest when its title and its close button stand
-  // still in their places, drawn.
+  // still in their places, drawn: ink on paper, not a screen still dark
+  // from the menu's fade (all of it "ink").
   vemo_test::CScreenshot open;
   last.clear();
+  const auto drawn = [](const std::vector<bool>& ink) {
+    const auto count = std::count(ink.begin(), ink.end(), true);
+    return count > 50 && count * 2 < static_cast<long>(ink.size());
+  };
   ASSERT_TRUE(vemo_test::WaitUntil(
       [&] {
         open = xvfb.QuickShot(home.Path() + "/open.xwd");
         std::vector<bool> now = InkOf(open, 276 + 148, 110, 276 + 338, 110 + 46);
         const std::vector<bool> close = InkOf(open, 276 + 321, 110 + 446, 276 + 444, 110 + 500);
-        const bool still = !last.empty() && Differing(now, last) == 0 &&
-                           std::count(now.begin(), now.end(), true) > 50 &&
-                           std::count(close.begin(), close.end(), true) > 50;
+        const bool still =
+            !last.empty() && Differing(now, last) == 0 && drawn(now) && drawn(close);
         last = std::move(now);
         return still;
       },
