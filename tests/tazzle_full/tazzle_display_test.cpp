@@ -20,6 +20,7 @@
 
 #include "programlog.h"
 #include "support/xvfbsession.h"
+#include "tazzle_full/programdisplay.h"
 #include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
@@ -32,26 +33,10 @@ using tazzle_test::IsOptionsStartLine;
 using tazzle_test::Lines;
 using tazzle_test::Listing;
 
-// A 640 x 480 window and the event pump, no other task.
-std::string WindowAndEvents() {
-  tazzle_test::SPlatformTasks tasks;
-  tasks.keepRunningWithoutFocus = false;
-  tasks.mouse = false;
-  tasks.gfx = false;
-  return tazzle_test::PlatformTasks(tasks);
-}
+using tazzle_test::Contains;
+using tazzle_test::WindowAndEvents;
 
-bool Contains(const std::string& text, const std::string& needle) {
-  return text.find(needle) != std::string::npos;
-}
-
-class TazzleDisplay : public ::testing::Test {
- protected:
-  void Script(const std::string& text) { vemo_test::WriteFile(home.Path() + "/start.txt", text); }
-
-  vemo_test::CXvfbSession xvfb;
-  vemo_test::CTempFolder home;
-};
+class TazzleDisplay : public tazzle_test::CProgramOnDisplay {};
 
 TEST_F(TazzleDisplay, WindowAloneOpensAndEndsWithZeroAndTheTeardown) {
   ASSERT_TRUE(xvfb.IsRunning());

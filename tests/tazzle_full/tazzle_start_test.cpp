@@ -13,23 +13,14 @@
 
 #include "support/xconnectiongate.h"
 #include "support/xvfbsession.h"
+#include "tazzle_full/programdisplay.h"
 #include "tazzle_full/support/shippedgame.h"
 #include "vemo/io/temphome.h"
 
 namespace {
 
-// A 640 x 480 window and the event pump, no other task.
-std::string WindowAndEvents() {
-  tazzle_test::SPlatformTasks tasks;
-  tasks.keepRunningWithoutFocus = false;
-  tasks.mouse = false;
-  tasks.gfx = false;
-  return tazzle_test::PlatformTasks(tasks);
-}
-
-bool Contains(const std::string& text, const std::string& needle) {
-  return text.find(needle) != std::string::npos;
-}
+using tazzle_test::Contains;
+using tazzle_test::WindowAndEvents;
 
 // Sets an environment variable for the programs started while it lives.
 class CScopedEnv {
@@ -45,13 +36,7 @@ class CScopedEnv {
   const char* m_name;
 };
 
-class TazzleStart : public ::testing::Test {
- protected:
-  void Script(const std::string& text) { vemo_test::WriteFile(home.Path() + "/start.txt", text); }
-
-  vemo_test::CXvfbSession xvfb;
-  vemo_test::CTempFolder home;
-};
+class TazzleStart : public tazzle_test::CProgramOnDisplay {};
 
 // The program's connections in order: its display check, then (when the check
 // found the display and the toolkit is to use it) the dialog toolkit's, then
