@@ -49,12 +49,7 @@ TEST(DrawingScene, CutOutStrokeAndHighlightedBodyShowOnTheScreen) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
   vemo_test::CTempFolder home;
-  tazzle_test::SPlatformTasks tasks;
-  tasks.width = 1024;
-  tasks.height = 768;
-  tasks.title = "Tazzle Drawing";
-  tasks.keepRunningWithoutFocus = false;
-  tasks.mouse = false;
+  tazzle_test::SPlatformTasks tasks = tazzle_test::SceneWindow("Tazzle Drawing");
   vemo_test::WriteFile(home.Path() + "/start.txt",
                        tazzle_test::PlatformTasks(tasks) + "starttask(drawingscene, Scene, 50)\n");
   vemo_test::CProgramRun run(xvfb, TAZZLE_DRAWING_PROGRAM, home.Path(), home.Path() + "/start.txt",

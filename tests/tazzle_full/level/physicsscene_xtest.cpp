@@ -28,13 +28,8 @@ TEST(PhysicsScene, BallRollsThroughTheStarsWhichVanishAndTheLevelEnds) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
   vemo_test::CTempFolder home;
-  tazzle_test::SPlatformTasks tasks;
-  tasks.width = 1024;
-  tasks.height = 768;
-  tasks.title = "Tazzle Physics";
-  tasks.keepRunningWithoutFocus = false;
+  tazzle_test::SPlatformTasks tasks = tazzle_test::SceneWindow("Tazzle Physics");
   tasks.keyboard = true;
-  tasks.mouse = false;
   vemo_test::WriteFile(home.Path() + "/start.txt", tazzle_test::PlatformTasks(tasks) +
                                                        "starttask(physicsscene, Scene, 60)\n"
                                                        "Keyboard::Bind(r, \"Scene::Roll()\")\n");

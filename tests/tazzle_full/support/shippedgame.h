@@ -52,6 +52,19 @@ inline std::string PlatformTasks(const SPlatformTasks& tasks = SPlatformTasks())
   return lines;
 }
 
+// The tasks of a scene program's 1024 x 768 window titled `title`: the events
+// and the graphics, no mouse controller, and the program ends when the window
+// loses the focus.
+inline SPlatformTasks SceneWindow(const std::string& title) {
+  SPlatformTasks tasks;
+  tasks.width = 1024;
+  tasks.height = 768;
+  tasks.title = title;
+  tasks.keepRunningWithoutFocus = false;
+  tasks.mouse = false;
+  return tasks;
+}
+
 // A 1024 x 768 window (one window pixel per scene pixel) with the keys, the
 // widget desktop and sound, the game on a level and Esc bound as shipped: the
 // start of the display tests that open popups and boxes over a level.

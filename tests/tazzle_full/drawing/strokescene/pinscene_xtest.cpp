@@ -30,12 +30,7 @@ namespace {
 // The start-up script: a 1024 x 768 window, the events, the graphics and
 // the scene.
 std::string Script() {
-  tazzle_test::SPlatformTasks tasks;
-  tasks.width = 1024;
-  tasks.height = 768;
-  tasks.title = "Tazzle Pins";
-  tasks.keepRunningWithoutFocus = false;
-  tasks.mouse = false;
+  tazzle_test::SPlatformTasks tasks = tazzle_test::SceneWindow("Tazzle Pins");
   return tazzle_test::PlatformTasks(tasks) + "starttask(pinscene, Pins, 50)\n";
 }
 

@@ -32,12 +32,7 @@ TEST(ParticleEffects, ExplosionsShowAroundTheirPoint) {
   vemo_test::CXvfbSession xvfb;
   ASSERT_TRUE(xvfb.IsRunning());
   vemo_test::CTempFolder home;
-  tazzle_test::SPlatformTasks tasks;
-  tasks.width = 1024;
-  tasks.height = 768;
-  tasks.title = "Tazzle Particles";
-  tasks.keepRunningWithoutFocus = false;
-  tasks.mouse = false;
+  tazzle_test::SPlatformTasks tasks = tazzle_test::SceneWindow("Tazzle Particles");
   vemo_test::WriteFile(home.Path() + "/start.txt",
                        tazzle_test::PlatformTasks(tasks) +
                            "starttask(particles, Boom, 50, \"explosion\", 600, 400, 500)\n");
