@@ -215,6 +215,25 @@ TEST_F(MapCameraTest, FramingMovesTheLeastThatKeepsTheBoxesWholeInTheirOrder) {
 // The views were worked out by hand from the map data (map_data.xml) and the
 // camera files: on island 1 (x 86..512 before five stars, -64..512 after,
 // y 102..384) the view shows x 512 - cx .. 1536 - cx of the map.
+// The shipped map with its levels won up to `completed`, in play order (the
+// sixth box is island 1's harbour, not a level); the other boxes count as won.
+void WinUpTo(tazzle::CLevelMapData* data, int completed) {
+  for (size_t i = 0; i < data->levels.size(); ++i) {
+    tazzle::CLevelEntry& entry = data->levels[i];
+    const int order = static_cast<int>(i) < 6 ? static_cast<int>(i) : static_cast<int>(i) - 1;
+    entry.completed = entry.type != 0 || order <= completed;
+  }
+}
+
+// The camera manager with the ball at box `ball`, on its island, and the
+// camera settings of `cameraFile`.
+void PlaceTheBall(CCameraManager* manager, const vemo::CSmartPtr<tazzle::CBallRoller>& roller,
+                  const tazzle::CLevelMapData& data, int ball, const char* cameraFile) {
+  manager->ballRoller = roller;
+  manager->currentIsland = data.levels[ball].island_id;
+  manager->camera.LoadSettings(cameraFile);
+}
+
 TEST_F(MapCameraTest, TheShippedIslandsOpenWithNoBoxCutAtTheEdge) {
   for (const char* file : {"map_data.xml", "camera_island01_stars00.xml",
                            "camera_island01_stars05.xml", "camera_island02.xml"}) {
@@ -275,16 +294,10 @@ TEST_F(MapCameraTest, TheShippedIslandsOpenWithNoBoxCutAtTheEdge) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (size_t i = 0; i < data.levels.size(); ++i) {
-      tazzle::CLevelEntry& entry = data.levels[i];
-      const int order = static_cast<int>(i) < 6 ? static_cast<int>(i) : static_cast<int>(i) - 1;
-      entry.completed = entry.type != 0 || order <= c.completed;
-    }
+    WinUpTo(&data, c.completed);
     vemo::CSmartPtr<tazzle::CBallRoller> roller(new tazzle::CBallRoller(data, c.ball));
     CCameraManager manager(&data.levels, false);
-    manager.ballRoller = roller;
-    manager.currentIsland = data.levels[c.ball].island_id;
-    manager.camera.LoadSettings(c.cameraFile);
+    PlaceTheBall(&manager, roller, data, c.ball, c.cameraFile);
     const Vec at = manager.GetTargetForBox(c.ball);
     EXPECT_FLOAT_EQ(at.x, c.camera.x);
     EXPECT_FLOAT_EQ(at.y, c.camera.y);
@@ -346,16 +359,10 @@ TEST_F(MapCameraTest, AWonIslandComesToRestOnItsHarbour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (size_t i = 0; i < data.levels.size(); ++i) {
-      tazzle::CLevelEntry& entry = data.levels[i];
-      const int order = static_cast<int>(i) < 6 ? static_cast<int>(i) : static_cast<int>(i) - 1;
-      entry.completed = entry.type != 0 || order <= c.completed;
-    }
+    WinUpTo(&data, c.completed);
     vemo::CSmartPtr<tazzle::CBallRoller> roller(new tazzle::CBallRoller(data, c.ball));
     CCameraManager manager(&data.levels, false);
-    manager.ballRoller = roller;
-    manager.currentIsland = data.levels[c.ball].island_id;
-    manager.camera.LoadSettings(c.cameraFile);
+    PlaceTheBall(&manager, roller, data, c.ball, c.cameraFile);
     const Vec at = manager.GetRestingTargetForBox(c.ball);
     EXPECT_FLOAT_EQ(at.x, c.camera.x);
     EXPECT_FLOAT_EQ(at.y, c.camera.y);
