@@ -215,6 +215,18 @@ TEST_F(MapCameraTest, FramingMovesTheLeastThatKeepsTheBoxesWholeInTheirOrder) {
 // The views were worked out by hand from the map data (map_data.xml) and the
 // camera files: on island 1 (x 86..512 before five stars, -64..512 after,
 // y 102..384) the view shows x 512 - cx .. 1536 - cx of the map.
+// The shipped map's data and camera files, copied into the test's data/map/,
+// and its levels read.
+void LoadTheShippedMap(tazzle::CLevelMapData* data) {
+  for (const char* file : {"map_data.xml", "camera_island01_stars00.xml",
+                           "camera_island01_stars05.xml", "camera_island02.xml"}) {
+    std::filesystem::copy_file(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/map/" + file,
+                               std::string("data/map/") + file,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  tazzle::LoadLevelMapData(data, "data/map/map_data.xml");
+}
+
 // The shipped map with its levels won up to `completed`, in play order (the
 // sixth box is island 1's harbour, not a level); the other boxes count as won.
 void WinUpTo(tazzle::CLevelMapData* data, int completed) {
@@ -235,14 +247,8 @@ void PlaceTheBall(CCameraManager* manager, const vemo::CSmartPtr<tazzle::CBallRo
 }
 
 TEST_F(MapCameraTest, TheShippedIslandsOpenWithNoBoxCutAtTheEdge) {
-  for (const char* file : {"map_data.xml", "camera_island01_stars00.xml",
-                           "camera_island01_stars05.xml", "camera_island02.xml"}) {
-    std::filesystem::copy_file(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/map/" + file,
-                               std::string("data/map/") + file,
-                               std::filesystem::copy_options::overwrite_existing);
-  }
   tazzle::CLevelMapData data;
-  tazzle::LoadLevelMapData(&data, "data/map/map_data.xml");
+  LoadTheShippedMap(&data);
   ASSERT_EQ(data.levels.size(), 12u);
   struct Case {
     const char* name;
@@ -333,14 +339,8 @@ TEST_F(MapCameraTest, TheShippedIslandsOpenWithNoBoxCutAtTheEdge) {
 // (view 2000..3024, 282..1050), which holds the harbour (2136..2224, 730..904)
 // and leaves box 10 (3036..3124 with its room) out.
 TEST_F(MapCameraTest, AWonIslandComesToRestOnItsHarbour) {
-  for (const char* file : {"map_data.xml", "camera_island01_stars00.xml",
-                           "camera_island01_stars05.xml", "camera_island02.xml"}) {
-    std::filesystem::copy_file(std::string(TAZZLE_SHIPPED_GAME_DIR) + "/data/map/" + file,
-                               std::string("data/map/") + file,
-                               std::filesystem::copy_options::overwrite_existing);
-  }
   tazzle::CLevelMapData data;
-  tazzle::LoadLevelMapData(&data, "data/map/map_data.xml");
+  LoadTheShippedMap(&data);
   ASSERT_EQ(data.levels.size(), 12u);
   struct Case {
     const char* name;
