@@ -1,14 +1,14 @@
 # Helpers shared by every CMakeLists.txt of the project.
 
 # Adds every folder below ROOT that holds a CMakeLists.txt, in sorted order.
-# Such files never add subfolders themselves. The fuzz folder is added only by
-# the fuzzer build.
+# Such files never add subfolders themselves. The fuzz folder below tests is
+# left out: the fuzzer build adds it on its own.
 function(tazzle_add_all_subdirs root)
   file(GLOB_RECURSE lists RELATIVE ${root} CONFIGURE_DEPENDS ${root}/*/CMakeLists.txt)
   list(SORT lists)
   foreach(l IN LISTS lists)
     get_filename_component(dir ${l} DIRECTORY)
-    if(NOT TAZZLE_FUZZERS AND dir MATCHES "^fuzz(/|$)")
+    if(dir MATCHES "^fuzz(/|$)")
       continue()
     endif()
     add_subdirectory(${root}/${dir})

@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # The one test command: installs what is missing, builds everything with
-# AddressSanitizer and UndefinedBehaviorSanitizer, builds the fuzz targets with
-# clang's libFuzzer, and runs every test through CTest under a temporary HOME,
-# with an X display (Xvfb when there is none) and SDL's dummy audio driver.
-# Its exit code is the suite's verdict.
+# clang, AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets
+# (libFuzzer) beside the tests, and runs every test through CTest under a
+# temporary HOME, with an X display (Xvfb when there is none) and SDL's dummy
+# audio driver. Its exit code is the suite's verdict.
 set -euo pipefail
 
 deps=test
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 build=${TAZZLE_TEST_BUILD:-$root/build/test}
-fuzzbuild=${TAZZLE_FUZZ_BUILD:-$root/build/fuzz}
 
 # Each step's wall time, printed when it ends and summed up at the end.
 timings=()
@@ -22,23 +21,23 @@ took() {
   started=$SECONDS
 }
 
-# Both builds keep line tables only, not the whole debug information: the
-# sanitizers' and the fuzzer's reports still name file and line, and the
-# builds take a sixth less time to compile.
-# Fuzz targets: clang, libFuzzer, sanitizers.
-cmake -S . -B "$fuzzbuild" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAZZLE_FUZZERS=ON >/dev/null
-cmake --build "$fuzzbuild" --target fuzzers -j "$jobs"
-took "fuzz build"
-
-# Everything else: GCC with the sanitizers.
-cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DTAZZLE_SANITIZE=ON \
-  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DTAZZLE_FUZZ_BIN_DIR="$fuzzbuild/fuzzers" >/dev/null
-cmake --build "$build" -j "$jobs"
-took "sanitizer build"
+# One tree: the libraries are compiled once, with the sanitizers and with
+# libFuzzer's coverage hooks, for the tests, the program the display tests
+# start, and the fuzz targets CTest runs. Clang, which libFuzzer needs, also
+# compiles the tree a quarter faster than GCC. Line tables only, not the
+# whole debug information: the sanitizers' reports still name file and line.
+# A tree an older version of this script made with GCC is made anew.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$build/CMakeCache.txt"; then
+  rm -rf "$build"
+fi
+cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DTAZZLE_SANITIZE=ON -DTAZZLE_FUZZERS=ON \
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
+# Two jobs more than cores: a compile waits on the disk now and then, and a
+# display test on the display and on its program's frame clock.
+cmake --build "$build" -j "$((jobs + 2))"
+took "build"
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
@@ -48,7 +47,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-ctest_cmd=(ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600)
+ctest_cmd=(ctest --test-dir "$build" --output-on-failure -j "$((jobs + 2))" --timeout 600)
 # The tests run from their source folders: a file one of them leaves there
 # shows as new and untracked, and fails the run.
 untracked() {

@@ -22,8 +22,7 @@ using Impl = CTaskAudioSDLMixer::CAudioConsoleImpl;
 }  // namespace
 
 CTaskAudioSDLMixer::CAudioConsoleImpl::CAudioConsoleImpl(CTaskAudioSDLMixer* task)
-    : myTask(task),
-      myAddToPlaylist(task),
+    : myAddToPlaylist(task),
       myPlayMusic(task),
       myPlayMusicFadeIn(task),
       myStopMusic(task),

@@ -59,7 +59,6 @@ class CTaskAudioSDLMixer::CAudioConsoleImpl {
   CAudioConsoleImpl(const CAudioConsoleImpl&) = delete;
   CAudioConsoleImpl& operator=(const CAudioConsoleImpl&) = delete;
 
-  CTaskAudioSDLMixer* myTask;
   CConsole myConsole;
   CAddToPlaylistCmd myAddToPlaylist;
   CPlayMusicCmd myPlayMusic;

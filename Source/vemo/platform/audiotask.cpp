@@ -40,8 +40,8 @@ const SFormatName kFormats[] = {
 const char* const kParameterWarnings[] = {
     " 1st start-up parameter (frequency) is of wrong type, should be a number",
     " 2nd start-up parameter (format) is of wrong type, should be a string",
-    " 3rd start-up parameter (num_of_channels) is of wrong type, should be a number (1 = mono, "
-    "2 = stereo)",
+    (" 3rd start-up parameter (num_of_channels) is of wrong type, should be a number (1 = mono, "
+     "2 = stereo)"),
     " 4th start-up parameter (chunk_size) is of wrong type, should be a number",
     " 5th start-up parameter (number_of_audio_channels) is of wrong type, should be a number",
 };

@@ -193,12 +193,13 @@ class ConsoleDisplay : public ::testing::Test {
         seconds);
     return shot;
   }
-  // The picture once the input line is the same in two shots in a row.
+  // The picture once the log and the input line are the same in two shots in
+  // a row: the log's last line scrolls in across the input line's rows.
   CScreenshot InputLineAtRest(const std::string& name) {
     CScreenshot previous;
     return ShotWhen(name, [&](const CScreenshot& s) {
       const bool still = previous.IsValid() &&
-                         Changed(s, previous, kLeft, kRight, kInputTop, kInputBottom) == 0;
+                         Changed(s, previous, kLeft, kRight, ToWindow(40), kInputBottom) == 0;
       previous = s;
       return still;
     });

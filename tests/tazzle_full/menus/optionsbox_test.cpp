@@ -79,7 +79,7 @@ TEST_F(OptionsBoxTest, OpeningPlaysTheStoredVolumesAndClosingAppliesTheControls)
     game()->resolution = c.width;
     game()->resolutionY = c.height;
     // The record follows the window's mode when the box opens.
-    tazzle::COptionsGame::SetFullscreenProvider([&c] { return c.fullscreen; });
+    tazzle::COptionsGame::SetFullscreenProvider([mode = c.fullscreen] { return mode; });
     game()->automaticUpdates = true;
     game()->touchpadControlsInUse = false;
     {

@@ -46,7 +46,8 @@ TEST_F(WidgetFactoryTest, HoldsAMakerForEachOfTheNineWidgetClasses) {
     ASSERT_TRUE(factory->Has(c.name));
     std::unique_ptr<CWidget> widget(factory->Create(c.name));
     ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(typeid(*widget), c.made);
+    const CWidget& made = *widget;
+    EXPECT_EQ(typeid(made), c.made);
     EXPECT_EQ(widget->GetParent(), nullptr);
   }
 }
@@ -64,7 +65,9 @@ TEST_F(WidgetFactoryTest, ANameRegisteredTwiceKeepsItsFirstMaker) {
   EXPECT_FALSE(
       factory->Register("CButtonWidget", new vemo::ui::impl::CGenericMakerImpl<vemo::ui::CWidget>));
   std::unique_ptr<CWidget> widget(factory->Create("CButtonWidget"));
-  EXPECT_EQ(typeid(*widget), typeid(vemo::ui::CButtonWidget));
+  ASSERT_NE(widget, nullptr);
+  const CWidget& made = *widget;
+  EXPECT_EQ(typeid(made), typeid(vemo::ui::CButtonWidget));
   EXPECT_FALSE(factory->Register("CNull", nullptr));
   EXPECT_FALSE(factory->Has("CNull"));
 }

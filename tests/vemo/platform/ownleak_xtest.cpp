@@ -16,11 +16,12 @@
 
 #include "support/xvfbsession.h"
 #include "vemo/io/temphome.h"
+#include "vemo/utils/memory/sanitizers.h"
 
 namespace {
 
 TEST(LeakCheckDisplay, OwnLeakAfterTheWindowClosedFailsTheRunAndIsAllThatIsReported) {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VEMO_ADDRESS_SANITIZER)
   GTEST_SKIP() << "only the sanitizer build checks for leaks";
 #else
   struct Case {

@@ -25,8 +25,9 @@
 #include "vemo/tasks/kernel.h"
 #include "vemo/tasks/taskfactory.h"
 #include "vemo/utils/log/log.h"
+#include "vemo/utils/memory/sanitizers.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VEMO_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -38,7 +39,7 @@ namespace vemo_test {
 // suppression can match them); wrap such calls in this.
 class CIgnoreDriverLeaks {
  public:
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VEMO_ADDRESS_SANITIZER)
   CIgnoreDriverLeaks() {
     __lsan_disable();
   }

@@ -22,7 +22,6 @@ using vemo::ui::CWindowWidget;
 using vemo::ui::IEvent;
 
 constexpr int kMove = IEvent::event_mouse_move;
-constexpr int kLeave = IEvent::event_mouse_leave;
 constexpr int kDown = IEvent::event_mouse_button_down;
 constexpr int kUp = IEvent::event_mouse_button_up;
 constexpr int kLeft = 1;

@@ -23,14 +23,8 @@
 
 // Under AddressSanitizer the room of a free slot is poisoned, so a use of a
 // released object is reported as it would be for heap memory.
-#if defined(__SANITIZE_ADDRESS__)
-#define VEMO_POOL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VEMO_POOL_ASAN 1
-#endif
-#endif
-#ifdef VEMO_POOL_ASAN
+#include "vemo/utils/memory/sanitizers.h"
+#ifdef VEMO_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #define VEMO_POOL_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
 #define VEMO_POOL_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)

@@ -265,9 +265,15 @@ TEST_F(DebugDisplay, TheConsoleShowsTitleAndButtonsAndWrapsALongLineInItsFont) {
 
   // A line of 200 characters, one word: typed into the input line it shows
   // in the console's ink inside the frame; sent, the console shows it cut
-  // into rows at its width.
-  const std::string line(200, 'M');
-  ASSERT_EQ(xvfb.Xdotool("mousemove 200 198 sleep 0.2 click 1 sleep 0.3 type --delay 15 " + line),
+  // into rows at its width. No letter follows itself: SDL takes a key's
+  // release and its next press within 2 ms of each other for the X server's
+  // key repeat and drops both, and an X server that gets xdotool's keys late
+  // on a loaded machine stamps them so. The keys come no faster than the
+  // other typing here: SDL's queue holds 128 events, and what comes while
+  // the program is held up on a loaded machine past that is lost.
+  std::string line;
+  for (int i = 0; i < 100; ++i) line += "MW";
+  ASSERT_EQ(xvfb.Xdotool("mousemove 200 198 sleep 0.2 click 1 sleep 0.3 type --delay 60 " + line),
             0);
   const CScreenshot typed = ShotWhenTheInputLineSettles("long_typed", 100);
   EXPECT_GT(InkIn(typed, 14, 400, kInputTop, kInputTop + 20), 100) << "the typed line's ink";

@@ -109,7 +109,7 @@ TEST_F(MemoryPool, ConcurrentMakingAndReleasingIsSafe) {
   EXPECT_EQ((vemo::CMemoryPoolObject<CThreaded, 64>::GetLiveCount()), 0u);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VEMO_ADDRESS_SANITIZER)
 TEST_F(MemoryPool, UseOfAReleasedObjectIsReportedBySanitizer) {
   EXPECT_DEATH(
       {
