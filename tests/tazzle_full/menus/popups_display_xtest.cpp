@@ -213,15 +213,18 @@ TEST_F(PopUpsDisplay, TheOptionsBoxPlaysTheVolumeSwitchesTheLanguageAndAppliesAt
   EXPECT_TRUE(ShowsOptionsBox(ShotShowing(xvfb, "options_box", ShowsOptionsBox)));
 
   // The effect slider's track runs from x 523 to 690: a click at 643 plays
-  // about 0.72.
-  xvfb.Xdotool(Click(643, 244));
-  ASSERT_TRUE(vemo_test::WaitUntil(
-      [&] {
-        return CountMatches(run->Log(), "Options box: Audio::SetEffectVolume\\(0\\.7[0-9]*\\)") >
-               0;
-      },
-      60.0))
-      << run->Log();
+  // about 0.72. The box takes no click while it still glides in, and its
+  // last steps are under a pixel, so a picture cannot tell when it stands:
+  // the click comes again, every few seconds, until the box has taken it
+  // (the same click sets the same value).
+  const auto played = [&] {
+    return CountMatches(run->Log(), "Options box: Audio::SetEffectVolume\\(0\\.7[0-9]*\\)") > 0;
+  };
+  for (int click = 0; click < 20 && !played(); ++click) {
+    xvfb.Xdotool(Click(643, 244));
+    vemo_test::WaitUntil(played, 3.0);
+  }
+  ASSERT_TRUE(played()) << run->Log();
 
   // The next language after English is German (de before en, the first after the last).
   xvfb.Xdotool(Click(686, 186));
