@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 #include "tazzle_full/support/gameplayoptionsfile.h"
 #include "tazzle_full/support/shippedgame.h"
@@ -119,6 +120,22 @@ int DifferingBlocks(const vemo_test::CScreenshot& a, const vemo_test::CScreensho
   return differing;
 }
 
+// Whether the window (the top left 640 x 480) shows a scene rather than the
+// black before it fades in: a fifth of a 16-pixel grid over it is lit. The
+// darkest recorded scene, the level under the game menu, has a third lit.
+bool Lit(const vemo_test::CScreenshot& s) {
+  if (!s.IsValid()) return false;
+  int lit = 0;
+  int all = 0;
+  for (int y = 8; y < 480; y += 16)
+    for (int x = 8; x < 640; x += 16) {
+      const vemo_test::CScreenshot::SRgb p = s.At(x, y);
+      lit += p.r + p.g + p.b > 180 ? 1 : 0;
+      ++all;
+    }
+  return lit * 5 >= all;
+}
+
 class FramesDisplay : public ::testing::TestWithParam<SScene> {};
 
 TEST_P(FramesDisplay, ThePictureIsTheRecordedOne) {
@@ -140,9 +157,12 @@ TEST_P(FramesDisplay, ThePictureIsTheRecordedOne) {
   // The pointer stays out of the window: nothing lights up under it.
   xvfb.Xdotool("mousemove 1000 900");
   vemo_test::WaitUntil([] { return false; }, scene.settle);
-  // Then until two pictures a second apart are alike (at most 15 s: the
-  // main menu's clouds never rest).
+  // Then until the scene shows (on a loaded machine the window can still be
+  // black: two black pictures are alike too), and until two pictures a
+  // second apart are alike (at most 15 s: the main menu's clouds never rest).
   const std::string quick = home.Path() + "/quick.xwd";
+  vemo_test::WaitFor("the scene lit, not the black before it",
+                     [&] { return Lit(xvfb.QuickShot(quick)); }, 60.0);
   vemo_test::CScreenshot previous = xvfb.QuickShot(quick);
   for (int i = 0; i < 15; ++i) {
     vemo_test::WaitUntil([] { return false; }, 1.0);
