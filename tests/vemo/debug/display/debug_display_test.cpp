@@ -278,13 +278,32 @@ TEST_F(DebugDisplay, TheConsoleShowsTitleAndButtonsAndWrapsALongLineInItsFont) {
   // into rows at its width. No letter follows itself: SDL takes a key's
   // release and its next press within 2 ms of each other for the X server's
   // key repeat and drops both, and an X server that gets xdotool's keys late
-  // on a loaded machine stamps them so. The keys come no faster than the
-  // other typing here: SDL's queue holds 128 events, and what comes while
-  // the program is held up on a loaded machine past that is lost.
+  // on a loaded machine stamps them so. Lower case, so that no shift key
+  // comes between, and 20 letters at a time, each part in the input line
+  // before the next is typed: SDL's queue holds 128 events and drops what
+  // comes past that, and a loaded machine holds the program up long enough
+  // for 200 letters' presses and releases to pile up. Three letters in turn:
+  // the full input line scrolls by each part, and a line of two letters in
+  // turn would look the same after 20 more.
   std::string line;
-  for (int i = 0; i < 100; ++i) line += "MW";
+  while (line.size() < 200) line += "mwn";
+  line.resize(200);
   FocusTheInputLine();
-  ASSERT_EQ(xvfb.Xdotool("type --delay 60 " + line), 0);
+  CScreenshot before = xvfb.Screenshot("long_typing");
+  for (size_t at = 0; at < line.size(); at += 20) {
+    ASSERT_EQ(xvfb.Xdotool("type --delay 60 " + line.substr(at, 20)), 0);
+    CScreenshot previous;
+    before = vemo_test::WaitForPicture(
+        xvfb, "long_typing", "the input line with the next letters, standing still",
+        [&](const CScreenshot& s) {
+          const bool taken = Changed(s, before, 14, 400, kInputTop, kInputTop + 20) > 0 &&
+                             previous.IsValid() &&
+                             Changed(s, previous, 14, 400, kInputTop, kInputTop + 20) == 0;
+          previous = s;
+          return taken;
+        },
+        60.0);
+  }
   const CScreenshot typed = ShotWhenTheInputLineSettles("long_typed", 100);
   EXPECT_GT(InkIn(typed, 14, 400, kInputTop, kInputTop + 20), 100) << "the typed line's ink";
   for (int y = kInputTop; y < kInputTop + 20; ++y)
@@ -292,20 +311,7 @@ TEST_F(DebugDisplay, TheConsoleShowsTitleAndButtonsAndWrapsALongLineInItsFont) {
   EXPECT_EQ(Changed(typed, open, 12, 408, kBottom - 2, kBottom + 1), 0) << "the bottom border";
 
   ASSERT_EQ(xvfb.Xdotool("key Return"), 0);
-  // On a loaded machine the program has lost up to 8 of the 200 keys, here
-  // and there in the line, with the input line focused before the first;
-  // idle, it loses none. A line of 180 of them still gives the rows below.
-  const auto sentLine = [&] {
-    const std::string log = run->Log();
-    for (size_t at = log.find("( ) M"); at != std::string::npos; at = log.find("( ) M", at + 1)) {
-      const size_t end = log.find_first_not_of("MW", at + 4);
-      if (end != std::string::npos && log[end] == '\n' && end - at - 4 >= 180) return true;
-    }
-    return false;
-  };
-  vemo_test::WaitFor("the sent line of 180 or more of the typed letters in the log", sentLine,
-                     60.0);
-  ASSERT_TRUE(sentLine()) << run->Log();
+  ASSERT_TRUE(run->WaitForLogLine("( ) " + line + "\n", 60.0)) << run->Log();
   // Rows of ink that reach the console's right part: the long line's rows.
   auto rowsReachingTheRight = [](const CScreenshot& s) {
     int rows = 0;
