@@ -36,7 +36,8 @@ cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
 # Two jobs more than cores: a compile waits on the disk now and then, and a
 # display test on the display and on its program's frame clock.
-cmake --build "$build" -j "$((jobs + 2))"
+parallel=$((jobs + 2))
+cmake --build "$build" -j "$parallel"
 took "build"
 
 home=$(mktemp -d)
@@ -47,7 +48,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-ctest_cmd=(ctest --test-dir "$build" --output-on-failure -j "$((jobs + 2))" --timeout 600)
+ctest_cmd=(ctest --test-dir "$build" --output-on-failure -j "$parallel" --timeout 600)
 # The tests run from their source folders: a file one of them leaves there
 # shows as new and untracked, and fails the run.
 untracked() {
