@@ -60,7 +60,8 @@ endfunction()
 function(tazzle_add_gtest name)
   cmake_parse_arguments(T "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tazzle_test_pictures GTest::gtest GTest::gtest_main
+                        Threads::Threads)
   tazzle_use_test_headers(${name} "${T_LIBS}")
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_BINARY_DIR}/generated)
   gtest_discover_tests(${name}
@@ -89,6 +90,37 @@ function(tazzle_add_fuzzer name)
   target_link_libraries(${name} PRIVATE ${F_LIBS} Threads::Threads)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(fuzzers ${name})
+  set_property(GLOBAL APPEND PROPERTY TAZZLE_FUZZ_TARGETS ${name})
+endfunction()
+
+# Compiles every fuzz target, and every library of the project it links
+# (directly or through another library), with libFuzzer's coverage hooks.
+# The rest of the tree (the tests, the benchmarks, the platform layer, the
+# program) is not fuzzed: it runs without the hooks' cost.
+function(tazzle_add_fuzz_hooks)
+  get_property(pending GLOBAL PROPERTY TAZZLE_FUZZ_TARGETS)
+  set(done)
+  while(pending)
+    list(POP_FRONT pending target)
+    if(NOT TARGET ${target} OR target IN_LIST done)
+      continue()
+    endif()
+    get_target_property(imported ${target} IMPORTED)
+    get_target_property(type ${target} TYPE)
+    if(imported OR type STREQUAL "INTERFACE_LIBRARY")
+      continue()
+    endif()
+    list(APPEND done ${target})
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(linked ${target} ${property})
+      if(linked)
+        list(APPEND pending ${linked})
+      endif()
+    endforeach()
+  endwhile()
+  list(SORT done)
+  message(STATUS "Compiled with the fuzz targets' coverage hooks: ${done}")
 endfunction()
 
 # In the test build: every fuzz target (tests/fuzz/*/NAME_fuzz.cpp, built into

@@ -25,6 +25,7 @@ case "$set_name" in
     packages+=(
       libgtest-dev libgmock-dev libbenchmark-dev
       clang libclang-rt-14-dev
+      lld  # links the test tree's programs, a fifth of the GNU linker's time
       x11-apps imagemagick
       xdotool  # pointer and key input in the display tests
       file  # tells what a saved level picture is, in the level picture tests

@@ -26,6 +26,8 @@ took() {
 # start, and the fuzz targets CTest runs. Clang, which libFuzzer needs, also
 # compiles the tree a quarter faster than GCC. Line tables only, not the
 # whole debug information: the sanitizers' reports still name file and line.
+# LLVM's linker links each of the tree's ~270 programs in a fifth of the time
+# the GNU linker takes.
 # A tree an older version of this script made with GCC is made anew.
 if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$build/CMakeCache.txt"; then
   rm -rf "$build"
@@ -33,11 +35,10 @@ fi
 cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTAZZLE_SANITIZE=ON -DTAZZLE_FUZZERS=ON \
-  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
-# Two jobs more than cores: a compile waits on the disk now and then, and a
-# display test on the display and on its program's frame clock.
-parallel=$((jobs + 2))
-cmake --build "$build" -j "$parallel"
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld >/dev/null
+# Two compiles more than cores: a compile waits on the disk now and then.
+cmake --build "$build" -j "$((jobs + 2))"
 took "build"
 
 home=$(mktemp -d)
@@ -48,7 +49,10 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-ctest_cmd=(ctest --test-dir "$build" --output-on-failure -j "$parallel" --timeout 600)
+# Four tests more than cores: a display test waits on the display, on xwd and
+# on the fixed-time steps of its program (fades, flights, pages shown for a
+# while), during which that program draws fewer frames when the cores are busy.
+ctest_cmd=(ctest --test-dir "$build" --output-on-failure -j "$((jobs + 4))" --timeout 600)
 # The tests run from their source folders: a file one of them leaves there
 # shows as new and untracked, and fails the run.
 untracked() {

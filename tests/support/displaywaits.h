@@ -55,25 +55,10 @@ CScreenshot WaitForPicture(CXvfbSession& xvfb, const std::string& name, const st
 
 // The mean colour difference of two pictures of the same size over the
 // screen rectangle [x0, x1) x [y0, y1) (the whole picture when x1 is 0),
-// per channel; a large number when they cannot be compared.
-inline double PictureDifference(const CScreenshot& a, const CScreenshot& b, int x0 = 0,
-                                int x1 = 0, int y0 = 0, int y1 = 0) {
-  if (!a.IsValid() || !b.IsValid() || a.width != b.width || a.height != b.height) return 1e9;
-  if (x1 == 0) {
-    x1 = a.width;
-    y1 = a.height;
-  }
-  double sum = 0.0;
-  long count = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const auto p = a.At(x, y);
-      const auto q = b.At(x, y);
-      sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
-      ++count;
-    }
-  return count > 0 ? sum / (3.0 * count) : 0.0;
-}
+// per channel; a large number when they cannot be compared
+// (support/pictures.cpp).
+double PictureDifference(const CScreenshot& a, const CScreenshot& b, int x0 = 0, int x1 = 0,
+                         int y0 = 0, int y1 = 0);
 
 // A screen rectangle [x0, x1) x [y0, y1); x1 0 stands for the whole screen.
 struct SScreenRegion {

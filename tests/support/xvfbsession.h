@@ -193,69 +193,8 @@ class CXvfbSession {
     return ReadXwd(file);
   }
 
-  // A picture in the xwd file `file`.
-  static CScreenshot ReadXwd(const std::string& file) {
-    CScreenshot shot;
-    const std::string data = ReadWholeFile(file);
-    const auto field = [&data](int index) -> unsigned long {
-      unsigned long value = 0;
-      for (int i = 0; i < 4; ++i)
-        value = (value << 8) | static_cast<unsigned char>(data[static_cast<size_t>(index) * 4 + i]);
-      return value;
-    };
-    if (data.size() < 100) return shot;
-    const unsigned long headerSize = field(0);
-    const int width = static_cast<int>(field(4));
-    const int height = static_cast<int>(field(5));
-    const unsigned long byteOrder = field(7);
-    const unsigned long bitsPerPixel = field(11);
-    const unsigned long bytesPerLine = field(12);
-    const unsigned long masks[3] = {field(14), field(15), field(16)};
-    const unsigned long colours = field(19);
-    const size_t pixels = headerSize + colours * 12;
-    // Xvfb's picture comes with 24 or 32 bits per pixel.
-    const unsigned long pixelBytes = bitsPerPixel / 8;
-    if ((pixelBytes != 3 && pixelBytes != 4) || data.size() < pixels + bytesPerLine * height)
-      return shot;
-    shot.width = width;
-    shot.height = height;
-    shot.rgb.resize(static_cast<size_t>(width) * height * 3);
-    // Xvfb's usual layout, read byte by byte: 32 bits, least significant
-    // byte first, blue in the lowest byte.
-    if (pixelBytes == 4 && byteOrder == 0 && masks[0] == 0xff0000 && masks[1] == 0xff00 &&
-        masks[2] == 0xff) {
-      const unsigned char* in = reinterpret_cast<const unsigned char*>(data.data()) + pixels;
-      unsigned char* out = shot.rgb.data();
-      for (int y = 0; y < height; ++y, in += bytesPerLine) {
-        const unsigned char* p = in;
-        for (int x = 0; x < width; ++x, p += 4, out += 3) {
-          out[0] = p[2];
-          out[1] = p[1];
-          out[2] = p[0];
-        }
-      }
-      return shot;
-    }
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        const size_t at = pixels + y * bytesPerLine + x * pixelBytes;
-        unsigned long value = 0;
-        for (unsigned long i = 0; i < pixelBytes; ++i) {
-          const unsigned long byte = static_cast<unsigned char>(data[at + i]);
-          value |= byteOrder == 0 ? byte << (8 * i) : byte << (8 * (pixelBytes - 1 - i));
-        }
-        for (int c = 0; c < 3; ++c) {
-          unsigned long mask = masks[c];
-          unsigned long part = value & mask;
-          while (mask != 0 && (mask & 1) == 0) {
-            mask >>= 1;
-            part >>= 1;
-          }
-          shot.rgb[(static_cast<size_t>(y) * width + x) * 3 + c] = static_cast<unsigned char>(part);
-        }
-      }
-    return shot;
-  }
+  // A picture in the xwd file `file` (support/pictures.cpp).
+  static CScreenshot ReadXwd(const std::string& file);
 
   // The quickest picture, kept under a name like Screenshot's: the xwd file
   // it is in (ReadXwd reads it), which becomes a PNG only when the pictures

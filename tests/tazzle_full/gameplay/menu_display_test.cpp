@@ -107,6 +107,20 @@ double MeanBrightness(const vemo_test::CScreenshot& shot) {
   return count > 0 ? sum / count : 0.0;
 }
 
+// The mean brightness of the menu sheet's plain paper left of its title
+// (window 185..260 by 110..150).
+double SheetPaperBrightness(const vemo_test::CScreenshot& shot) {
+  double sum = 0.0;
+  long count = 0;
+  for (int y = 110; y < 150; y += 2)
+    for (int x = 185; x < 260; x += 2) {
+      const auto p = shot.At(x, y);
+      sum += (p.r + p.g + p.b) / 3.0;
+      ++count;
+    }
+  return sum / count;
+}
+
 // The star counter's corner of the window (the game's 200 x 80 at the top
 // left): the counter fades in when a level starts and hides again 5 s
 // later, so when a picture catches it depends on how fast the frames come.
@@ -168,9 +182,17 @@ TEST(MenuDisplay, TheMenuDarkensTheSceneAndRestartReloadsTheLevel) {
   const auto restartWash = [&](const vemo_test::CScreenshot& shot) {
     return shot.MostlyColour(paperLeft, paperRight, paperY - 4, paperY + 4, {160, 199, 231}, 40);
   };
+  // One step of the darkening changes the window's mean by less than the
+  // stillness allows, so two pictures of a slow machine can look alike while
+  // it goes on. It ends with the scene at about a third of its brightness:
+  // the picture also waits for the scene to be darker than half the sheet's
+  // paper, which the darkening leaves as it is.
+  const auto darkenedAround = [&](const vemo_test::CScreenshot& shot) {
+    return restartWash(shot) && MeanBrightness(shot) < 0.5 * SheetPaperBrightness(shot);
+  };
   const vemo_test::CScreenshot open = vemo_test::WaitForStillPicture(
-      xvfb, "menu_open", "the menu over the darkened scene, its overlay done", restartWash, 120.0,
-      vemo_test::SScreenRegion(), 0.5);
+      xvfb, "menu_open", "the menu over the darkened scene, its overlay done", darkenedAround,
+      120.0, vemo_test::SScreenRegion{0, 640, 0, 480}, 0.5);
   ASSERT_TRUE(open.IsValid());
 
   // A click on the restart button reloads the level.

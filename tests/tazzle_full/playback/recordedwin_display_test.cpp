@@ -102,9 +102,15 @@ TEST(RecordedWinDisplay, AWinWithTheShippedOptionsShowsInTheSolutionsPopup) {
   xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(270 + 154 + 93, 95) +
                " sleep 0.3 click 1");
   ASSERT_TRUE(run.WaitForLogLine("Solutions popup - the solutions page", 30.0)) << run.Log();
-  const vemo_test::CScreenshot table = vemo_test::WaitForPicture(
+  // The rows are measured once the table stands still: the map's big star
+  // of the win, fading as it rises, can still pass over the table's left
+  // edge, and its outline would count as ink.
+  const vemo_test::SScreenRegion tableRegion{305 * 640 / 1024, 700 * 640 / 1024, 201 * 480 / 768,
+                                             560 * 480 / 768};
+  const vemo_test::CScreenshot table = vemo_test::WaitForStillPicture(
       xvfb, "recordedwin_popup_solutions", "the solution's texts in the table's first row",
-      [](const vemo_test::CScreenshot& s) { return RowInk(s, 201, 20) > 40; });
+      [](const vemo_test::CScreenshot& s) { return RowInk(s, 201, 20) > 40; }, 60.0,
+      tableRegion);
   ASSERT_TRUE(table.IsValid());
   // The first row holds the solution's texts; the second is empty like the
   // third.
