@@ -183,7 +183,7 @@ class ConsoleDisplay : public ::testing::Test {
     vemo_test::WaitUntil([] { return false; }, seconds);
   }
   template <class Condition>
-  CScreenshot ShotWhen(const std::string& name, Condition done, double seconds = 15.0) {
+  CScreenshot ShotWhen(const std::string& name, Condition done, double seconds = 60.0) {
     CScreenshot shot;
     vemo_test::WaitUntil(
         [&] {
@@ -194,15 +194,21 @@ class ConsoleDisplay : public ::testing::Test {
     return shot;
   }
   // The picture once the log and the input line are the same in two shots in
-  // a row: the log's last line scrolls in across the input line's rows.
-  CScreenshot InputLineAtRest(const std::string& name) {
+  // a row, and it `fits`: the log's last line scrolls in across the input
+  // line's rows, and a program held up on a busy machine draws no new frame
+  // for a while, so two alike pictures may still show it on its way.
+  template <class Fits>
+  CScreenshot InputLineAtRest(const std::string& name, Fits fits) {
     CScreenshot previous;
     return ShotWhen(name, [&](const CScreenshot& s) {
       const bool still = previous.IsValid() &&
                          Changed(s, previous, kLeft, kRight, ToWindow(40), kInputBottom) == 0;
       previous = s;
-      return still;
+      return still && fits(s);
     });
+  }
+  CScreenshot InputLineAtRest(const std::string& name) {
+    return InputLineAtRest(name, [](const CScreenshot&) { return true; });
   }
 
   // f12, then the window at its place: its frame's paper beside the title.
@@ -233,7 +239,11 @@ TEST_F(ConsoleDisplay, TheTypedLineShowsAsItIsTypedInsideTheWindow) {
   // Each key shows before the next is pressed: the ink of the line grows,
   // from the input line once it stands still (the log above it may still be
   // scrolling its last line in when the window has opened).
-  const CScreenshot focused = InputLineAtRest("console_focused");
+  const CScreenshot focused = InputLineAtRest("console_focused", [](const CScreenshot& s) {
+    return InkIn(s, kClientLeft + 6, kRight - 2, kInputTop, kInputBottom) == 0;
+  });
+  EXPECT_EQ(InkIn(focused, kClientLeft + 6, kRight - 2, kInputTop, kInputBottom), 0)
+      << "the input line holds only its caret, the log's last line past it";
   int ink = InkIn(focused, kClientLeft, kRight - 2, kInputTop, kInputBottom);
   for (const char* key : {"W", "i", "n", "d", "o", "w"}) {
     SCOPED_TRACE(key);
