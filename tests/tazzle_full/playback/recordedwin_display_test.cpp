@@ -42,12 +42,12 @@ std::vector<std::string> SolutionFiles(const std::string& home) {
 }
 
 // The pixels of a row band of the solutions table (scene y from y0, 18
-// high, over the table's columns) that differ clearly from the same place
-// one band lower: the row's texts against the empty row under it.
-int RowInk(const vemo_test::CScreenshot& shot, int y0, int rowPitch) {
+// high, over the table's columns from scene x0) that differ clearly from the
+// same place one band lower: the row's texts against the empty row under it.
+int RowInk(const vemo_test::CScreenshot& shot, int y0, int rowPitch, int x0 = 305) {
   int ink = 0;
   for (int y = y0 * 480 / 768; y < (y0 + 18) * 480 / 768; ++y)
-    for (int x = 305 * 640 / 1024; x < 700 * 640 / 1024; ++x) {
+    for (int x = x0 * 640 / 1024; x < 700 * 640 / 1024; ++x) {
       const auto a = shot.At(x, y);
       const auto b = shot.At(x, y + rowPitch * 480 / 768);
       if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 90) ++ink;
@@ -102,9 +102,7 @@ TEST(RecordedWinDisplay, AWinWithTheShippedOptionsShowsInTheSolutionsPopup) {
   xvfb.Xdotool("search --name '^Tazzle$' mousemove --window %1 " + WindowPoint(270 + 154 + 93, 95) +
                " sleep 0.3 click 1");
   ASSERT_TRUE(run.WaitForLogLine("Solutions popup - the solutions page", 30.0)) << run.Log();
-  // The rows are measured once the table stands still: the map's big star
-  // of the win, fading as it rises, can still pass over the table's left
-  // edge, and its outline would count as ink.
+  // The rows are measured once the table stands still.
   const vemo_test::SScreenRegion tableRegion{305 * 640 / 1024, 700 * 640 / 1024, 201 * 480 / 768,
                                              560 * 480 / 768};
   const vemo_test::CScreenshot table = vemo_test::WaitForStillPicture(
@@ -113,9 +111,12 @@ TEST(RecordedWinDisplay, AWinWithTheShippedOptionsShowsInTheSolutionsPopup) {
       tableRegion);
   ASSERT_TRUE(table.IsValid());
   // The first row holds the solution's texts; the second is empty like the
-  // third.
+  // third. The map's big win star, which rises from the first level's box as
+  // it fades, can still stand over the table's first column when the game
+  // draws few frames (its outline would count as ink): the second row is
+  // looked at from its second column (scene 400) on, past the star's reach.
   EXPECT_GT(RowInk(table, 201, 20), 40);
-  EXPECT_LT(RowInk(table, 221, 20), 10);
+  EXPECT_LT(RowInk(table, 221, 20, 400), 10);
 
   EXPECT_EQ(run.Stop(SIGTERM, 120.0), 0) << run.Output();
   const std::string manager = vemo_test::ReadFile(home.Path() + "/.Tazzle/data/solution_manager.xml");
