@@ -562,9 +562,20 @@ TEST(EditorToolbarsDisplay, UndoingAMoveOfTheBallPutsTheLevelsStaticBodiesBackWh
 // release goes as a sent event to the dialog the press closed, and the
 // server keeps Escape held down (and repeating) in the window that takes the
 // keyboard back, where the next press of Escape is no press.
+// Esc into the dialog named `title`, once it is on the screen and has the
+// keyboard. A busy machine can name the dialog's window before it shows, and
+// a key sent then is lost: the key goes again, every 3 s, while the dialog
+// still shows (a search that finds no shown dialog sends nothing).
 void EscapeIntoDialog(vemo_test::CXvfbSession& xvfb, const std::string& title) {
-  xvfb.Xdotool("search --name '" + title + "' windowfocus --sync");
-  xvfb.Xdotool("key Escape");
+  const std::string shown = "search --onlyvisible --name '" + title + "'";
+  vemo_test::WaitUntil(
+      [&] {
+        if (xvfb.Shell("xdotool " + shown + " >/dev/null 2>&1") != 0) return true;
+        xvfb.Shell("timeout 5 xdotool " + shown + " windowfocus --sync key Escape >/dev/null 2>&1");
+        return vemo_test::WaitUntil(
+            [&] { return xvfb.Shell("xdotool " + shown + " >/dev/null 2>&1") != 0; }, 3.0);
+      },
+      60.0);
 }
 
 TEST(EditorToolbarsDisplay, TheRealSaveDialogOpensAndEscapeCancelsIt) {
@@ -584,7 +595,7 @@ TEST(EditorToolbarsDisplay, TheRealSaveDialogOpensAndEscapeCancelsIt) {
   xvfb.Xdotool("mousemove " + LayoutPoint(511, 344) + " sleep 0.3 click 1");
   ASSERT_TRUE(run.WaitForLogLine("SaveFileDialog", 30.0)) << run.Log();
   const bool found = vemo_test::WaitUntil(
-      [&] { return xvfb.Shell("xdotool search --name 'Save File' >/dev/null 2>&1") == 0; }, 30.0);
+      [&] { return xvfb.Shell("xdotool search --name 'Save File' >/dev/null 2>&1") == 0; }, 90.0);
   xvfb.Screenshot("dialog");
   ASSERT_TRUE(found) << "a dialog window named Save File";
   EscapeIntoDialog(xvfb, "Save File");
@@ -621,7 +632,7 @@ TEST(EditorToolbarsDisplay, AfterTheRealOpenDialogTheWindowHasTheKeyboardAndTheE
   xvfb.Xdotool("mousemove " + LayoutPoint(511, 294) + " sleep 0.3 click 1");
   ASSERT_TRUE(run.WaitForLogLine("OpenFileDialog", 30.0)) << run.Log();
   ASSERT_TRUE(vemo_test::WaitUntil(
-      [&] { return xvfb.Shell("xdotool search --name 'Open File' >/dev/null 2>&1") == 0; }, 30.0));
+      [&] { return xvfb.Shell("xdotool search --name 'Open File' >/dev/null 2>&1") == 0; }, 90.0));
   EscapeIntoDialog(xvfb, "Open File");
   ASSERT_TRUE(vemo_test::WaitUntil(
       [&] { return xvfb.Shell("xdotool search --name 'Open File' >/dev/null 2>&1") != 0; }, 30.0));
