@@ -122,8 +122,7 @@ TEST(ShippedStartUp, ADroppedTextFileShowsTheMessageBoxOverThePausedGame) {
       << run.Log();
   EXPECT_EQ(run.Log().find("Loaded level: "), std::string::npos) << run.Log();
   // The box's close button closes it; the map stays.
-  xvfb.Xdotool(tazzle_test::kCloseTheMessageBox);
-  ASSERT_TRUE(run.WaitForLogLine("Popups closed", 20.0)) << run.Log();
+  ASSERT_TRUE(tazzle_test::CloseTheMessageBox(xvfb, run)) << run.Log();
   EXPECT_FALSE(tazzle_test::ShowsTheMessageBox(vemo_test::WaitForPicture(
       xvfb, "manager_after_message_box", "the message box gone",
       [](const vemo_test::CScreenshot& s) { return !tazzle_test::ShowsTheMessageBox(s); },
@@ -172,8 +171,7 @@ TEST(ShippedStartUp, AtTheStartTheMessageBoxStandsOverTheMenu) {
     }
     EXPECT_TRUE(tazzle_test::ShowsTheMessageBox(vemo_test::WaitForPicture(
         xvfb, std::string("manager_") + c.name + "_box", "the message box", tazzle_test::ShowsTheMessageBox, 60.0)));
-    xvfb.Xdotool(tazzle_test::kCloseTheMessageBox);
-    ASSERT_TRUE(run.WaitForLogLine("Popups closed", 20.0)) << run.Log();
+    ASSERT_TRUE(tazzle_test::CloseTheMessageBox(xvfb, run)) << run.Log();
     EXPECT_FALSE(tazzle_test::ShowsTheMessageBox(vemo_test::WaitForPicture(
         xvfb, std::string("manager_") + c.name + "_closed", "the message box gone",
         [](const vemo_test::CScreenshot& s) { return !tazzle_test::ShowsTheMessageBox(s); },

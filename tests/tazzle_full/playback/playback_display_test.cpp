@@ -191,8 +191,7 @@ TEST(UnplayableSolutionDisplay, SaysSoInTheMessageBoxAndGoesToTheMainMenu) {
         xvfb, shot + "_message_box", "the message box", tazzle_test::ShowsTheMessageBox, 60.0)));
     // The menu waits under the box, as every sub-task does under a hard
     // popup, and comes once it is closed.
-    xvfb.Xdotool(tazzle_test::kCloseTheMessageBox);
-    ASSERT_TRUE(run.WaitForLogLine("Popups closed", 20.0)) << run.Log();
+    ASSERT_TRUE(tazzle_test::CloseTheMessageBox(xvfb, run)) << run.Log();
     ASSERT_TRUE(run.WaitForLogLine("Main menu shown", 60.0)) << run.Log();
     EXPECT_FALSE(tazzle_test::ShowsTheMessageBox(vemo_test::WaitForPicture(
         xvfb, shot + "_main_menu", "the main menu without the message box",

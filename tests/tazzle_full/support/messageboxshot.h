@@ -30,4 +30,23 @@ inline constexpr char kCloseTheMessageBox[] =
     "search --name '^Tazzle$' mousemove --window %1 300 300 sleep 0.2 "
     "mousemove --window %1 320 247 sleep 0.2 click 1";
 
+// Clicks the box's close button until the program logs "Popups closed" once
+// more; whether it did within `seconds`. A popup box takes no click while it
+// still glides in, and its last steps are under a pixel, so a picture can
+// show the box at rest before it takes the click. The button is clicked
+// again, every 3 s, only while a fresh picture still shows the box.
+inline bool CloseTheMessageBox(vemo_test::CXvfbSession& xvfb, vemo_test::CProgramRun& run,
+                               double seconds = 60.0) {
+  const int before = run.LogCount("Popups closed");
+  const auto closed = [&] { return run.LogCount("Popups closed") > before; };
+  return vemo_test::WaitUntil(
+      [&] {
+        if (closed()) return true;
+        if (!ShowsTheMessageBox(xvfb.Screenshot("message_box_close"))) return false;
+        xvfb.Xdotool(kCloseTheMessageBox);
+        return vemo_test::WaitUntil(closed, 3.0);
+      },
+      seconds);
+}
+
 }  // namespace tazzle_test
