@@ -28,6 +28,23 @@ bool WaitFor(const std::string& what, Condition done, double seconds = 30.0) {
   return false;
 }
 
+// Does `act`, then waits up to `period` seconds for `done`, again and again
+// until `done` holds, for at most `seconds` in all; true when it held. For
+// input a busy program can miss: a click on a box still gliding in, a key
+// sent to a window not yet shown. `act` must do no harm when repeated. A
+// time-out fails the test, naming `what`.
+template <class Act, class Done>
+bool RepeatUntil(const std::string& what, Act act, Done done, double period,
+                 double seconds = 60.0) {
+  return WaitFor(what,
+                 [&] {
+                   if (done()) return true;
+                   act();
+                   return WaitUntil(done, period);
+                 },
+                 seconds);
+}
+
 // The log line `text` of the run, as WaitFor.
 inline bool WaitForLog(CProgramRun& run, const std::string& text, double seconds = 30.0) {
   if (run.WaitForLogLine(text, seconds)) return true;

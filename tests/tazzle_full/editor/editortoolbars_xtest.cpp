@@ -568,14 +568,12 @@ TEST(EditorToolbarsDisplay, UndoingAMoveOfTheBallPutsTheLevelsStaticBodiesBackWh
 // still shows (a search that finds no shown dialog sends nothing).
 void EscapeIntoDialog(vemo_test::CXvfbSession& xvfb, const std::string& title) {
   const std::string shown = "search --onlyvisible --name '" + title + "'";
-  vemo_test::WaitUntil(
+  vemo_test::RepeatUntil(
+      "the " + title + " dialog gone after Esc",
       [&] {
-        if (xvfb.Shell("xdotool " + shown + " >/dev/null 2>&1") != 0) return true;
         xvfb.Shell("timeout 5 xdotool " + shown + " windowfocus --sync key Escape >/dev/null 2>&1");
-        return vemo_test::WaitUntil(
-            [&] { return xvfb.Shell("xdotool " + shown + " >/dev/null 2>&1") != 0; }, 3.0);
       },
-      60.0);
+      [&] { return xvfb.Shell("xdotool " + shown + " >/dev/null 2>&1") != 0; }, 3.0);
 }
 
 TEST(EditorToolbarsDisplay, TheRealSaveDialogOpensAndEscapeCancelsIt) {

@@ -220,11 +220,10 @@ TEST_F(PopUpsDisplay, TheOptionsBoxPlaysTheVolumeSwitchesTheLanguageAndAppliesAt
   const auto played = [&] {
     return CountMatches(run->Log(), "Options box: Audio::SetEffectVolume\\(0\\.7[0-9]*\\)") > 0;
   };
-  for (int click = 0; click < 20 && !played(); ++click) {
-    xvfb.Xdotool(Click(643, 244));
-    vemo_test::WaitUntil(played, 3.0);
-  }
-  ASSERT_TRUE(played()) << run->Log();
+  ASSERT_TRUE(vemo_test::RepeatUntil(
+      "the effect volume set by a click on its slider", [&] { xvfb.Xdotool(Click(643, 244)); },
+      played, 3.0))
+      << run->Log();
 
   // The next language after English is German (de before en, the first after the last).
   xvfb.Xdotool(Click(686, 186));

@@ -392,18 +392,16 @@ TEST_F(GermanShippedGame, TheSeaMapNamesTheIslandsInGerman) {
   // pictures of a program that draws few frames may still catch the map on
   // its way, so until the sea shows the boat is clicked again, every 5 s,
   // where a fresh picture finds it.
-  const bool sea = vemo_test::WaitUntil(
+  ASSERT_TRUE(vemo_test::RepeatUntil(
+      "the sea after a click on the boat",
       [&] {
-        xvfb.Xdotool(tazzle_test::Click(harbour));
-        if (vemo_test::WaitUntil([&] { return run->LogCount("Map shows the sea") > 0; }, 5.0))
-          return true;
         const tazzle_test::Blob now = tazzle_test::Find(
             xvfb.QuickShot(home.Path() + "/island.xwd"), boat, 12, 0, 0, 1024, 768);
         if (now.count > 100) harbour = now;
-        return false;
+        xvfb.Xdotool(tazzle_test::Click(harbour));
       },
-      60.0);
-  ASSERT_TRUE(sea || run->WaitForLogLine("Map shows the sea", 5.0)) << run->Log();
+      [&] { return run->LogCount("Map shows the sea") > 0; }, 5.0))
+      << run->Log();
   xvfb.Xdotool("mousemove 700 300");
   Pause(4.0);
   EXPECT_TRUE(xvfb.Screenshot("de_sea").IsValid());

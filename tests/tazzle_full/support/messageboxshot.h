@@ -4,6 +4,7 @@
 // just inside.
 #pragma once
 
+#include "support/displaywaits.h"
 #include "support/xvfbsession.h"
 
 namespace tazzle_test {
@@ -38,15 +39,13 @@ inline constexpr char kCloseTheMessageBox[] =
 inline bool CloseTheMessageBox(vemo_test::CXvfbSession& xvfb, vemo_test::CProgramRun& run,
                                double seconds = 60.0) {
   const int before = run.LogCount("Popups closed");
-  const auto closed = [&] { return run.LogCount("Popups closed") > before; };
-  return vemo_test::WaitUntil(
+  return vemo_test::RepeatUntil(
+      "\"Popups closed\" after a click on the message box's close button",
       [&] {
-        if (closed()) return true;
-        if (!ShowsTheMessageBox(xvfb.Screenshot("message_box_close"))) return false;
-        xvfb.Xdotool(kCloseTheMessageBox);
-        return vemo_test::WaitUntil(closed, 3.0);
+        if (ShowsTheMessageBox(xvfb.Screenshot("message_box_close")))
+          xvfb.Xdotool(kCloseTheMessageBox);
       },
-      seconds);
+      [&] { return run.LogCount("Popups closed") > before; }, 3.0, seconds);
 }
 
 }  // namespace tazzle_test
