@@ -28,14 +28,23 @@ string(REPLACE "\n" "\\n\"\n    \"" tazzle_display_suppressions "${tazzle_displa
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/support/lsan_display_suppressions.h
      CONTENT "// Made by cmake/TazzleHelpers.cmake from tests/support/lsan_display.supp.\n#pragma once\ninline constexpr char kLsanDisplaySuppressions[] =\n    \"${tazzle_display_suppressions}\";\n")
 
-# The headers nearly every test source reads (GoogleTest's and the standard
-# library's), compiled once for the test programs rather than parsed again for
+# The standard library's headers, compiled once for each library of the
+# engine and the game rather than parsed again for each of their ~420
+# sources (a quarter off their compile time). A source with compile
+# definitions of its own (the engine's self-checks name their file) reads the
+# headers itself, as a precompiled header holds only the library's own.
+option(TAZZLE_LIBRARY_PCH "Precompile the standard headers for each library" ON)
+set(tazzle_library_headers <algorithm> <chrono> <cmath> <cstdint> <cstdlib> <cstring>
+    <filesystem> <fstream> <functional> <iostream> <list> <map> <memory> <set> <sstream>
+    <string> <thread> <unordered_map> <utility> <vector>)
+
+# The headers nearly every test source reads (GoogleTest's and the same
+# standard ones), compiled once for the test programs rather than parsed again for
 # each of their ~300 sources. GCC reads a precompiled header only where the
 # compile definitions match: programs that link the platform layer or the
 # threads library get SDL's (_REENTRANT), and read the headers themselves.
 option(TAZZLE_TEST_PCH "Precompile the headers the test programs share" ON)
-set(tazzle_test_headers <gtest/gtest.h> <algorithm> <chrono> <cstdlib> <filesystem> <fstream>
-    <functional> <iostream> <map> <memory> <set> <sstream> <string> <thread> <vector>)
+set(tazzle_test_headers <gtest/gtest.h> ${tazzle_library_headers})
 function(tazzle_use_test_headers name libs)
   if(NOT TAZZLE_TEST_PCH OR "vemo_platform" IN_LIST libs OR "vemo_threads" IN_LIST libs)
     return()
@@ -52,15 +61,6 @@ function(tazzle_use_test_headers name libs)
   target_precompile_headers(${name} REUSE_FROM tazzle_test_headers)
 endfunction()
 
-# The standard library's headers, compiled once for each library of the
-# engine and the game rather than parsed again for each of their ~420
-# sources (a quarter off their compile time). A source with compile
-# definitions of its own (the engine's self-checks name their file) reads the
-# headers itself, as a precompiled header holds only the library's own.
-option(TAZZLE_LIBRARY_PCH "Precompile the standard headers for each library" ON)
-set(tazzle_library_headers <algorithm> <chrono> <cmath> <cstdint> <cstdlib> <cstring>
-    <filesystem> <fstream> <functional> <iostream> <list> <map> <memory> <set> <sstream>
-    <string> <thread> <unordered_map> <utility> <vector>)
 function(tazzle_use_library_headers)
   if(NOT TAZZLE_LIBRARY_PCH)
     return()
