@@ -568,6 +568,8 @@ TEST(EditorToolbarsDisplay, UndoingAMoveOfTheBallPutsTheLevelsStaticBodiesBackWh
 // still shows (a search that finds no shown dialog sends nothing).
 void EscapeIntoDialog(vemo_test::CXvfbSession& xvfb, const std::string& title) {
   const std::string shown = "search --onlyvisible --name '" + title + "'";
+  vemo_test::WaitFor("the " + title + " dialog shown",
+                     [&] { return xvfb.Shell("xdotool " + shown + " >/dev/null 2>&1") == 0; }, 90.0);
   vemo_test::RepeatUntil(
       "the " + title + " dialog gone after Esc",
       [&] {
