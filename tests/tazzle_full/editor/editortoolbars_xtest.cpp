@@ -555,17 +555,17 @@ TEST(EditorToolbarsDisplay, UndoingAMoveOfTheBallPutsTheLevelsStaticBodiesBackWh
   ExpectCleanEnd(run);
 }
 
-// Escape for the desktop dialog named `title`. No window manager: the dialog
-// takes the keyboard by a plain focus. The key is typed by a call of its own
-// at whatever has the focus: typed at the dialog found in the same call,
-// xdotool picks the way of each event by the focus of that moment, so the
-// release goes as a sent event to the dialog the press closed, and the
-// server keeps Escape held down (and repeating) in the window that takes the
-// keyboard back, where the next press of Escape is no press.
-// Esc into the dialog named `title`, once it is on the screen and has the
-// keyboard. A busy machine can name the dialog's window before it shows, and
-// a key sent then is lost: the key goes again, every 3 s, while the dialog
-// still shows (a search that finds no shown dialog sends nothing).
+// Escape for the desktop dialog named `title`, once it is on the screen. No
+// window manager: the dialog takes the keyboard by a plain focus. The key is
+// typed by a call of its own at whatever has the focus. Typed at the dialog
+// found in the same call, xdotool would pick the way of each event by the
+// focus of that moment: the release would go as a sent event to the dialog
+// the press closed, and the server would keep Escape held down in the window
+// that takes the keyboard back, where the next press of Escape is no press.
+// A busy machine can name the dialog's window before it shows, and a key
+// sent then is lost: the key goes again, every 3 s, while the dialog still
+// shows (only after the dialog took the keyboard: an Esc that reached the
+// game would close its menu).
 void EscapeIntoDialog(vemo_test::CXvfbSession& xvfb, const std::string& title) {
   const std::string shown = "search --onlyvisible --name '" + title + "'";
   vemo_test::WaitFor("the " + title + " dialog shown",
@@ -573,7 +573,8 @@ void EscapeIntoDialog(vemo_test::CXvfbSession& xvfb, const std::string& title) {
   vemo_test::RepeatUntil(
       "the " + title + " dialog gone after Esc",
       [&] {
-        xvfb.Shell("timeout 5 xdotool " + shown + " windowfocus --sync key Escape >/dev/null 2>&1");
+        if (xvfb.Shell("timeout 5 xdotool " + shown + " windowfocus --sync >/dev/null 2>&1") == 0)
+          xvfb.Xdotool("key Escape");
       },
       [&] { return xvfb.Shell("xdotool " + shown + " >/dev/null 2>&1") != 0; }, 3.0);
 }
