@@ -38,15 +38,16 @@ class CScopedEnv {
 
 class TazzleStart : public tazzle_test::CProgramOnDisplay {};
 
-// The program's connections in order: its display check, then (when the check
-// found the display and the toolkit is to use it) the dialog toolkit's, then
-// SDL's video start: its look for the display (one per try while they are
-// refused), then its own connection. Refusing through SDL's first try, the
-// window opens on a later one; the toolkit falls back to offscreen when the
-// display stops answering after the check. No DISPLAY in the environment but
-// the gate's, and no platform chosen but offscreen in the last case (the
-// failure seen under load: SDL's own connection refused), as a player starts
-// the game.
+// The program's connections in order: its display check (one per try while
+// they are refused, six at most), then (when the check found the display and
+// the toolkit is to use it) the dialog toolkit's, then SDL's video start: its
+// look for the display (one per try while they are refused), then its own
+// connection. A check refused for a moment finds the display on a later try,
+// and the toolkit runs on xcb; refused through SDL's first try, the window
+// opens on a later one; the toolkit falls back to offscreen when the display
+// stops answering after the check. No DISPLAY in the environment but the
+// gate's, and no platform chosen but offscreen in the last case (the failure
+// seen under load: SDL's own connection refused), as a player starts the game.
 TEST_F(TazzleStart, TheWindowOpensOnALaterTryWhenTheDisplayRefusesItsFirstConnections) {
   ASSERT_TRUE(xvfb.IsRunning());
   struct SCase {
@@ -54,17 +55,19 @@ TEST_F(TazzleStart, TheWindowOpensOnALaterTryWhenTheDisplayRefusesItsFirstConnec
     const char* qtPlatform;  // null: none named
     int forwardedFirst;      // connections let through before the refusals
     int refused;             // connections refused after them
-    bool checkFindsTheDisplay;
+    int checkTry;            // the check's try that finds the display; 0: none
     bool toolkitFallsBack;
-    const char* sdlError;
+    int sdlTry;              // SDL's try that starts its video
+    const char* sdlError;    // SDL's error on its first try when that failed
   };
   const SCase kCases[] = {
-      {"refused from the check to SDL's first look", nullptr, 0, 2, false, false,
+      {"refused to the check's first two tries", nullptr, 0, 2, 3, false, 1, ""},
+      {"refused from the check's first try to SDL's first look", nullptr, 0, 7, 0, false, 2,
        "No available video device"},
-      {"answers the check, then refuses the toolkit and SDL's first look", nullptr, 1, 2, true,
-       true, "No available video device"},
-      {"answers the check and SDL's look, refuses SDL's own connection", "offscreen", 2, 1, true,
-       false, "Couldn't open X11 display"},
+      {"answers the check, then refuses the toolkit and SDL's first look", nullptr, 1, 2, 1, true,
+       2, "No available video device"},
+      {"answers the check and SDL's look, refuses SDL's own connection", "offscreen", 2, 1, 1,
+       false, 2, "Couldn't open X11 display"},
   };
   Script(WindowAndEvents());
   for (const SCase& c : kCases) {
@@ -79,10 +82,25 @@ TEST_F(TazzleStart, TheWindowOpensOnALaterTryWhenTheDisplayRefusesItsFirstConnec
     unsetenv("TAZZLE_TEST_QT_PLATFORM");
     ASSERT_TRUE(run.WaitForLogLine("Event pump started", 120.0)) << run.Output();
     const std::string log = run.Log();
-    EXPECT_TRUE(Contains(log, "SDL's video did not start (try 1 of 6): " + std::string(c.sdlError)))
+    EXPECT_EQ(Contains(log, "No X display: none answers at DISPLAY " + gate.Display() +
+                                " (6 tries in "),
+              c.checkTry == 0)
         << log;
-    EXPECT_TRUE(Contains(log, "Initializing video [OK] on try 2 of 6, after ")) << log;
-    EXPECT_EQ(Contains(log, "No X display:"), !c.checkFindsTheDisplay) << log;
+    EXPECT_EQ(Contains(log, "The X display answered on try "), c.checkTry > 1) << log;
+    if (c.checkTry > 1) {
+      EXPECT_TRUE(Contains(log, "The X display answered on try " + std::to_string(c.checkTry) +
+                                    " of 6, after "))
+          << log;
+    }
+    if (c.sdlTry == 1) {
+      EXPECT_TRUE(Contains(log, "Initializing video [OK]\n")) << log;
+      EXPECT_FALSE(Contains(log, "SDL's video did not start")) << log;
+    } else {
+      EXPECT_TRUE(
+          Contains(log, "SDL's video did not start (try 1 of 6): " + std::string(c.sdlError)))
+          << log;
+      EXPECT_TRUE(Contains(log, "Initializing video [OK] on try 2 of 6, after ")) << log;
+    }
     // Refused after the check, the toolkit takes the list's offscreen.
     EXPECT_EQ(Contains(log,
                        "The dialogs' toolkit could not start on \"xcb\" and runs on "
@@ -100,10 +118,10 @@ TEST_F(TazzleStart, TheWindowOpensOnALaterTryWhenTheDisplayRefusesItsFirstConnec
 }
 
 // A display that never lets the program in, answering each connection as
-// refused or dropping it unanswered: SDL's video start is tried six times,
-// then the program ends with its message and 1. A dropped connection can
-// leave the program writing into a closed socket (SIGPIPE, 141); the runs are
-// repeated to give that a chance.
+// refused or dropping it unanswered: the check and SDL's video start are each
+// tried six times, then the program ends with its message and 1. A dropped
+// connection can leave the program writing into a closed socket (SIGPIPE,
+// 141); the runs are repeated to give that a chance.
 TEST_F(TazzleStart, ADisplayThatRefusesEveryConnectionEndsTheProgramWithItsMessage) {
   ASSERT_TRUE(xvfb.IsRunning());
   struct SCase {
@@ -123,15 +141,17 @@ TEST_F(TazzleStart, ADisplayThatRefusesEveryConnectionEndsTheProgramWithItsMessa
       vemo_test::CProgramRun run(xvfb, TAZZLE_EXECUTABLE, home.Path(), "start.txt", false);
       EXPECT_EQ(run.WaitForExit(120.0), 1) << run.Output();
       const std::string log = run.Log();
-      EXPECT_TRUE(Contains(log, "No X display: none answers at DISPLAY " + gate.Display())) << log;
       EXPECT_TRUE(Contains(log, "SDL's video did not start (try 5 of 6)")) << log;
       EXPECT_TRUE(Contains(log, "Gave up after 6 tries in ")) << log;
       EXPECT_TRUE(Contains(log, "The window could not be opened; the program ends.")) << log;
       EXPECT_TRUE(Contains(run.Output(), "The window could not be opened; the program ends."))
           << run.Output();
       EXPECT_FALSE(Contains(run.Output(), "Sanitizer")) << run.Output();
-      // The check, then one connection per try.
-      EXPECT_EQ(gate.Refused(), 7);
+      // The check's six tries, then one connection per try of SDL's.
+      EXPECT_TRUE(Contains(log, "No X display: none answers at DISPLAY " + gate.Display() +
+                                    " (6 tries in "))
+          << log;
+      EXPECT_EQ(gate.Refused(), 12);
     }
   }
 }

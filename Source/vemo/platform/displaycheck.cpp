@@ -2,11 +2,14 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "vemo/tasks/terminaterequest.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/string/stringutils.h"
 
@@ -36,7 +39,33 @@ std::vector<std::string> Entries(const std::string& list) {
   return entries;
 }
 
+// Tries the display until it answers, up to kDisplayTries times while DISPLAY
+// is set. True when it answered; `tries` gets the tries made and `elapsedMs`
+// the time they took.
+bool TryTheXDisplay(int* tries, long* elapsedMs) {
+  const auto start = std::chrono::steady_clock::now();
+  const int most = IsSet("DISPLAY") ? kDisplayTries : 1;
+  bool answered = false;
+  int attempt = 1;
+  for (;; ++attempt) {
+    answered = CanOpenXDisplay();
+    if (answered || attempt >= most || IsTerminateRequested()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(DisplayRetryWaitMs(attempt)));
+  }
+  *tries = attempt;
+  *elapsedMs = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - start)
+                                     .count());
+  return answered;
+}
+
 }  // namespace
+
+int DisplayRetryWaitMs(int failedTries) {
+  int wait = 100;
+  for (int i = 1; i < failedTries && wait < 800; ++i) wait *= 2;
+  return wait < 800 ? wait : 800;
+}
 
 bool CanOpenXDisplay() {
   if (!IsSet("DISPLAY")) return false;
@@ -76,7 +105,13 @@ bool PrepareForTheDisplay() {
   // The game's window is an X11 window; SDL's other drivers draw on a text
   // terminal or a frame buffer.
   if (!IsSet("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "x11", 1);
-  const bool hasXDisplay = CanOpenXDisplay();
+  int tries = 0;
+  long elapsedMs = 0;
+  const bool hasXDisplay = TryTheXDisplay(&tries, &elapsedMs);
+  if (hasXDisplay && tries > 1) {
+    *CLog::GetSingletonPtr() << "The X display answered on try " << tries << " of "
+                             << kDisplayTries << ", after " << elapsedMs << " ms" << std::endl;
+  }
   const char* named = std::getenv("QT_QPA_PLATFORM");
   std::vector<std::string> setAside;
   const std::string platforms = ToolkitPlatforms(named, hasXDisplay, &setAside);
@@ -94,7 +129,9 @@ bool PrepareForTheDisplay() {
   const std::string line =
       display == nullptr || display[0] == '\0'
           ? std::string("No X display: DISPLAY is not set.")
-          : "No X display: none answers at DISPLAY " + EscapeControlCharacters(display) + ".";
+          : "No X display: none answers at DISPLAY " + EscapeControlCharacters(display) + " (" +
+                std::to_string(tries) + (tries == 1 ? " try" : " tries") + " in " +
+                std::to_string(elapsedMs) + " ms).";
   CLog::GetSingletonPtr()->Error() << line << std::endl;
   std::cerr << line << std::endl;
   return false;

@@ -2,7 +2,9 @@
 //
 // PrepareForTheDisplay runs first in main, before the dialog toolkit's
 // application object and before SDL. It tries the X display that DISPLAY
-// names and gives the toolkit (Qt, which only serves the desktop's file
+// names (a loaded server can refuse a new connection for a moment, so up to
+// kDisplayTries times over about two seconds and a half, as the window task
+// tries SDL's video start; once when DISPLAY is not set) and gives the toolkit (Qt, which only serves the desktop's file
 // dialogs and web pages) a list of platforms that cannot end the process:
 // a platform that cannot start (no server at the display, or one that stops
 // answering before the toolkit connects, a plugin that is not installed)
@@ -24,7 +26,14 @@
 
 namespace vemo {
 
-// Whether an X server answers at DISPLAY.
+// How many times a display that DISPLAY names is tried before it is taken as
+// absent: the check here, and SDL's video start in the window task.
+constexpr int kDisplayTries = 6;
+
+// The wait after `failedTries` failed tries: 100, 200, 400, 800, 800 ms.
+int DisplayRetryWaitMs(int failedTries);
+
+// Whether an X server answers at DISPLAY (one try).
 bool CanOpenXDisplay();
 
 // The value for QT_QPA_PLATFORM: from the one named (null or empty: none)
@@ -33,8 +42,9 @@ bool CanOpenXDisplay();
 std::string ToolkitPlatforms(const char* named, bool hasXDisplay,
                              std::vector<std::string>* setAside = nullptr);
 
-// As above; true when there is a display. Also logs (and writes to standard
-// error) one line when there is none.
+// As above; true when there is a display. The log says which try found it
+// when the first did not; when there is none, one line in the log and on
+// standard error says so. A SIGTERM stops the tries.
 bool PrepareForTheDisplay();
 
 }  // namespace vemo

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "vemo/gfx/opengl/opengldriver.h"
+#include "vemo/platform/displaycheck.h"
 #include "vemo/platform/globalopengl.h"
 #include "vemo/platform/xdnddroptarget.h"
 #include "vemo/tasks/applicationfactory.h"
@@ -169,7 +170,7 @@ bool CTaskWindowOpenGL::InitVideo() {
   // SDL gives up at once: the start is tried again over a bounded wait. With
   // no DISPLAY at all there is nothing to wait for.
   const char* display = std::getenv("DISPLAY");
-  const int tries = display != nullptr && display[0] != '\0' ? kVideoTries : 1;
+  const int tries = display != nullptr && display[0] != '\0' ? kDisplayTries : 1;
   const Uint32 startedBefore = SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_TIMER);
   const auto start = std::chrono::steady_clock::now();
   const auto elapsedMs = [&start] {
@@ -195,7 +196,7 @@ bool CTaskWindowOpenGL::InitVideo() {
       SDL_QuitSubSystem(~startedBefore & (SDL_INIT_VIDEO | SDL_INIT_TIMER));
       return false;
     }
-    const int waitMs = VideoRetryWaitMs(attempt);
+    const int waitMs = DisplayRetryWaitMs(attempt);
     Log() << std::endl;
     Log().Warning() << "SDL's video did not start (try " << attempt << " of " << tries
                     << "): " << SDL_GetError() << "; trying again in " << waitMs << " ms"
@@ -212,13 +213,6 @@ bool CTaskWindowOpenGL::InitVideo() {
           << " ms\n\n";
   }
   return true;
-}
-
-int CTaskWindowOpenGL::VideoRetryWaitMs(int failedTries) {
-  // 100, 200, 400, 800, 800 ms: about two seconds and a half in all.
-  int wait = 100;
-  for (int i = 1; i < failedTries && wait < 800; ++i) wait *= 2;
-  return wait < 800 ? wait : 800;
 }
 
 void CTaskWindowOpenGL::CreateNewWindow() {

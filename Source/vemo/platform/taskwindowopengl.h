@@ -23,7 +23,7 @@
 //  - After every video-mode change but the first the OpenGL context is new:
 //    the shared state's device listeners are told to release and re-create
 //    their textures (CGlobalOpenGL::IDeviceListener).
-//  - SDL's video start is tried up to kVideoTries times over about two and a
+//  - SDL's video start is tried up to kDisplayTries times over about two and a
 //    half seconds while DISPLAY names a display (an X server under load may
 //    refuse a new connection for a moment); the log says on which try it
 //    started, or that it gave up and after how many.
@@ -102,8 +102,6 @@ class CTaskWindowOpenGL : public CTask {
 
   // The largest side asked of SDL when the desktop size is not known.
   static constexpr int kMaxSide = 8192;
-  // How many times SDL's video start is tried while DISPLAY names a display.
-  static constexpr int kVideoTries = 6;
 
   // Priority 1000 and the name "window" until starttask sets its own.
   CTaskWindowOpenGL();
@@ -124,11 +122,9 @@ class CTaskWindowOpenGL : public CTask {
   void ReportNoWindow();
   // The SDL subsystems InitVideo started; SDL itself when nothing is left.
   void ShutDownVideo();
-  // False when SDL could not start in kVideoTries tries (one when DISPLAY is
-  // not set); the log says which try it took or that it gave up.
+  // False when SDL could not start in kDisplayTries tries (one when DISPLAY
+  // is not set); the log says which try it took or that it gave up.
   bool InitVideo();
-  // The wait after `failedTries` failed starts of SDL's video.
-  static int VideoRetryWaitMs(int failedTries);
   void CreateNewWindow();
   void RegisterCommands();
   // False when SDL_SetVideoMode gave no screen, not even in the last good
