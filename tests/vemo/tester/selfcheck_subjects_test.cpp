@@ -71,6 +71,24 @@ class CSteadyClock : public vemo::IGlobalTimerImpl {
 
 void InstallSteadyClock() { vemo::SetGlobalTimerImpl(new CSteadyClock); }
 
+// Whole milliseconds as SDL counts them: from a start that is not on a
+// millisecond, so that in part of each second a reading is rounded up and in
+// the rest down. Here the first 50 ms are rounded up and the rest down: a
+// sleep of 100 ms from the first part into the second reads 99.
+class CRoundingClock : public vemo::IGlobalTimerImpl {
+ public:
+  unsigned int GetTicks() override {
+    const double passed =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start)
+            .count();
+    const auto whole = static_cast<unsigned int>(passed);
+    return 1000u + (passed < 50.0 && passed > whole ? whole + 1 : whole);
+  }
+
+ private:
+  const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
+
 TEST(TextWriters, RectanglesAndVectorsWriteTheirFieldsAndSkipAFailedStream) {
   std::ostringstream good;
   good << vemo::CRect<int>(-5, 0, 2147483647, 3) << "|" << vemo::CVector2<int>(7, -8);
@@ -92,6 +110,11 @@ TEST(StatisticsHelper, TheSameSampleThirtyTimesIsMinimumMaximumAndAverage) {
   EXPECT_EQ(average, 2.5f);
   EXPECT_EQ(helper.m_minimum, 2.5f);
   EXPECT_EQ(helper.m_maximum, 2.5f);
+}
+
+TEST(SelfChecks, TheTimerCheckPassesOnAClockThatRoundsAsSdlsDoes) {
+  vemo::SetGlobalTimerImpl(new CRoundingClock);
+  EXPECT_EQ(vemo::test::CTimerTest(), 0);
 }
 
 TEST(Timer, ResumeWhileRunningAndPauseResumeKeepTheReading) {

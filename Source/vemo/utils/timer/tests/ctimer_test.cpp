@@ -49,7 +49,9 @@ int CTimerTest() {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   first.Pause();
   const unsigned int held = first.GetMilliseconds();
-  check.Expect(Within("paused after 100 ms", held, 100, ~0u));
+  // SDL's ticks count whole milliseconds from a start that is not on one, and
+  // round some readings down and others up: a sleep of 100 ms can read 99.
+  check.Expect(Within("paused after 100 ms", held, 99, ~0u));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   check.Expect(Within("paused 100 ms more", first.GetMilliseconds(), held, held));
 
