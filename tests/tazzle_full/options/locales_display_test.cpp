@@ -296,10 +296,16 @@ TEST_F(GermanShippedGame, TheMapNamesTheLevelsInGerman) {
         return won.count > 600;
       },
       60.0);
+  // The window grown to the stored 1024 x 768: on a loaded machine the
+  // server can still show it at the script's 640 x 480, the map's boxes in it,
+  // while the game already draws at the stored size. Its far corner then is
+  // the screen's black.
   const vemo_test::CScreenshot before = vemo_test::WaitForStillPicture(
-      xvfb, "de_map_before_hover", "the map at rest with its won boxes",
+      xvfb, "de_map_before_hover", "the map at rest with its won boxes, in the grown window",
       [](const vemo_test::CScreenshot& shot) {
-        return tazzle_test::Find(shot, tazzle_test::kCompleted, 10, 0, 0, 1024, 768).count > 600;
+        const auto corner = shot.At(1000, 740);
+        return corner.r + corner.g + corner.b > 60 &&
+               tazzle_test::Find(shot, tazzle_test::kCompleted, 10, 0, 0, 1024, 768).count > 600;
       },
       60.0, vemo_test::SScreenRegion(), 0.5);
   ASSERT_TRUE(before.IsValid());
