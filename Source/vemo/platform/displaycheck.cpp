@@ -39,32 +39,30 @@ std::vector<std::string> Entries(const std::string& list) {
   return entries;
 }
 
-// Tries the display until it answers, up to kDisplayTries times while DISPLAY
-// is set. True when it answered; `tries` gets the tries made and `elapsedMs`
-// the time they took.
-bool TryTheXDisplay(int* tries, long* elapsedMs) {
-  const auto start = std::chrono::steady_clock::now();
-  const int most = IsSet("DISPLAY") ? kDisplayTries : 1;
-  bool answered = false;
-  int attempt = 1;
-  for (;; ++attempt) {
-    answered = CanOpenXDisplay();
-    if (answered || attempt >= most || IsTerminateRequested()) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(DisplayRetryWaitMs(attempt)));
-  }
-  *tries = attempt;
-  *elapsedMs = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now() - start)
-                                     .count());
-  return answered;
-}
-
 }  // namespace
 
 int DisplayRetryWaitMs(int failedTries) {
   int wait = 100;
   for (int i = 1; i < failedTries && wait < 800; ++i) wait *= 2;
   return wait < 800 ? wait : 800;
+}
+
+SDisplayTries TryTheDisplay(const std::function<bool()>& tryOnce,
+                            const std::function<void(int failed, int waitMs)>& beforeWait) {
+  const auto start = std::chrono::steady_clock::now();
+  const int most = IsSet("DISPLAY") ? kDisplayTries : 1;
+  SDisplayTries result;
+  for (result.tries = 1;; ++result.tries) {
+    result.worked = tryOnce();
+    if (result.worked || result.tries >= most || IsTerminateRequested()) break;
+    const int waitMs = DisplayRetryWaitMs(result.tries);
+    if (beforeWait) beforeWait(result.tries, waitMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+  }
+  result.elapsedMs = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - start)
+                                           .count());
+  return result;
 }
 
 bool CanOpenXDisplay() {
@@ -105,12 +103,12 @@ bool PrepareForTheDisplay() {
   // The game's window is an X11 window; SDL's other drivers draw on a text
   // terminal or a frame buffer.
   if (!IsSet("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "x11", 1);
-  int tries = 0;
-  long elapsedMs = 0;
-  const bool hasXDisplay = TryTheXDisplay(&tries, &elapsedMs);
-  if (hasXDisplay && tries > 1) {
-    *CLog::GetSingletonPtr() << "The X display answered on try " << tries << " of "
-                             << kDisplayTries << ", after " << elapsedMs << " ms" << std::endl;
+  const SDisplayTries check = TryTheDisplay(&CanOpenXDisplay);
+  const bool hasXDisplay = check.worked;
+  if (hasXDisplay && check.tries > 1) {
+    *CLog::GetSingletonPtr() << "The X display answered on try " << check.tries << " of "
+                             << kDisplayTries << ", after " << check.elapsedMs << " ms"
+                             << std::endl;
   }
   const char* named = std::getenv("QT_QPA_PLATFORM");
   std::vector<std::string> setAside;
@@ -130,8 +128,8 @@ bool PrepareForTheDisplay() {
       display == nullptr || display[0] == '\0'
           ? std::string("No X display: DISPLAY is not set.")
           : "No X display: none answers at DISPLAY " + EscapeControlCharacters(display) + " (" +
-                std::to_string(tries) + (tries == 1 ? " try" : " tries") + " in " +
-                std::to_string(elapsedMs) + " ms).";
+                std::to_string(check.tries) + (check.tries == 1 ? " try" : " tries") + " in " +
+                std::to_string(check.elapsedMs) + " ms).";
   CLog::GetSingletonPtr()->Error() << line << std::endl;
   std::cerr << line << std::endl;
   return false;

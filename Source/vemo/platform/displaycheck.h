@@ -21,6 +21,7 @@
 // non-zero status.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,21 @@ constexpr int kDisplayTries = 6;
 
 // The wait after `failedTries` failed tries: 100, 200, 400, 800, 800 ms.
 int DisplayRetryWaitMs(int failedTries);
+
+// What TryTheDisplay did: whether a try worked, how many were made and how
+// long they took.
+struct SDisplayTries {
+  bool worked = false;
+  int tries = 0;
+  long elapsedMs = 0;
+};
+
+// Runs `tryOnce` until it returns true, up to kDisplayTries times while
+// DISPLAY is set (once when it is not), with DisplayRetryWaitMs between the
+// tries; a SIGTERM stops them. `beforeWait` (when given) hears of each failed
+// try that is followed by another, with the try's number and the wait.
+SDisplayTries TryTheDisplay(const std::function<bool()>& tryOnce,
+                            const std::function<void(int failed, int waitMs)>& beforeWait = {});
 
 // Whether an X server answers at DISPLAY (one try).
 bool CanOpenXDisplay();

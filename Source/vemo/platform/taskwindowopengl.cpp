@@ -5,12 +5,9 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <iostream>
 #include <ostream>
 #include <sstream>
-#include <thread>
 
 #include "vemo/gfx/opengl/opengldriver.h"
 #include "vemo/platform/displaycheck.h"
@@ -21,7 +18,6 @@
 #include "vemo/tasks/eventbridge.h"
 #include "vemo/tasks/kernel.h"
 #include "vemo/tasks/parameterlist.h"
-#include "vemo/tasks/terminaterequest.h"
 #include "vemo/tasks/variable.h"
 #include "vemo/utils/log/log.h"
 #include "vemo/utils/string/stringutils.h"
@@ -167,50 +163,38 @@ void CTaskWindowOpenGL::ReadParameters(CParameterList* parameters) {
 
 bool CTaskWindowOpenGL::InitVideo() {
   // On a loaded machine an X server may be slow to take a new connection, and
-  // SDL gives up at once: the start is tried again over a bounded wait. With
-  // no DISPLAY at all there is nothing to wait for.
-  const char* display = std::getenv("DISPLAY");
-  const int tries = display != nullptr && display[0] != '\0' ? kDisplayTries : 1;
+  // SDL gives up at once: the start is tried again over a bounded wait.
   const Uint32 startedBefore = SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_TIMER);
-  const auto start = std::chrono::steady_clock::now();
-  const auto elapsedMs = [&start] {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::steady_clock::now() - start)
-                                 .count());
-  };
   Log() << "Initializing video ";
-  int attempt = 1;
-  for (;; ++attempt) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != -1) break;
-    const bool last = attempt >= tries || IsTerminateRequested();
-    if (last) {
-      Log() << std::endl;
-      Log().BeginGroup();
-      Log().Error() << "Error on initialing video or timer.\n SDL Says:\n";
-      Log().Error() << SDL_GetError() << "\n";
-      Log().Error() << "Gave up after " << attempt << (attempt == 1 ? " try" : " tries")
-                    << " in " << elapsedMs() << " ms\n";
-      Log().Error() << "Exiting on error \n";
-      Log().EndGroup();
-      // What the failed tries left started (the timer) goes with them.
-      SDL_QuitSubSystem(~startedBefore & (SDL_INIT_VIDEO | SDL_INIT_TIMER));
-      return false;
-    }
-    const int waitMs = DisplayRetryWaitMs(attempt);
+  const SDisplayTries start = TryTheDisplay(
+      [] { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != -1; },
+      [](int failed, int waitMs) {
+        Log() << std::endl;
+        Log().Warning() << "SDL's video did not start (try " << failed << " of " << kDisplayTries
+                        << "): " << SDL_GetError() << "; trying again in " << waitMs << " ms"
+                        << std::endl;
+        Log() << "Initializing video ";
+      });
+  if (!start.worked) {
     Log() << std::endl;
-    Log().Warning() << "SDL's video did not start (try " << attempt << " of " << tries
-                    << "): " << SDL_GetError() << "; trying again in " << waitMs << " ms"
-                    << std::endl;
-    std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
-    Log() << "Initializing video ";
+    Log().BeginGroup();
+    Log().Error() << "Error on initialing video or timer.\n SDL Says:\n";
+    Log().Error() << SDL_GetError() << "\n";
+    Log().Error() << "Gave up after " << start.tries << (start.tries == 1 ? " try" : " tries")
+                  << " in " << start.elapsedMs << " ms\n";
+    Log().Error() << "Exiting on error \n";
+    Log().EndGroup();
+    // What the failed tries left started (the timer) goes with them.
+    SDL_QuitSubSystem(~startedBefore & (SDL_INIT_VIDEO | SDL_INIT_TIMER));
+    return false;
   }
   myVideoStarted = true;
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  if (attempt == 1) {
+  if (start.tries == 1) {
     Log() << "[OK]\n\n";
   } else {
-    Log() << "[OK] on try " << attempt << " of " << tries << ", after " << elapsedMs()
-          << " ms\n\n";
+    Log() << "[OK] on try " << start.tries << " of " << kDisplayTries << ", after "
+          << start.elapsedMs << " ms\n\n";
   }
   return true;
 }

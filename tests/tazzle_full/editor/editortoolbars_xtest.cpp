@@ -566,17 +566,18 @@ TEST(EditorToolbarsDisplay, UndoingAMoveOfTheBallPutsTheLevelsStaticBodiesBackWh
 // sent then is lost: the key goes again, every 3 s, while the dialog still
 // shows (only after the dialog took the keyboard: an Esc that reached the
 // game would close its menu).
-void EscapeIntoDialog(vemo_test::CXvfbSession& xvfb, const std::string& title) {
+// Whether the dialog showed and went; a time-out fails the test, naming it.
+bool EscapeIntoDialog(vemo_test::CXvfbSession& xvfb, const std::string& title) {
   const std::string shown = "search --onlyvisible --name '" + title + "'";
-  vemo_test::WaitFor("the " + title + " dialog shown",
-                     [&] { return xvfb.Shell("xdotool " + shown + " >/dev/null 2>&1") == 0; }, 90.0);
-  vemo_test::RepeatUntil(
+  const auto shows = [&] { return xvfb.Xdotool(shown) == 0; };
+  if (!vemo_test::WaitFor("the " + title + " dialog shown", shows, 90.0)) return false;
+  return vemo_test::RepeatUntil(
       "the " + title + " dialog gone after Esc",
       [&] {
         if (xvfb.Shell("timeout 5 xdotool " + shown + " windowfocus --sync >/dev/null 2>&1") == 0)
           xvfb.Xdotool("key Escape");
       },
-      [&] { return xvfb.Shell("xdotool " + shown + " >/dev/null 2>&1") != 0; }, 3.0);
+      [&] { return !shows(); }, 3.0);
 }
 
 TEST(EditorToolbarsDisplay, TheRealSaveDialogOpensAndEscapeCancelsIt) {
@@ -599,7 +600,7 @@ TEST(EditorToolbarsDisplay, TheRealSaveDialogOpensAndEscapeCancelsIt) {
       [&] { return xvfb.Shell("xdotool search --name 'Save File' >/dev/null 2>&1") == 0; }, 90.0);
   xvfb.Screenshot("dialog");
   ASSERT_TRUE(found) << "a dialog window named Save File";
-  EscapeIntoDialog(xvfb, "Save File");
+  ASSERT_TRUE(EscapeIntoDialog(xvfb, "Save File"));
   ASSERT_TRUE(vemo_test::WaitUntil(
       [&] { return xvfb.Shell("xdotool search --name 'Save File' >/dev/null 2>&1") != 0; }, 30.0));
   // The dialog's window is gone from the screen, the menu at rest again.
@@ -632,9 +633,7 @@ TEST(EditorToolbarsDisplay, AfterTheRealOpenDialogTheWindowHasTheKeyboardAndTheE
   MenuAtRest(xvfb, "menu");
   xvfb.Xdotool("mousemove " + LayoutPoint(511, 294) + " sleep 0.3 click 1");
   ASSERT_TRUE(run.WaitForLogLine("OpenFileDialog", 30.0)) << run.Log();
-  ASSERT_TRUE(vemo_test::WaitUntil(
-      [&] { return xvfb.Shell("xdotool search --name 'Open File' >/dev/null 2>&1") == 0; }, 90.0));
-  EscapeIntoDialog(xvfb, "Open File");
+  ASSERT_TRUE(EscapeIntoDialog(xvfb, "Open File"));
   ASSERT_TRUE(vemo_test::WaitUntil(
       [&] { return xvfb.Shell("xdotool search --name 'Open File' >/dev/null 2>&1") != 0; }, 30.0));
   EXPECT_TRUE(vemo_test::WaitUntil([&] { return xvfb.Shell(focusIsGame) == 0; }, 20.0))
